@@ -1,0 +1,14 @@
+// Zorvane: a visual card database for primary-school pupils.
+#include <QApplication>
+
+#include "platform/qt_platform.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Zorvane"));
+  zv::QtPlatform qtPlatform;
+  zv::setPlatform(&qtPlatform);
+  int rc = 0;
+  zv::setPlatform(nullptr);
+  return rc;
+}

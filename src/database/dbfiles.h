@@ -1,0 +1,49 @@
+#pragma once
+// The stored files of a database folder: the information file "db-info.zdb",
+// the card files (.zcd), card pictures (.bmp), and the path helpers.
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace zv {
+
+// ---- the item reader shared by the information file and the card files ----
+// Reads items separated by line ends or commas from a file's bytes.
+class ItemReader {
+ public:
+  explicit ItemReader(const QByteArray& bytes);
+  // Reads the next item into `value`. Returns false when there is no item left
+  // (past the end of the file); `value` then keeps what it held.
+  bool ReadItem(QString& value);
+  // Whether the last item read began with a double quote.
+  bool lastWasQuoted() const { return lastQuoted_; }
+  bool atEnd() const;
+
+ private:
+  QString text_;
+  int pos_ = 0;
+  bool lastQuoted_ = false;
+};
+
+// ---- information file ----
+void SaveDbInfo();   // reports its own failures
+void LoadDbInfo();   // reports a damaged file once per load
+void ReadDbVersion();
+QString DbInfoPath();
+
+// ---- card files and pictures ----
+QString CardFilePath(int card, const QString& extension);  // extension like ".zcd"
+bool SaveCardFile(int card);      // false when the file could not be written (reported)
+void LoadCardFile(int card);      // never reports
+bool SaveCardPicture(int card);   // false when the picture could not be written (reported)
+bool LoadCardPicture(int card);   // false when the picture could not be loaded (reported)
+void DeleteAnswersFile();
+
+// ---- paths ----
+QChar PathSep();
+QString FixPath(const QString& path);
+QString GetFileName(const QString& path);
+// folder + separator + name, through FixPath.
+QString JoinPath(const QString& folder, const QString& name);
+
+}  // namespace zv

@@ -1,0 +1,62 @@
+#pragma once
+// The settings file "zorvane.ini" and the program folder.
+#include <QString>
+
+namespace zv {
+
+// The folder of the executable; ZORVANE_HOME overrides it.
+QString ProgramFolder();
+// "zorvane.ini" in the program folder when that folder can be written, else
+// in the user's configuration folder.
+QString IniFilePath();
+
+// Reads one value: the default only when the file, section or key is missing;
+// at most 199 characters. Sections and keys match without regard to case.
+QString ReadIni(const QString& file, const QString& section, const QString& key,
+                const QString& defaultValue);
+// Writes one value, creating file, section and key as needed.
+bool WriteIni(const QString& file, const QString& section, const QString& key,
+              const QString& value);
+
+// The settings with their readers' defaults. Every reader names its key here.
+struct IniKey {
+  const char* section;
+  const char* key;
+  const char* defaultValue;
+};
+
+namespace ini {
+// Reads a key of the table from IniFilePath() with the table's default.
+QString Read(const IniKey& k);
+// Reads with another default (some readers use their own).
+QString Read(const IniKey& k, const QString& defaultValue);
+bool Write(const IniKey& k, const QString& value);
+
+extern const IniKey LastDbPath;          // [Last DB] Path, ""
+extern const IniKey DatabaseStatus;      // [Database] Status, "RW"
+extern const IniKey ROStatus;            // [RO] Status, "RW"
+extern const IniKey WorkingDirPath;      // [Working Dir] Path, "" (teacher options: "MyDocs")
+extern const IniKey SaveDirPath;         // [Save Dir] Path, ""
+extern const IniKey UpLevelStatus;       // [UpLevel] Status, "False"
+extern const IniKey StartupState;        // [Startup] State, "False"
+extern const IniKey RefreshVisible;      // [Refresh] Visible, ""
+extern const IniKey CardsColour;         // [Cards] Colour, "0"
+extern const IniKey BorderColour;        // [Border] Colour, "0"
+extern const IniKey BackgroundColour;    // [Background] Colour, "&H8000000F"
+extern const IniKey KeysValue;           // [Keys] Value, built-in letter
+extern const IniKey CaseSensStatus;      // [CaseSens] Status, "False"
+extern const IniKey SoundStatus;         // [Sound] Status, "0"
+extern const IniKey LockDBStatus;        // [LockDB] Status, "0"
+extern const IniKey ClueStatus;          // [Clue] Status, "0"
+extern const IniKey DeleteCardRandom;    // [DeleteCard] Random, "1"
+extern const IniKey RemindStatus;        // [Remind] Status, "0"
+extern const IniKey NotePadOpt1;         // [NotePad] Opt1, "False" (teacher options: "0")
+extern const IniKey NotePadOpt2;
+extern const IniKey NotePadOpt3;
+extern const IniKey ReportOpt;           // [Report] Opt, "False" (teacher options: "0")
+extern const IniKey PrinterName;         // [Printer] Name, "-1"
+extern const IniKey PrinterDeviceName;   // [Printer] Device Name, ""
+extern const IniKey ClipartBrowserpath;  // [Clipart] Browserpath, "Not specified"
+}  // namespace ini
+
+}  // namespace zv

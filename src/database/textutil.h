@@ -1,0 +1,34 @@
+#pragma once
+// Text conventions of the stored files: Windows-1252 with CR LF line ends,
+// the number value of a field's text, colour numbers, whole-file writes.
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+
+namespace zv {
+
+QByteArray ToCp1252(const QString& text);
+QString FromCp1252(const QByteArray& bytes);
+// Whether every character of `text` has a place in Windows-1252.
+bool FitsCp1252(const QString& text);
+
+// The number a field's text begins with: blanks, tabs and line feeds skipped,
+// then sign, digits, one ".", an exponent (E or D); "&H"/"&O" read hex/octal.
+// A text without digits is 0. Never throws; overflow saturates.
+double NumberValue(const QString& text);
+
+// A colour number as stored in settings: decimal, or hexadecimal after "&H".
+// Returns false (and leaves *out alone) when the text is not such a number.
+bool ParseColourNumber(const QString& text, qint64* out);
+// The colour of a colour number: red in the low byte, then green, then blue;
+// &H80000000 + n is system colour n, taken from the application palette.
+QColor ColourFromNumber(qint64 number);
+// Parses and converts; `fallback` when the text is not a colour number.
+QColor ColourFromText(const QString& text, const QColor& fallback);
+
+// Replaces a file whole (QSaveFile): on failure the old file stays and
+// *error holds a description.
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error);
+bool ReadFileWhole(const QString& path, QByteArray* bytes, QString* error);
+
+}  // namespace zv

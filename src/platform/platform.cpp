@@ -1,0 +1,46 @@
+#include "platform/platform.h"
+
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace zv {
+
+namespace {
+
+// Used until the program installs its windowed platform: messages go to stderr.
+class ConsolePlatform : public Platform {
+ public:
+  MsgAnswer messageBox(const QString& text, const QString& title, MsgIcon, MsgButtons buttons) override {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+    return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+  }
+  void notice(const QString& title, const QString& text) override { messageBox(text, title, MsgIcon::None, MsgButtons::Ok); }
+  void beep() override {}
+  double random() override { return gen_.generateDouble(); }
+  void seedRandom(quint32 seed) override { gen_.seed(seed); }
+  QDateTime now() override { return QDateTime::currentDateTime(); }
+
+ private:
+  QRandomGenerator gen_{1};
+};
+
+ConsolePlatform& consolePlatform() {
+  static ConsolePlatform p;
+  return p;
+}
+
+Platform* g_platform = nullptr;
+
+}  // namespace
+
+Platform& platform() { return g_platform ? *g_platform : consolePlatform(); }
+
+void setPlatform(Platform* p) { g_platform = p; }
+
+void ReportError(const QString& description) {
+  platform().beep();
+  platform().messageBox(description, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+}
+
+}  // namespace zv

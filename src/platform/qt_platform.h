@@ -1,0 +1,23 @@
+#pragma once
+// The real seams: Qt message boxes, the system beep, a seeded generator, the clock.
+#include <QRandomGenerator>
+
+#include "platform/platform.h"
+
+namespace zv {
+
+class QtPlatform : public Platform {
+ public:
+  MsgAnswer messageBox(const QString& text, const QString& title, MsgIcon icon,
+                       MsgButtons buttons) override;
+  void notice(const QString& title, const QString& text) override;
+  void beep() override;
+  double random() override { return gen_.generateDouble(); }
+  void seedRandom(quint32 seed) override { gen_.seed(seed); }
+  QDateTime now() override { return QDateTime::currentDateTime(); }
+
+ private:
+  QRandomGenerator gen_{1};
+};
+
+}  // namespace zv

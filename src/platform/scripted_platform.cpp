@@ -1,0 +1,47 @@
+#include "platform/scripted_platform.h"
+
+namespace zv {
+
+MsgAnswer ScriptedPlatform::messageBox(const QString& text, const QString& title, MsgIcon icon,
+                                       MsgButtons buttons) {
+  messages.append({title, text, icon, buttons});
+  if (!answers.empty()) {
+    MsgAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  switch (buttons) {
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::OkCancel: return MsgAnswer::Cancel;
+    default: return MsgAnswer::Ok;
+  }
+}
+
+void ScriptedPlatform::notice(const QString& title, const QString& text) {
+  notices.append({title, text, MsgIcon::None, MsgButtons::Ok});
+}
+
+double ScriptedPlatform::random() {
+  if (!randoms.empty()) {
+    double r = randoms.front();
+    randoms.pop_front();
+    return r;
+  }
+  // xorshift: repeatable numbers in [0, 1)
+  state_ ^= state_ >> 12;
+  state_ ^= state_ << 25;
+  state_ ^= state_ >> 27;
+  return double((state_ * 2685821657736338717ULL) >> 11) / double(1ULL << 53);
+}
+
+int ScriptedPlatform::countMessages(const QString& text) const {
+  int n = 0;
+  for (const auto& m : messages)
+    if (m.text == text) ++n;
+  return n;
+}
+
+ScopedScriptedPlatform::ScopedScriptedPlatform() { setPlatform(&p_); }
+ScopedScriptedPlatform::~ScopedScriptedPlatform() { setPlatform(nullptr); }
+
+}  // namespace zv

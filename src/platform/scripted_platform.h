@@ -1,0 +1,51 @@
+#pragma once
+// A Platform for tests: answers come from queues, everything shown is recorded.
+#include <QList>
+#include <deque>
+
+#include "platform/platform.h"
+
+namespace zv {
+
+class ScriptedPlatform : public Platform {
+ public:
+  MsgAnswer messageBox(const QString& text, const QString& title, MsgIcon icon,
+                       MsgButtons buttons) override;
+  void notice(const QString& title, const QString& text) override;
+  void beep() override { ++beeps; }
+  double random() override;
+  void seedRandom(quint32 seed) override { seeded = true; lastSeed = seed; }
+  QDateTime now() override { return clock; }
+
+  // What was shown, in order.
+  QList<ShownMessage> messages;
+  QList<ShownMessage> notices;
+  int beeps = 0;
+  bool seeded = false;
+  quint32 lastSeed = 0;
+  QDateTime clock = QDateTime(QDate(2026, 1, 5), QTime(9, 0));
+
+  // Answers for message boxes; when empty, Yes/No boxes answer No and the rest Ok.
+  std::deque<MsgAnswer> answers;
+  // Random numbers handed out in order; when empty, a fixed sequence is used.
+  std::deque<double> randoms;
+
+  int countMessages(const QString& text) const;
+
+ private:
+  quint64 state_ = 0x2545F4914F6CDD1DULL;
+};
+
+// Installs a fresh ScriptedPlatform for the life of the object.
+class ScopedScriptedPlatform {
+ public:
+  ScopedScriptedPlatform();
+  ~ScopedScriptedPlatform();
+  ScriptedPlatform* operator->() { return &p_; }
+  ScriptedPlatform& get() { return p_; }
+
+ private:
+  ScriptedPlatform p_;
+};
+
+}  // namespace zv
