@@ -27,7 +27,9 @@ class ItemReader {
 
 // ---- information file ----
 void SaveDbInfo();   // reports its own failures
-void LoadDbInfo();   // reports a damaged file once per load
+// Reads the information file into the shared tables. Returns false when the
+// file was missing or damaged; with `report` the problem is shown once.
+bool LoadDbInfo(bool report = true);
 void ReadDbVersion();
 QString DbInfoPath();
 
@@ -36,7 +38,10 @@ QString CardFilePath(int card, const QString& extension);  // extension like ".z
 bool SaveCardFile(int card);      // false when the file could not be written (reported)
 void LoadCardFile(int card);      // never reports
 bool SaveCardPicture(int card);   // false when the picture could not be written (reported)
-bool LoadCardPicture(int card);   // false when the picture could not be loaded (reported)
+// Loads the card's picture into M.cardPicture (a blank picture for cardSize 2
+// and when the picture cannot be loaded). Returns false when it could not be
+// loaded; with `report` the failure is shown, else its description goes to *error.
+bool LoadCardPicture(int card, bool report = true, QString* error = nullptr);
 void DeleteAnswersFile();
 
 // ---- paths ----

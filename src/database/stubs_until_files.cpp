@@ -12,14 +12,14 @@ ItemReader::ItemReader(const QByteArray& bytes) : text_(FromCp1252(bytes)) {}
 bool ItemReader::ReadItem(QString&) { return false; }
 bool ItemReader::atEnd() const { return true; }
 void SaveDbInfo() {}
-void LoadDbInfo() {}
+bool LoadDbInfo(bool) { return true; }
 void ReadDbVersion() {}
 QString DbInfoPath() { return {}; }
 QString CardFilePath(int, const QString&) { return {}; }
 bool SaveCardFile(int) { return false; }
 void LoadCardFile(int) {}
 bool SaveCardPicture(int) { return false; }
-bool LoadCardPicture(int) { return false; }
+bool LoadCardPicture(int, bool, QString*) { return false; }
 void DeleteAnswersFile() {}
 QChar PathSep() { return QLatin1Char('/'); }
 QString FixPath(const QString& p) { return p; }
