@@ -73,6 +73,9 @@ struct Module1 {
   std::array<std::array<QString, kMenuRows>, kMenuColumns> menuState{};
   std::array<int, kMenuColumns> menuLast{};
   int graphMode = 0;
+  // True while cards glide in an arrangement: commands, drags, double-clicks,
+  // view buttons, the waste bin and the refresh box then do nothing.
+  bool arrangementRunning = false;
   double animationStep = 1;
   double marginFactor = 0.08;
 

@@ -1,0 +1,12 @@
+#pragma once
+// Entry points of data output that the dispatcher calls, and its notices.
+namespace zv {
+void PrintCommand();     // "Print..."
+void ShowReportForm();   // "Report..."
+void ShowStatistics();   // "Statistics..."
+void MakeGraph();        // "Make Graph..."
+void MsgNoCardsReports();
+void MsgNoCardsGraphs();
+void MsgNoCardsStatistics();
+void MsgTooManyCardsForGraph();
+}  // namespace zv
