@@ -73,6 +73,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   surface_ = QImage(M.cardWidth, M.cardHeight, QImage::Format_RGB32);
   surface_.fill(Qt::white);
   M.view = this;
+  SetupMenusAndCards();
 }
 
 Form1::~Form1() {
@@ -274,10 +275,5 @@ void Form1::SwitchView(const QString& mode) {
 
 void Form1::ShowCardView() { SwitchView(QStringLiteral("card")); }
 
-void Form1::ClearOverlays() {
-  for (QLabel* l : GroupLabel) l->hide();
-  searchTitle->hide();
-  otherTitle->hide();
-}
 
 }  // namespace zv

@@ -35,6 +35,10 @@ class Platform {
   virtual void seedRandom(quint32 seed) = 0;
 
   virtual QDateTime now() = 0;
+
+  // Starts playing a WAV file and returns at once; a sound still playing is
+  // replaced. Without a sound device nothing is heard and nothing waits.
+  virtual void playSound(const QString& wavPath) = 0;
 };
 
 Platform& platform();

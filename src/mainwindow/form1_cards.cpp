@@ -1,0 +1,107 @@
+// Handling the card images with the mouse: pressing selects a card, dragging
+// moves it, releasing it over the waste bin asks to delete it, the right
+// button plays its sound and a double-click opens the card editor.
+#include <QCursor>
+#include <QFile>
+
+#include "database/dbfiles.h"
+#include "editing/editing.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/menuparts.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+
+const QCursor& CursorPicture(Form1::CardCursor c) {
+  // 32 x 32 pictures; the hot spot is where the hand grips.
+  static const QCursor open(AssetPixmap(QStringLiteral(":/cursors/open_hand.svg"), QSize(32, 32)), 14, 14);
+  static const QCursor grab(AssetPixmap(QStringLiteral(":/cursors/grab_hand.svg"), QSize(32, 32)), 15, 16);
+  static const QCursor sound(AssetPixmap(QStringLiteral(":/cursors/sound_hand.svg"), QSize(32, 32)), 10, 16);
+  switch (c) {
+    case Form1::CardCursor::GrabHand: return grab;
+    case Form1::CardCursor::SoundHand: return sound;
+    default: return open;
+  }
+}
+
+QString CardSoundPath(int card) { return FixPath(M.dbPath + PathSep() + M.cardName[card] + QStringLiteral(".snd")); }
+
+bool ValidCard(int card) { return card >= 1 && card < kCardSlots; }
+
+}  // namespace
+
+Form1::CardCursor Form1::cardCursor(int card) const {
+  if (card < 0 || card >= kCardSlots || !cardPressedOnce_[card]) return CardCursor::Arrow;
+  return cardCursorPic_[card];
+}
+
+void Form1::SetCardCursor(int card, CardCursor c) {
+  // The image shows the standard arrow until it is first pressed; the picture
+  // set meanwhile is kept for then.
+  cardCursorPic_[card] = c;
+  if (cardPressedOnce_[card])
+    box(card)->setCursor(CursorPicture(c));
+}
+
+void Form1::RaiseAmongCards(QWidget* w) {
+  // Just above the topmost other card image, so panels and the bin that lie
+  // in front of the cards stay in front.
+  const QObjectList& kids = children();
+  int topCard = -1;
+  for (int i = 0; i < kids.size(); ++i)
+    if (kids[i] != w && qobject_cast<CardImage*>(kids[i])) topCard = i;
+  for (int i = topCard + 1; i < kids.size(); ++i) {
+    QWidget* above = qobject_cast<QWidget*>(kids[i]);
+    if (above && above != w && !above->isWindow()) {
+      w->stackUnder(above);
+      return;
+    }
+  }
+  w->raise();
+}
+
+void Form1::box_MouseDown(int card, int, int, double x, double y) {
+  if (M.arrangementRunning || !ValidCard(card)) return;
+  cardPressedOnce_[card] = true;
+  SetCardCursor(card, CardCursor::GrabHand);
+  M.dragX = x;
+  M.dragY = y;
+  M.currentCard = card;
+  ShowSelectBox(M.currentCard);
+}
+
+void Form1::box_MouseMove(int card, int button, int, double x, double y) {
+  if (M.arrangementRunning || !ValidCard(card)) return;
+  if (QFile::exists(CardSoundPath(card))) SetCardCursor(card, CardCursor::SoundHand);
+  CardImage* b = box(card);
+  RaiseAmongCards(b);
+  if (button != 0) {
+    b->setPos(b->left() + (x - M.dragX) / M.twipsPerPixelX, b->top() + (y - M.dragY) / M.twipsPerPixelY);
+    if (M.currentCard >= 0 && M.currentCard < kCardSlots) ShowSelectBox(M.currentCard);
+  }
+}
+
+void Form1::box_MouseUp(int card, int button, int, double, double) {
+  if (M.arrangementRunning || !ValidCard(card)) return;
+  SetCardCursor(card, CardCursor::OpenHand);
+  StoreCardPosition(card);
+  CheckCardDroppedOnBin(card);
+  if (M.currentCard >= 0 && M.currentCard < kCardSlots) ShowSelectBox(M.currentCard);
+  if (button == 2) PlayCardSound(M.currentCard);
+}
+
+void Form1::box_DblClick(int card) {
+  if (M.arrangementRunning || !ValidCard(card)) return;
+  SetAutoRefresh(QStringLiteral("OFF"));
+  OpenCardEditor(card);
+}
+
+void Form1::PlayCardSound(int card) {
+  if (card < 0 || card >= kCardSlots) return;
+  const QString path = CardSoundPath(card);
+  if (QFile::exists(path)) platform().playSound(path);
+}
+
+}  // namespace zv

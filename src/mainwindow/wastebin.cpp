@@ -1,0 +1,165 @@
+// The waste bin on the main window, the question it asks and the deletion of a card.
+#include "mainwindow/wastebin.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QToolTip>
+
+#include <cmath>
+
+#include "database/dbfiles.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/menuparts.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+// ---------------------------------------------------------------- warnForm
+
+namespace {
+// The window is a child of the main window, which may delete it first.
+QPointer<warnForm> g_warnForm;
+}
+
+warnForm* warnForm::instance() {
+  if (!g_warnForm) g_warnForm = new warnForm(Form1::existing());
+  return g_warnForm;
+}
+
+warnForm* warnForm::existing() { return g_warnForm; }
+
+void warnForm::destroyInstance() {
+  delete g_warnForm.data();
+  g_warnForm = nullptr;
+}
+
+warnForm::warnForm(QWidget* parent) : ZDialog(parent) {
+  setWindowTitle(QString());
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSize(14);
+  setFont(f);
+  ActionPic = new QLabel(this);
+  ActionPic->setObjectName(QStringLiteral("ActionPic"));
+  ActionPic->setGeometry(28, 24, 64, 64);
+  ActionPic->setFrameStyle(QFrame::Box | QFrame::Plain);
+  ActionPic->setLineWidth(1);
+  ActionPic->setScaledContents(true);
+  DiBoxCaption = new QLabel(this);
+  DiBoxCaption->setObjectName(QStringLiteral("DiBoxCaption"));
+  DiBoxCaption->setTextFormat(Qt::PlainText);
+  DiBoxCaption->setGeometry(104, 40, 225, 49);
+  DiBoxCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  YesBut = new QPushButton(QStringLiteral("Yes"), this);
+  YesBut->setObjectName(QStringLiteral("YesBut"));
+  YesBut->setGeometry(48, 112, 121, 73);
+  YesBut->setIconSize(QSize(48, 48));
+  NoBut = new QPushButton(QStringLiteral("No"), this);
+  NoBut->setObjectName(QStringLiteral("NoBut"));
+  NoBut->setGeometry(184, 112, 121, 73);
+  NoBut->setIconSize(QSize(48, 48));
+  setOkCancel(YesBut, NoBut);
+  setFixedSize(343, kInnerHeight);
+}
+
+void warnForm::Prepare(const QImage& picture, QSize pictureSize, const QString& title) {
+  ActionPic->resize(pictureSize);
+  ActionPic->setPixmap(QPixmap::fromImage(picture));
+  const int captionLeft = ActionPic->x() + ActionPic->width() + 8;
+  const QString text = QStringLiteral("Delete ") + title + QStringLiteral(" ?");
+  DiBoxCaption->setText(text);
+  const int textWidth = QFontMetrics(font()).horizontalAdvance(text);
+  // The caption is as wide as its text, so a long title stays on one line.
+  DiBoxCaption->setGeometry(captionLeft, DiBoxCaption->y(), std::max(225, textWidth), DiBoxCaption->height());
+  // The width in twips, at least 4275 (285 pixels at 15 twips a pixel).
+  double widthTwips = double(textWidth + captionLeft + 28) * M.twipsPerPixelX;
+  if (widthTwips < kMinWidthTwips) widthTwips = kMinWidthTwips;
+  const int w = int(std::lround(widthTwips / M.twipsPerPixelX));
+  setFixedSize(w, kInnerHeight);
+  YesBut->move(w / 2 - YesBut->width() - 12, YesBut->y());
+  NoBut->move(w / 2 + 12, NoBut->y());
+}
+
+// ---------------------------------------------------------------- the bin
+
+void Form1::ShowDeleteBin() {
+  // Card view, as the card view button gives it, without reloading the cards.
+  ShowCardView();
+  BigBin->show();
+  // The bin lies over the card images and under the window's panels.
+  BigBin->raise();
+  for (const char* name : {"tablePanel", "MSChart"})
+    if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+      if (w->isVisible()) w->raise();
+  MenuHolder->raise();
+}
+
+void Form1::BigBin_MouseDown(int, int, double x, double y) {
+  if (M.arrangementRunning) return;
+  M.dragX = x;
+  M.dragY = y;
+}
+
+void Form1::BigBin_MouseMove(int button, int, double x, double y) {
+  if (M.arrangementRunning) return;
+  if (button != 0) {
+    static const QCursor tilted(AssetPixmap(QStringLiteral(":/cursors/bin_drag_hand.svg"), QSize(32, 32)), 14, 14);
+    BigBin->setCursor(tilted);
+    BigBin->move(int(std::lround(BigBin->x() + (x - M.dragX))), int(std::lround(BigBin->y() + (y - M.dragY))));
+  }
+  QToolTip::showText(QCursor::pos(), QString::fromLatin1(kBinTip), BigBin);
+}
+
+void Form1::Image1_MouseDown() {
+  if (M.arrangementRunning) return;
+  BigBin->setPixmap(binDown);
+}
+
+void Form1::Image1_MouseUp() {
+  if (M.arrangementRunning) return;
+  BigBin->setPixmap(binUp);
+  BigBin->hide();
+}
+
+void Form1::CheckCardDroppedOnBin(int card) {
+  if (!BigBin->isVisible() || card < 1 || card >= kCardSlots) return;
+  CardImage* b = box(card);
+  const double cardX = b->left() + b->width() / 2.0, cardY = b->top() + b->height() / 2.0;
+  const double binX = BigBin->x() + BigBin->width() / 2.0, binY = BigBin->y() + BigBin->height() / 2.0;
+  if (std::abs(cardX - binX) < BigBin->width() / 2.0 && std::abs(cardY - binY) < BigBin->height() / 2.0) {
+    // A read-only database keeps its cards, whatever shows on the screen.
+    if (M.dbAccess == QLatin1String("RO")) {
+      platform().messageBox(QStringLiteral("This database is read-only, so its cards cannot be deleted."),
+                            QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
+      return;
+    }
+    ConfirmDeleteCard(card);
+  }
+}
+
+void Form1::ConfirmDeleteCard(int card) {
+  CardImage* b = box(card);
+  warnForm* w = warnForm::instance();
+  w->Prepare(b->picture(), b->size(), M.cardData[card][1]);
+  if (w->ModalDialog() == QLatin1String("OK")) DeleteCard(card);
+}
+
+void Form1::DeleteCard(int card) {
+  if (card < 1 || card >= kCardSlots || M.dbAccess == QLatin1String("RO")) return;
+  // Failures are passed over: a card whose file stays comes back with the reload.
+  if (!M.cardName[card].isEmpty() && !M.dbPath.isEmpty()) {
+    const QString base = FixPath(M.dbPath + PathSep() + M.cardName[card]);
+    for (const char* ext : {".zcd", ".bmp", ".snd"}) QFile::remove(base + QLatin1String(ext));
+  }
+  ClearCardData(card);
+  LoadAllCards();
+  if (txtDelRandomCard == QLatin1String("1")) {
+    for (int c = 1; c <= M.numCards && c < kCardSlots; ++c) {
+      PlaceCardRandomly(c);
+      StoreCardPosition(c);
+    }
+  }
+  UpdateTitle();
+}
+
+}  // namespace zv

@@ -1,0 +1,34 @@
+#pragma once
+// The question window of the waste bin: the card's picture beside
+// "Delete <title> ?" and the Yes and No picture buttons.
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/okcancel.h"
+
+namespace zv {
+
+class warnForm : public ZDialog {
+  Q_OBJECT
+ public:
+  // The one question window, created on first use and hidden between uses.
+  static warnForm* instance();
+  static warnForm* existing();
+  static void destroyInstance();
+
+  // Fills the window for a card image's picture and size and the card's title.
+  void Prepare(const QImage& picture, QSize pictureSize, const QString& title);
+
+  QLabel* ActionPic = nullptr;
+  QLabel* DiBoxCaption = nullptr;
+  QPushButton* YesBut = nullptr;
+  QPushButton* NoBut = nullptr;
+
+  static constexpr int kInnerHeight = 195;
+  static constexpr int kMinWidthTwips = 4275;
+
+ private:
+  explicit warnForm(QWidget* parent = nullptr);
+};
+
+}  // namespace zv
