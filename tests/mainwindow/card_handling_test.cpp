@@ -1,0 +1,161 @@
+// Handling card images with the mouse: selecting, dragging, cursors, sounds
+// and the double-click.
+#include <QFile>
+
+#include "mainwindow/menus_fixture.h"
+
+using zvtest::MenusTest;
+using Cursor = zv::Form1::CardCursor;
+
+namespace {
+
+class CardHandlingTest : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    PutCards({"Tiger", "Rex", "Henrietta"});
+    // Card 1 has a sound, the others have none.
+    zvtest::WriteBytes(SoundOf(1), "RIFF");
+  }
+  QString SoundOf(int card) { return tempPath() + "/" + M().cardName[card] + ".snd"; }
+
+  // A drag by (dx, dy) pixels, reported as the image reports it: the mouse
+  // position inside the image that moves.
+  void Drag(int card, int button, double grabX, double grabY, double dx, double dy) {
+    form->box_MouseDown(card, button, 0, grabX, grabY);
+    form->box_MouseMove(card, button, 0, grabX + dx * 15, grabY + dy * 15);
+    form->box_MouseUp(card, button, 0, grabX, grabY);
+  }
+};
+
+}  // namespace
+
+TEST_F(CardHandlingTest, PressingSelectsAndReleasingStoresTheUnchangedPlace) {
+  form->box_MouseDown(2, 1, 0, 150, 120);
+  EXPECT_EQ(M().currentCard, 2);
+  EXPECT_EQ(M().dragX, 150);
+  EXPECT_EQ(M().dragY, 120);
+  EXPECT_TRUE(form->SelectBox()->isVisible());
+  EXPECT_EQ(form->SelectBox()->geometry(), QRect(198, 98, 84, 64));
+  form->box_MouseUp(2, 1, 0, 150, 120);
+  EXPECT_EQ(M().cardData[2][0], "02000100");
+  EXPECT_EQ(form->box(2)->left(), 200);
+}
+
+TEST_F(CardHandlingTest, DraggingKeepsTheGrabPointUnderTheMouse) {
+  form->box_MouseDown(1, 1, 0, 300, 150);
+  // The mouse moves 35 pixels right and 12.5 down: inside the image it is there now.
+  form->box_MouseMove(1, 1, 0, 300 + 35 * 15, 150 + 12.5 * 15);
+  EXPECT_DOUBLE_EQ(form->box(1)->left(), 135);
+  EXPECT_DOUBLE_EQ(form->box(1)->top(), 112.5);
+  EXPECT_EQ(M().dragX, 300);
+  EXPECT_EQ(form->SelectBox()->geometry().topLeft(), QPoint(133, 110));
+  // Moving over it without a button moves nothing.
+  form->box_MouseMove(1, 0, 0, 900, 900);
+  EXPECT_DOUBLE_EQ(form->box(1)->left(), 135);
+  // Dragged partly off the left edge: a negative left is stored.
+  form->box_MouseMove(1, 1, 0, 300 - 150 * 15, 150);
+  EXPECT_DOUBLE_EQ(form->box(1)->left(), -15);
+  form->box_MouseUp(1, 1, 0, 300, 150);
+  EXPECT_EQ(M().cardData[1][0], "0-150112");
+}
+
+TEST_F(CardHandlingTest, ARealMouseDragMovesTheCard) {
+  QWindow* win = form->windowHandle();
+  const QPoint grab(210, 110);  // 10, 10 inside card 2
+  QTest::mousePress(win, Qt::LeftButton, {}, grab);
+  QTest::mouseMove(win, grab + QPoint(40, 30));
+  QTest::mouseMove(win, grab + QPoint(60, 50));
+  QTest::mouseRelease(win, Qt::LeftButton, {}, grab + QPoint(60, 50));
+  EXPECT_EQ(M().currentCard, 2);
+  EXPECT_DOUBLE_EQ(form->box(2)->left(), 260);
+  EXPECT_DOUBLE_EQ(form->box(2)->top(), 150);
+  EXPECT_EQ(M().cardData[2][0], "02600150");
+}
+
+TEST_F(CardHandlingTest, CursorsShowTheArrowUntilTheFirstPress) {
+  // Hovering a card with a sound before it was ever pressed: the arrow.
+  form->box_MouseMove(1, 0, 0, 10, 10);
+  EXPECT_EQ(form->cardCursor(1), Cursor::Arrow);
+  EXPECT_FALSE(form->box(1)->testAttribute(Qt::WA_SetCursor));
+  form->box_MouseDown(1, 1, 0, 10, 10);
+  EXPECT_EQ(form->cardCursor(1), Cursor::GrabHand);
+  EXPECT_EQ(form->box(1)->cursor().shape(), Qt::BitmapCursor);
+  form->box_MouseMove(1, 1, 0, 10, 10);  // during its drag too
+  EXPECT_EQ(form->cardCursor(1), Cursor::SoundHand);
+  form->box_MouseUp(1, 1, 0, 10, 10);
+  EXPECT_EQ(form->cardCursor(1), Cursor::OpenHand);
+  form->box_MouseMove(1, 0, 0, 12, 12);
+  EXPECT_EQ(form->cardCursor(1), Cursor::SoundHand);
+
+  // Without a sound file the cursor stays as the last press or release left it.
+  form->box_MouseDown(2, 1, 0, 10, 10);
+  form->box_MouseMove(2, 1, 0, 10, 10);
+  EXPECT_EQ(form->cardCursor(2), Cursor::GrabHand);
+  form->box_MouseUp(2, 1, 0, 10, 10);
+  form->box_MouseMove(2, 0, 0, 10, 10);
+  EXPECT_EQ(form->cardCursor(2), Cursor::OpenHand);
+  EXPECT_EQ(form->cardCursor(3), Cursor::Arrow);
+}
+
+TEST_F(CardHandlingTest, TheRightButtonPlaysTheCardsSoundOnRelease) {
+  struct Case {
+    int card, button;
+    bool plays;
+  };
+  const Case cases[] = {{1, 2, true}, {1, 4, false}, {1, 1, false}, {2, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    sp->soundsPlayed.clear();
+    const double left = form->box(c.card)->left();
+    Drag(c.card, c.button, 30, 30, 5, 0);
+    EXPECT_DOUBLE_EQ(form->box(c.card)->left(), left + 5);  // every button drags
+    EXPECT_EQ(M().currentCard, c.card);
+    EXPECT_EQ(sp->soundsPlayed, c.plays ? QStringList{SoundOf(1)} : QStringList{});
+  }
+  EXPECT_TRUE(sp->messages.isEmpty());
+  EXPECT_EQ(sp->beeps, 0);
+}
+
+TEST_F(CardHandlingTest, PlayCardSoundPlaysOnlyAnExistingFile) {
+  form->PlayCardSound(1);
+  form->PlayCardSound(3);
+  EXPECT_EQ(sp->soundsPlayed, QStringList{SoundOf(1)});
+}
+
+TEST_F(CardHandlingTest, TheSoundComesAfterTheBinQuestion) {
+  form->ShowDeleteBin();
+  form->box(1)->setPos(form->BigBin->x() - 10, form->BigBin->y());
+  int soundsAtQuestion = -1;
+  QTimer answer;
+  answer.setSingleShot(true);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    soundsAtQuestion = int(sp->soundsPlayed.size());
+    zv::warnForm::existing()->NoBut_Click();
+  });
+  answer.start(0);
+  form->box_MouseDown(1, 2, 0, 30, 30);
+  form->box_MouseUp(1, 2, 0, 30, 30);
+  answer.stop();
+  EXPECT_EQ(soundsAtQuestion, 0);
+  EXPECT_EQ(sp->soundsPlayed, QStringList{SoundOf(1)});
+}
+
+TEST_F(CardHandlingTest, DoubleClickSwitchesAutomaticRefreshOff) {
+  form->refreshTimer->start();
+  form->box_DblClick(2);
+  EXPECT_FALSE(form->refreshTimer->isActive());
+}
+
+TEST_F(CardHandlingTest, CardsStayStillWhileAnArrangementGlides) {
+  M().arrangementRunning = true;
+  form->refreshTimer->start();
+  M().currentCard = 3;
+  Drag(1, 2, 30, 30, 20, 20);
+  form->box_DblClick(1);
+  EXPECT_EQ(M().currentCard, 3);
+  EXPECT_DOUBLE_EQ(form->box(1)->left(), 100);
+  EXPECT_TRUE(M().cardData[1][0].isEmpty());
+  EXPECT_TRUE(sp->soundsPlayed.isEmpty());
+  EXPECT_TRUE(form->refreshTimer->isActive());
+}

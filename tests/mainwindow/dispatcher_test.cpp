@@ -1,0 +1,322 @@
+// The command dispatcher: its common steps, greyed rows, overlays, graphMode,
+// the card-count guards and failures of the commands it runs.
+#include <stdexcept>
+
+#include "mainwindow/menus_fixture.h"
+
+using zvtest::MenusTest;
+
+namespace {
+
+class DispatcherTest : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    for (auto* t : form->MenuTop) t->setEnabled(true);
+    auto rec = [this](const char* name) { return [this, name] { log << QString::fromLatin1(name); }; };
+    zv::MenuEntryPoints& e = zv::menuEntryPoints();
+    e.HidePullDown = rec("HidePullDown");
+    e.DeleteAnswersFile = rec("DeleteAnswersFile");
+    e.StartNewDatabase = rec("StartNewDatabase");
+    e.OpenDatabase = rec("OpenDatabase");
+    e.PrintCommand = rec("PrintCommand");
+    e.AddCard = rec("AddCard");
+    e.DesignCards = rec("DesignCards");
+    e.ArrangeCards = rec("ArrangeCards");
+    e.FindCards = rec("FindCards");
+    e.SortCommand = rec("SortCommand");
+    e.GroupCommand = rec("GroupCommand");
+    e.MakeGraph = rec("MakeGraph");
+    e.ShowReportForm = rec("ShowReportForm");
+    e.ShowStatistics = rec("ShowStatistics");
+    e.ShowHelp = rec("ShowHelp");
+  }
+
+  // Opens `column` and clicks the row's icon.
+  void Choose(int column, int row) {
+    form->PlaceMenuUnder(column);
+    form->ShowMenu(column);
+    form->menuRow_Click(row);
+  }
+
+  // Runs a row whose caption is `caption` (also captions no menu row carries).
+  void ChooseCaption(const QString& caption) {
+    M().menuText[4][0] = caption;
+    M().menuState[4][0] = "Show";
+    M().menuLast[4] = 0;
+    Choose(4, 0);
+  }
+
+  void ShowOverlays() {
+    M().numGroups = 2;
+    for (int i : {0, 1, 2, 3}) {
+      form->GroupLabel[i]->setText(QStringLiteral("value %1").arg(i));
+      form->GroupLabel[i]->show();
+    }
+    form->searchTitle->show();
+    form->otherTitle->show();
+    for (const char* name : {"VennBox", "VennLeftCircle", "VennRightCircle"}) {
+      QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(name));
+      if (!w) {
+        w = new QWidget(form);
+        w->setObjectName(QString::fromLatin1(name));
+      }
+      w->show();
+    }
+  }
+  bool Venn(const char* name) { return form->findChild<QWidget*>(QString::fromLatin1(name))->isVisible(); }
+
+  int ErrorCount() const {
+    int n = 0;
+    for (const auto& m : sp->messages)
+      if (m.title == "Error") ++n;
+    return n;
+  }
+
+  QStringList log;
+};
+
+}  // namespace
+
+TEST_F(DispatcherTest, CommonStepsComeFirstInTheirOrder) {
+  ShowOverlays();
+  form->refreshTimer->start();
+  M().graphMode = 1;
+  bool refreshWasOff = false, overlaysStillShown = false, panelStillOpen = false;
+  zv::menuEntryPoints().HidePullDown = [&] {
+    log << "HidePullDown";
+    refreshWasOff = !form->refreshTimer->isActive();
+    overlaysStillShown = form->searchTitle->isVisible();
+    panelStillOpen = form->MenuHolder->isVisible();
+  };
+  bool closedBeforeCommand = false, overlaysGone = false;
+  int graphModeSeen = -1;
+  zv::menuEntryPoints().AddCard = [&] {
+    log << "AddCard";
+    closedBeforeCommand = !form->MenuHolder->isVisible() && M().openMenu == -1;
+    overlaysGone = !form->searchTitle->isVisible() && !form->GroupLabel[1]->isVisible();
+    graphModeSeen = M().graphMode;
+  };
+  Choose(1, 0);
+  EXPECT_EQ(log, QStringList({"HidePullDown", "AddCard"}));
+  EXPECT_TRUE(refreshWasOff);
+  EXPECT_TRUE(overlaysStillShown);
+  EXPECT_TRUE(panelStillOpen);
+  EXPECT_TRUE(closedBeforeCommand);
+  EXPECT_TRUE(overlaysGone);
+  EXPECT_EQ(graphModeSeen, 0);
+}
+
+TEST_F(DispatcherTest, GreyedRowsAreRefusedAndThePanelStaysOpen) {
+  // Before a database is open: "Print..." greyed, clicked on its icon.
+  ShowOverlays();
+  M().menuState[0][2] = "IfSelect";
+  M().graphMode = 1;
+  form->refreshTimer->start();
+  form->PlaceMenuUnder(0);
+  form->ShowMenu(0);
+  const QPoint icon = form->menuPic[2]->mapTo(form, form->menuPic[2]->rect().center());
+  QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, icon);
+  EXPECT_EQ(log, QStringList({"HidePullDown"}));
+  EXPECT_FALSE(form->refreshTimer->isActive());
+  EXPECT_TRUE(form->searchTitle->isVisible());  // "Print..." keeps the overlays
+  EXPECT_TRUE(form->MenuHolder->isVisible());
+  EXPECT_EQ(M().openMenu, 0);
+  EXPECT_EQ(M().graphMode, 1);
+
+  // A read-only database: "Delete Card" greyed; the overlays go, nothing runs.
+  log.clear();
+  M().menuState[1][1] = "Don'tShow";
+  Choose(1, 1);
+  EXPECT_EQ(log, QStringList({"HidePullDown"}));
+  EXPECT_FALSE(form->searchTitle->isVisible());
+  EXPECT_TRUE(form->MenuHolder->isVisible());
+  EXPECT_FALSE(form->BigBin->isVisible());
+}
+
+TEST_F(DispatcherTest, OverlaysAreKeptForPrintOnly) {
+  ShowOverlays();
+  Choose(0, 2);
+  EXPECT_EQ(log, QStringList({"HidePullDown", "PrintCommand"}));
+  for (int i : {0, 1, 2, 3}) EXPECT_TRUE(form->GroupLabel[i]->isVisible()) << i;
+  EXPECT_TRUE(form->searchTitle->isVisible());
+  EXPECT_TRUE(Venn("VennBox"));
+
+  Choose(3, 0);
+  for (int i : {0, 1, 2}) EXPECT_FALSE(form->GroupLabel[i]->isVisible()) << i;
+  EXPECT_EQ(form->GroupLabel[1]->text(), "Group Label");
+  EXPECT_EQ(form->GroupLabel[2]->text(), "Group Label");
+  EXPECT_EQ(form->GroupLabel[0]->text(), "value 0");   // label 0 keeps its caption
+  EXPECT_TRUE(form->GroupLabel[3]->isVisible());        // above numGroups: untouched
+  EXPECT_EQ(M().numGroups, 2);
+  EXPECT_FALSE(form->searchTitle->isVisible());
+  EXPECT_FALSE(form->otherTitle->isVisible());
+  for (const char* v : {"VennBox", "VennLeftCircle", "VennRightCircle"}) EXPECT_FALSE(Venn(v)) << v;
+}
+
+TEST_F(DispatcherTest, EachCaptionRunsItsCommandWithItsGraphMode) {
+  struct Case {
+    const char* caption;
+    int graphMode;  // -1: unchanged
+    QStringList run;
+  };
+  const QList<Case> cases{
+      {"Open...", 0, {"DeleteAnswersFile", "OpenDatabase"}},
+      {"Print...", -1, {"PrintCommand"}},
+      {"Add Card...", 0, {"AddCard"}},
+      {"Design Cards...", 0, {"DesignCards"}},
+      {"Arrange Cards...", 0, {"ArrangeCards"}},
+      {"Find...", 0, {"FindCards"}},
+      {"Sort...", 0, {"SortCommand"}},
+      {"Group...", 0, {"GroupCommand"}},
+      {"Make Graph...", 1, {"MakeGraph"}},
+      {"Report...", 0, {"ShowReportForm"}},
+      {"Statistics...", 0, {"ShowStatistics"}},
+      {"Help", 0, {"ShowHelp"}},
+      {"Delete Card", 0, {}},
+      {"Data Map...", 0, {}},
+      {"Save", -1, {}},
+      {"Save As...", -1, {}},
+      {"Undo", -1, {}},
+      {"Cut", -1, {}},
+      {"Copy", -1, {}},
+      {"Paste", -1, {}},
+      {"Select All", -1, {}},
+      {"help", -1, {}},  // captions compare exactly
+  };
+  M().numCards = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    log.clear();
+    M().graphMode = 7;
+    ChooseCaption(QString::fromLatin1(c.caption));
+    EXPECT_EQ(log, QStringList{"HidePullDown"} + c.run);
+    EXPECT_EQ(M().graphMode, c.graphMode < 0 ? 7 : c.graphMode);
+    EXPECT_FALSE(form->MenuHolder->isVisible());
+  }
+  EXPECT_TRUE(form->BigBin->isVisible());  // "Delete Card"
+  ASSERT_EQ(sp->countMessages("This feature is currently not available. It will be in the final release."), 1);
+  for (const auto& m : sp->messages)
+    if (m.text.startsWith("This feature"))
+      EXPECT_TRUE(m.title == "Information" && m.icon == zv::MsgIcon::Information);
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(DispatcherTest, CardCountGuardsShowTheirNotices) {
+  struct Case {
+    const char* caption;
+    int cards;
+    const char* command;  // nullptr: refused with a notice
+    const char* title;
+    int graphMode;
+  };
+  const Case cases[] = {
+      {"Report...", 0, nullptr, "Making Reports", 0},
+      {"Report...", -1, nullptr, "Making Reports", 0},
+      {"Report...", 1, "ShowReportForm", nullptr, 0},
+      {"Statistics...", 0, nullptr, "Making Statistics", 0},
+      {"Statistics...", 1, "ShowStatistics", nullptr, 0},
+      {"Make Graph...", 41, nullptr, "Making Graphs", 1},
+      {"Make Graph...", 40, "MakeGraph", nullptr, 1},
+      {"Make Graph...", 0, "MakeGraph", nullptr, 1},  // refused by the graph command itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.caption) + " " + std::to_string(c.cards));
+    log.clear();
+    sp->notices.clear();
+    sp->beeps = 0;
+    M().numCards = c.cards;
+    M().graphMode = 0;
+    ChooseCaption(QString::fromLatin1(c.caption));
+    if (c.command) {
+      EXPECT_EQ(log, QStringList({"HidePullDown", QString::fromLatin1(c.command)}));
+      EXPECT_TRUE(sp->notices.isEmpty());
+    } else {
+      EXPECT_EQ(log, QStringList({"HidePullDown"}));
+      ASSERT_EQ(sp->notices.size(), 1);
+      EXPECT_EQ(sp->notices[0].title, QString::fromLatin1(c.title));
+      EXPECT_GE(sp->beeps, 1);
+    }
+    EXPECT_EQ(M().graphMode, c.graphMode);
+  }
+}
+
+TEST_F(DispatcherTest, NewPutsTheTitleFirstThenClearsAndStartsAfresh) {
+  M().dbPath = "/school/pets";
+  M().numCards = 12;
+  M().graphMode = 1;
+  QString titleAtStart;
+  int graphModeAtDelete = -1;
+  zv::menuEntryPoints().DeleteAnswersFile = [&] {
+    log << "DeleteAnswersFile";
+    graphModeAtDelete = M().graphMode;
+  };
+  zv::menuEntryPoints().StartNewDatabase = [&] {
+    log << "StartNewDatabase";
+    titleAtStart = form->windowTitle();
+  };
+  Choose(0, 0);
+  EXPECT_EQ(log, QStringList({"HidePullDown", "DeleteAnswersFile", "StartNewDatabase"}));
+  EXPECT_TRUE(titleAtStart.startsWith("[/school/pets - 12 Card(s)] - Zorvane Release ")) << titleAtStart.toStdString();
+  EXPECT_EQ(graphModeAtDelete, 1);  // the flag follows the answers file
+  EXPECT_EQ(M().graphMode, 0);
+  EXPECT_EQ(M().fieldName[1], "fieldname1");
+}
+
+TEST_F(DispatcherTest, ExitDeletesTheAnswersFileThenClosesTheWindow) {
+  bool openWhileDeleting = false;
+  zv::menuEntryPoints().DeleteAnswersFile = [&] { openWhileDeleting = form->isVisible(); };
+  Choose(0, 3);
+  EXPECT_TRUE(openWhileDeleting);
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(DispatcherTest, AFailureInACommandIsReportedAndTheProgramGoesOn) {
+  zv::menuEntryPoints().FindCards = [] { throw std::runtime_error("The find went wrong."); };
+  const int beepsBefore = sp->beeps;
+  Choose(1, 4);
+  EXPECT_EQ(sp->countMessages("The find went wrong."), 1);
+  EXPECT_EQ(sp->messages.last().title, "Error");
+  EXPECT_EQ(sp->messages.last().icon, zv::MsgIcon::Critical);
+  EXPECT_GT(sp->beeps, beepsBefore);
+  EXPECT_FALSE(form->MenuHolder->isVisible());
+  // The next command runs as usual.
+  Choose(1, 0);
+  EXPECT_EQ(log.last(), "AddCard");
+}
+
+TEST_F(DispatcherTest, NothingRunsWhileAnArrangementGlides) {
+  M().arrangementRunning = true;
+  form->refreshTimer->start();
+  ShowOverlays();
+  Choose(1, 0);
+  EXPECT_TRUE(log.isEmpty());
+  EXPECT_TRUE(form->MenuHolder->isVisible());
+  EXPECT_TRUE(form->refreshTimer->isActive());
+  EXPECT_TRUE(form->searchTitle->isVisible());
+}
+
+TEST_F(DispatcherTest, ClearOverlaysWithABadBackgroundSettingStillHidesEverything) {
+  ShowOverlays();
+  form->BCol = "blue";
+  form->ClearOverlays();
+  EXPECT_EQ(ErrorCount(), 1);
+  EXPECT_EQ(sp->beeps, 1);
+  EXPECT_FALSE(form->GroupLabel[1]->isVisible());
+  EXPECT_FALSE(form->searchTitle->isVisible());
+  for (const char* v : {"VennBox", "VennLeftCircle", "VennRightCircle"}) EXPECT_FALSE(Venn(v)) << v;
+  EXPECT_FALSE(form->GroupLabel[0]->isVisible());
+}
+
+TEST_F(DispatcherTest, TheBackgroundColourFollowsTheSetting) {
+  if (!ColourParsingAvailable()) GTEST_SKIP() << "colour numbers are not read in this build yet";
+  form->BCol = "&HFF0000";  // blue in the stored encoding
+  form->ClearOverlays();
+  EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0, 0, 255));
+  EXPECT_EQ(ErrorCount(), 0);
+  // "Sort..." sets it again once the command has finished.
+  zv::menuEntryPoints().SortCommand = [&] { form->BCol = "255"; };
+  Choose(2, 0);
+  EXPECT_EQ(form->palette().color(QPalette::Window), QColor(255, 0, 0));
+  EXPECT_EQ(ErrorCount(), 0);
+}

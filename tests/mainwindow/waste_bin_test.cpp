@@ -1,0 +1,239 @@
+// The waste bin: showing, dragging and closing it, the drop test, the
+// question window and the deletion of a card.
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+
+#include "mainwindow/menus_fixture.h"
+
+using zvtest::MenusTest;
+
+namespace {
+
+class WasteBinTest : public MenusTest {
+ protected:
+  // Answers the next question window, if one comes, and tells whether it came.
+  bool DropWithAnswer(int card, bool yes) {
+    bool asked = false;
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      zv::warnForm* w = zv::warnForm::existing();
+      if (!w || !w->isVisible()) return;
+      asked = true;
+      shownWidth = w->width();
+      shownText = w->DiBoxCaption->text();
+      if (yes)
+        w->YesBut->click();
+      else
+        w->NoBut->click();
+    });
+    answer.start(0);
+    form->box_MouseDown(card, 1, 0, 15, 15);
+    form->box_MouseUp(card, 1, 0, 15, 15);
+    answer.stop();
+    return asked;
+  }
+
+  // Puts card `card`'s centre at (x, y).
+  void CentreAt(int card, double x, double y) {
+    zv::CardImage* b = form->box(card);
+    b->setPos(x - b->width() / 2.0, y - b->height() / 2.0);
+  }
+  QPointF BinCentre() const {
+    return QPointF(form->BigBin->x() + 21.5, form->BigBin->y() + 32);
+  }
+
+  // A copy of the small pets database, loaded, its cards in a row at top 100.
+  QString LoadPets(const QStringList& drop = {}) {
+    const QString folder = zvtest::CopyFolder(zvtest::Fixture("pets_small"), tempPath("pets"));
+    for (const QString& f : drop) QFile::remove(folder + "/" + f);
+    M().dbPath = folder;
+    form->LoadAllCards();
+    for (int i = 1; i <= M().numCards; ++i) form->box(i)->setPos(100 * i, 100);
+    sp->messages.clear();
+    return folder;
+  }
+
+  int shownWidth = 0;
+  QString shownText;
+};
+
+}  // namespace
+
+TEST_F(WasteBinTest, TheBinShowsDragsAndIsPutAwayByItsLid) {
+  PutCards({"Tiger"});
+  form->box(1)->setPos(10, 50);
+  EXPECT_FALSE(form->BigBin->isVisible());
+  form->ShowDeleteBin();
+  EXPECT_TRUE(form->BigBin->isVisible());
+  EXPECT_EQ(form->BigBin->geometry(), QRect(12, 52, 43, 64));
+  // The bin lies over the card images.
+  EXPECT_EQ(form->childAt(30, 80), form->BigBin);
+
+  form->BigBin_MouseMove(0, 0, 20, 30);  // no button: no move
+  EXPECT_EQ(form->BigBin->pos(), QPoint(12, 52));
+  EXPECT_FALSE(form->BigBin->testAttribute(Qt::WA_SetCursor));
+  form->BigBin_MouseDown(1, 0, 20, 30);
+  form->BigBin_MouseMove(1, 0, 45, 20);
+  EXPECT_EQ(form->BigBin->pos(), QPoint(37, 42));
+  EXPECT_EQ(form->BigBin->cursor().shape(), Qt::BitmapCursor);
+  form->BigBin_MouseMove(1, 0, -200, 30);  // no limit
+  EXPECT_EQ(form->BigBin->pos(), QPoint(-183, 42));
+  form->BigBin->move(300, 200);
+
+  // The lid, with the mouse: pressed look, then hidden; the place is kept.
+  QWindow* win = form->windowHandle();
+  const QPoint lid = form->Image1->mapTo(form, QPoint(18, 8));
+  QTest::mousePress(win, Qt::LeftButton, {}, lid);
+  EXPECT_EQ(form->BigBin->pixmap().cacheKey(), form->binDown.cacheKey());
+  QTest::mouseRelease(win, Qt::LeftButton, {}, lid);
+  EXPECT_EQ(form->BigBin->pixmap().cacheKey(), form->binUp.cacheKey());
+  EXPECT_FALSE(form->BigBin->isVisible());
+  form->ShowDeleteBin();
+  EXPECT_EQ(form->BigBin->pos(), QPoint(300, 200));
+}
+
+TEST_F(WasteBinTest, OnlyACardCentreStrictlyInsideTheBinAsks) {
+  PutCards({"Tiger"});
+  form->ShowDeleteBin();
+  const QPointF c = BinCentre();
+  struct Case {
+    double dx, dy;
+    bool asks;
+  };
+  const Case cases[] = {
+      {0, 0, true},        {21.4, 0, true},  {21.5, 0, false}, {-21.4, 0, true}, {-21.5, 0, false},
+      {0, 31.9, true},     {0, 32, false},   {0, -31.9, true}, {0, -32, false},  {21.4, 31.9, true},
+      {30, 0, false},  // largely over the bin, its centre outside
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.dx << ", " << k.dy);
+    CentreAt(1, c.x() + k.dx, c.y() + k.dy);
+    EXPECT_EQ(DropWithAnswer(1, false), k.asks);
+  }
+  // Answered No: the card stays over the bin, and dropping it again asks again.
+  CentreAt(1, c.x(), c.y());
+  EXPECT_TRUE(DropWithAnswer(1, false));
+  EXPECT_DOUBLE_EQ(form->box(1)->left(), c.x() - 40);
+  EXPECT_TRUE(DropWithAnswer(1, false));
+  EXPECT_EQ(M().numCards, 1);
+  // A hidden bin asks nothing, even over its old place.
+  form->Image1_MouseDown();
+  form->Image1_MouseUp();
+  EXPECT_FALSE(DropWithAnswer(1, true));
+  EXPECT_EQ(M().numCards, 1);
+}
+
+TEST_F(WasteBinTest, TheQuestionNamesTheCardAndFitsItsWidthToTheText) {
+  const QString longTitle = "A very long card title that needs a much wider window";
+  PutCards({"Tiger", "", longTitle});
+  form->ShowDeleteBin();
+  struct Case {
+    int card;
+    QString text;
+  };
+  const QList<Case> cases{{1, "Delete Tiger ?"}, {2, "Delete  ?"}, {3, "Delete " + longTitle + " ?"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.card);
+    CentreAt(k.card, BinCentre().x(), BinCentre().y());
+    ASSERT_TRUE(DropWithAnswer(k.card, false));
+    EXPECT_EQ(shownText, k.text);
+    zv::warnForm* w = zv::warnForm::existing();
+    EXPECT_EQ(w->ActionPic->geometry(), QRect(28, 24, 80, 60));
+    EXPECT_EQ(w->DiBoxCaption->x(), 116);
+    const int textWidth = QFontMetrics(w->font()).horizontalAdvance(k.text);
+    const int expected = std::max(285, textWidth + 116 + 28);
+    EXPECT_EQ(shownWidth, expected);
+    EXPECT_EQ(w->height(), 195);
+    EXPECT_EQ(w->YesBut->x(), expected / 2 - 121 - 12);
+    EXPECT_EQ(w->NoBut->x(), expected / 2 + 12);
+    EXPECT_TRUE(w->windowTitle().isEmpty());
+    EXPECT_EQ(w->DiBoxCaption->textFormat(), Qt::PlainText);
+  }
+  EXPECT_EQ(shownWidth > 285, true);  // the long title widened the window
+}
+
+TEST_F(WasteBinTest, YesDeletesTheCardsThreeFilesAndScattersTheRest) {
+  const QString folder = LoadPets();
+  ASSERT_EQ(M().numCards, 3);
+  form->txtDelRandomCard = "1";
+  form->ShowDeleteBin();
+  sp->messages.clear();
+  // Card 1 has a picture and a sound; all three go.
+  CentreAt(1, BinCentre().x(), BinCentre().y());
+  const QPointF before1(form->box(1)->left(), form->box(1)->top());
+  const QPointF before2(form->box(2)->left(), form->box(2)->top());
+  ASSERT_TRUE(DropWithAnswer(1, true));
+  for (const char* ext : {".zcd", ".bmp", ".snd"}) EXPECT_FALSE(QFile::exists(folder + "/CATSKXQA" + ext)) << ext;
+  EXPECT_TRUE(QFile::exists(folder + "/DOGPWLMZ.zcd"));
+  EXPECT_TRUE(QFile::exists(folder + "/HENBTRYU.bmp"));
+  EXPECT_EQ(M().numCards, 2);
+  EXPECT_EQ(M().cardName[1], "DOGPWLMZ");
+  EXPECT_FALSE(form->box(3)->isVisible());
+  EXPECT_TRUE(form->windowTitle().startsWith("[" + folder + " - 2 Card(s)] - Zorvane"));
+  // Every remaining card has a new place, stored in memory.
+  EXPECT_NE(QPointF(form->box(1)->left(), form->box(1)->top()), before1);
+  EXPECT_NE(QPointF(form->box(2)->left(), form->box(2)->top()), before2);
+  for (int c = 1; c <= 2; ++c) {
+    EXPECT_EQ(M().cardData[c][0].size(), 8) << c;
+    EXPECT_GE(form->box(c)->top(), 100) << c;
+  }
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+TEST_F(WasteBinTest, WithoutScatterTheCardsKeepTheirPlaces) {
+  const QString folder = LoadPets();
+  form->txtDelRandomCard = "0";
+  form->ShowDeleteBin();
+  sp->messages.clear();
+  CentreAt(2, BinCentre().x(), BinCentre().y());  // card 2 has no sound file
+  ASSERT_TRUE(DropWithAnswer(2, true));
+  EXPECT_FALSE(QFile::exists(folder + "/DOGPWLMZ.zcd"));
+  EXPECT_FALSE(QFile::exists(folder + "/DOGPWLMZ.bmp"));
+  EXPECT_EQ(M().numCards, 2);
+  EXPECT_DOUBLE_EQ(form->box(1)->left(), 100);
+  EXPECT_EQ(M().cardName[2], "HENBTRYU");
+  EXPECT_EQ(form->box(2)->left(), BinCentre().x() - 40);  // the next card shows in the place left
+  EXPECT_FALSE(form->box(3)->isVisible());
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+TEST_F(WasteBinTest, DeletingTheOnlyCardLeavesAnEmptyView) {
+  const QString folder = LoadPets({"DOGPWLMZ.zcd", "HENBTRYU.zcd"});
+  ASSERT_EQ(M().numCards, 1);
+  form->ShowDeleteBin();
+  CentreAt(1, BinCentre().x(), BinCentre().y());
+  ASSERT_TRUE(DropWithAnswer(1, true));
+  EXPECT_EQ(M().numCards, 0);
+  EXPECT_FALSE(form->box(1)->isVisible());
+  EXPECT_TRUE(form->windowTitle().startsWith("[" + folder + " - 0 Card(s)]"));
+}
+
+TEST_F(WasteBinTest, AReadOnlyDatabaseKeepsItsCards) {
+  const QString folder = LoadPets();
+  M().dbAccess = "RO";
+  form->ShowDeleteBin();
+  sp->messages.clear();
+  CentreAt(1, BinCentre().x(), BinCentre().y());
+  EXPECT_FALSE(DropWithAnswer(1, true));
+  EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.zcd"));
+  EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.snd"));
+  EXPECT_EQ(M().numCards, 3);
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].title, "Information");
+  // Nor does the deletion itself touch a read-only database.
+  form->DeleteCard(1);
+  EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.bmp"));
+}
+
+TEST_F(WasteBinTest, TheBinDoesNothingWhileAnArrangementGlides) {
+  form->ShowDeleteBin();
+  M().arrangementRunning = true;
+  form->BigBin_MouseDown(1, 0, 5, 5);
+  form->BigBin_MouseMove(1, 0, 50, 50);
+  form->Image1_MouseDown();
+  form->Image1_MouseUp();
+  EXPECT_EQ(form->BigBin->pos(), QPoint(12, 52));
+  EXPECT_TRUE(form->BigBin->isVisible());
+}
