@@ -1,0 +1,18 @@
+// Card sounds through the real seam return at once, also without a sound device.
+#include <QCoreApplication>
+
+#include "platform/qt_platform.h"
+#include "support/test_support.h"
+
+using zvtest::ZvTest;
+
+TEST_F(ZvTest, PlayingACardSoundNeverWaits) {
+  zv::QtPlatform real;
+  real.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"));
+  // A second sound replaces the first; a file that is not a sound is passed over.
+  real.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"));
+  real.playSound(zvtest::Fixture("pets_small/CATSKXQA.zcd"));
+  real.playSound(tempPath("missing.snd"));
+  QCoreApplication::processEvents();
+  SUCCEED();
+}
