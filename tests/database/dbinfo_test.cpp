@@ -312,3 +312,40 @@ TEST_F(DbInfoTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   M.dbPath = tempPath(QStringLiteral("Pets"));
   EXPECT_EQ(zvtest::ReadBytes(infoFile()), old);
 }
+
+// Damaged files of many shapes: no crash, one message at most, the tables stay in bounds.
+TEST_F(DbInfoTest, DamagedFilesNeverCrashNorLeaveTheBounds) {
+  QList<QByteArray> files{
+      "",
+      "\r\n",
+      ",,,,,,,,",
+      "\"",
+      " 12 \r\n 2 \r\n\"none\"\r\n",
+      " 5 \r\n 9999999999999999999 \r\n\"none\"\r\n\"A\"\r\n\"Abc\"\r\nTrue\r\n",
+      " nan \r\n inf \r\n",
+      " 1e300 \r\n -1e300 \r\n",
+      QByteArray("\x00\x01\x02\xff\xfe", 5),
+  };
+  quint32 seed = 12345;
+  auto rnd = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  const char pieces[][12] = {" 3 ", " 12 ", "\"x\"", "True", "False", ",", "\r\n", "\n", "\"", "RO", "VER=\"1.1.0\"", "\xff"};
+  for (int i = 0; i < 300; ++i) {
+    QByteArray b;
+    const int n = int(rnd() % 60);
+    for (int k = 0; k < n; ++k) b += pieces[rnd() % 12];
+    files << b;
+  }
+  for (const QByteArray& bytes : files) {
+    writeInfo(bytes);
+    sp->messages.clear();
+    LoadDbInfo();
+    EXPECT_LE(sp->messages.size(), 1);
+    EXPECT_GE(M.numFields, 2);
+    EXPECT_LE(M.numFields, 12);
+    EXPECT_GE(M.cardSize, 0);
+    EXPECT_LE(M.cardSize, 2);
+  }
+}
