@@ -103,7 +103,7 @@ void Form1::DoMenuCommand(int row) {
       M.graphMode = 0;
       RunGuarded(text == QLatin1String("Sort...") ? ep.SortCommand : ep.GroupCommand);
       QString error;
-      if (!ApplyBackgroundColour(&error)) ReportError(error);
+      if (!SetBackColourFromBCol(&error)) ReportError(error);
     } else if (text == QLatin1String("Make Graph...")) {
       M.graphMode = 1;
       if (M.numCards > kMaxGraphCards)
@@ -141,7 +141,7 @@ void Form1::DoMenuCommand(int row) {
   }
 }
 
-bool Form1::ApplyBackgroundColour(QString* error) {
+bool Form1::SetBackColourFromBCol(QString* error) {
   qint64 number = 0;
   if (!ParseColourNumber(BCol, &number)) {
     if (error) *error = QStringLiteral("The background colour setting \"%1\" is not a colour number.").arg(BCol);
@@ -164,7 +164,7 @@ void Form1::ClearOverlays() {
   // A background setting that is not a colour number is reported; the
   // overlays are hidden all the same.
   QString error;
-  if (!ApplyBackgroundColour(&error)) ReportError(error);
+  if (!SetBackColourFromBCol(&error)) ReportError(error);
   for (const char* name : {"VennLeftCircle", "VennRightCircle", "VennBox"})
     if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
   GroupLabel[0]->hide();

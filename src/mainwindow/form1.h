@@ -145,7 +145,7 @@ class Form1 : public QWidget, public DbView {
  private:
   void SetCardCursor(int card, CardCursor c);
   // The background colour from BCol; false (with a description) when BCol is not a colour number.
-  bool ApplyBackgroundColour(QString* error);
+  bool SetBackColourFromBCol(QString* error);
   std::array<CardCursor, kCardSlots> cardCursorPic_{};
   std::array<bool, kCardSlots> cardPressedOnce_{};
   // ==== end of menu bar, dispatcher, card handling, waste bin ====

@@ -30,6 +30,12 @@ QString CardSoundPath(int card) { return FixPath(M.dbPath + PathSep() + M.cardNa
 
 bool ValidCard(int card) { return card >= 1 && card < kCardSlots; }
 
+// The selection outline is drawn with the cards; the bin and an open menu stay in front of it.
+void KeepPanelsInFront(Form1* f) {
+  if (f->BigBin->isVisible()) f->BigBin->raise();
+  if (f->MenuHolder->isVisible()) f->MenuHolder->raise();
+}
+
 }  // namespace
 
 Form1::CardCursor Form1::cardCursor(int card) const {
@@ -70,6 +76,7 @@ void Form1::box_MouseDown(int card, int, int, double x, double y) {
   M.dragY = y;
   M.currentCard = card;
   ShowSelectBox(M.currentCard);
+  KeepPanelsInFront(this);
 }
 
 void Form1::box_MouseMove(int card, int button, int, double x, double y) {
@@ -80,6 +87,7 @@ void Form1::box_MouseMove(int card, int button, int, double x, double y) {
   if (button != 0) {
     b->setPos(b->left() + (x - M.dragX) / M.twipsPerPixelX, b->top() + (y - M.dragY) / M.twipsPerPixelY);
     if (M.currentCard >= 0 && M.currentCard < kCardSlots) ShowSelectBox(M.currentCard);
+    KeepPanelsInFront(this);
   }
 }
 
@@ -89,6 +97,7 @@ void Form1::box_MouseUp(int card, int button, int, double, double) {
   StoreCardPosition(card);
   CheckCardDroppedOnBin(card);
   if (M.currentCard >= 0 && M.currentCard < kCardSlots) ShowSelectBox(M.currentCard);
+  KeepPanelsInFront(this);
   if (button == 2) PlayCardSound(M.currentCard);
 }
 

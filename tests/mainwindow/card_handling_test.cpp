@@ -159,3 +159,23 @@ TEST_F(CardHandlingTest, CardsStayStillWhileAnArrangementGlides) {
   EXPECT_TRUE(sp->soundsPlayed.isEmpty());
   EXPECT_TRUE(form->refreshTimer->isActive());
 }
+
+TEST_F(CardHandlingTest, AMovedCardComesInFrontOfCardsOnlyNotOfTheBinOrMenu) {
+  form->ShowDeleteBin();
+  form->MenuTop_Click(0);
+  form->box(2)->setPos(400, 400);
+  form->box(3)->setPos(420, 410);
+  ASSERT_EQ(form->childAt(430, 420), form->box(3));
+  form->box_MouseDown(2, 1, 0, 15, 15);
+  form->box_MouseMove(2, 0, 0, 15, 15);
+  EXPECT_EQ(form->childAt(430, 420), form->box(2));
+  // Card 1 under the open File panel and card 3 under the bin stay beneath them.
+  form->box(3)->setPos(form->BigBin->x() + 300, form->BigBin->y() + 300);
+  form->BigBin->move(form->box(3)->pos());
+  form->box_MouseDown(1, 1, 0, 15, 15);
+  form->box_MouseMove(1, 1, 0, 15, 15);
+  form->box_MouseDown(3, 1, 0, 15, 15);
+  form->box_MouseMove(3, 1, 0, 15, 15);
+  EXPECT_NE(form->childAt(form->box(1)->pos() + QPoint(5, 5)), form->box(1));
+  EXPECT_EQ(form->childAt(form->BigBin->pos() + QPoint(20, 40)), form->BigBin);
+}
