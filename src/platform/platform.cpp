@@ -17,10 +17,10 @@ class ConsolePlatform : public Platform {
   }
   void notice(const QString& title, const QString& text) override { messageBox(text, title, MsgIcon::None, MsgButtons::Ok); }
   void beep() override {}
+  void playSound(const QString&) override {}
   double random() override { return gen_.generateDouble(); }
   void seedRandom(quint32 seed) override { gen_.seed(seed); }
   QDateTime now() override { return QDateTime::currentDateTime(); }
-  void playSound(const QString&) override {}
 
  private:
   QRandomGenerator gen_{1};

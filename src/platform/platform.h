@@ -29,16 +29,15 @@ class Platform {
   // The main window's own notice control (titles such as "Making Graphs").
   virtual void notice(const QString& title, const QString& text) = 0;
   virtual void beep() = 0;
+  // Starts playing a WAV file and returns at once; a sound still playing is
+  // replaced. Without a sound device nothing is heard and nothing waits.
+  virtual void playSound(const QString& wavPath) = 0;
 
   // Uniform random number in [0, 1); seeded once at start-up.
   virtual double random() = 0;
   virtual void seedRandom(quint32 seed) = 0;
 
   virtual QDateTime now() = 0;
-
-  // Starts playing a WAV file and returns at once; a sound still playing is
-  // replaced. Without a sound device nothing is heard and nothing waits.
-  virtual void playSound(const QString& wavPath) = 0;
 };
 
 Platform& platform();

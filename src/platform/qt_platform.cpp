@@ -1,10 +1,7 @@
 #include "platform/qt_platform.h"
 
 #include <QApplication>
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QMessageBox>
-#include <QUrl>
 
 namespace zv {
 
@@ -39,21 +36,5 @@ void QtPlatform::notice(const QString& title, const QString& text) {
 }
 
 void QtPlatform::beep() { QApplication::beep(); }
-
-QtPlatform::QtPlatform() = default;
-QtPlatform::~QtPlatform() = default;
-
-void QtPlatform::playSound(const QString& wavPath) {
-  // QMediaPlayer plays asynchronously and, without a sound device, runs to its
-  // end silently; a file it cannot decode only raises its error signal.
-  if (!player_) {
-    player_ = std::make_unique<QMediaPlayer>();
-    audioOut_ = std::make_unique<QAudioOutput>();
-    player_->setAudioOutput(audioOut_.get());
-  }
-  player_->stop();
-  player_->setSource(QUrl::fromLocalFile(wavPath));
-  player_->play();
-}
 
 }  // namespace zv

@@ -13,16 +13,16 @@ class ScriptedPlatform : public Platform {
                        MsgButtons buttons) override;
   void notice(const QString& title, const QString& text) override;
   void beep() override { ++beeps; }
+  void playSound(const QString& wavPath) override { soundsPlayed.append(wavPath); }
   double random() override;
   void seedRandom(quint32 seed) override { seeded = true; lastSeed = seed; }
   QDateTime now() override { return clock; }
-  void playSound(const QString& wavPath) override { soundsPlayed.append(wavPath); }
 
   // What was shown, in order.
   QList<ShownMessage> messages;
+  QStringList soundsPlayed;  // the paths given to playSound, in order
   QList<ShownMessage> notices;
   int beeps = 0;
-  QStringList soundsPlayed;  // the paths given to playSound, in order
   bool seeded = false;
   quint32 lastSeed = 0;
   QDateTime clock = QDateTime(QDate(2026, 1, 5), QTime(9, 0));
