@@ -192,6 +192,7 @@ void editCard::buildControls() {
     box->setGeometry(Px(left + kLabelWidth + kLabelGap), Px(top), Px(kBoxWidth), Px(kBoxHeight));
     box->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(192, 192, 255); }"));
     connect(box, &QLineEdit::textEdited, this, [this, i] { DataBox_Change(i); });
+    box->installEventFilter(this);
     DataBox[i] = box;
 
     auto* pull = new QToolButton(this);
@@ -305,6 +306,10 @@ void editCard::Fill(int card) {
   const int fields = std::clamp(M.numFields, 0, 12);
   for (int i = 1; i <= 12; ++i) DataBox[i]->setText(i <= fields ? M.cardData[card][i] : QString());
   for (int i = 1; i <= 12; ++i) DataBox[i]->setCursorPosition(DataBox[i]->text().size());
+  // The first box takes the focus with the caret after its value, nothing selected,
+  // so that a first key press adds to the value instead of replacing it.
+  if (fields >= 1) DataBox[1]->setFocus(Qt::OtherFocusReason);
+  firstFocus_ = true;
 
   SetupEditCardFields();
 }
@@ -426,6 +431,16 @@ void editCard::mousePressEvent(QMouseEvent* e) {
 }
 
 bool editCard::eventFilter(QObject* watched, QEvent* e) {
+  // Showing a dialog gives its focus box a focus as if by the Tab key, which
+  // would select the whole value: the first one is given as a plain focus.
+  if (e->type() == QEvent::FocusIn && firstFocus_ && qobject_cast<QLineEdit*>(watched)) {
+    firstFocus_ = false;
+    if (static_cast<QFocusEvent*>(e)->reason() == Qt::TabFocusReason) {
+      QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+      QCoreApplication::sendEvent(watched, &plain);
+      return true;
+    }
+  }
   const QVariant index = watched->property("answerIndex");
   if (index.isValid()) {
     switch (e->type()) {

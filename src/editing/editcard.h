@@ -110,6 +110,7 @@ class editCard : public ZDialog {
   bool pictureLoaded_ = false;
   bool pictureChanged_ = false;
   bool soundFileExists_ = false;
+  bool firstFocus_ = false;
 };
 
 }  // namespace zv

@@ -63,8 +63,8 @@ TEST_F(AddCardTest, At98CardsTheLastCardIsAddedAndCancelTakesItAway) {
     EXPECT_EQ(ed.DataBox[2]->text(), "");
     // placed, shown, selected, and its place stored before the editor opened
     CardImage* b = f->box(99);
-    EXPECT_TRUE(b->isVisible());
-    EXPECT_TRUE(f->SelectBox()->isVisible());
+    EXPECT_TRUE(b->isVisibleTo(f));
+    EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
     EXPECT_GE(b->top(), 100);
     EXPECT_EQ(M.cardData[99][0], QStringLiteral("%1%2")
                                      .arg(int(b->left()), 4, 10, QLatin1Char('0'))
@@ -79,7 +79,7 @@ TEST_F(AddCardTest, At98CardsTheLastCardIsAddedAndCancelTakesItAway) {
   EXPECT_EQ(M.dialogResult, "Cancel");
   EXPECT_EQ(M.numCards, 98);
   EXPECT_EQ(M.currentCard, 98);
-  EXPECT_FALSE(f->box(99)->isVisible());
+  EXPECT_FALSE(f->box(99)->isVisibleTo(f));
   EXPECT_TRUE(Files().isEmpty());  // the blank picture went with the card
   EXPECT_TRUE(f->windowTitle().contains(" - 98 Card(s)]"));
 }

@@ -22,6 +22,9 @@ class EditCardTest : public zvtest::EditingTest {};
 void Drop(QWidget* target, const QString& path) {
   QMimeData mime;
   mime.setUrls({QUrl::fromLocalFile(path)});
+  // as a drag from a file manager arrives: it enters the target, then drops
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
   QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &drop);
 }
@@ -296,6 +299,7 @@ TEST_F(EditCardTest, AMissingOrDamagedPictureIsLeftAloneUnlessChanged) {
   WriteBytes(File("BBBBBBBB.bmp"), "not a picture");
   sp->messages.clear();
   for (int card = 1; card <= 2; ++card) {
+    sp->messages.clear();
     OnEditor([&](editCard& ed) {
       EXPECT_FALSE(ed.pictureLoaded());
       EXPECT_EQ(M.cardPicture.pixelColor(5, 5), QColor(Qt::white));  // blank
