@@ -229,6 +229,7 @@ void editCard::buildControls() {
   for (int k = 1; k <= 12; ++k) {
     auto* answer = new QLabel(list);
     answer->setTextFormat(Qt::PlainText);
+    answer->setFont(windowFont);
     answer->setFixedHeight(Px(kAnswerRowHeight));
     answer->setStyleSheet(kAnswerNormal);
     answer->setAutoFillBackground(true);
