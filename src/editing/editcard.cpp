@@ -30,10 +30,6 @@ namespace {
 
 editCard* g_editCard = nullptr;
 
-// Interim copies of the settings table's keys, until the table is linked in.
-const IniKey kSoundStatus{"Sound", "Status", "0"};
-const IniKey kLockDBStatus{"LockDB", "Status", "0"};
-
 // The window is laid out in twips, as designed; 15 twips make a pixel at 96 dpi.
 int Px(int twips) { return (twips + 7) / 15; }
 
@@ -264,7 +260,7 @@ void editCard::buildControls() {
 
 void editCard::Form_Load() {
   Cover->hide();
-  M.soundEnabled = ini::Read(kSoundStatus).trimmed().toInt();
+  M.soundEnabled = ini::Read(ini::SoundStatus).trimmed().toInt();
   FTab1->setVisible(M.soundEnabled != 0);
   for (int i = 1; i <= 12; ++i) {
     const QString caption = M.editorFieldLabel[i];
@@ -499,7 +495,7 @@ void editCard::FTab1_Click(int tab) {
 
 void editCard::Timer2_Timer() {
   Timer2->stop();
-  txtDBLock = ini::Read(kLockDBStatus);
+  txtDBLock = ini::Read(ini::LockDBStatus);
   if (txtDBLock == QLatin1String("1")) {
     ok_but->setEnabled(false);
     Picture1->setEnabled(false);
