@@ -301,7 +301,10 @@ void editCard::Fill(int card) {
 
   // Stored values are shown as stored: the box rules apply to what is typed.
   const int fields = std::clamp(M.numFields, 0, 12);
-  for (int i = 1; i <= 12; ++i) DataBox[i]->setText(i <= fields ? M.cardData[card][i] : QString());
+  for (int i = 1; i <= 12; ++i) {
+    shownText_[i] = i <= fields ? M.cardData[card][i] : QString();
+    DataBox[i]->setText(shownText_[i]);
+  }
   for (int i = 1; i <= 12; ++i) DataBox[i]->setCursorPosition(DataBox[i]->text().size());
   // The first box takes the focus with the caret after its value, nothing selected,
   // so that a first key press adds to the value instead of replacing it.
@@ -329,58 +332,80 @@ void editCard::SetupEditCardFields() {
   Timer2->start();
 }
 
-// The rules of a value box, on every change the pupil makes: a double quote and
-// characters Windows-1252 cannot hold are refused; a text as wide as the box
-// loses characters from its end, a beep each; a "123" field keeps only digits
-// and full stops.
+// The rules of a value box, on every change the pupil makes. They act on what
+// the change brought in, so a value stored wider than the box, or with letters
+// in a "123" field, is never cut or filtered because the pupil edits it:
+// - a double quote and characters Windows-1252 cannot hold are refused, a beep;
+// - a text as wide as the box loses characters from its end, a beep each (a
+//   value that was too wide already only refuses to grow, one beep);
+// - a "123" field takes only digits and full stops.
 void editCard::DataBox_Change(int index) { applyTextRules(index, true); }
 
 void editCard::applyTextRules(int index, bool typed) {
-  Q_UNUSED(typed);
   if (index < 1 || index > 12) return;
   QLineEdit* box = DataBox[index];
-  const QString original = box->text();
-  int cursor = box->cursorPosition();
-  QString text;
-  text.reserve(original.size());
+  const QString before = typed ? shownText_[index] : QString();
+  const QString now = box->text();
+
+  // The part of `now` the change brought in: what lies between the text kept
+  // in front and the text kept behind.
+  int front = 0;
+  while (front < before.size() && front < now.size() && before[front] == now[front]) ++front;
+  int back = 0;
+  while (back < before.size() - front && back < now.size() - front &&
+         before[before.size() - 1 - back] == now[now.size() - 1 - back])
+    ++back;
+  const QString added = now.mid(front, now.size() - front - back);
+
+  QString kept;
   bool refused = false;
-  for (int k = 0; k < original.size(); ++k) {
+  for (int k = 0; k < added.size(); ++k) {
     int len = 1;
-    if (original[k].isHighSurrogate() && k + 1 < original.size() && original[k + 1].isLowSurrogate()) len = 2;
-    const QString piece = original.mid(k, len);
-    if (piece == QLatin1String("\"") || !FitsCp1252(piece)) {
+    if (added[k].isHighSurrogate() && k + 1 < added.size() && added[k + 1].isLowSurrogate()) len = 2;
+    const QString piece = added.mid(k, len);
+    if (piece == QLatin1String("\"") || !FitsCp1252(piece))
       refused = true;
-      if (k < cursor) cursor -= std::min(len, cursor - k);
-    } else {
-      text += piece;
-    }
+    else
+      kept += piece;
     k += len - 1;
   }
   if (refused) platform().beep();
+  QString text = now.left(front) + kept + now.right(back);
+  int addedEnd = front + int(kept.size());
+  int cursor = addedEnd;
 
-  bool cut = false;
   const QFontMetrics metrics(box->font());
-  while (!text.isEmpty() && metrics.horizontalAdvance(text) >= box->width()) {
-    text.chop(1);
-    cut = true;
-    platform().beep();
+  const int width = box->width();
+  bool cut = false;
+  if (!text.isEmpty() && metrics.horizontalAdvance(text) >= width) {
+    if (!before.isEmpty() && metrics.horizontalAdvance(before) >= width && text.size() > before.size()) {
+      text = before;  // already too wide as stored: it may shrink, not grow
+      addedEnd = front;
+      cursor = front;
+      platform().beep();
+    } else if (before.isEmpty() || metrics.horizontalAdvance(before) < width) {
+      while (!text.isEmpty() && metrics.horizontalAdvance(text) >= width) {
+        text.chop(1);
+        cut = true;
+        platform().beep();
+      }
+    }
   }
 
   if (M.fieldType[index] == QLatin1String("123")) {
+    const int end = std::min(addedEnd, int(text.size()));
     QString digits;
-    for (int k = 0; k < text.size(); ++k) {
-      if (QStringLiteral("0123456789.").contains(text[k]))
-        digits += text[k];
-      else if (k < cursor)
-        --cursor;
-    }
-    text = digits;
+    for (int k = front; k < end; ++k)
+      if (QStringLiteral("0123456789.").contains(text[k])) digits += text[k];
+    cursor -= (end - front) - int(digits.size());
+    text = text.left(front) + digits + text.mid(end);
   }
 
-  if (text != original) {
+  if (text != now) {
     box->setText(text);
     box->setCursorPosition(cut ? int(text.size()) : std::clamp(cursor, 0, int(text.size())));
   }
+  shownText_[index] = text;
 }
 
 // ---------------------------------------------------------------- answer list

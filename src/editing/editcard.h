@@ -111,6 +111,8 @@ class editCard : public ZDialog {
   bool pictureChanged_ = false;
   bool soundFileExists_ = false;
   bool firstFocus_ = false;
+  // Each value box's text after its rules last ran.
+  std::array<QString, kFieldSlots> shownText_{};
 };
 
 }  // namespace zv

@@ -94,6 +94,24 @@ TEST_F(EditCardTest, StoredValuesAreShownAndSavedAsStored) {
   OpenCardEditor(1);
   EXPECT_EQ(M.dialogResult, "OK");
   EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), card);
+
+  // editing such a value: the rules act on what is typed, not on what was stored
+  OnEditor([&](editCard& ed) {
+    QLineEdit* name = ed.DataBox[1];
+    name->end(false);
+    QTest::keyClicks(name, "x");  // too wide already: it may not grow
+    EXPECT_EQ(name->text(), QString::fromLatin1(wide));
+    EXPECT_EQ(sp->beeps, 1);
+    QTest::keyClick(name, Qt::Key_Backspace);  // but it may shrink, one character at a time
+    EXPECT_EQ(name->text(), QString(59, QLatin1Char('W')));
+    EXPECT_EQ(sp->beeps, 1);
+    QLineEdit* age = ed.DataBox[2];
+    age->end(false);
+    QTest::keyClicks(age, "1a.");
+    EXPECT_EQ(age->text(), "7 years1.");
+    EXPECT_EQ(sp->beeps, 1);
+  });
+  OpenCardEditor(1);
 }
 
 TEST_F(EditCardTest, TypedTextFollowsTheBoxRules) {
