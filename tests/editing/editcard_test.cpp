@@ -428,11 +428,11 @@ TEST_F(EditCardTest, TextOnlyCardsHaveNoPicture) {
 }
 
 TEST_F(EditCardTest, FieldLabelCaptionsAreKeptForTheEditor) {
-  OpenPets();
-  // the information file's reader names the labels before any editor exists
-  Form1::instance()->setEditorFieldLabel(9, "Fieldname9x");
+  OpenPets();  // the information file's reader names the labels before any editor exists
+  EXPECT_EQ(M.editorFieldLabel[9], "Fieldname9");
+  Form1::instance()->setEditorFieldLabel(8, "Eight");
   OnEditor([&](editCard& ed) {
-    EXPECT_EQ(ed.fieldName[9]->text(), "Fieldname9x");  // above numFields: hidden, but named
+    EXPECT_EQ(ed.fieldName[8]->text(), "Eight");  // above numFields: hidden, but named
     EXPECT_EQ(ed.fieldName[1]->text(), "Name");
     Form1::instance()->setEditorFieldLabel(10, "Later");  // reaches an open editor too
     EXPECT_EQ(ed.fieldName[10]->text(), "Later");
