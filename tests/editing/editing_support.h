@@ -45,11 +45,15 @@ class EditingTest : public ZvTest {
 
 // Runs `act` on the card editor as soon as it is open. The editor is cancelled
 // afterwards if `act` left it open, so a failing test never hangs on it.
-inline void OnEditor(std::function<void(zv::editCard&)> act) {
-  QTimer::singleShot(0, [act] {
+inline void OnEditor(std::function<void(zv::editCard&)> act, int tries = 100) {
+  QTimer::singleShot(0, [act, tries] {
     zv::editCard* ed = zv::editCard::existing();
     if (!ed || !ed->isVisible()) {
-      ADD_FAILURE() << "the card editor is not open";
+      // events may run on the way to the editor (a view switch): look again
+      if (tries > 0)
+        OnEditor(act, tries - 1);
+      else
+        ADD_FAILURE() << "the card editor is not open";
       return;
     }
     act(*ed);
