@@ -148,6 +148,8 @@ class Form1 : public QWidget, public DbView {
   bool SetBackColourFromBCol(QString* error);
   std::array<CardCursor, kCardSlots> cardCursorPic_{};
   std::array<bool, kCardSlots> cardPressedOnce_{};
+
+ public:
   // ==== end of menu bar, dispatcher, card handling, waste bin ====
 
   // DbView

@@ -2,6 +2,7 @@
 // and the double-click.
 #include <QFile>
 
+#include "editing/editcard.h"
 #include "mainwindow/menus_fixture.h"
 
 using zvtest::MenusTest;
@@ -141,10 +142,24 @@ TEST_F(CardHandlingTest, TheSoundComesAfterTheBinQuestion) {
   EXPECT_EQ(sp->soundsPlayed, QStringList{SoundOf(1)});
 }
 
-TEST_F(CardHandlingTest, DoubleClickSwitchesAutomaticRefreshOff) {
+TEST_F(CardHandlingTest, DoubleClickSwitchesRefreshOffAndOpensTheEditor) {
   form->refreshTimer->start();
+  bool editorOpened = false, refreshOffThen = false;
+  QTimer cancel;
+  cancel.setSingleShot(true);
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    zv::editCard* e = zv::editCard::existing();
+    if (!e || !e->isVisible()) return;
+    editorOpened = true;
+    refreshOffThen = !form->refreshTimer->isActive();
+    e->NoBut_Click();
+  });
+  cancel.start(0);
   form->box_DblClick(2);
-  EXPECT_FALSE(form->refreshTimer->isActive());
+  cancel.stop();
+  EXPECT_TRUE(editorOpened);
+  EXPECT_TRUE(refreshOffThen);
+  EXPECT_EQ(M().currentCard, 2);
 }
 
 TEST_F(CardHandlingTest, CardsStayStillWhileAnArrangementGlides) {
