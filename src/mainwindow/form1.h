@@ -2,9 +2,7 @@
 // The main window: the toolbar band with the drawn menu, the card view (card
 // images on the window's background), the table view and the graph. One
 // instance, created on first use.
-#include <QFrame>
 #include <QImage>
-#include <QPixmap>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -16,9 +14,6 @@
 
 namespace zv {
 
-class MenuLabel;
-class PictureArea;
-
 class Form1 : public QWidget, public DbView {
   Q_OBJECT
  public:
@@ -28,6 +23,81 @@ class Form1 : public QWidget, public DbView {
   static Form1* existing();
   static void destroyInstance();
   ~Form1() override;
+
+  // ==== drawn menu bar, command dispatcher, card handling, waste bin ====
+  // (form1_menu.cpp, dispatcher.cpp, form1_cards.cpp, wastebin.cpp)
+ public:
+  // Builds the menu bar, the waste bin and the card images' mouse wiring.
+  void SetupMenusAndCards();
+
+  // -- menu bar --
+  void InitMenus();
+  void ShowMenu(int column);
+  void CloseMenu();
+  void HighlightMenuTop();
+  // The panel's place under title t.
+  void PlaceMenuUnder(int title);
+  // -- command dispatcher --
+  void DoMenuCommand(int row);
+
+  std::array<class MenuLabel*, 4> MenuTop{};
+  QFrame* MenuHolder = nullptr;
+  std::array<class MenuLabel*, 6> menuHighlight{};
+  std::array<class MenuLabel*, 6> menuPic{};
+  std::array<class MenuLabel*, 6> menuCaption{};
+  QWidget* ShadowTop = nullptr;
+  QWidget* ShadowLeft = nullptr;
+  QWidget* ShadowBot = nullptr;
+  QWidget* ShadowRight = nullptr;
+  // The row icons: icon (column, row) is entry row + 6 x column.
+  std::array<QPixmap, 6 * kMenuColumns> menuIconStore{};
+
+  // -- card view --
+  enum class CardCursor { Arrow, OpenHand, GrabHand, SoundHand };
+  // The cursor card image `card` shows now.
+  CardCursor cardCursor(int card) const;
+  // Brings a card image in front of the other card images only.
+  void RaiseAmongCards(QWidget* w);
+  void PlayCardSound(int card);
+
+  // -- waste bin --
+  void ShowDeleteBin();
+  void CheckCardDroppedOnBin(int card);
+  void ConfirmDeleteCard(int card);
+  void DeleteCard(int card);
+  class PictureArea* BigBin = nullptr;
+  class PictureArea* Image1 = nullptr;  // the lid
+  QPixmap binUp, binDown;
+  static constexpr const char* kBinTip =
+      "Click and drag the bin anywhere on the screen , Click on the lid to close it";
+
+ public slots:
+  void MenuTop_Click(int index);
+  void MenuTop_MouseMove(int index);
+  // menuCaption_Click, menuPic_Click and menuHighlight_Click are one handler.
+  void menuRow_Click(int index);
+  void menuRow_MouseMove(int index);
+  void Form_Click();
+  // button: 1 left, 2 right, 4 middle (added together); x, y in twips inside the image.
+  void box_MouseDown(int card, int button, int shift, double x, double y);
+  void box_MouseMove(int card, int button, int shift, double x, double y);
+  void box_MouseUp(int card, int button, int shift, double x, double y);
+  void box_DblClick(int card);
+  // x, y in pixels inside the bin.
+  void BigBin_MouseDown(int button, int shift, double x, double y);
+  void BigBin_MouseMove(int button, int shift, double x, double y);
+  void Image1_MouseDown();
+  void Image1_MouseUp();
+
+ private:
+  void SetCardCursor(int card, CardCursor c);
+  // The background colour from BCol; false (with a description) when BCol is not a colour number.
+  bool SetBackColourFromBCol(QString* error);
+  std::array<CardCursor, kCardSlots> cardCursorPic_{};
+  std::array<bool, kCardSlots> cardPressedOnce_{};
+
+ public:
+  // ==== end of menu bar, dispatcher, card handling, waste bin ====
 
   // ---- card images ----
   CardImage* box(int i) const { return box_[i]; }
@@ -77,80 +147,6 @@ class Form1 : public QWidget, public DbView {
 
   QTimer* refreshTimer = nullptr;
 
-  // ==== drawn menu bar, command dispatcher, card handling, waste bin ====
-  // (form1_menu.cpp, dispatcher.cpp, form1_cards.cpp, wastebin.cpp)
- public:
-  // Builds the menu bar, the waste bin and the card images' mouse wiring.
-  void SetupMenusAndCards();
-
-  // -- menu bar --
-  void InitMenus();
-  void ShowMenu(int column);
-  void CloseMenu();
-  void HighlightMenuTop();
-  // The panel's place under title t.
-  void PlaceMenuUnder(int title);
-  // -- command dispatcher --
-  void DoMenuCommand(int row);
-
-  std::array<MenuLabel*, 4> MenuTop{};
-  QFrame* MenuHolder = nullptr;
-  std::array<MenuLabel*, 6> menuHighlight{};
-  std::array<MenuLabel*, 6> menuPic{};
-  std::array<MenuLabel*, 6> menuCaption{};
-  QWidget* ShadowTop = nullptr;
-  QWidget* ShadowLeft = nullptr;
-  QWidget* ShadowBot = nullptr;
-  QWidget* ShadowRight = nullptr;
-  // The row icons: icon (column, row) is entry row + 6 x column.
-  std::array<QPixmap, 6 * kMenuColumns> menuIconStore{};
-
-  // -- card view --
-  enum class CardCursor { Arrow, OpenHand, GrabHand, SoundHand };
-  // The cursor card image `card` shows now.
-  CardCursor cardCursor(int card) const;
-  // Brings a card image in front of the other card images only.
-  void RaiseAmongCards(QWidget* w);
-  void PlayCardSound(int card);
-
-  // -- waste bin --
-  void ShowDeleteBin();
-  void CheckCardDroppedOnBin(int card);
-  void ConfirmDeleteCard(int card);
-  void DeleteCard(int card);
-  PictureArea* BigBin = nullptr;
-  PictureArea* Image1 = nullptr;  // the lid
-  QPixmap binUp, binDown;
-  static constexpr const char* kBinTip =
-      "Click and drag the bin anywhere on the screen , Click on the lid to close it";
-
- public slots:
-  void MenuTop_Click(int index);
-  void MenuTop_MouseMove(int index);
-  // menuCaption_Click, menuPic_Click and menuHighlight_Click are one handler.
-  void menuRow_Click(int index);
-  void menuRow_MouseMove(int index);
-  void Form_Click();
-  // button: 1 left, 2 right, 4 middle (added together); x, y in twips inside the image.
-  void box_MouseDown(int card, int button, int shift, double x, double y);
-  void box_MouseMove(int card, int button, int shift, double x, double y);
-  void box_MouseUp(int card, int button, int shift, double x, double y);
-  void box_DblClick(int card);
-  // x, y in pixels inside the bin.
-  void BigBin_MouseDown(int button, int shift, double x, double y);
-  void BigBin_MouseMove(int button, int shift, double x, double y);
-  void Image1_MouseDown();
-  void Image1_MouseUp();
-
- private:
-  void SetCardCursor(int card, CardCursor c);
-  // The background colour from BCol; false (with a description) when BCol is not a colour number.
-  bool SetBackColourFromBCol(QString* error);
-  std::array<CardCursor, kCardSlots> cardCursorPic_{};
-  std::array<bool, kCardSlots> cardPressedOnce_{};
-
- public:
-  // ==== end of menu bar, dispatcher, card handling, waste bin ====
 
   // DbView
   void setCardHoverText(int card, const QString& text) override;
