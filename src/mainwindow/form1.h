@@ -147,7 +147,6 @@ class Form1 : public QWidget, public DbView {
 
   QTimer* refreshTimer = nullptr;
 
-
   // DbView
   void setCardHoverText(int card, const QString& text) override;
   void setMapPicture(const QString& path) override;
