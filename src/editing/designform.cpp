@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -27,8 +28,8 @@ namespace zv {
 
 namespace {
 
-DesignForm* g_design = nullptr;
-FieldForm* g_field = nullptr;
+QPointer<DesignForm> g_design;
+QPointer<FieldForm> g_field;
 constexpr int kTw = 15;
 
 const QString kAbcItem = QStringLiteral("Abc - Letters and Numbers");

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -19,13 +20,14 @@
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/settings.h"
+#include "mainwindow/form1.h"
 #include "platform/platform.h"
 
 namespace zv {
 
 namespace {
 
-FileForm* g_fileForm = nullptr;
+QPointer<FileForm> g_fileForm;
 
 constexpr int kTw = 15;  // twips per pixel of the layout
 
@@ -183,7 +185,7 @@ QPixmap network() {
 
 FileForm* FileForm::instance() {
   if (!g_fileForm) {
-    g_fileForm = new FileForm(QApplication::activeWindow());
+    g_fileForm = new FileForm(Form1::existing());
     g_fileForm->Form_Load();
   }
   return g_fileForm;

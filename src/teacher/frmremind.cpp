@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 #include "database/settings.h"
@@ -12,7 +13,7 @@
 namespace zv {
 
 namespace {
-frmRemind* g_remind = nullptr;
+QPointer<frmRemind> g_remind;
 constexpr int kTw = 15;
 
 QPixmap LogoPicture() {
