@@ -75,7 +75,7 @@ void PucTextTip::setText(const QString& t) {
   lblTip_->setFixedWidth(w);
   txtTip_->setFixedWidth(w);
   // Automatic size: the label's height follows its text at that width.
-  const int needed = lblTip_->heightForWidth(w);
+  const int needed = QFontMetrics(font_).boundingRect(QRect(0, 0, w, 1 << 20), Qt::TextWordWrap, shown).height();
   lblTip_->setFixedHeight(needed);
   if (needed > height() - 12) {
     txtTip_->show();
