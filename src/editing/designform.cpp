@@ -88,10 +88,14 @@ struct DesignSnapshot {
 
 // ---------------------------------------------------------------- typing limit
 
-TypingLimit::TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), edit_(edit), limit_(limit) {}
+TypingLimit::TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), edit_(edit), limit_(limit) {
+  // The box's text before a change: what was typed or put in last.
+  connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { before_ = t; });
+  before_ = edit->text();
+}
 
 QValidator::State TypingLimit::validate(QString& input, int&) const {
-  const QString before = edit_->text();
+  const QString& before = before_;
   if (input.size() > limit_ && input.size() > before.size()) return Invalid;
   if (input.count(QLatin1Char('"')) > before.count(QLatin1Char('"'))) return Invalid;
   if (!FitsCp1252(input) && FitsCp1252(before)) return Invalid;

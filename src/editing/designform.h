@@ -34,6 +34,7 @@ class TypingLimit : public QValidator {
  private:
   QLineEdit* edit_;
   int limit_;
+  QString before_;
 };
 
 class DesignForm : public ZDialog {
