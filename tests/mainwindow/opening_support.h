@@ -66,6 +66,7 @@ inline QString MakeDatabase(const QString& folder, int cards) {
     WriteBytes(folder + QLatin1Char('/') + name + QStringLiteral(".zcd"),
                CrLf({("\"" + pos + "\"").constData(), ("\"Pet" + QByteArray::number(i) + "\"").constData(), "\"3\"",
                      "\"Red\""}));
+    zv::BlankCardPicture().save(folder + QLatin1Char('/') + name + QStringLiteral(".bmp"), "BMP");
   }
   return folder;
 }
@@ -76,8 +77,18 @@ class OpeningTest : public ZvTest {
   void SetUp() override {
     ZvTest::SetUp();
     zv::SetDefaultFields();
+    // A dialog nobody drives would wait for ever: close it and fail instead.
+    watchdog_.setInterval(10000);
+    QObject::connect(&watchdog_, &QTimer::timeout, [] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        ADD_FAILURE() << "a dialog was left open: " << w->windowTitle().toStdString();
+        w->close();
+      }
+    });
+    watchdog_.start();
   }
   void TearDown() override {
+    watchdog_.stop();
     zv::FileForm::unload();
     zv::DesignForm::unload();
     zv::frmRemind::destroyInstance();
@@ -87,6 +98,7 @@ class OpeningTest : public ZvTest {
   }
   // Tests of the stored files need the settings file and the information
   // file writer; until they exist such tests are skipped.
+  QTimer watchdog_;
   static bool FilesReady() { return !zv::IniFilePath().isEmpty(); }
 };
 

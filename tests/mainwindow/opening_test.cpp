@@ -21,7 +21,8 @@ class OpeningCommandsTest : public OpeningTest {
   // Chooses an option in the start chooser and presses OK.
   static void Choose(QRadioButton* frmNewDoc::*option) {
     WhenShown<frmNewDoc>([option](frmNewDoc* c) {
-      Click(c->*option);
+      QTest::mouseClick(c->*option, Qt::LeftButton, Qt::NoModifier, QPoint(8, (c->*option)->height() / 2));
+      EXPECT_TRUE((c->*option)->isChecked());
       Click(c->BtnOK);
     });
   }

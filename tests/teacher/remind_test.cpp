@@ -16,7 +16,7 @@ class RemindTest : public OpeningTest {};
 
 TEST_F(RemindTest, OnlySettingOneShowsTheReminder) {
   ZV_NEEDS_FILES();
-  for (const char* value : {"<missing>", "0", "yes", " 1"}) {
+  for (const char* value : {"<missing>", "0", "yes", "01"}) {
     if (QByteArray(value) != "<missing>") SetIni(QStringLiteral("Remind"), QStringLiteral("Status"), QString::fromLatin1(value));
     ShowAddCardReminder();
     EXPECT_TRUE(frmRemind::existing() == nullptr || !frmRemind::existing()->isVisible()) << value;
