@@ -81,7 +81,6 @@ TEST_F(DesignTest, SizeOptionsShowTheDatabaseSizeGreyed) {
 }
 
 TEST_F(DesignTest, OkWritesTheInformationFileAndTheAccess) {
-  ZV_NEEDS_FILES();
   M.cardSize = 1;
   Design([](DesignForm* d) {
     Click(d->spinDown);
@@ -96,7 +95,6 @@ TEST_F(DesignTest, OkWritesTheInformationFileAndTheAccess) {
 }
 
 TEST_F(DesignTest, CancelWritesTheDesignAsItWasWhenTheDialogOpened) {
-  ZV_NEEDS_FILES();
   M.cardSize = 1;
   M.dbAccess = QStringLiteral("RW");
   Design([](DesignForm* d) {
@@ -120,7 +118,6 @@ TEST_F(DesignTest, CancelWritesTheDesignAsItWasWhenTheDialogOpened) {
 }
 
 TEST_F(DesignTest, ReadOnlyBoxFollowsTheOpenDatabaseAndTheTeachersSetting) {
-  ZV_NEEDS_FILES();
   // The box shows the database's access at every opening, also after a Cancel.
   M.dbAccess = QStringLiteral("RO");
   for (int round = 0; round < 2; ++round) {

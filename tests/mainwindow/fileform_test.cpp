@@ -139,7 +139,6 @@ TEST_F(FileFormTest, DriveRootsAndTheDrivesPage) {
 }
 
 TEST_F(FileFormTest, UpALevelSettingLocksBothFolderButtons) {
-  ZV_NEEDS_FILES();
   for (const char* value : {"True", "yes", "False"}) {
     SetIni(QStringLiteral("UpLevel"), QStringLiteral("Status"), QString::fromLatin1(value));
     FileForm::unload();
@@ -190,7 +189,6 @@ TEST_F(FileFormTest, FolderModeResults) {
 }
 
 TEST_F(FileFormTest, WorkingFolderDecidesWhereTheDialogOpens) {
-  ZV_NEEDS_FILES();
   const QString start = Folder(QStringLiteral("start"));
   const QString docs = Folder(QStringLiteral("docs"));
   const QString work = Folder(QStringLiteral("work"));

@@ -36,7 +36,6 @@ void DesignField(DesignForm* d, int field, const QString& name, bool numbers, co
 }
 
 TEST_F(NewDatabaseFlowTest, StartNewNameFinishThreeFieldsOk) {
-  ZV_NEEDS_FILES();
   const QString work = tempPath(QStringLiteral("School"));
   QDir().mkpath(work);
   SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), work);

@@ -95,7 +95,6 @@ TEST_F(WizardTest, NamesThatCannotBeAFolderNameAreRefused) {
 }
 
 TEST_F(WizardTest, MissingWorkingFolderMakesTheDatabaseAtTheTopOfTheDrive) {
-  ZV_NEEDS_FILES();
   sp->driveRoot = tempPath(QStringLiteral("root"));
   QDir().mkpath(sp->driveRoot);
   CancelDesign();
@@ -117,7 +116,6 @@ TEST_F(WizardTest, MissingWorkingFolderMakesTheDatabaseAtTheTopOfTheDrive) {
 }
 
 TEST_F(WizardTest, MyDocsMakesTheDatabaseInTheDocumentsFolder) {
-  ZV_NEEDS_FILES();
   const QString docs = tempPath(QStringLiteral("Documents"));
   QDir().mkpath(docs);
   sp->documents = docs + QLatin1Char('/');
@@ -149,7 +147,6 @@ TEST_F(WizardTest, MyDocsMakesTheDatabaseInTheDocumentsFolder) {
 }
 
 TEST_F(WizardTest, AnExistingNameIsTestedExactlyAndSendsThePupilBackToTheName) {
-  ZV_NEEDS_FILES();
   const QString work = tempPath(QStringLiteral("work"));
   QDir().mkpath(work + QStringLiteral("/Pets"));
   SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), work);
@@ -177,7 +174,6 @@ TEST_F(WizardTest, AnExistingNameIsTestedExactlyAndSendsThePupilBackToTheName) {
 }
 
 TEST_F(WizardTest, OnTheNetworkAsksForAFolder) {
-  ZV_NEEDS_FILES();
   const QString share = tempPath(QStringLiteral("share"));
   QDir().mkpath(share);
   sp->folderAnswers = {QString(), share};
@@ -198,7 +194,6 @@ TEST_F(WizardTest, OnTheNetworkAsksForAFolder) {
 }
 
 TEST_F(WizardTest, CancelCreatesNothing) {
-  ZV_NEEDS_FILES();
   const QString work = tempPath(QStringLiteral("work"));
   QDir().mkpath(work);
   SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), work);

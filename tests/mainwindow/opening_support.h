@@ -96,13 +96,7 @@ class OpeningTest : public ZvTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ZvTest::TearDown();
   }
-  // Tests of the stored files need the settings file and the information
-  // file writer; until they exist such tests are skipped.
   QTimer watchdog_;
-  static bool FilesReady() { return !zv::IniFilePath().isEmpty(); }
 };
-
-#define ZV_NEEDS_FILES() \
-  if (!FilesReady()) GTEST_SKIP() << "the stored files are not built yet"
 
 }  // namespace zvtest

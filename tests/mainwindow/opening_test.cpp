@@ -68,7 +68,6 @@ TEST_F(OpeningCommandsTest, ChooserOffersFourOptionsAndTheLastDatabaseWhenThereI
 }
 
 TEST_F(OpeningCommandsTest, ChooserShowsTheLastDatabase) {
-  ZV_NEEDS_FILES();
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("/somewhere/Pets"));
   WhenShown<frmNewDoc>([](frmNewDoc* c) {
     EXPECT_TRUE(c->Option4->isEnabled());
@@ -110,7 +109,6 @@ TEST_F(OpeningCommandsTest, VideoOptionStartsTheTutorialOrOffersToInstallIt) {
 }
 
 TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
-  ZV_NEEDS_FILES();
   const QString db = ProgramDb(QStringLiteral("Pets"), 3);
   Choose(&frmNewDoc::Option2);
   WhenShown<FileForm>([](FileForm* f) {
@@ -140,7 +138,6 @@ TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
 }
 
 TEST_F(OpeningCommandsTest, FailedOpenReportsAndLeavesTheCommandsAsTheyWere) {
-  ZV_NEEDS_FILES();
   // The last database was removed.
   const QString gone = tempPath(QStringLiteral("Gone"));
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), gone);
@@ -167,7 +164,6 @@ TEST_F(OpeningCommandsTest, FailedOpenReportsAndLeavesTheCommandsAsTheyWere) {
 }
 
 TEST_F(OpeningCommandsTest, MoreCardFilesThanCardImagesIsAFailedOpen) {
-  ZV_NEEDS_FILES();
   const QString db = ProgramDb(QStringLiteral("Big"), 0);
   for (int i = 0; i < 101; ++i)
     WriteBytes(db + QStringLiteral("/C%1.zcd").arg(i, 7, 10, QLatin1Char('0')), CrLf({"\"00100010\"", "\"x\""}));
@@ -184,7 +180,6 @@ TEST_F(OpeningCommandsTest, MoreCardFilesThanCardImagesIsAFailedOpen) {
 }
 
 TEST_F(OpeningCommandsTest, NewThenCancelKeepsTheEarlierDatabaseForTheNextReload) {
-  ZV_NEEDS_FILES();
   const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 2);
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
   Choose(&frmNewDoc::Option4);

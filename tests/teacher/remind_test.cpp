@@ -15,7 +15,6 @@ namespace {
 class RemindTest : public OpeningTest {};
 
 TEST_F(RemindTest, OnlySettingOneShowsTheReminder) {
-  ZV_NEEDS_FILES();
   for (const char* value : {"<missing>", "0", "yes", "01"}) {
     if (QByteArray(value) != "<missing>") SetIni(QStringLiteral("Remind"), QStringLiteral("Status"), QString::fromLatin1(value));
     ShowAddCardReminder();
@@ -35,7 +34,6 @@ TEST_F(RemindTest, OnlySettingOneShowsTheReminder) {
 }
 
 TEST_F(RemindTest, OkStoresTheTickBoxAndClosingOtherwiseStoresNothing) {
-  ZV_NEEDS_FILES();
   const struct {
     std::vector<bool> clicks;  // clicks on the tick box before OK (true) or a close (false at the end)
     bool ok;
@@ -63,7 +61,6 @@ TEST_F(RemindTest, OkStoresTheTickBoxAndClosingOtherwiseStoresNothing) {
 }
 
 TEST_F(RemindTest, DesignOkCallsTheReminderAndCancelDoesNot) {
-  ZV_NEEDS_FILES();
   SetIni(QStringLiteral("Remind"), QStringLiteral("Status"), QStringLiteral("1"));
   M.dbPath = tempPath(QStringLiteral("db"));
   QDir().mkpath(M.dbPath);
