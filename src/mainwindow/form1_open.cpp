@@ -92,13 +92,14 @@ void Form1::EnableDatabaseCommands() {
 }
 
 void Form1::StartNewDatabase() {
-  // Every step runs even when an earlier one fails.
-  try { DeleteAnswersFile(); } catch (...) {}
-  try { ResetDesignForm(); } catch (...) {}
-  try { SetNoDatabaseTitle(); } catch (...) {}
-  try { ShowCardView(); } catch (...) {}
-  try { ClearDatabase(); } catch (...) {}
-  try { NewForm::showWizard(); } catch (...) {}
+  // None of these steps reports a failure or stops the next one.
+  DeleteAnswersFile();
+  // The design dialog's next use starts afresh.
+  ResetDesignForm();
+  SetNoDatabaseTitle();
+  ShowCardView();
+  ClearDatabase();
+  NewForm::showWizard();
 }
 
 }  // namespace zv

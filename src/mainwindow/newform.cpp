@@ -93,7 +93,6 @@ QPushButton* WizardButton(const QString& caption, int left, QWidget* parent) {
 QLabel* PageLabel(const QString& text, const QRect& r, double points, bool bold, QWidget* parent) {
   auto* l = new QLabel(text, parent);
   l->setGeometry(r);
-  l->setWordWrap(true);
   QFont f(QStringLiteral("Arial"));
   f.setPointSizeF(points);
   f.setBold(bold);
@@ -153,19 +152,21 @@ NewForm::NewForm(QWidget* parent) : QDialog(parent) {
   auto* pic1 = new QLabel(F1);
   pic1->setPixmap(PagePicture(false));
   pic1->setGeometry(0, 0, 505, 303);
-  PageLabel(QStringLiteral("New Database Wizard"), Tw(3600, 240, 3705, 435), 18, true, F1);
+  // The heading may reach the window's edge: a font wider than the design's keeps it on one line.
+  PageLabel(QStringLiteral("New Database Wizard"), Tw(3600, 240, 4005, 435), 18, true, F1);
   auto* line1 = new QFrame(F1);
   line1->setFrameShape(QFrame::HLine);
   line1->setGeometry(3600 / kTw, 720 / kTw, (7440 - 3600) / kTw, 2);
   PageLabel(QStringLiteral("This wizard will help you create your database. To start, click on the 'Next' to continue..."),
-            Tw(3600, 840, 3840, 855), 11.25, true, F1);
+            Tw(3600, 840, 3840, 855), 11.25, true, F1)
+      ->setWordWrap(true);
 
   auto* pic2 = new QLabel(F2);
   pic2->setPixmap(PagePicture(true));
   pic2->setGeometry(0, 0, 505, 303);
-  lblCap = PageLabel(QStringLiteral("New Database Name"), Tw(3720, 120, 2670, 330), 14.25, false, F2);
-  lblSubCap = PageLabel(QStringLiteral("Please enter a name for your database:"), Tw(3720, 480, 3420, 240), 9.75, false, F2);
-  PageLabel(QStringLiteral("Database Name:"), Tw(3720, 1440, 1710, 270), 11.25, true, F2);
+  lblCap = PageLabel(QStringLiteral("New Database Name"), Tw(3720, 120, 3885, 330), 14.25, false, F2);
+  lblSubCap = PageLabel(QStringLiteral("Please enter a name for your database:"), Tw(3720, 480, 3885, 240), 9.75, false, F2);
+  PageLabel(QStringLiteral("Database Name:"), Tw(3720, 1440, 3000, 300), 11.25, true, F2);
   DBName = new QLineEdit(F2);
   DBName->setGeometry(Tw(3720, 1800, 3735, 405));
   DBName->installEventFilter(this);
