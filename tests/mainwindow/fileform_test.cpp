@@ -101,6 +101,11 @@ TEST_F(FileFormTest, DoubleClickOpensAFolderAndUpALevelReturns) {
   QTest::mouseClick(f->upFoldBut(), Qt::LeftButton);
   EXPECT_EQ(f->CurDirBox()->text(), QStringLiteral("top"));
   EXPECT_EQ(QDir(f->currentFolder()), QDir(root));
+  // A folder whose own name begins with "(" is taken for a drive root.
+  QDir(root).mkdir(QStringLiteral("(odd)"));
+  ASSERT_TRUE(f->Prepare(root + QStringLiteral("/(odd)"), false, nullptr));
+  QTest::mouseClick(f->upFoldBut(), Qt::LeftButton);
+  EXPECT_EQ(f->CurDirBox()->text(), QStringLiteral("My Computer"));
 }
 
 TEST_F(FileFormTest, DriveRootsAndTheDrivesPage) {
