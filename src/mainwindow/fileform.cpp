@@ -43,10 +43,11 @@ bool IsDriveLetterEntry(const QString& entry) {
   return entry.size() >= 2 && entry[0].isLetter() && entry[1] == QLatin1Char(':');
 }
 
-// "(" + the drive entry + ")"; a drive letter is shown in capitals. Paths of
+// "(" + the drive entry + ")"; a drive letter is shown in capitals with its
+// colon, "(C:)". Paths of
 // systems that tell letter cases apart are shown as they are.
 QString DriveCaption(const QString& entry) {
-  if (IsDriveLetterEntry(entry)) return QStringLiteral("(") + entry.toUpper() + QStringLiteral(")");
+  if (IsDriveLetterEntry(entry)) return QStringLiteral("(") + entry.left(2).toUpper() + QStringLiteral(")");
   return QStringLiteral("(") + entry + QStringLiteral(")");
 }
 
