@@ -44,8 +44,8 @@ bool IsDriveLetterEntry(const QString& entry) {
 }
 
 // "(" + the drive entry + ")"; a drive letter is shown in capitals with its
-// colon, "(C:)". Paths of
-// systems that tell letter cases apart are shown as they are.
+// colon, "(C:)". Paths of systems that tell letter cases apart are shown as
+// they are.
 QString DriveCaption(const QString& entry) {
   if (IsDriveLetterEntry(entry)) return QStringLiteral("(") + entry.left(2).toUpper() + QStringLiteral(")");
   return QStringLiteral("(") + entry + QStringLiteral(")");
