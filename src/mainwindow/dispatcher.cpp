@@ -28,11 +28,15 @@ void RunGuarded(const std::function<void()>& f) {
 
 MenuEntryPoints DefaultMenuEntryPoints() {
   MenuEntryPoints e;
-  // The table view's pull-down and the opening commands are wired here when they exist.
+  // The table view's pull-down is wired here when it exists.
   e.HidePullDown = [] {};
   e.DeleteAnswersFile = [] { zv::DeleteAnswersFile(); };
-  e.StartNewDatabase = [] {};
-  e.OpenDatabase = [] {};
+  e.StartNewDatabase = [] {
+    if (Form1* f = Form1::existing()) f->StartNewDatabase();
+  };
+  e.OpenDatabase = [] {
+    if (Form1* f = Form1::existing()) f->OpenDatabase();
+  };
   e.PrintCommand = [] { zv::PrintCommand(); };
   e.AddCard = [] { zv::AddCard(); };
   e.DesignCards = [] { zv::DesignCards(); };

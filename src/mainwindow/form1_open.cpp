@@ -8,6 +8,7 @@
 #include "editing/designform.h"
 #include "mainwindow/fileform.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/menuparts.h"
 #include "mainwindow/newform.h"
 #include "platform/platform.h"
 
@@ -25,7 +26,9 @@ void ShowOpenFailure() {
 }  // namespace
 
 void Form1::setMenuTitleEnabled(int title, bool on) {
-  if (title >= 0 && title < 4) menuTitleOn_[title] = on;
+  if (title < 0 || title >= 4) return;
+  menuTitleOn_[title] = on;
+  if (MenuTop[title]) MenuTop[title]->setEnabled(on);
 }
 
 // Steps 6 to 10 of an open: read the folder, keep each card's place, lay the

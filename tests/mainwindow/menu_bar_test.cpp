@@ -159,6 +159,14 @@ TEST_F(MenusTest, RowHoverHighlightsOneRow) {
   EXPECT_EQ(form->menuCaption[2]->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
 }
 
+TEST_F(MenusTest, OpeningADatabaseEnablesTheTitles) {
+  form->EnableDatabaseCommands();
+  for (int t = 0; t < 4; ++t) EXPECT_TRUE(form->MenuTop[t]->isEnabled()) << t;
+  EXPECT_EQ(M().menuState[0][2], "Show");
+  form->setMenuTitleEnabled(2, false);
+  EXPECT_FALSE(form->MenuTop[2]->isEnabled());
+}
+
 TEST_F(MenusTest, HighlightMenuTopFramesFileAtStartUp) {
   form->HighlightMenuTop();
   EXPECT_EQ(form->ShadowTop->geometry(), QRect(3, 3, 60, 1));
