@@ -113,6 +113,7 @@ double StepOfPosition(int position) {
 }
 
 GlideClock& glideClock() { return g_clock ? *g_clock : realClock(); }
+GlideClock& systemGlideClock() { return realClock(); }
 void setGlideClock(GlideClock* clock) { g_clock = clock; }
 
 GlideWaker* GlideWaker::instance() {

@@ -27,6 +27,8 @@ class GlideClock {
   virtual void waitPaused() = 0;
 };
 GlideClock& glideClock();
+// The real clock, whatever is installed.
+GlideClock& systemGlideClock();
 // Installs another clock (nullptr: the real one). The caller keeps ownership.
 void setGlideClock(GlideClock* clock);
 // Wakes a paused glide so it looks at the step and the stop flag again.
