@@ -48,7 +48,8 @@ TEST_F(ArrangingTest, SortOrdersByKeyWithTheHighestCardFirstAmongEqualKeys) {
   const SortCase cases[] = {
       {"numbers up", {"5", "3", "5"}, "123", false, true, {2, 3, 1}},
       {"numbers down", {"5", "3", "5"}, "123", false, false, {3, 1, 2}},
-      {"no number counts 0", {"12", "abc", ""}, "123", false, true, {3, 2, 1}},
+      {"no number counts 0", {"12 apples", "abc", ""}, "123", false, true, {3, 2, 1}},
+      {"no number counts 0, down", {"12 apples", "abc", ""}, "123", false, false, {1, 3, 2}},
       {"fractions and signs", {"2.5", "-1", "  2.25"}, "123", false, true, {2, 3, 1}},
       {"folded equal keys", {"apple", "Apple"}, "Abc", false, false, {2, 1}},
       {"case sensitive down", {"apple", "Apple"}, "Abc", true, false, {1, 2}},
