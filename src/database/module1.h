@@ -73,6 +73,8 @@ struct Module1 {
   std::array<std::array<QString, kMenuRows>, kMenuColumns> menuState{};
   std::array<int, kMenuColumns> menuLast{};
   int graphMode = 0;
+  // Group labels 1..numGroups carry the values of the last grouping.
+  int numGroups = 0;
   // True while cards glide in an arrangement: commands, drags, double-clicks,
   // view buttons, the waste bin and the refresh box then do nothing.
   bool arrangementRunning = false;
@@ -96,8 +98,6 @@ struct Module1 {
   bool animationSkip = false;
   // Cards that reached their place in the last sort (or Venn view).
   std::array<bool, kCardSlots> cardPlaced{};
-  // Group labels 1..numGroups on show (0..11); label 0 is "Other".
-  int numGroups = 0;
 
   DbView* view = nullptr;
   DbView& ui();
