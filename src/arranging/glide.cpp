@@ -132,7 +132,7 @@ bool GlideCard(int card, double left, double top, Stacking order, int axes) {
   if (!form || M.animationSkip) return false;
   if (order == Stacking::Front)
     form->box(card)->raise();
-  else
+  else if (order == Stacking::Back)
     form->box(card)->lower();
   return true;
 }

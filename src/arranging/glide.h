@@ -42,7 +42,8 @@ class GlideWaker : public QObject {
   void woken();
 };
 
-enum class Stacking { Front, Back };
+// Front: in front of every image; Back: behind them; Keep: stacking unchanged.
+enum class Stacking { Front, Back, Keep };
 enum GlideAxes { GlideAcross = 1, GlideDown = 2, GlideBoth = 3 };
 
 // Moves card image `card` of the main window to (left, top), across then

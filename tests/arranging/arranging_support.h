@@ -4,12 +4,17 @@
 #include <QPointF>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "arranging/glide.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
 #include "support/test_support.h"
+
+// Readable values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QPointF& p, std::ostream* os) { *os << '(' << p.x() << ", " << p.y() << ')'; }
 
 namespace zvtest {
 
