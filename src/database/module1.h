@@ -101,6 +101,14 @@ struct Module1 {
 
   DbView* view = nullptr;
   DbView& ui();
+
+  // --- card editing ---
+  // The teacher's sound setting ([Sound] Status as a number); 1 lets the card
+  // editor offer its sound page. The editor reads it each time it is created.
+  int soundEnabled = 0;
+  // Captions of the card editor's field labels 1..12, kept here because the
+  // editor window only exists while it is open (see DbView::setEditorFieldLabel).
+  std::array<QString, kFieldSlots> editorFieldLabel{};
 };
 
 extern Module1 M;

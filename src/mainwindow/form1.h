@@ -81,6 +81,9 @@ class Form1 : public QWidget, public DbView {
   void setCardHoverText(int card, const QString& text) override;
   void setMapPicture(const QString& path) override;
 
+  // ---- card editor hook (body in editing/editcard.cpp) ----
+  void setEditorFieldLabel(int field, const QString& text) override;
+
  protected:
   explicit Form1(QWidget* parent = nullptr);
   void paintEvent(QPaintEvent* e) override;
