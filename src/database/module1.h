@@ -85,12 +85,6 @@ struct Module1 {
   QString teacherKey;
   bool caseSensitive = false;
 
-  // --- screen ---
-  double twipsPerPixelX = 15;
-  int twipsPerPixelY = 15;
-  double dragX = 0;
-  double dragY = 0;
-
   // --- card arranging: glides, sort, group ---
   // The step last chosen on the speed panel, or the one saved by Pause.
   double savedStep = 0;
@@ -98,6 +92,12 @@ struct Module1 {
   bool animationSkip = false;
   // Cards that reached their place in the last sort (or Venn view).
   std::array<bool, kCardSlots> cardPlaced{};
+
+  // --- screen ---
+  double twipsPerPixelX = 15;
+  int twipsPerPixelY = 15;
+  double dragX = 0;
+  double dragY = 0;
 
   DbView* view = nullptr;
   DbView& ui();
