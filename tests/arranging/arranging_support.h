@@ -68,6 +68,11 @@ class ArrangingTest : public ZvTest {
       form->box(i)->show();
     }
   }
+  // A main window smaller than its usual lower limit (layouts must still hold).
+  void Shrink(int w, int h) {
+    form->setMinimumSize(0, 0);
+    form->resize(w, h);
+  }
   QPointF Pos(int card) const { return {form->box(card)->left(), form->box(card)->top()}; }
   TestGlideClock clock;
   zv::Form1* form = nullptr;

@@ -317,7 +317,7 @@ TEST_F(ArrangingTest, StoppedFindStillCountsEveryMatch) {
 
 TEST_F(ArrangingTest, LongSearchTitleStaysInsideTheWindow) {
   MakeCards({"x"});
-  form->resize(300, 400);
+  Shrink(300, 400);
   QTimer::singleShot(0, [] {
     SetRow(findForm::existing(), 0, 0, "includes", QString(80, QChar('w')) + " and more words here");
     QTest::mouseClick(findForm::existing()->YesBut, Qt::LeftButton);

@@ -97,7 +97,7 @@ TEST_F(ArrangingTest, GroupSendsUnlabelledCardsToOtherAndSqueezesTallStacks) {
   EXPECT_EQ(Pos(20), QPointF(11 * w + w / 2.0 - 40, 482));
   EXPECT_EQ(GroupLabelTag(0), "20");
   // A window too small for any stack: the step stops at 0.
-  form->resize(300, 50);
+  Shrink(300, 50);
   GroupCards(1);
   AnimateGroups(1);
   EXPECT_EQ(Pos(9).y(), Pos(1).y());

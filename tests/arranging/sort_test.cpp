@@ -97,7 +97,7 @@ TEST_F(ArrangingTest, SortLaysTheStaircaseFromImageZeroEachCardInFront) {
     if (k > 1) EXPECT_GT(form->children().indexOf(form->box(card)), form->children().indexOf(form->box(card + 1)));
   }
   // A window too small for the staircase: the steps stop at 0.
-  form->resize(60, 50);
+  Shrink(60, 50);
   EXPECT_EQ(SortStairSteps(12).x, 0);
   EXPECT_EQ(SortStairSteps(12).y, 0);
   SortNumbersDown(1);

@@ -51,7 +51,7 @@ TEST_F(ArrangingTest, VennLayoutAndCentresFollowTheWindow) {
   EXPECT_EQ(rounded(VennCentre(0, 1, 3)).y(), 297);
   EXPECT_EQ(rounded(VennCentre(0, 2, 3)).y(), 367);
   // A window too small for the diagram: sizes stop at 0.
-  form->resize(100, 100);
+  Shrink(100, 100);
   LayoutVennDiagram();
   EXPECT_EQ(form->VennBox()->size(), QSize(85, 45));
   EXPECT_EQ(form->VennLeftCircle()->size(), QSize(0, 0));
@@ -159,7 +159,7 @@ TEST_F(ArrangingTest, ArrangePutsCardsAlongEdgesAtOnce) {
   ArrangeBy("Randomly");
   EXPECT_NE(Pos(1), first);
   // A window too small: nothing goes below 0.
-  form->resize(50, 50);
+  Shrink(50, 50);
   ArrangeBy("Bottom");
   EXPECT_EQ(Pos(10), QPointF(4, 0));
   ArrangeBy("Right");
