@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "arranging/arranging.h"
+#include "arranging/glide.h"
 #include "arranging/moveform.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
@@ -133,6 +134,7 @@ void ArrangeCards() {
   if (M.arrangementRunning) return;
   Form1* form = Form1::instance();
   form->ShowCardView();
+  HideVennShapes();
   moveForm* d = moveForm::instance();
   d->moveCombo->clear();
   for (const char* e : kEntries) d->moveCombo->addItem(QString::fromLatin1(e));

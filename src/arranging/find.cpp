@@ -41,7 +41,7 @@ QString Part(const FindCondition& c) { return c.fieldText + ' ' + c.comparison +
 
 void ShowSearchTitle() {
   Form1* form = Form1::instance();
-  form->ClearOverlays();
+  ClearArrangedOverlays();
   QString caption = QStringLiteral("Search for: ") + Part(g_request.row[0]);
   if (g_request.join[0] != QLatin1String(" "))
     caption += ' ' + g_request.join[0] + ' ' + Part(g_request.row[1]);
@@ -124,6 +124,7 @@ void FindCards() {
   try {
     Form1* form = Form1::instance();
     form->ShowCardView();
+    HideVennShapes();
     findForm* d = findForm::instance();
     for (int r = 0; r < 3; ++r) {
       {

@@ -169,6 +169,18 @@ void CloseSpeedWindow() {
   if (FrmSpeed* panel = FrmSpeed::existing()) panel->close();
 }
 
+void ClearArrangedOverlays() {
+  if (Form1* form = Form1::existing()) form->ClearOverlays();
+  HideVennShapes();
+}
+
+void HideVennShapes() {
+  Form1* form = Form1::existing();
+  if (!form) return;
+  for (const char* name : {"VennBox", "VennLeftCircle", "VennRightCircle"})
+    if (QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) w->hide();
+}
+
 QString CaseFold(const QString& text) { return M.caseSensitive ? text : text.toUpper(); }
 
 ArrangementRun::ArrangementRun() {
@@ -178,12 +190,19 @@ ArrangementRun::ArrangementRun() {
   if (Form1* form = Form1::existing()) {
     closeWatch_ = new CloseWatch(form);
     form->installEventFilter(closeWatch_);
+    // The automatic refresh waits until the cards stand still.
+    refreshTimer_ = form->refreshTimer;
+    if (refreshTimer_ && refreshTimer_->isActive()) {
+      refreshTimer_->stop();
+      refreshWasOn_ = true;
+    }
   }
 }
 
 ArrangementRun::~ArrangementRun() {
   CloseSpeedWindow();
   delete closeWatch_;  // a child of the main window; gone with it if the window went first
+  if (refreshWasOn_ && refreshTimer_) refreshTimer_->start();
   M.arrangementRunning = false;
 }
 

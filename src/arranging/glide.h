@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 namespace zv {
 
@@ -59,6 +60,11 @@ void ShowSpeedPanel();
 // Closes the speed panel if it is open: every glide stops.
 void CloseSpeedWindow();
 
+// The main window's ClearOverlays, and the Venn shapes hidden with them.
+void ClearArrangedOverlays();
+// Only the Venn shapes hidden (after a view switch has cleared the rest).
+void HideVennShapes();
+
 // The text upper-cased, or unchanged with the case-sensitive setting on.
 QString CaseFold(const QString& text);
 
@@ -74,6 +80,8 @@ class ArrangementRun {
 
  private:
   QPointer<QObject> closeWatch_;
+  QPointer<QTimer> refreshTimer_;
+  bool refreshWasOn_ = false;
 };
 
 }  // namespace zv

@@ -186,7 +186,7 @@ void GroupCommand() {
   if (M.arrangementRunning) return;
   try {
     Form1* form = Form1::instance();
-    form->ClearOverlays();
+    ClearArrangedOverlays();
     form->ShowCardView();
     groupForm* d = groupForm::instance();
     d->groupCombo->clear();

@@ -103,7 +103,7 @@ void ShowVennDiagram() {
     ++count[region[card]];
   }
   if (findForm* d = findForm::existing()) d->hide();
-  form->ClearOverlays();
+  ClearArrangedOverlays();
   QWidget* shapes[3] = {form->VennLeftCircle(), form->VennRightCircle(), form->VennBox()};
   for (QWidget* s : shapes) {
     s->show();

@@ -6,7 +6,9 @@
 #include "arranging/arranging.h"
 #include "arranging/findform.h"
 #include "arranging/frmspeed.h"
+#include "arranging/groupform.h"
 #include "arranging/moveform.h"
+#include "arranging/sortform.h"
 #include "arranging_support.h"
 
 using namespace zv;
@@ -214,4 +216,33 @@ TEST_F(ArrangingTest, ArrangeDialogPreviewAndCancel) {
   EXPECT_EQ(Pos(1), QPointF(4, 40));
   EXPECT_EQ(clock.frames, 0);  // no glide
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
+}
+
+TEST_F(ArrangingTest, NextCommandClearsTheOverlaysAndRefreshWaitsDuringGlides) {
+  MakeCards({"ab", "c"});
+  form->refreshTimer->start();
+  bool timerHeld = true;
+  clock.onFrame = [&](int) { timerHeld = timerHeld && !form->refreshTimer->isActive(); };
+  AnswerVenn("a", "b");
+  FindCards();
+  EXPECT_TRUE(timerHeld);
+  EXPECT_TRUE(form->refreshTimer->isActive());  // running again once the cards stand still
+  form->refreshTimer->stop();
+  ASSERT_FALSE(form->VennBox()->isHidden());
+  QTimer::singleShot(0, [] { QTest::mouseClick(moveForm::existing()->NoBut, Qt::LeftButton); });
+  ArrangeCards();
+  for (QWidget* w : {form->VennBox(), form->VennLeftCircle(), form->VennRightCircle(),
+                     static_cast<QWidget*>(form->searchTitle), static_cast<QWidget*>(form->otherTitle)})
+    EXPECT_TRUE(w->isHidden());
+  // Group labels go at the next find, the Venn shapes at the next sort.
+  GroupCards(1);
+  ASSERT_FALSE(form->GroupLabel[0]->isHidden());
+  QTimer::singleShot(0, [] { QTest::mouseClick(findForm::existing()->NoBut, Qt::LeftButton); });
+  FindCards();
+  EXPECT_TRUE(form->GroupLabel[0]->isHidden());
+  EXPECT_TRUE(form->GroupLabel[1]->isHidden());
+  form->VennBox()->show();
+  QTimer::singleShot(0, [] { QTest::mouseClick(sortForm::existing()->cancel_but, Qt::LeftButton); });
+  SortCommand();
+  EXPECT_TRUE(form->VennBox()->isHidden());
 }
