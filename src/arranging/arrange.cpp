@@ -31,7 +31,9 @@ moveForm* moveForm::instance() {
 moveForm::moveForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Arrange Cards"));
   setFixedSize(434, 248);
-  setFont(QFont(QStringLiteral("Arial"), 14));
+  QFont windowFont(QStringLiteral("Arial"));
+  windowFont.setPointSizeF(14.25);
+  setFont(windowFont);
   DiBoxCaption = new QLabel(QStringLiteral("Arrange cards:"), this);
   DiBoxCaption->setGeometry(17, 32, 124, 22);
   DiBoxCaption->setFont(QFont(QStringLiteral("Arial"), 11));

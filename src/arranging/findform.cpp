@@ -81,7 +81,9 @@ findForm* findForm::instance() {
 
 findForm::findForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Find"));
-  setFont(QFont(QStringLiteral("Arial"), 14));
+  QFont windowFont(QStringLiteral("Arial"));
+  windowFont.setPointSizeF(14.25);
+  setFont(windowFont);
   QFont small(QStringLiteral("Arial"), 10);
   Logo1 = new QLabel(this);
   Logo1->setGeometry(16, 16, 32, 32);
@@ -155,7 +157,8 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
   Logo2->setPixmap(VennIcon());
   vennTick = new QCheckBox(QStringLiteral("Make a Venn Diagram"), this);
   vennTick->setGeometry(452, 296, 145, 22);
-  QFont tickFont(QStringLiteral("Arial"), 8);
+  QFont tickFont(QStringLiteral("Arial"));
+  tickFont.setPointSizeF(8.25);
   tickFont.setBold(true);
   vennTick->setFont(tickFont);
   setTabOrder(last, vennTick);

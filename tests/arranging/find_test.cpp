@@ -223,6 +223,9 @@ TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
   EXPECT_FALSE(M.arrangementRunning);
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
   EXPECT_EQ(FoundCount(), 2);
+  // The conditions were copied at OK: the dialog changing afterwards changes nothing.
+  findForm::existing()->valBox[0]->setText("zzz");
+  EXPECT_TRUE(TestCondition(0, 1));
   EXPECT_EQ(Pos(1), QPointF(100, 560 * 0.25));
   EXPECT_EQ(Pos(3), QPointF(300, 560 * 0.25));
   EXPECT_EQ(Pos(2), QPointF(200, 560 - 16 - 60));
