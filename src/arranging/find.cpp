@@ -55,7 +55,8 @@ void ShowSearchTitle() {
 }
 
 void SlideCardForFind(int card, bool found) {
-  Form1* form = Form1::instance();
+  Form1* form = Form1::existing();
+  if (!form) return;
   CardImage* b = form->box(card);
   double top;
   if (found) {

@@ -170,7 +170,8 @@ void AnimateGroups(int field) {
     double stepY = ch - 1;
     if (labelTop - tallest * stepY < cornerTop) stepY = std::floor(labelTop - cornerTop) / (tallest + 1);
     stepY = std::max(0.0, stepY);
-    for (int i = 1; i <= n; ++i) {
+    QPointer<Form1> alive = form;
+    for (int i = 1; i <= n && alive; ++i) {
       const int g = labelOf[i];
       const QLabel* l = form->GroupLabel[g];
       const double left = l->x() + l->width() / 2.0 - cw / 2;

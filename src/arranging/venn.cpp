@@ -57,7 +57,8 @@ void LayoutVennDiagram() {
 }
 
 QPointF VennCentre(int region, int k, int n) {
-  Form1* form = Form1::instance();
+  Form1* form = Form1::existing();
+  if (!form) return {};
   const QWidget* c1 = form->VennLeftCircle();
   const QWidget* c2 = form->VennRightCircle();
   const double L1 = c1->x(), T1 = c1->y(), L2 = c2->x(), T2 = c2->y();
@@ -78,8 +79,8 @@ QPointF VennCentre(int region, int k, int n) {
 }
 
 bool SlideCardTo(int card, int x, int y) {
-  Form1* form = Form1::instance();
-  if (card < 1 || card >= kCardSlots) return false;
+  Form1* form = Form1::existing();
+  if (!form || card < 1 || card >= kCardSlots) return false;
   CardImage* b = form->box(card);
   const double left = RoundEven(x - b->width() / 2.0);
   const double top = RoundEven(y - b->height() / 2.0);
