@@ -99,6 +99,11 @@ struct Module1 {
   double dragX = 0;
   double dragY = 0;
 
+  // --- opening databases: the icon file dialog and the design dialog ---
+  QString browserChoice;                   // the name or path the file dialog hands back
+  QString upLevel = QStringLiteral("False");   // [UpLevel] Status as the file dialog read it
+  QString roOption = QStringLiteral("RW");     // [RO] Status as the design dialog read it
+
   DbView* view = nullptr;
   DbView& ui();
 

@@ -263,8 +263,6 @@ void Form1::UpdateTitle() {
 
 void Form1::SetNoDatabaseTitle() { setWindowTitle(QStringLiteral("[No Database] - Zorvane") + ReleaseSuffix()); }
 
-void Form1::EnableDatabaseCommands() {}
-
 // ---------------------------------------------------------------- views
 
 void Form1::SwitchView(const QString& mode) {

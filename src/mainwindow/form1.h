@@ -49,7 +49,6 @@ class Form1 : public QWidget, public DbView {
   void SetAutoRefresh(const QString& onOff);
   void UpdateTitle();
   void SetNoDatabaseTitle();
-  void EnableDatabaseCommands();
 
   // ---- views ----
   // "card" or "table"; callers press the matching view button first.
@@ -77,6 +76,25 @@ class Form1 : public QWidget, public DbView {
 
   QTimer* refreshTimer = nullptr;
 
+  // ---- opening and creating databases (form1_open.cpp) ----
+  // File / "Open..." and the start chooser: a folder from the icon file dialog.
+  void OpenDatabase();
+  // The start chooser: the folder of [Last DB] Path, without a dialog.
+  void OpenLastDatabase();
+  // File / "New": empties the window and runs the new-database wizard.
+  void StartNewDatabase();
+  // Makes the database commands available: File / "Print...", the selection
+  // outline, the titles Card, Data and Help, the refresh box and the view buttons.
+  void EnableDatabaseCommands();
+  // The controls' owners show these states; the database commands only set them.
+  void setMenuTitleEnabled(int title, bool on);
+  bool menuTitleEnabled(int title) const { return title >= 0 && title < 4 && menuTitleOn_[title]; }
+  void setRefreshBoxEnabled(bool on) { refreshBoxOn_ = on; }
+  bool refreshBoxEnabled() const { return refreshBoxOn_; }
+  void setViewButtonsEnabled(bool on) { viewButtonsOn_ = on; }
+  bool viewButtonsEnabled() const { return viewButtonsOn_; }
+  // ---- end of opening and creating databases ----
+
   // DbView
   void setCardHoverText(int card, const QString& text) override;
   void setMapPicture(const QString& path) override;
@@ -94,6 +112,10 @@ class Form1 : public QWidget, public DbView {
   QWidget* selectBox_ = nullptr;
   QImage surface_;
   QImage mapPicture_;
+  // opening and creating databases: File and Help titles start enabled
+  std::array<bool, 4> menuTitleOn_{true, false, false, true};
+  bool refreshBoxOn_ = false;
+  bool viewButtonsOn_ = false;
 };
 
 // The window title pieces: " Release 1.2 (Build 71)".
