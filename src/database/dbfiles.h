@@ -50,5 +50,8 @@ QString FixPath(const QString& path);
 QString GetFileName(const QString& path);
 // folder + separator + name, through FixPath.
 QString JoinPath(const QString& folder, const QString& name);
+// Whether a name from outside (a card's or a database's name) stays inside the
+// folder it is joined to: not empty, not "." or "..", no "/" or "\\".
+bool IsPlainFileName(const QString& name);
 
 }  // namespace zv

@@ -23,6 +23,9 @@ struct IniKey {
   const char* section;
   const char* key;
   const char* defaultValue;
+  // The teacher options dialog reads some keys with a default of its own;
+  // nullptr: the same default as every other reader.
+  const char* teacherDefault = nullptr;
 };
 
 namespace ini {
@@ -31,6 +34,11 @@ QString Read(const IniKey& k);
 // Reads with another default (some readers use their own).
 QString Read(const IniKey& k, const QString& defaultValue);
 bool Write(const IniKey& k, const QString& value);
+// Reads with the default of the teacher options dialog.
+QString ReadForTeacher(const IniKey& k);
+
+// The built-in letter of the teacher options hot key.
+inline constexpr char kBuiltInTeacherKey[] = "T";
 
 extern const IniKey LastDbPath;          // [Last DB] Path, ""
 extern const IniKey DatabaseStatus;      // [Database] Status, "RW"
@@ -43,7 +51,7 @@ extern const IniKey RefreshVisible;      // [Refresh] Visible, ""
 extern const IniKey CardsColour;         // [Cards] Colour, "0"
 extern const IniKey BorderColour;        // [Border] Colour, "0"
 extern const IniKey BackgroundColour;    // [Background] Colour, "&H8000000F"
-extern const IniKey KeysValue;           // [Keys] Value, built-in letter
+extern const IniKey KeysValue;           // [Keys] Value, kBuiltInTeacherKey
 extern const IniKey CaseSensStatus;      // [CaseSens] Status, "False"
 extern const IniKey SoundStatus;         // [Sound] Status, "0"
 extern const IniKey LockDBStatus;        // [LockDB] Status, "0"
@@ -51,8 +59,8 @@ extern const IniKey ClueStatus;          // [Clue] Status, "0"
 extern const IniKey DeleteCardRandom;    // [DeleteCard] Random, "1"
 extern const IniKey RemindStatus;        // [Remind] Status, "0"
 extern const IniKey NotePadOpt1;         // [NotePad] Opt1, "False" (teacher options: "0")
-extern const IniKey NotePadOpt2;
-extern const IniKey NotePadOpt3;
+extern const IniKey NotePadOpt2;         // as Opt1
+extern const IniKey NotePadOpt3;         // as Opt1
 extern const IniKey ReportOpt;           // [Report] Opt, "False" (teacher options: "0")
 extern const IniKey PrinterName;         // [Printer] Name, "-1"
 extern const IniKey PrinterDeviceName;   // [Printer] Device Name, ""

@@ -1,0 +1,435 @@
+#include "database/dbfiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "database/module1.h"
+#include "database/textutil.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+
+const char kDbInfoName[] = "db-info.zdb";
+const char kVersionNow[] = "1.1.0";
+const char kVersionOld[] = "1.0.0";
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool IsLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+QByteArray Quoted(const QString& text) { return '"' + ToCp1252(text) + '"'; }
+const QByteArray kCrLf("\r\n");
+
+}  // namespace
+
+// ---------------------------------------------------------------- item reader
+
+ItemReader::ItemReader(const QByteArray& bytes) : text_(FromCp1252(bytes)) {}
+
+bool ItemReader::atEnd() const {
+  for (int i = pos_; i < text_.size(); ++i)
+    if (!IsBlank(text_[i])) return false;
+  return true;
+}
+
+bool ItemReader::ReadItem(QString& value) {
+  const int n = int(text_.size());
+  int p = pos_;
+  while (p < n && IsBlank(text_[p])) ++p;
+  if (p >= n) {
+    pos_ = n;
+    return false;
+  }
+  QString item;
+  lastQuoted_ = text_[p] == QLatin1Char('"');
+  if (lastQuoted_) {
+    // Up to the next quote (or the line end when there is none); the rest of the
+    // item up to the comma or line end is skipped.
+    int q = p + 1;
+    while (q < n && text_[q] != QLatin1Char('"') && !IsLineEnd(text_[q])) ++q;
+    item = text_.mid(p + 1, q - p - 1);
+    p = q < n && text_[q] == QLatin1Char('"') ? q + 1 : q;
+    while (p < n && text_[p] != QLatin1Char(',') && !IsLineEnd(text_[p])) ++p;
+  } else {
+    int q = p;
+    while (q < n && text_[q] != QLatin1Char(',') && !IsLineEnd(text_[q])) ++q;
+    int e = q;
+    while (e > p && IsBlank(text_[e - 1])) --e;
+    item = text_.mid(p, e - p);
+    p = q;
+  }
+  // The separator: a comma, or one line end (CR LF, CR or LF).
+  if (p < n) {
+    if (text_[p] == QLatin1Char(',')) {
+      ++p;
+    } else if (text_[p] == QLatin1Char('\r')) {
+      ++p;
+      if (p < n && text_[p] == QLatin1Char('\n')) ++p;
+    } else if (text_[p] == QLatin1Char('\n')) {
+      ++p;
+    }
+  }
+  pos_ = p;
+  if (item.isNull()) item = QStringLiteral("");
+  value = item;
+  return true;
+}
+
+namespace {
+
+// An item read as a whole number (a number item, rounded to the nearest whole).
+bool ItemToInt(const QString& item, int* out) {
+  bool ok = false;
+  const double v = QLocale::c().toDouble(item.trimmed(), &ok);
+  if (!ok || !std::isfinite(v)) return false;
+  const double r = std::nearbyint(v);  // halves to the even neighbour
+  if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max()) return false;
+  *out = int(r);
+  return true;
+}
+
+bool ItemToBool(const QString& item, bool* out) {
+  const QString t = item.trimmed();
+  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+      t.compare(QLatin1String("#TRUE#"), Qt::CaseInsensitive) == 0) {
+    *out = true;
+    return true;
+  }
+  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 ||
+      t.compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0) {
+    *out = false;
+    return true;
+  }
+  bool ok = false;
+  const double v = QLocale::c().toDouble(t, &ok);
+  if (!ok || std::isnan(v)) return false;
+  *out = v != 0;
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- paths
+
+QChar PathSep() {
+#ifdef Q_OS_WIN
+  return QLatin1Char('\\');
+#else
+  return QLatin1Char('/');
+#endif
+}
+
+namespace {
+bool IsSep(QChar c) {
+#ifdef Q_OS_WIN
+  return c == QLatin1Char('\\') || c == QLatin1Char('/');
+#else
+  return c == QLatin1Char('/');
+#endif
+}
+}  // namespace
+
+QString FixPath(const QString& path) {
+  const int n = int(path.size());
+  if (n < 3) return path;
+  QString out = path.left(2);
+  out.reserve(n);
+  for (int i = 2; i < n - 1; ++i) {
+    if (IsSep(path[i]) && IsSep(path[i + 1])) continue;
+    out.append(path[i]);
+  }
+  out.append(path[n - 1]);
+  return out;
+}
+
+QString GetFileName(const QString& path) {
+  QString out;
+  for (QChar c : path) {
+    if (IsSep(c))
+      out.clear();
+    else
+      out.append(c);
+  }
+  return out;
+}
+
+QString JoinPath(const QString& folder, const QString& name) { return FixPath(folder + PathSep() + name); }
+
+bool IsPlainFileName(const QString& name) {
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+         !name.contains(QChar(0));
+}
+
+QString DbInfoPath() {
+  if (M.dbPath.isEmpty()) return QString();
+  return JoinPath(M.dbPath, QString::fromLatin1(kDbInfoName));
+}
+
+QString CardFilePath(int card, const QString& extension) {
+  if (card < 1 || card >= kCardSlots || M.dbPath.isEmpty()) return QString();
+  const QString name = M.cardName[card] + extension;
+  if (M.cardName[card].isEmpty() || !IsPlainFileName(name)) return QString();
+  return JoinPath(M.dbPath, name);
+}
+
+// ---------------------------------------------------------------- information file
+
+namespace {
+
+QByteArray DbInfoBytes() {
+  const int n = std::clamp(M.numFields, 0, kFieldSlots - 1);
+  QByteArray out;
+  out += ' ' + QByteArray::number(n) + ' ' + kCrLf;
+  out += ' ' + QByteArray::number(M.cardSize) + ' ' + kCrLf;
+  out += Quoted(M.mapPicturePath) + kCrLf;
+  for (int f = 1; f <= n; ++f) {
+    out += Quoted(M.fieldName[f]) + kCrLf;
+    out += Quoted(M.fieldType[f]) + kCrLf;
+    out += QByteArray(M.fieldHasList[f] ? "True" : "False") + kCrLf;
+    if (M.fieldHasList[f])
+      for (int a = 1; a <= 12; ++a) out += Quoted(M.possAnswers[f][a]) + kCrLf;
+  }
+  out += ToCp1252(M.dbAccess) + kCrLf;
+  out += QByteArray("VER=\"") + kVersionNow + "\"" + kCrLf;
+  return out;
+}
+
+}  // namespace
+
+void SaveDbInfo() {
+  M.dbVersion = QString::fromLatin1(kVersionNow);
+  const QString path = DbInfoPath();
+  QString error;
+  if (path.isEmpty()) {
+    ReportError(QStringLiteral("No database folder is open, so the card design cannot be saved."));
+    return;
+  }
+  if (!WriteFileWhole(path, DbInfoBytes(), &error)) ReportError(error);
+}
+
+namespace {
+
+// The version of the information file's bytes: "1.0.0" unless the last item
+// begins with "VER".
+QString VersionOf(const QByteArray& bytes) {
+  ItemReader r(bytes);
+  QString item, last;
+  while (r.ReadItem(item))
+    if (!item.isEmpty()) last = item;  // a blank line after the version changes nothing
+  if (last.startsWith(QLatin1String("VER")) && last.size() >= 6) return last.mid(5, last.size() - 6);
+  return QString::fromLatin1(kVersionOld);
+}
+
+bool ReadDbInfoBytes(QByteArray* bytes) {
+  const QString path = DbInfoPath();
+  return !path.isEmpty() && ReadFileWhole(path, bytes, nullptr);
+}
+
+}  // namespace
+
+void ReadDbVersion() {
+  QByteArray bytes;
+  M.dbVersion = QString::fromLatin1(kVersionOld);
+  if (ReadDbInfoBytes(&bytes)) M.dbVersion = VersionOf(bytes);
+}
+
+bool LoadDbInfo(bool report) {
+  bool problem = false;
+  for (int f = 1; f <= 12; ++f) M.ui().setEditorFieldLabel(f, QStringLiteral("Fieldname") + QString::number(f));
+
+  QByteArray bytes;
+  M.dbVersion = QString::fromLatin1(kVersionOld);
+  if (ReadDbInfoBytes(&bytes))
+    M.dbVersion = VersionOf(bytes);
+  else
+    problem = true;
+  const int listLength = M.dbVersion == QLatin1String(kVersionOld) ? 6 : 12;
+
+  ItemReader r(bytes);
+  // Each read that fails leaves the value it was meant for as it was.
+  auto next = [&](QString* out) {
+    QString v;
+    if (!r.ReadItem(v)) {
+      problem = true;
+      return false;
+    }
+    *out = v;
+    return true;
+  };
+
+  QString item;
+  int count = M.numFields;  // how many field descriptions the file holds
+  if (next(&item)) {
+    int v = 0;
+    if (!ItemToInt(item, &v)) {
+      problem = true;
+    } else if (v < 2 || v > 12) {
+      problem = true;  // kept out of the tables; the descriptions are still passed over
+      count = std::max(v, 0);
+    } else {
+      M.numFields = v;
+      count = v;
+    }
+  }
+  if (next(&item)) {
+    int v = 0;
+    if (ItemToInt(item, &v) && v >= 0 && v <= 2)
+      M.cardSize = v;
+    else
+      problem = true;
+  }
+  QString mapPath;
+  const bool haveMap = next(&mapPath);
+
+  for (int f = 1; f <= count; ++f) {
+    const bool inTables = f <= 12;
+    if (!inTables && r.atEnd()) {
+      problem = true;
+      break;
+    }
+    if (next(&item) && inTables) M.fieldName[f] = item;
+    if (inTables) M.ui().setEditorFieldLabel(f, M.fieldName[f]);
+    if (next(&item) && inTables) M.fieldType[f] = item;
+    bool hasList = inTables && M.fieldHasList[f];
+    if (next(&item)) {
+      if (ItemToBool(item, &hasList)) {
+        if (inTables) M.fieldHasList[f] = hasList;
+      } else {
+        problem = true;
+        hasList = inTables && M.fieldHasList[f];
+      }
+    }
+    if (hasList)
+      for (int a = 1; a <= listLength; ++a)
+        if (next(&item) && inTables) M.possAnswers[f][a] = item;
+  }
+
+  if (next(&item)) M.dbAccess = item;
+  const bool readOnly = M.dbAccess == QLatin1String("RO");
+  M.menuState[1][1] = readOnly ? QStringLiteral("Don'tShow") : QStringLiteral("Show");
+  M.ui().setReadOnlyBox(readOnly);
+
+  if (haveMap && mapPath != M.mapPicturePath) {
+    M.mapPicturePath = mapPath;
+    M.ui().setMapPicture(mapPath);
+  }
+
+  if (problem && report)
+    ReportError(QStringLiteral("There was a problem reading your database, some of the data may be missing"));
+  return !problem;
+}
+
+// ---------------------------------------------------------------- card files
+
+bool SaveCardFile(int card) {
+  if (card < 1 || card >= kCardSlots) return false;
+  const int n = std::clamp(M.numFields, 0, kFieldSlots - 1);
+  for (int f = 1; f <= n; ++f) M.cardData[card][f] = M.dataBox[f];
+  const QString path = CardFilePath(card, QStringLiteral(".zcd"));
+  if (path.isEmpty()) {
+    ReportError(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
+    return false;
+  }
+  QByteArray bytes;
+  for (int f = 0; f <= n; ++f) bytes += Quoted(M.cardData[card][f]) + kCrLf;
+  QString error;
+  if (!WriteFileWhole(path, bytes, &error)) {
+    ReportError(error);
+    return false;
+  }
+  M.ui().setCardHoverText(card, M.cardData[card][1]);
+  return true;
+}
+
+void LoadCardFile(int card) {
+  if (card < 1 || card >= kCardSlots) return;
+  const int n = std::clamp(M.numFields, 0, kFieldSlots - 1);
+  QByteArray bytes;
+  const QString path = CardFilePath(card, QStringLiteral(".zcd"));
+  if (!path.isEmpty()) ReadFileWhole(path, &bytes, nullptr);  // a missing file reads as empty
+  ItemReader r(bytes);
+  for (int f = 0; f <= n; ++f) {
+    QString value;
+    // A field the file does not hold is empty, never a copy of another field.
+    if (!r.ReadItem(value)) value = QStringLiteral("");
+    M.cardData[card][f] = value;
+  }
+}
+
+// ---------------------------------------------------------------- card pictures
+
+bool SaveCardPicture(int card) {
+  if (M.cardSize == 2) return true;
+  if (card < 1 || card >= kCardSlots) return false;
+  const QString path = CardFilePath(card, QStringLiteral(".bmp"));
+  if (path.isEmpty()) {
+    ReportError(QStringLiteral("This card has no file in an open database, so its picture cannot be saved."));
+    return false;
+  }
+  QImage image = M.cardPicture.isNull() ? BlankCardPicture() : M.cardPicture;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QString error;
+  if (!image.save(&buffer, "BMP")) {
+    ReportError(QStringLiteral("The picture of this card could not be made into a bitmap."));
+    return false;
+  }
+  if (!WriteFileWhole(path, bytes, &error)) {
+    ReportError(error);
+    return false;
+  }
+  return true;
+}
+
+bool LoadCardPicture(int card, bool report, QString* error) {
+  M.cardPicture = BlankCardPicture();
+  if (M.cardSize == 2) return true;
+  const QString path = CardFilePath(card, QStringLiteral(".bmp"));
+  QString why;
+  QImage loaded;
+  if (path.isEmpty()) {
+    why = QStringLiteral("This card has no picture file in an open database.");
+  } else if (!QFileInfo(path).isFile()) {
+    why = QStringLiteral("File not found: \"%1\"").arg(QDir::toNativeSeparators(path));
+  } else {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    loaded = reader.read();
+    if (loaded.isNull())
+      why = QStringLiteral("Invalid picture: \"%1\"").arg(QDir::toNativeSeparators(path));
+  }
+  if (!why.isEmpty()) {
+    if (report)
+      ReportError(why);
+    else if (error)
+      *error = why;
+    return false;
+  }
+  // The picture stands at its own size in the top-left corner of the picture area.
+  if (loaded.size() == M.cardPicture.size()) {
+    M.cardPicture = loaded.convertToFormat(M.cardPicture.format());
+  } else {
+    QPainter p(&M.cardPicture);
+    p.drawImage(0, 0, loaded);
+  }
+  return true;
+}
+
+void DeleteAnswersFile() {
+  if (M.dbPath.isEmpty()) return;
+  QFile::remove(M.dbPath + PathSep() + QStringLiteral("Answers.txt"));
+}
+
+}  // namespace zv

@@ -1,0 +1,200 @@
+#include "database/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include "database/textutil.h"
+
+namespace zv {
+
+// ---------------------------------------------------------------- folders
+
+QString ProgramFolder() {
+  const QString home = qEnvironmentVariable("ZORVANE_HOME");
+  if (!home.isEmpty()) return QDir::cleanPath(QDir(home).absolutePath());
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+  return QDir::currentPath();
+}
+
+QString IniFilePath() {
+  static const QString kName = QStringLiteral("zorvane.ini");
+  const QString folder = ProgramFolder();
+  const QFileInfo fi(folder);
+  if (fi.isDir() && fi.isWritable()) return folder + QLatin1Char('/') + kName;
+  QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  if (config.isEmpty()) config = QDir::homePath();
+  return config + QLatin1Char('/') + kName;
+}
+
+// ---------------------------------------------------------------- the file
+
+namespace {
+
+constexpr int kMaxValueLength = 199;
+
+// One line of the file without its line end.
+QString Bare(const QString& line) { return line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line; }
+
+// The name of a section line ("[name]"), or a null text for other lines.
+QString SectionName(const QString& line) {
+  const QString t = Bare(line).trimmed();
+  if (!t.startsWith(QLatin1Char('['))) return QString();
+  int close = t.indexOf(QLatin1Char(']'));
+  if (close < 0) close = t.size();
+  QString name = t.mid(1, close - 1).trimmed();
+  if (name.isNull()) name = QStringLiteral("");
+  return name;
+}
+
+// Splits a "key=value" line; false for blank lines, comments and lines without "=".
+bool KeyLine(const QString& line, QString* key, QString* value) {
+  const QString t = Bare(line);
+  const QString trimmed = t.trimmed();
+  if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';'))) return false;
+  const int eq = t.indexOf(QLatin1Char('='));
+  if (eq < 0) return false;
+  if (key) *key = t.left(eq).trimmed();
+  if (value) *value = t.mid(eq + 1).trimmed();
+  return true;
+}
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The file's lines, each without "\n" (a "\r" before it stays on the line). The
+// last element is what follows the last "\n": empty for a file that ends in a line end.
+QStringList SplitLines(const QByteArray& bytes) { return FromCp1252(bytes).split(QLatin1Char('\n')); }
+
+bool HasLineBreak(const QString& s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); }
+
+}  // namespace
+
+QString ReadIni(const QString& file, const QString& section, const QString& key,
+                const QString& defaultValue) {
+  QByteArray bytes;
+  if (QFileInfo(file).isFile() && ReadFileWhole(file, &bytes, nullptr)) {
+    bool inSection = false;
+    for (const QString& line : SplitLines(bytes)) {
+      const QString name = SectionName(line);
+      if (!name.isNull()) {
+        if (inSection) break;  // the first section of that name holds the key
+        inSection = SameName(name, section);
+        continue;
+      }
+      if (!inSection) continue;
+      QString k, v;
+      if (!KeyLine(line, &k, &v) || !SameName(k, key)) continue;
+      // Like the system's profile functions: a value in matching quotes loses them.
+      if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
+          v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+      if (v.isNull()) v = QStringLiteral("");
+      return v.left(kMaxValueLength);
+    }
+  }
+  return defaultValue.left(kMaxValueLength);
+}
+
+bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
+  // A line break, or a "]" in a section or "=" in a key, would write another entry than
+  // the one asked for.
+  if (section.trimmed().isEmpty() || key.trimmed().isEmpty()) return false;
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+  if (section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='))) return false;
+
+  QByteArray bytes;
+  if (QFileInfo::exists(file) && !ReadFileWhole(file, &bytes, nullptr)) return false;
+  QStringList lines = SplitLines(bytes);
+  // Every line gets its line end; the last element stays the empty rest after it.
+  if (!lines.last().isEmpty()) {
+    if (!lines.last().endsWith(QLatin1Char('\r'))) lines.last() += QLatin1Char('\r');
+    lines.append(QString());
+  }
+  const int end = int(lines.size()) - 1;  // index of the empty rest
+  const QString newLine = key + QLatin1Char('=') + value + QLatin1Char('\r');
+
+  int sectionAt = -1;
+  for (int i = 0; i < end; ++i) {
+    const QString name = SectionName(lines[i]);
+    if (!name.isNull() && SameName(name, section)) {
+      sectionAt = i;
+      break;
+    }
+  }
+  if (sectionAt < 0) {
+    lines.insert(end, QLatin1Char('[') + section + QLatin1Char(']') + QLatin1Char('\r'));
+    lines.insert(end + 1, newLine);
+  } else {
+    int sectionEnd = end;
+    for (int i = sectionAt + 1; i < end; ++i)
+      if (!SectionName(lines[i]).isNull()) {
+        sectionEnd = i;
+        break;
+      }
+    bool replaced = false;
+    int lastFilled = sectionAt;
+    for (int i = sectionAt + 1; i < sectionEnd; ++i) {
+      QString k;
+      if (KeyLine(lines[i], &k, nullptr) && SameName(k, key)) {
+        lines[i] = newLine;
+        replaced = true;
+        break;
+      }
+      if (!Bare(lines[i]).trimmed().isEmpty()) lastFilled = i;
+    }
+    if (!replaced) lines.insert(lastFilled + 1, newLine);
+  }
+  return WriteFileWhole(file, ToCp1252(lines.join(QLatin1Char('\n'))), nullptr);
+}
+
+// ---------------------------------------------------------------- the table
+
+namespace ini {
+
+QString Read(const IniKey& k) { return Read(k, QString::fromLatin1(k.defaultValue)); }
+
+QString Read(const IniKey& k, const QString& defaultValue) {
+  return ReadIni(IniFilePath(), QString::fromLatin1(k.section), QString::fromLatin1(k.key), defaultValue);
+}
+
+QString ReadForTeacher(const IniKey& k) {
+  return Read(k, QString::fromLatin1(k.teacherDefault ? k.teacherDefault : k.defaultValue));
+}
+
+bool Write(const IniKey& k, const QString& value) {
+  const QString file = IniFilePath();
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  return WriteIni(file, QString::fromLatin1(k.section), QString::fromLatin1(k.key), value);
+}
+
+const IniKey LastDbPath{"Last DB", "Path", ""};
+const IniKey DatabaseStatus{"Database", "Status", "RW"};
+const IniKey ROStatus{"RO", "Status", "RW"};
+const IniKey WorkingDirPath{"Working Dir", "Path", "", "MyDocs"};
+const IniKey SaveDirPath{"Save Dir", "Path", ""};
+const IniKey UpLevelStatus{"UpLevel", "Status", "False"};
+const IniKey StartupState{"Startup", "State", "False"};
+const IniKey RefreshVisible{"Refresh", "Visible", ""};
+const IniKey CardsColour{"Cards", "Colour", "0"};
+const IniKey BorderColour{"Border", "Colour", "0"};
+const IniKey BackgroundColour{"Background", "Colour", "&H8000000F"};
+const IniKey KeysValue{"Keys", "Value", kBuiltInTeacherKey};
+const IniKey CaseSensStatus{"CaseSens", "Status", "False"};
+const IniKey SoundStatus{"Sound", "Status", "0"};
+const IniKey LockDBStatus{"LockDB", "Status", "0"};
+const IniKey ClueStatus{"Clue", "Status", "0"};
+const IniKey DeleteCardRandom{"DeleteCard", "Random", "1"};
+const IniKey RemindStatus{"Remind", "Status", "0"};
+const IniKey NotePadOpt1{"NotePad", "Opt1", "False", "0"};
+const IniKey NotePadOpt2{"NotePad", "Opt2", "False", "0"};
+const IniKey NotePadOpt3{"NotePad", "Opt3", "False", "0"};
+const IniKey ReportOpt{"Report", "Opt", "False", "0"};
+const IniKey PrinterName{"Printer", "Name", "-1"};
+const IniKey PrinterDeviceName{"Printer", "Device Name", ""};
+const IniKey ClipartBrowserpath{"Clipart", "Browserpath", "Not specified"};
+
+}  // namespace ini
+
+}  // namespace zv
