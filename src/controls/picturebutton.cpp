@@ -74,6 +74,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
 void PictureButton::mouseMoveEvent(QMouseEvent* e) {
   emit mouseMoved(e->position().toPoint());
   QAbstractButton::mouseMoveEvent(e);
+  e->accept();  // the window behind must not see it (it takes tips down)
 }
 
 void PictureButton::enterEvent(QEnterEvent* e) {

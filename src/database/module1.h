@@ -89,6 +89,10 @@ struct Module1 {
   double dragX = 0;
   double dragY = 0;
 
+  // --- the table view's drop target (grid row and column) ---
+  int gridRow = 0;
+  int gridCol = 0;
+
   DbView* view = nullptr;
   DbView& ui();
 };

@@ -20,6 +20,7 @@ class ConsolePlatform : public Platform {
   double random() override { return gen_.generateDouble(); }
   void seedRandom(quint32 seed) override { gen_.seed(seed); }
   QDateTime now() override { return QDateTime::currentDateTime(); }
+  bool openDocument(const QString&) override { return false; }
 
  private:
   QRandomGenerator gen_{1};

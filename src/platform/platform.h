@@ -35,6 +35,10 @@ class Platform {
   virtual void seedRandom(quint32 seed) = 0;
 
   virtual QDateTime now() = 0;
+
+  // Opens a document, page or program with the system's "Open" action and
+  // does not wait. Returns false when the system could not open it.
+  virtual bool openDocument(const QString& path) = 0;
 };
 
 Platform& platform();

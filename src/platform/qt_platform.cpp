@@ -1,6 +1,8 @@
 #include "platform/qt_platform.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QMessageBox>
 
 namespace zv {
@@ -36,5 +38,10 @@ void QtPlatform::notice(const QString& title, const QString& text) {
 }
 
 void QtPlatform::beep() { QApplication::beep(); }
+
+bool QtPlatform::openDocument(const QString& path) {
+  const QUrl url = path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path);
+  return QDesktopServices::openUrl(url);
+}
 
 }  // namespace zv

@@ -15,6 +15,7 @@ class QtPlatform : public Platform {
   double random() override { return gen_.generateDouble(); }
   void seedRandom(quint32 seed) override { gen_.seed(seed); }
   QDateTime now() override { return QDateTime::currentDateTime(); }
+  bool openDocument(const QString& path) override;
 
  private:
   QRandomGenerator gen_{1};

@@ -16,11 +16,16 @@ class ScriptedPlatform : public Platform {
   double random() override;
   void seedRandom(quint32 seed) override { seeded = true; lastSeed = seed; }
   QDateTime now() override { return clock; }
+  bool openDocument(const QString& path) override {
+    openedDocuments << path;
+    return true;
+  }
 
   // What was shown, in order.
   QList<ShownMessage> messages;
   QList<ShownMessage> notices;
   int beeps = 0;
+  QStringList openedDocuments;
   bool seeded = false;
   quint32 lastSeed = 0;
   QDateTime clock = QDateTime(QDate(2026, 1, 5), QTime(9, 0));

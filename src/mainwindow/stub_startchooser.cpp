@@ -1,0 +1,6 @@
+// Placeholder until the start chooser is built.
+#include "mainwindow/startup.h"
+
+namespace zv {
+void ShowStartChooser() {}
+}  // namespace zv
