@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QEventLoop>
 #include <QIcon>
 #include <QPainter>
 #include <QScreen>
@@ -52,11 +53,24 @@ void FrmStlogo::Form_Load() {
   Timer1->start();
 }
 
+void FrmStlogo::run() {
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  // The timer may already have fired while the window was being shown.
+  if (finished_) return;
+  QEventLoop loop;
+  loop_ = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  loop_ = nullptr;
+}
+
 void FrmStlogo::Timer1_Timer() {
   Timer1->stop();
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   QApplication::clipboard()->clear();
+  finished_ = true;
   accept();
+  if (loop_) loop_->quit();
 }
 
 void FrmStlogo::paintEvent(QPaintEvent*) {

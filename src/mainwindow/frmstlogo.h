@@ -2,6 +2,7 @@
 // The start logo: the product's picture and release, a sand-glass pointer for
 // the whole screen, gone after 2,500 ms.
 #include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
 
@@ -14,6 +15,9 @@ class FrmStlogo : public QDialog {
   // How long the logo stays (2,500 ms; tests shorten it).
   static int displayMilliseconds;
 
+  // Shows the logo modally until its timer closes it.
+  void run();
+
   QLabel* lblVer = nullptr;
   QTimer* Timer1 = nullptr;
 
@@ -23,6 +27,10 @@ class FrmStlogo : public QDialog {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+
+ private:
+  QEventLoop* loop_ = nullptr;
+  bool finished_ = false;
 };
 
 }  // namespace zv

@@ -49,7 +49,7 @@ void InitDefaults() {
 void RunStartup() {
   {
     FrmStlogo logo;
-    logo.exec();
+    logo.run();
   }
   InitScreenMetrics();
   InitDefaults();
