@@ -30,7 +30,7 @@ class MainWinTest : public ZvTest {
       cards.append({QStringLiteral("CARD%1").arg(i + 1, 4, 10, QLatin1Char('0')), positions[i],
                     {QStringLiteral("Card %1").arg(i + 1)}, PlainPicture(Qt::green)});
     const QString path = tempPath(name);
-    WriteDatabase(path, {QStringLiteral("Name")}, cards);
+    WriteDatabase(path, {QStringLiteral("Name"), QStringLiteral("Colour")}, cards);
     return path;
   }
 };
