@@ -8,7 +8,7 @@ namespace zv {
 
 PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
   setMouseTracking(true);
-  setFocusPolicy(Qt::StrongFocus);
+  setFocusPolicy(Qt::TabFocus);  // a click leaves the focus where it was
   setCursor(Qt::PointingHandCursor);
 }
 

@@ -420,16 +420,26 @@ void Form1::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void Form1::closeEvent(QCloseEvent* e) {
-  // Form_QueryUnload: never cancels; every other window goes too.
+  Form_QueryUnload();
+  Form_Unload();
+  e->accept();
+}
+
+void Form1::Form_QueryUnload() {
+  // Never cancels and asks nothing: every other window goes too.
   DeleteAnswersFile();
   SetAutoRefresh(QStringLiteral("Off"));
   TTP1->hide();
   TTP2->hide();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible()) w->close();
-  // Form_Unload
-  DeleteAnswersFile();
-  e->accept();
+}
+
+void Form1::Form_Unload() { DeleteAnswersFile(); }
+
+void Form1::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  setFocus();  // the window itself takes the keys (the teacher's hot key)
 }
 
 void Form1::paintEvent(QPaintEvent*) {
@@ -535,7 +545,8 @@ void Form1::ShowSelectBox(int card) {
   selectBox_->setGeometry(int(std::floor(b->left())) - 2, int(std::floor(b->top())) - 2, b->width() + 4,
                           b->height() + 4);
   selectBox_->show();
-  selectBox_->raise();
+  // Just under its card: the card's edge stays clear and the outline shows round it.
+  selectBox_->stackUnder(b);
 }
 
 void Form1::TileCards() {

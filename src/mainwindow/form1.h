@@ -158,6 +158,9 @@ class Form1 : public QWidget, public DbView {
   void Grid_Click();
   void gridScroll_Change();
   void Form_Resize();
+  // Closing the main window: the answers file goes, then every other window.
+  void Form_QueryUnload();
+  void Form_Unload();
 
  signals:
   // Ctrl+Shift and the teacher's letter were pressed.
@@ -172,6 +175,7 @@ class Form1 : public QWidget, public DbView {
   explicit Form1(QWidget* parent = nullptr);
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void closeEvent(QCloseEvent* e) override;

@@ -22,19 +22,14 @@ FrmStlogo::FrmStlogo(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
   title->setFont(tf);
   title->setStyleSheet(QStringLiteral("color: #2b3a55;"));
   title->setAlignment(Qt::AlignCenter);
-  title->setGeometry(0, 178, width(), 52);
+  title->setGeometry(0, 182, width(), 52);
   lblVer = new QLabel(this);
   lblVer->setTextFormat(Qt::PlainText);
   QFont vf(QStringLiteral("Comic Sans MS"), 12);
   lblVer->setFont(vf);
   lblVer->setStyleSheet(QStringLiteral("color: #2b3a55;"));
   lblVer->setAlignment(Qt::AlignCenter);
-  lblVer->setGeometry(0, 232, width(), 26);
-  auto* sub = new QLabel(QStringLiteral("Make cards, sort them, find out!"), this);
-  sub->setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
-  sub->setStyleSheet(QStringLiteral("color: #4a5a75;"));
-  sub->setAlignment(Qt::AlignCenter);
-  sub->setGeometry(0, 260, width(), 22);
+  lblVer->setGeometry(0, 236, width(), 26);
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   connect(Timer1, &QTimer::timeout, this, &FrmStlogo::Timer1_Timer);
@@ -83,7 +78,7 @@ void FrmStlogo::paintEvent(QPaintEvent*) {
   p.setPen(QPen(QColor(43, 58, 85), 3));
   p.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
   QSvgRenderer logo(QStringLiteral(":/pictures/logo.svg"));
-  logo.render(&p, QRectF((width() - 220) / 2.0, 14, 220, 165));
+  logo.render(&p, QRectF((width() - 220) / 2.0, 18, 220, 165));
 }
 
 }  // namespace zv
