@@ -28,7 +28,9 @@ class ItemReader {
 // ---- information file ----
 void SaveDbInfo();   // reports its own failures
 // Reads the information file into the shared tables. Returns false when the
-// file was missing or damaged; with `report` the problem is shown once.
+// file was missing or damaged; with `report` the problem is shown once. A value
+// that cannot be read keeps what it held before; a field count outside 2..12
+// is a problem and leaves numFields as it was.
 bool LoadDbInfo(bool report = true);
 void ReadDbVersion();
 QString DbInfoPath();
@@ -36,7 +38,9 @@ QString DbInfoPath();
 // ---- card files and pictures ----
 QString CardFilePath(int card, const QString& extension);  // extension like ".zcd"
 bool SaveCardFile(int card);      // false when the file could not be written (reported)
-void LoadCardFile(int card);      // never reports
+// Reads the card file into cardData(card, 0..numFields); never reports. A
+// missing file, or fields the file does not hold, read as empty.
+void LoadCardFile(int card);
 bool SaveCardPicture(int card);   // false when the picture could not be written (reported)
 // Loads the card's picture into M.cardPicture (a blank picture for cardSize 2
 // and when the picture cannot be loaded). Returns false when it could not be

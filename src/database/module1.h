@@ -93,8 +93,21 @@ struct Module1 {
   int gridRow = 0;
   int gridCol = 0;
 
+  // --- opening databases: the icon file dialog and the design dialog ---
+  QString browserChoice;                   // the name or path the file dialog hands back
+  QString upLevel = QStringLiteral("False");   // [UpLevel] Status as the file dialog read it
+  QString roOption = QStringLiteral("RW");     // [RO] Status as the design dialog read it
+
   DbView* view = nullptr;
   DbView& ui();
+
+  // --- card editing ---
+  // The teacher's sound setting ([Sound] Status as a number); 1 lets the card
+  // editor offer its sound page. The editor reads it each time it is created.
+  int soundEnabled = 0;
+  // Captions of the card editor's field labels 1..12, kept here because the
+  // editor window only exists while it is open (see DbView::setEditorFieldLabel).
+  std::array<QString, kFieldSlots> editorFieldLabel{};
 };
 
 extern Module1 M;

@@ -259,10 +259,21 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error
     f.cancelWriting();
     return false;
   };
-  if (!f.open(QIODevice::WriteOnly))
+  // Unbuffered: a buffered flush can take a short write (a full disk, a size
+  // limit) for success, and the commit would then replace the file with a part of it.
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     return fail(QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString()));
-  if (f.write(bytes) != bytes.size())
-    return fail(QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+    if (n <= 0) {
+      const QString why = f.errorString().isEmpty() || f.error() == QFileDevice::NoError
+                              ? QStringLiteral("the disc may be full")
+                              : f.errorString();
+      return fail(QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), why));
+    }
+    done += n;
+  }
   if (!f.commit()) {
     if (error)
       *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString());

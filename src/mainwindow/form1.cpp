@@ -707,13 +707,21 @@ void Form1::UpdateTitle() {
 
 void Form1::SetNoDatabaseTitle() { setWindowTitle(QStringLiteral("[No Database] - Zorvane") + ReleaseSuffix()); }
 
-void Form1::EnableDatabaseCommands() { EnableViewControls(); }
-
 void Form1::EnableViewControls() {
-  refreshCheck->setEnabled(true);
-  PicRef->setEnabled(true);
-  btnCards->setEnabled(true);
-  btnTable->setEnabled(true);
+  setRefreshBoxEnabled(true);
+  setViewButtonsEnabled(true);
+}
+
+void Form1::setRefreshBoxEnabled(bool on) {
+  refreshBoxOn_ = on;
+  refreshCheck->setEnabled(on);
+  PicRef->setEnabled(on);
+}
+
+void Form1::setViewButtonsEnabled(bool on) {
+  viewButtonsOn_ = on;
+  btnCards->setEnabled(on);
+  btnTable->setEnabled(on);
 }
 
 // ---------------------------------------------------------------- layout

@@ -61,7 +61,6 @@ class Form1 : public QWidget, public DbView {
   void SetAutoRefresh(const QString& onOff);
   void UpdateTitle();
   void SetNoDatabaseTitle();
-  void EnableDatabaseCommands();
   // The view buttons and the refresh box become usable (part of opening).
   void EnableViewControls();
 
@@ -85,6 +84,26 @@ class Form1 : public QWidget, public DbView {
   QLabel* otherTitle = nullptr;
 
   QTimer* refreshTimer = nullptr;
+
+  // ---- opening and creating databases (form1_open.cpp) ----
+  // File / "Open..." and the start chooser: a folder from the icon file dialog.
+  void OpenDatabase();
+  // The start chooser: the folder of [Last DB] Path, without a dialog.
+  void OpenLastDatabase();
+  // File / "New": empties the window and runs the new-database wizard.
+  void StartNewDatabase();
+  // Makes the database commands available: File / "Print...", the selection
+  // outline, the titles Card, Data and Help, the refresh box and the view buttons.
+  void EnableDatabaseCommands();
+  // The controls' owners show these states; the database commands only set them.
+  void setMenuTitleEnabled(int title, bool on);
+  bool menuTitleEnabled(int title) const { return title >= 0 && title < 4 && menuTitleOn_[title]; }
+  void setRefreshBoxEnabled(bool on);
+  bool refreshBoxEnabled() const { return refreshBoxOn_; }
+  void setViewButtonsEnabled(bool on);
+  bool viewButtonsEnabled() const { return viewButtonsOn_; }
+  // ---- end of opening and creating databases ----
+
 
   // ---- toolbar band, view buttons, refresh box (the menu titles use x 0..300) ----
   QWidget* toolbarBlock = nullptr;
@@ -171,6 +190,9 @@ class Form1 : public QWidget, public DbView {
   void setCardHoverText(int card, const QString& text) override;
   void setMapPicture(const QString& path) override;
 
+  // ---- card editor hook (body in editing/editcard.cpp) ----
+  void setEditorFieldLabel(int field, const QString& text) override;
+
  protected:
   explicit Form1(QWidget* parent = nullptr);
   void paintEvent(QPaintEvent* e) override;
@@ -199,6 +221,10 @@ class Form1 : public QWidget, public DbView {
   QWidget* selectBox_ = nullptr;
   QImage surface_;
   QImage mapPicture_;
+  // opening and creating databases: File and Help titles start enabled
+  std::array<bool, 4> menuTitleOn_{true, false, false, true};
+  bool refreshBoxOn_ = false;
+  bool viewButtonsOn_ = false;
 };
 
 // The window title pieces: " Release 1.2 (Build 71)".

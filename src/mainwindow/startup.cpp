@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTime>
 
 #include "database/module1.h"
@@ -81,21 +80,15 @@ void SetTopMost(WId window, bool onTop) {
     if (w->internalWinId() == window && window != 0) return SetTopMost(w, onTop);
 }
 
-int ShellOpen(const QString& path) { return platform().openDocument(path) ? 42 : 0; }
+int ShellOpen(const QString& path) {
+  platform().shellOpen(path);
+  return 42;  // the system's "done" (above 32); no caller looks at it
+}
 
 QString GetSpecialFolderPath(int folderCode) {
-  QString folder;
-  switch (folderCode) {
-    case 5:  // personal documents
-      folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-      break;
-    case 0:  // desktop
-      folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-      break;
-    default: break;
-  }
-  if (folder.isEmpty()) return {};
-  return QDir::toNativeSeparators(folder) + QDir::separator();
+  // Code 5: the user's personal documents folder; no caller asks for another.
+  if (folderCode == 5) return platform().documentsFolder();
+  return {};
 }
 
 }  // namespace zv

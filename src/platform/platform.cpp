@@ -20,7 +20,13 @@ class ConsolePlatform : public Platform {
   double random() override { return gen_.generateDouble(); }
   void seedRandom(quint32 seed) override { gen_.seed(seed); }
   QDateTime now() override { return QDateTime::currentDateTime(); }
-  bool openDocument(const QString&) override { return false; }
+  QString browseForFolder(const QString&, const QString&) override { return {}; }
+  QStringList drives() override { return {}; }
+  int driveKind(const QString&) override { return 0; }
+  QString currentDriveRoot() override { return {}; }
+  QString documentsFolder() override { return {}; }
+  bool startProgram(const QString&, const QStringList&) override { return false; }
+  void shellOpen(const QString&) override {}
 
  private:
   QRandomGenerator gen_{1};

@@ -36,9 +36,22 @@ class Platform {
 
   virtual QDateTime now() = 0;
 
-  // Opens a document, page or program with the system's "Open" action and
-  // does not wait. Returns false when the system could not open it.
-  virtual bool openDocument(const QString& path) = 0;
+  // ---- folders, drives, documents and outside programs ----
+  // A modal folder picker with a window title and a prompt; returns the chosen
+  // folder, or the empty text when none was chosen.
+  virtual QString browseForFolder(const QString& title, const QString& prompt) = 0;
+  // The root paths of the machine's mounted volumes, in the system's order.
+  virtual QStringList drives() = 0;
+  // The kind of a volume: 2 removable, 3 fixed, 4 network, 5 CD-ROM, 0 other.
+  virtual int driveKind(const QString& root) = 0;
+  // The root of the current drive, where a path without a folder begins.
+  virtual QString currentDriveRoot() = 0;
+  // The user's documents folder with a separator at its end, or the empty text.
+  virtual QString documentsFolder() = 0;
+  // Starts a program without waiting for it; false when it could not be started.
+  virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
+  // Opens a document with the system's own handler; does not wait, reports nothing.
+  virtual void shellOpen(const QString& path) = 0;
 };
 
 Platform& platform();

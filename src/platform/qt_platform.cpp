@@ -2,8 +2,14 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QUrl>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QUrl>
 
 namespace zv {
 
@@ -39,9 +45,58 @@ void QtPlatform::notice(const QString& title, const QString& text) {
 
 void QtPlatform::beep() { QApplication::beep(); }
 
-bool QtPlatform::openDocument(const QString& path) {
-  const QUrl url = path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path);
-  return QDesktopServices::openUrl(url);
+// ---- folders, drives, documents and outside programs ----
+
+QString QtPlatform::browseForFolder(const QString& title, const QString& prompt) {
+  QFileDialog dlg(QApplication::activeWindow(), title);
+  dlg.setFileMode(QFileDialog::Directory);
+  dlg.setOption(QFileDialog::ShowDirsOnly, true);
+  dlg.setLabelText(QFileDialog::LookIn, prompt);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  return QDir::toNativeSeparators(dlg.selectedFiles().first());
 }
+
+QStringList QtPlatform::drives() {
+  QStringList out;
+  for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+    if (!v.isValid() || !v.isReady()) continue;
+    const QString root = QDir::toNativeSeparators(v.rootPath());
+    if (!out.contains(root)) out.append(root);
+  }
+  return out;
+}
+
+int QtPlatform::driveKind(const QString& root) {
+  const QStorageInfo v(root);
+  if (!v.isValid()) return 0;
+  const QByteArray type = v.fileSystemType().toLower();
+  if (type == "iso9660" || type == "udf" || type == "cdfs") return 5;
+  if (type.startsWith("nfs") || type == "cifs" || type == "smbfs" || type == "smb3" || type.startsWith("fuse.sshfs"))
+    return 4;
+  const QString dev = QString::fromLocal8Bit(v.device());
+  if (v.rootPath().startsWith(QLatin1String("/media/")) || v.rootPath().startsWith(QLatin1String("/run/media/")))
+    return 2;
+  if (dev.startsWith(QLatin1String("/dev/"))) return 3;
+#ifdef Q_OS_WIN
+  return 3;
+#else
+  return v.rootPath() == QLatin1String("/") ? 3 : 0;
+#endif
+}
+
+QString QtPlatform::currentDriveRoot() { return QDir::toNativeSeparators(QDir::rootPath()); }
+
+QString QtPlatform::documentsFolder() {
+  const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (docs.isEmpty()) return {};
+  return QDir::toNativeSeparators(docs) + QDir::separator();
+}
+
+bool QtPlatform::startProgram(const QString& program, const QStringList& arguments) {
+  if (!QFileInfo(program).isFile()) return false;
+  return QProcess::startDetached(program, arguments);
+}
+
+void QtPlatform::shellOpen(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 }  // namespace zv

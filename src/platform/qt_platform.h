@@ -15,7 +15,14 @@ class QtPlatform : public Platform {
   double random() override { return gen_.generateDouble(); }
   void seedRandom(quint32 seed) override { gen_.seed(seed); }
   QDateTime now() override { return QDateTime::currentDateTime(); }
-  bool openDocument(const QString& path) override;
+
+  QString browseForFolder(const QString& title, const QString& prompt) override;
+  QStringList drives() override;
+  int driveKind(const QString& root) override;
+  QString currentDriveRoot() override;
+  QString documentsFolder() override;
+  bool startProgram(const QString& program, const QStringList& arguments) override;
+  void shellOpen(const QString& path) override;
 
  private:
   QRandomGenerator gen_{1};

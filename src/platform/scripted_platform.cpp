@@ -1,5 +1,7 @@
 #include "platform/scripted_platform.h"
 
+#include <QFileInfo>
+
 namespace zv {
 
 MsgAnswer ScriptedPlatform::messageBox(const QString& text, const QString& title, MsgIcon icon,
@@ -43,5 +45,18 @@ int ScriptedPlatform::countMessages(const QString& text) const {
 
 ScopedScriptedPlatform::ScopedScriptedPlatform() { setPlatform(&p_); }
 ScopedScriptedPlatform::~ScopedScriptedPlatform() { setPlatform(nullptr); }
+
+QString ScriptedPlatform::browseForFolder(const QString& title, const QString& prompt) {
+  folderPrompts.append(title + QLatin1Char('|') + prompt);
+  if (folderAnswers.empty()) return {};
+  QString a = folderAnswers.front();
+  folderAnswers.pop_front();
+  return a;
+}
+
+bool ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments) {
+  started.append(QStringList{program} + arguments);
+  return QFileInfo(program).isFile();
+}
 
 }  // namespace zv

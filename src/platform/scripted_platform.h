@@ -1,6 +1,8 @@
 #pragma once
 // A Platform for tests: answers come from queues, everything shown is recorded.
 #include <QList>
+#include <QMap>
+#include <QStringList>
 #include <deque>
 
 #include "platform/platform.h"
@@ -16,16 +18,33 @@ class ScriptedPlatform : public Platform {
   double random() override;
   void seedRandom(quint32 seed) override { seeded = true; lastSeed = seed; }
   QDateTime now() override { return clock; }
-  bool openDocument(const QString& path) override {
-    openedDocuments << path;
-    return true;
-  }
+
+  // ---- folders, drives, documents and outside programs ----
+  QString browseForFolder(const QString& title, const QString& prompt) override;
+  QStringList drives() override { return driveList; }
+  int driveKind(const QString& root) override { return driveKinds.value(root, 3); }
+  QString currentDriveRoot() override { return driveRoot; }
+  QString documentsFolder() override { return documents; }
+  // Records the call; "starts" only programs that exist as files.
+  bool startProgram(const QString& program, const QStringList& arguments) override;
+  void shellOpen(const QString& path) override { opened.append(path); }
+
+  // Answers of the folder picker in order (empty: none chosen), and what it was asked.
+  std::deque<QString> folderAnswers;
+  QStringList folderPrompts;
+  QStringList driveList;
+  QMap<QString, int> driveKinds;
+  // Tests give these temporary folders; the defaults name nothing that exists.
+  QString driveRoot = QStringLiteral("/nonexistent-zorvane-test-root");
+  QString documents;
+  // Each started program followed by its arguments.
+  QList<QStringList> started;
+  QStringList opened;
 
   // What was shown, in order.
   QList<ShownMessage> messages;
   QList<ShownMessage> notices;
   int beeps = 0;
-  QStringList openedDocuments;
   bool seeded = false;
   quint32 lastSeed = 0;
   QDateTime clock = QDateTime(QDate(2026, 1, 5), QTime(9, 0));

@@ -293,10 +293,10 @@ TEST_F(MainWinTest, ClosingTheMainWindowClosesTheOthersAndDeletesTheAnswers) {
 }
 
 TEST_F(MainWinTest, SharedRoutinesOfStartUp) {
-  EXPECT_EQ(zv::ShellOpen(QStringLiteral("/some/guide.pdf")), 42);
-  EXPECT_EQ(sp->openedDocuments, QStringList{QStringLiteral("/some/guide.pdf")});
-  const QString docs = zv::GetSpecialFolderPath(5);
-  EXPECT_TRUE(docs.endsWith(QDir::separator())) << docs.toStdString();
+  zv::ShellOpen(QStringLiteral("/some/guide.pdf"));
+  EXPECT_EQ(sp->opened, QStringList{QStringLiteral("/some/guide.pdf")});
+  sp->documents = QStringLiteral("/home/pupil/Documents/");
+  EXPECT_EQ(zv::GetSpecialFolderPath(5), QStringLiteral("/home/pupil/Documents/"));
   EXPECT_TRUE(zv::GetSpecialFolderPath(9999).isEmpty());
   QWidget w;
   w.show();

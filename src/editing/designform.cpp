@@ -1,0 +1,443 @@
+#include "editing/designform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "database/dbfiles.h"
+#include "database/module1.h"
+#include "database/settings.h"
+#include "database/textutil.h"
+#include "editing/editing.h"
+#include "mainwindow/form1.h"
+#include "teacher/teacher.h"
+
+namespace zv {
+
+namespace {
+
+QPointer<DesignForm> g_design;
+QPointer<FieldForm> g_field;
+constexpr int kTw = 15;
+
+const QString kAbcItem = QStringLiteral("Abc - Letters and Numbers");
+const QString k123Item = QStringLiteral("123 - Numbers only");
+
+QPixmap Arrow(bool up) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 128));
+  if (up)
+    p.drawPolygon(QPolygonF({QPointF(8, 3), QPointF(14, 12), QPointF(2, 12)}));
+  else
+    p.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(14, 4), QPointF(8, 13)}));
+  return pm;
+}
+
+QPixmap Eraser() {
+  QPixmap pm(20, 20);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.translate(10, 10);
+  p.rotate(-35);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(QColor(240, 120, 150));
+  p.drawRect(QRectF(-8, -4, 10, 8));
+  p.setBrush(QColor(90, 120, 220));
+  p.drawRect(QRectF(2, -4, 6, 8));
+  return pm;
+}
+
+// The design as the dialog found it, put back when it ends without OK.
+struct DesignSnapshot {
+  int numFields = 0;
+  std::array<QString, kFieldSlots> fieldName{};
+  std::array<QString, kFieldSlots> fieldType{};
+  std::array<bool, kFieldSlots> fieldHasList{};
+  std::array<std::array<QString, kFieldSlots>, kFieldSlots> possAnswers{};
+
+  static DesignSnapshot take() {
+    return {M.numFields, M.fieldName, M.fieldType, M.fieldHasList, M.possAnswers};
+  }
+  void restore() const {
+    M.numFields = numFields;
+    M.fieldName = fieldName;
+    M.fieldType = fieldType;
+    M.fieldHasList = fieldHasList;
+    M.possAnswers = possAnswers;
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- typing limit
+
+TypingLimit::TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), edit_(edit), limit_(limit) {
+  // The box's text before a change: what was typed or put in last.
+  connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { before_ = t; });
+  before_ = edit->text();
+}
+
+QValidator::State TypingLimit::validate(QString& input, int&) const {
+  const QString& before = before_;
+  if (input.size() > limit_ && input.size() > before.size()) return Invalid;
+  if (input.count(QLatin1Char('"')) > before.count(QLatin1Char('"'))) return Invalid;
+  if (!FitsCp1252(input) && FitsCp1252(before)) return Invalid;
+  return Acceptable;
+}
+
+// ---------------------------------------------------------------- DesignCards
+
+void ResetDesignForm() { DesignForm::unload(); }
+
+void DesignCards() {
+  Form1* form1 = Form1::instance();
+  form1->ShowCardView();
+  const int sizeBefore = M.cardSize;
+  const DesignSnapshot before = DesignSnapshot::take();
+  DesignForm* d = DesignForm::instance();
+  // Each opening reads the teacher's setting again and shows the open
+  // database's own access.
+  d->Form_Load();
+  d->setReadOnlyBox(M.dbAccess == QLatin1String("RO"));
+  d->SetupDesignFields();
+  d->numFieldsBox->setText(QString::number(M.numFields));
+  const QString result = d->ModalDialog();
+  // Anything but OK leaves the design as it was when the dialog opened.
+  if (result != QLatin1String("OK")) before.restore();
+  if (M.cardSize != sizeBefore) form1->ApplyCardSize();
+  // A new database needs its information file, so it is written either way.
+  SaveDbInfo();
+}
+
+// ---------------------------------------------------------------- DesignForm
+
+DesignForm* DesignForm::instance() {
+  if (!g_design) {
+    g_design = new DesignForm(Form1::existing());
+    g_design->Form_Load();
+  }
+  return g_design;
+}
+
+DesignForm* DesignForm::existing() { return g_design; }
+
+void DesignForm::unload() {
+  DesignForm* d = g_design;
+  g_design = nullptr;
+  if (d) {
+    d->hide();
+    d->deleteLater();
+  }
+}
+
+DesignForm::DesignForm(QWidget* parent) : ZDialog(parent) {
+  setWindowTitle(QStringLiteral("Design Cards"));
+  setFixedSize(9000 / kTw, 6900 / kTw);
+  QFont labelFont(QStringLiteral("Arial"), 10);
+
+  auto* numFieldsLab = new QLabel(QStringLiteral("Number of Fields"), this);
+  numFieldsLab->setFont(QFont(QStringLiteral("Arial"), 11, QFont::Bold));
+  numFieldsLab->setGeometry(240 / kTw, 240 / kTw, 2400 / kTw, 375 / kTw);
+  numFieldsBox = new QLabel(QStringLiteral("3"), this);
+  numFieldsBox->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+  numFieldsBox->setAlignment(Qt::AlignCenter);
+  numFieldsBox->setFrameShape(QFrame::StyledPanel);
+  numFieldsBox->setStyleSheet(QStringLiteral("QLabel { background: white; }"));
+  numFieldsBox->setGeometry(2700 / kTw, 150 / kTw, 720 / kTw, 540 / kTw);
+  spinUp = new QToolButton(this);
+  spinUp->setIcon(Arrow(true));
+  spinUp->setGeometry(3480 / kTw, 150 / kTw, 420 / kTw, 270 / kTw);
+  spinUp->setToolTip(QStringLiteral("One field more"));
+  spinDown = new QToolButton(this);
+  spinDown->setIcon(Arrow(false));
+  spinDown->setGeometry(3480 / kTw, 420 / kTw, 420 / kTw, 270 / kTw);
+  spinDown->setToolTip(QStringLiteral("One field fewer"));
+  connect(spinUp, &QToolButton::clicked, this, &DesignForm::spinUp_Click);
+  connect(spinDown, &QToolButton::clicked, this, &DesignForm::spinDown_Click);
+
+  auto* fields = new QGroupBox(QStringLiteral("Fields"), this);
+  fields->setGeometry(120 / kTw, 840 / kTw, 8760 / kTw, 3480 / kTw);
+  for (int i = 1; i <= 12; ++i) {
+    const int col = (i - 1) / 6, row = (i - 1) % 6;
+    const int x = (col ? 4440 : 120) / kTw, y = (360 + row * 510) / kTw;
+    fieldName[i] = new QLabel(fields);
+    fieldName[i]->setTextFormat(Qt::PlainText);
+    fieldName[i]->setFont(labelFont);
+    fieldName[i]->setFrameShape(QFrame::StyledPanel);
+    fieldName[i]->setStyleSheet(QStringLiteral("QLabel { background: white; padding-left: 2px; }"));
+    fieldName[i]->setGeometry(x, y, 2040 / kTw, 390 / kTw);
+    DataBox[i] = new QLabel(fields);
+    DataBox[i]->setTextFormat(Qt::PlainText);
+    DataBox[i]->setFont(labelFont);
+    DataBox[i]->setAlignment(Qt::AlignCenter);
+    DataBox[i]->setGeometry(x + 2100 / kTw, y, 600 / kTw, 390 / kTw);
+    pullDownBut[i] = new QPushButton(fields);
+    pullDownBut[i]->setIcon(Arrow(false));
+    pullDownBut[i]->setFocusPolicy(Qt::NoFocus);
+    pullDownBut[i]->setToolTip(QStringLiteral("This field has a list of possible answers"));
+    pullDownBut[i]->setGeometry(x + 2730 / kTw, y, 330 / kTw, 390 / kTw);
+    EditFieldBut[i] = new QPushButton(QStringLiteral("Edit..."), fields);
+    EditFieldBut[i]->setAutoDefault(false);
+    EditFieldBut[i]->setGeometry(x + 3120 / kTw, y, 960 / kTw, 390 / kTw);
+    connect(EditFieldBut[i], &QPushButton::clicked, this, [this, i] { EditFieldBut_Click(i); });
+  }
+
+  auto* sizeFrame = new QGroupBox(QStringLiteral("Show Card"), this);
+  sizeFrame->setGeometry(120 / kTw, 4440 / kTw, 3840 / kTw, 1320 / kTw);
+  const char* sizeNames[3] = {"Small", "Medium", "Text Only"};
+  const int sizeTops[3] = {360, 780, -600};  // "Text Only" lies above the frame's visible area
+  for (int i = 0; i < 3; ++i) {
+    cardSizeRadio[i] = new QRadioButton(QString::fromLatin1(sizeNames[i]), sizeFrame);
+    cardSizeRadio[i]->setGeometry(240 / kTw, sizeTops[i] / kTw, 3000 / kTw, 360 / kTw);
+    cardSizeRadio[i]->setEnabled(false);
+    connect(cardSizeRadio[i], &QRadioButton::clicked, this, [this, i] { cardSizeRadio_Click(i); });
+  }
+
+  auto* roFrame = new QGroupBox(QStringLiteral("Access"), this);
+  roFrame->setGeometry(4080 / kTw, 4440 / kTw, 4800 / kTw, 1320 / kTw);
+  ChkRD = new QCheckBox(QStringLiteral("Read Only Database"), roFrame);
+  ChkRD->setGeometry(240 / kTw, 360 / kTw, 4200 / kTw, 360 / kTw);
+  LblRO = new QLabel(QStringLiteral("(Requires you to restart the database)"), roFrame);
+  LblRO->setGeometry(540 / kTw, 780 / kTw, 4200 / kTw, 330 / kTw);
+  connect(ChkRD, &QCheckBox::toggled, this, &DesignForm::ChkRD_Click);
+
+  ok_but = new QPushButton(QStringLiteral("OK"), this);
+  ok_but->setGeometry(5880 / kTw, 6000 / kTw, 1440 / kTw, 690 / kTw);
+  ok_but->setIconSize(QSize(32, 32));
+  cancel_but = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_but->setGeometry(7440 / kTw, 6000 / kTw, 1440 / kTw, 690 / kTw);
+  cancel_but->setIconSize(QSize(32, 32));
+  cancel_but->setAutoDefault(false);
+  setOkCancel(ok_but, cancel_but);
+}
+
+void DesignForm::Form_Load() {
+  M.roOption = ReadIni(IniFilePath(), QStringLiteral("RO"), QStringLiteral("Status"), QStringLiteral("RW"));
+  if (M.roOption == QLatin1String("RW")) {
+    ChkRD->setEnabled(true);
+    LblRO->setEnabled(true);
+  } else if (M.roOption == QLatin1String("RO")) {
+    ChkRD->setEnabled(false);
+    LblRO->setEnabled(false);
+  }
+}
+
+void DesignForm::setReadOnlyBox(bool ticked) {
+  ChkRD->setChecked(ticked);
+  ChkRD_Click();
+}
+
+void DesignForm::SetupDesignFields() {
+  for (int i = 1; i <= 12; ++i) {
+    const bool used = i <= M.numFields;
+    fieldName[i]->setVisible(used);
+    DataBox[i]->setVisible(used);
+    EditFieldBut[i]->setVisible(used);
+    pullDownBut[i]->setVisible(used && M.fieldHasList[i]);
+    if (used) {
+      fieldName[i]->setText(M.fieldName[i]);
+      DataBox[i]->setText(M.fieldType[i] == QLatin1String("Abc") ? QStringLiteral("Abc") : QStringLiteral("123"));
+    }
+  }
+  if (M.cardSize >= 0 && M.cardSize <= 2) {
+    cardSizeRadio[M.cardSize]->setChecked(true);
+    cardSizeRadio_Click(M.cardSize);
+  }
+}
+
+void DesignForm::spinUp_Click() {
+  int n = int(NumberValue(numFieldsBox->text()));
+  if (n < 12) ++n;
+  numFieldsBox->setText(QString::number(n));
+  M.numFields = n;
+  SetupDesignFields();
+}
+
+void DesignForm::spinDown_Click() {
+  int n = int(NumberValue(numFieldsBox->text()));
+  if (n > 2) --n;
+  numFieldsBox->setText(QString::number(n));
+  M.numFields = n;
+  SetupDesignFields();
+}
+
+void DesignForm::cardSizeRadio_Click(int index) { M.cardSize = index; }
+
+void DesignForm::ChkRD_Click() { Dbs = ChkRD->isChecked() ? QStringLiteral("RO") : QStringLiteral("RW"); }
+
+void DesignForm::EditFieldBut_Click(int f) {
+  if (f < 1 || f > 12) return;
+  const QString result = FieldForm::instance()->EditField(f);
+  if (result != QLatin1String("OK")) return;
+  fieldName[f]->setText(M.fieldName[f]);
+  DataBox[f]->setText(M.fieldType[f]);
+  pullDownBut[f]->setVisible(M.fieldHasList[f]);
+}
+
+void DesignForm::YesBut_Click() {
+  M.dbAccess = Dbs;
+  WriteIni(IniFilePath(), QStringLiteral("Database"), QStringLiteral("Status"), Dbs);
+  if (anim_) anim_->stop();
+  M.dialogResult = QStringLiteral("OK");
+  hide();
+  ShowAddCardReminder();
+}
+
+// ---------------------------------------------------------------- FieldForm
+
+FieldForm* FieldForm::instance() {
+  if (!g_field) g_field = new FieldForm(DesignForm::existing());
+  return g_field;
+}
+
+FieldForm* FieldForm::existing() { return g_field; }
+
+FieldForm::FieldForm(QWidget* parent) : ZDialog(parent) {
+  setWindowTitle(QStringLiteral("Field Details"));
+  setFixedSize(5700 / kTw, 6300 / kTw);
+  setMouseTracking(true);
+  QFont f(QStringLiteral("Arial"), 10);
+
+  auto* fieldnameLabel = new QLabel(QStringLiteral("field name:"), this);
+  fieldnameLabel->setFont(f);
+  fieldnameLabel->setGeometry(240 / kTw, 240 / kTw, 1500 / kTw, 330 / kTw);
+  fieldNameBox = new QLineEdit(QStringLiteral("name"), this);
+  fieldNameBox->setFont(f);
+  fieldNameBox->setGeometry(1740 / kTw, 180 / kTw, 3000 / kTw, 420 / kTw);
+  fieldNameBox->setValidator(new TypingLimit(fieldNameBox, 20));
+  fieldNameBox->installEventFilter(this);
+  BtnClear = new QToolButton(this);
+  BtnClear->setIcon(Eraser());
+  BtnClear->setToolTip(QStringLiteral("Clear"));
+  BtnClear->setGeometry(4860 / kTw, 180 / kTw, 480 / kTw, 420 / kTw);
+  connect(BtnClear, &QToolButton::clicked, this, &FieldForm::BtnClear_Click);
+
+  auto* Label1 = new QLabel(QStringLiteral("Type of Information:"), this);
+  Label1->setFont(f);
+  Label1->setGeometry(240 / kTw, 840 / kTw, 2400 / kTw, 330 / kTw);
+  fieldType = new QComboBox(this);
+  fieldType->addItems({kAbcItem, k123Item});
+  fieldType->setGeometry(240 / kTw, 1200 / kTw, 5100 / kTw, 420 / kTw);
+
+  UseList = new QCheckBox(QStringLiteral("Use a list of answers"), this);
+  UseList->setGeometry(240 / kTw, 1800 / kTw, 4000 / kTw, 360 / kTw);
+  connect(UseList, &QCheckBox::toggled, this, &FieldForm::UseList_Click);
+  listLabel = new QLabel(QStringLiteral("Possible Answers: (Max 12 Options)"), this);
+  listLabel->setGeometry(240 / kTw, 2280 / kTw, 5000 / kTw, 330 / kTw);
+  AnswerHolder = new QScrollArea(this);
+  AnswerHolder->setGeometry(240 / kTw, 2640 / kTw, 5220 / kTw, 2520 / kTw);
+  AnswerHolder->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* inner = new QWidget;
+  auto* col = new QVBoxLayout(inner);
+  col->setContentsMargins(4, 4, 4, 4);
+  col->setSpacing(4);
+  for (int k = 1; k <= 12; ++k) {
+    possAnswer[k] = new QLineEdit(inner);
+    possAnswer[k]->setValidator(new TypingLimit(possAnswer[k], 17));
+    possAnswer[k]->installEventFilter(this);
+    col->addWidget(possAnswer[k]);
+  }
+  AnswerHolder->setWidget(inner);
+  AnswerHolder->setWidgetResizable(true);
+  listLabel->hide();
+  AnswerHolder->hide();
+
+  ok_but = new QPushButton(QStringLiteral("OK"), this);
+  ok_but->setGeometry(2580 / kTw, 5400 / kTw, 1440 / kTw, 690 / kTw);
+  ok_but->setIconSize(QSize(32, 32));
+  cancel_but = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_but->setGeometry(4080 / kTw, 5400 / kTw, 1440 / kTw, 690 / kTw);
+  cancel_but->setIconSize(QSize(32, 32));
+  cancel_but->setAutoDefault(false);
+  setOkCancel(ok_but, cancel_but);
+  // OK and Cancel both hide the dialog: it is never unloaded.
+  disconnect(cancel_but, &QAbstractButton::clicked, this, &ZDialog::NoBut_Click);
+  connect(cancel_but, &QAbstractButton::clicked, this, [this] {
+    M.dialogResult = QStringLiteral("Cancel");
+    hide();
+  });
+}
+
+QString FieldForm::EditField(int f) {
+  fieldNameBox->setText(M.fieldName[f]);
+  fieldType->setCurrentIndex(M.fieldType[f] == QLatin1String("Abc") ? 0 : 1);
+  if (M.fieldHasList[f]) {
+    UseList->setChecked(true);
+    listLabel->show();
+    AnswerHolder->show();
+    for (int k = 1; k <= 12; ++k) possAnswer[k]->setText(M.possAnswers[f][k]);
+  } else {
+    UseList->setChecked(false);
+    listLabel->hide();
+    AnswerHolder->hide();
+  }
+  const QString result = ModalDialog();
+  if (result == QLatin1String("OK")) {
+    M.fieldName[f] = fieldNameBox->text();
+    M.fieldType[f] = fieldType->currentText() == kAbcItem ? QStringLiteral("Abc") : QStringLiteral("123");
+    if (UseList->isChecked()) {
+      M.fieldHasList[f] = true;
+      StorePossibleAnswers(f);
+    } else {
+      M.fieldHasList[f] = false;
+    }
+  }
+  return result;
+}
+
+void FieldForm::StorePossibleAnswers(int f) {
+  for (int k = 1; k <= 12; ++k) M.possAnswers[f][k] = possAnswer[k]->text();
+}
+
+void FieldForm::BtnClear_Click() {
+  fieldNameBox->clear();
+  fieldNameBox->setFocus();
+}
+
+void FieldForm::UseList_Click() {
+  for (int k = 1; k <= 12; ++k) possAnswer[k]->clear();
+  const bool on = UseList->isChecked();
+  AnswerHolder->setVisible(on);
+  listLabel->setVisible(on);
+  if (on && isVisible()) possAnswer[1]->setFocus();
+}
+
+bool FieldForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fieldNameBox && event->type() == QEvent::FocusIn) {
+    QTimer::singleShot(0, fieldNameBox, [this] { fieldNameBox->selectAll(); });
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress && fieldType->currentText() == k123Item) {
+    for (int k = 1; k <= 12; ++k) {
+      if (watched != possAnswer[k]) continue;
+      // A number list takes digits; editing keys (Backspace, Delete, arrows,
+      // shortcuts) keep working.
+      auto* ke = static_cast<QKeyEvent*>(event);
+      const QString t = ke->text();
+      const bool typesCharacter = !t.isEmpty() && t[0].unicode() >= 32 && t[0].unicode() != 127 &&
+                                  !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+      if (typesCharacter && !(t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9'))) return true;
+    }
+  }
+  if (event->type() == QEvent::MouseMove && watched == this) QToolTip::hideText();
+  return ZDialog::eventFilter(watched, event);
+}
+
+}  // namespace zv

@@ -1,0 +1,111 @@
+#pragma once
+// The card design dialog ("Design Cards") and the field details dialog
+// ("Field Details"): how many fields a card has, each field's name, type and
+// list of possible answers, and whether the database is read-only.
+#include <QLineEdit>
+#include <QValidator>
+
+#include <array>
+
+#include "controls/okcancel.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QToolButton;
+
+namespace zv {
+
+// Closes the design dialog so that its next use starts afresh (File / "New").
+void ResetDesignForm();
+
+// Refuses, as they are typed, a text longer than `limit` characters, a double
+// quote and characters Windows-1252 cannot hold. Text put in by the program is
+// never cut.
+class TypingLimit : public QValidator {
+  Q_OBJECT
+ public:
+  TypingLimit(QLineEdit* edit, int limit);
+  State validate(QString& input, int& pos) const override;
+
+ private:
+  QLineEdit* edit_;
+  int limit_;
+  QString before_;
+};
+
+class DesignForm : public ZDialog {
+  Q_OBJECT
+ public:
+  static DesignForm* instance();
+  static DesignForm* existing();
+  static void unload();
+
+  void SetupDesignFields();
+  // Reads [RO] Status: "RW" lets the pupil change the read-only box.
+  void Form_Load();
+  // Ticks or clears the read-only box, which sets Dbs.
+  void setReadOnlyBox(bool ticked);
+
+  QLabel* numFieldsBox = nullptr;
+  QToolButton* spinUp = nullptr;
+  QToolButton* spinDown = nullptr;
+  std::array<QLabel*, 13> fieldName{};      // 1..12
+  std::array<QLabel*, 13> DataBox{};        // 1..12, the type codes
+  std::array<QPushButton*, 13> pullDownBut{};  // 1..12, list markers
+  std::array<QPushButton*, 13> EditFieldBut{}; // 1..12
+  std::array<QRadioButton*, 3> cardSizeRadio{};
+  QCheckBox* ChkRD = nullptr;
+  QLabel* LblRO = nullptr;
+  QString Dbs = QStringLiteral("RW");
+  QPushButton* ok_but = nullptr;
+  QPushButton* cancel_but = nullptr;
+
+ public slots:
+  void spinUp_Click();
+  void spinDown_Click();
+  void cardSizeRadio_Click(int index);
+  void ChkRD_Click();
+  void EditFieldBut_Click(int field);
+  void YesBut_Click() override;
+
+ private:
+  explicit DesignForm(QWidget* parent = nullptr);
+};
+
+class FieldForm : public ZDialog {
+  Q_OBJECT
+ public:
+  static FieldForm* instance();
+  static FieldForm* existing();
+
+  // Fills the dialog from field f, shows it modally and stores it after "OK".
+  // Returns the dialog's result.
+  QString EditField(int f);
+  void StorePossibleAnswers(int f);
+
+  QLineEdit* fieldNameBox = nullptr;
+  QToolButton* BtnClear = nullptr;
+  QComboBox* fieldType = nullptr;
+  QCheckBox* UseList = nullptr;
+  QLabel* listLabel = nullptr;
+  QScrollArea* AnswerHolder = nullptr;
+  std::array<QLineEdit*, 13> possAnswer{};  // 1..12
+  QPushButton* ok_but = nullptr;
+  QPushButton* cancel_but = nullptr;
+
+ public slots:
+  void BtnClear_Click();
+  void UseList_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  explicit FieldForm(QWidget* parent = nullptr);
+};
+
+}  // namespace zv

@@ -1,0 +1,589 @@
+#include "editing/editcard.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "database/dbfiles.h"
+#include "database/settings.h"
+#include "database/textutil.h"
+#include "editing/editing.h"
+#include "mainwindow/form1.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+
+editCard* g_editCard = nullptr;
+
+// The window is laid out in twips, as designed; 15 twips make a pixel at 96 dpi.
+int Px(int twips) { return (twips + 7) / 15; }
+
+// Places, in twips.
+constexpr int kMargin = 120;
+constexpr int kTabTop = 60, kTabHeight = 360;
+constexpr int kPictureTop = 480, kPictureAreaWidth = 2415, kPictureAreaHeight = 1830;
+constexpr int kLabelWidth = 1500, kLabelGap = 90;
+constexpr int kBoxWidth = 2415, kBoxHeight = 465;
+constexpr int kColumnGap = 240;
+constexpr int kFirstRowTop = 2490, kRowPitch = 600;
+constexpr int kPullDownWidth = 300;
+constexpr int kAnswerRowHeight = 360, kAnswersShown = 5;
+constexpr int kButtonWidth = 1200, kButtonHeight = 780;
+
+constexpr int kColumnWidth = kLabelWidth + kLabelGap + kBoxWidth;
+constexpr int kFieldsRight = kMargin + 2 * kColumnWidth + kColumnGap;
+constexpr int kDividerLeft = kFieldsRight + 120;
+constexpr int kButtonLeft = kDividerLeft + 120;
+constexpr int kWindowWidth = kButtonLeft + kButtonWidth + kMargin;
+constexpr int kLastBoxBottom = kFirstRowTop + 5 * kRowPitch + kBoxHeight;
+// Room below the last row for the answer list of a field of that row.
+constexpr int kWindowHeight = kLastBoxBottom + kAnswersShown * kAnswerRowHeight + 2 * 15 + kMargin;
+
+// A pencil drawn as the mouse pointer over the picture; its tip is the hot spot.
+QCursor PencilCursor() {
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.translate(2, 30);
+  p.rotate(-45);
+  QPainterPath body;
+  body.moveTo(0, 0);
+  body.lineTo(7, -4);
+  body.lineTo(30, -4);
+  body.lineTo(30, 4);
+  body.lineTo(7, 4);
+  body.closeSubpath();
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(QColor(255, 215, 0));
+  p.drawPath(body);
+  p.setBrush(QColor(240, 200, 160));
+  QPainterPath wood;
+  wood.moveTo(0, 0);
+  wood.lineTo(7, -4);
+  wood.lineTo(7, 4);
+  wood.closeSubpath();
+  p.drawPath(wood);
+  p.setBrush(Qt::black);
+  p.drawEllipse(QPointF(1, 0), 1.2, 1.2);
+  p.end();
+  return QCursor(pm, 2, 29);
+}
+
+const QString kAnswerNormal = QStringLiteral("QLabel { color: black; background: white; }");
+const QString kAnswerLit = QStringLiteral("QLabel { color: white; background: rgb(0, 0, 128); }");
+
+}  // namespace
+
+// ---------------------------------------------------------------- picture area
+
+CardPictureBox::CardPictureBox(QWidget* parent) : QFrame(parent) {
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(1);
+  setAcceptDrops(true);
+}
+
+void CardPictureBox::paintEvent(QPaintEvent* e) {
+  {
+    QPainter p(this);
+    const QRect inner = contentsRect();
+    p.fillRect(inner, Qt::white);
+    if (!M.cardPicture.isNull()) {
+      p.setClipRect(inner);
+      p.drawImage(inner.topLeft(), M.cardPicture);
+    }
+  }
+  QFrame::paintEvent(e);
+}
+
+void CardPictureBox::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+}
+
+void CardPictureBox::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void CardPictureBox::dragMoveEvent(QDragMoveEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void CardPictureBox::dropEvent(QDropEvent* e) {
+  const QList<QUrl> urls = e->mimeData()->urls();
+  if (urls.isEmpty()) return;
+  e->acceptProposedAction();
+  emit fileDropped(urls.first().toLocalFile());
+}
+
+// ---------------------------------------------------------------- the window
+
+editCard* editCard::existing() { return g_editCard; }
+
+editCard::editCard(QWidget* parent) : ZDialog(parent) {
+  g_editCard = this;
+  buildControls();
+  Form_Load();
+}
+
+editCard::~editCard() {
+  if (g_editCard == this) g_editCard = nullptr;
+}
+
+void editCard::buildControls() {
+  setFixedSize(Px(kWindowWidth), Px(kWindowHeight));
+  QFont windowFont(QStringLiteral("Arial"));
+  windowFont.setPointSizeF(14.25);
+  setFont(windowFont);
+  QFont labelFont(QStringLiteral("Arial"), 9);
+  labelFont.setBold(true);
+  QFont buttonFont(QStringLiteral("Arial"), 9);
+
+  FTab1 = new QTabBar(this);
+  FTab1->setFont(buttonFont);
+  FTab1->addTab(QStringLiteral("Card"));
+  FTab1->addTab(QStringLiteral("Add/Edit Sound"));
+  FTab1->setTabToolTip(0, QStringLiteral("Card"));
+  FTab1->setTabToolTip(1, QStringLiteral("Add/Edit Sound"));
+  FTab1->setExpanding(false);
+  FTab1->setGeometry(Px(kMargin), Px(kTabTop), Px(kFieldsRight - kMargin), Px(kTabHeight));
+  connect(FTab1, &QTabBar::tabBarClicked, this, &editCard::FTab1_Click);
+  connect(FTab1, &QTabBar::currentChanged, this, &editCard::FTab1_Click);
+
+  Picture1 = new CardPictureBox(this);
+  const int pictureLeft = kMargin + (kFieldsRight - kMargin - kPictureAreaWidth) / 2;
+  // 2415 by 1830 twips outside its border: the 159 by 120 picture inside.
+  Picture1->setGeometry(Px(pictureLeft), Px(kPictureTop), Px(kPictureAreaWidth), Px(kPictureAreaHeight));
+  Picture1->setCursor(PencilCursor());
+  Picture1->setToolTip(QStringLiteral("Click here to draw/import a picture"));
+  connect(Picture1, &CardPictureBox::clicked, this, &editCard::Picture1_Click);
+  connect(Picture1, &CardPictureBox::fileDropped, this, &editCard::Picture1_OLEDragDrop);
+
+  for (int i = 1; i <= 12; ++i) {
+    const int column = (i - 1) / 6, row = (i - 1) % 6;
+    const int left = kMargin + column * (kColumnWidth + kColumnGap);
+    const int top = kFirstRowTop + row * kRowPitch;
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(labelFont);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(Px(left), Px(top), Px(kLabelWidth), Px(kBoxHeight));
+    fieldName[i] = label;
+
+    auto* box = new QLineEdit(this);
+    box->setGeometry(Px(left + kLabelWidth + kLabelGap), Px(top), Px(kBoxWidth), Px(kBoxHeight));
+    box->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(192, 192, 255); }"));
+    connect(box, &QLineEdit::textEdited, this, [this, i] { DataBox_Change(i); });
+    box->installEventFilter(this);
+    DataBox[i] = box;
+
+    auto* pull = new QToolButton(this);
+    pull->setArrowType(Qt::DownArrow);
+    pull->setFocusPolicy(Qt::NoFocus);
+    const QRect b = box->geometry();
+    pull->setGeometry(b.right() - Px(kPullDownWidth) - 1, b.top() + 2, Px(kPullDownWidth), b.height() - 4);
+    pull->hide();
+    connect(pull, &QToolButton::clicked, this, [this, i] { pullDownBut_Click(i); });
+    pullDownBut[i] = pull;
+  }
+
+  Cover = new QFrame(this);
+  Cover->setFrameStyle(QFrame::NoFrame);
+  Cover->setAutoFillBackground(true);
+  Cover->setGeometry(Px(kMargin / 2), Px(kTabTop + kTabHeight), Px(kFieldsRight), Px(kLastBoxBottom) - Px(kTabTop + kTabHeight) + 4);
+  Cover->hide();
+
+  AnswerHolder = new QFrame(this);
+  AnswerHolder->setFrameStyle(QFrame::Box | QFrame::Plain);
+  AnswerHolder->setLineWidth(1);
+  AnswerHolder->resize(Px(kBoxWidth), Px(kAnswersShown * kAnswerRowHeight) + 2);
+  auto* holderLayout = new QVBoxLayout(AnswerHolder);
+  holderLayout->setContentsMargins(1, 1, 1, 1);
+  answerScroller = new QScrollArea(AnswerHolder);
+  answerScroller->setFrameStyle(QFrame::NoFrame);
+  answerScroller->setWidgetResizable(true);
+  answerScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  holderLayout->addWidget(answerScroller);
+  auto* list = new QWidget;
+  auto* listLayout = new QVBoxLayout(list);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  listLayout->setSpacing(0);
+  for (int k = 1; k <= 12; ++k) {
+    auto* answer = new QLabel(list);
+    answer->setTextFormat(Qt::PlainText);
+    answer->setFont(windowFont);
+    answer->setFixedHeight(Px(kAnswerRowHeight));
+    answer->setStyleSheet(kAnswerNormal);
+    answer->setAutoFillBackground(true);
+    answer->setMouseTracking(true);
+    answer->setProperty("answerIndex", k);
+    answer->installEventFilter(this);
+    listLayout->addWidget(answer);
+    possAnswer[k] = answer;
+  }
+  answerScroller->setWidget(list);
+  AnswerHolder->hide();
+
+  divider = new QFrame(this);
+  divider->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+  divider->setGeometry(Px(kDividerLeft), Px(kTabTop), 3, Px(kWindowHeight - 2 * kTabTop));
+
+  ok_but = new QPushButton(QStringLiteral("OK"), this);
+  cancel_but = new QPushButton(QStringLiteral("Cancel"), this);
+  ok_but->setFont(buttonFont);
+  cancel_but->setFont(buttonFont);
+  ok_but->setGeometry(Px(kButtonLeft), Px(kPictureTop), Px(kButtonWidth), Px(kButtonHeight));
+  cancel_but->setGeometry(Px(kButtonLeft), Px(kPictureTop + kButtonHeight + 240), Px(kButtonWidth),
+                          Px(kButtonHeight));
+  cancel_but->setAutoDefault(false);
+  setOkCancel(ok_but, cancel_but);
+
+  Timer2 = new QTimer(this);
+  Timer2->setSingleShot(true);
+  Timer2->setInterval(1);
+  connect(Timer2, &QTimer::timeout, this, &editCard::Timer2_Timer);
+}
+
+void editCard::Form_Load() {
+  Cover->hide();
+  M.soundEnabled = ini::Read(ini::SoundStatus).trimmed().toInt();
+  FTab1->setVisible(M.soundEnabled != 0);
+  for (int i = 1; i <= 12; ++i) {
+    const QString caption = M.editorFieldLabel[i];
+    fieldName[i]->setText(caption.isEmpty() ? QStringLiteral("Fieldname") + QString::number(i) : caption);
+  }
+}
+
+int editCard::dataBoxWidth() const { return DataBox[1]->width(); }
+
+void editCard::Fill(int card) {
+  soundFileExists_ = QFile::exists(CardFilePath(card, QStringLiteral(".snd")));
+  M.currentCard = card;
+  Timer2->start();
+  setWindowTitle(QStringLiteral("Edit Card ") + QString::number(card));
+
+  // The card image drawn at OK takes the size of the card images shown now.
+  if (Form1* f = Form1::existing()) {
+    QSize size = f->box(1)->size();
+    if (size.isEmpty()) size = QSize(M.cardWidth, M.cardHeight);
+    f->drawingSurface() = QImage(size, QImage::Format_RGB32);
+    f->drawingSurface().fill(Qt::white);
+  }
+
+  M.cardPicture = BlankCardPicture();
+  pictureLoaded_ = false;
+  pictureChanged_ = false;
+  if (M.cardSize != 2) {
+    // A missing or damaged picture file opens as a blank picture; the file is
+    // then left alone at OK unless the pupil gives the card a new picture.
+    QString error;
+    pictureLoaded_ = LoadCardPicture(card, false, &error);
+    if (!pictureLoaded_) M.cardPicture = BlankCardPicture();
+    Picture1->show();
+  } else {
+    Picture1->hide();
+  }
+  Picture1->update();
+
+  // Stored values are shown as stored: the box rules apply to what is typed.
+  const int fields = std::clamp(M.numFields, 0, 12);
+  for (int i = 1; i <= 12; ++i) {
+    shownText_[i] = i <= fields ? M.cardData[card][i] : QString();
+    DataBox[i]->setText(shownText_[i]);
+  }
+  for (int i = 1; i <= 12; ++i) DataBox[i]->setCursorPosition(DataBox[i]->text().size());
+  // The first box takes the focus with the caret after its value, nothing selected,
+  // so that a first key press adds to the value instead of replacing it.
+  if (fields >= 1) DataBox[1]->setFocus(Qt::OtherFocusReason);
+  firstFocus_ = true;
+
+  SetupEditCardFields();
+}
+
+void editCard::SetupEditCardFields() {
+  const int fields = std::clamp(M.numFields, 0, 12);
+  for (int i = 1; i <= fields; ++i) {
+    fieldName[i]->setText(M.fieldName[i]);
+    fieldName[i]->show();
+    DataBox[i]->show();
+    pullDownBut[i]->setVisible(M.fieldHasList[i]);
+    DataBox[i]->setReadOnly(M.fieldHasList[i]);
+    if (M.fieldHasList[i]) pullDownBut[i]->raise();
+  }
+  for (int i = fields + 1; i <= 12; ++i) {
+    fieldName[i]->hide();
+    DataBox[i]->hide();
+    pullDownBut[i]->hide();
+  }
+  Timer2->start();
+}
+
+// The rules of a value box, on every change the pupil makes. They act on what
+// the change brought in, so a value stored wider than the box, or with letters
+// in a "123" field, is never cut or filtered because the pupil edits it:
+// - a double quote and characters Windows-1252 cannot hold are refused, a beep;
+// - a text as wide as the box loses characters from its end, a beep each (a
+//   value that was too wide already only refuses to grow, one beep);
+// - a "123" field takes only digits and full stops.
+void editCard::DataBox_Change(int index) { applyTextRules(index, true); }
+
+void editCard::applyTextRules(int index, bool typed) {
+  if (index < 1 || index > 12) return;
+  QLineEdit* box = DataBox[index];
+  const QString before = typed ? shownText_[index] : QString();
+  const QString now = box->text();
+
+  // The part of `now` the change brought in: what lies between the text kept
+  // in front and the text kept behind.
+  int front = 0;
+  while (front < before.size() && front < now.size() && before[front] == now[front]) ++front;
+  int back = 0;
+  while (back < before.size() - front && back < now.size() - front &&
+         before[before.size() - 1 - back] == now[now.size() - 1 - back])
+    ++back;
+  const QString added = now.mid(front, now.size() - front - back);
+
+  QString kept;
+  bool refused = false;
+  for (int k = 0; k < added.size(); ++k) {
+    int len = 1;
+    if (added[k].isHighSurrogate() && k + 1 < added.size() && added[k + 1].isLowSurrogate()) len = 2;
+    const QString piece = added.mid(k, len);
+    if (piece == QLatin1String("\"") || !FitsCp1252(piece))
+      refused = true;
+    else
+      kept += piece;
+    k += len - 1;
+  }
+  if (refused) platform().beep();
+  QString text = now.left(front) + kept + now.right(back);
+  int addedEnd = front + int(kept.size());
+  int cursor = addedEnd;
+
+  const QFontMetrics metrics(box->font());
+  const int width = box->width();
+  bool cut = false;
+  if (!text.isEmpty() && metrics.horizontalAdvance(text) >= width) {
+    if (!before.isEmpty() && metrics.horizontalAdvance(before) >= width && text.size() > before.size()) {
+      text = before;  // already too wide as stored: it may shrink, not grow
+      addedEnd = front;
+      cursor = front;
+      platform().beep();
+    } else if (before.isEmpty() || metrics.horizontalAdvance(before) < width) {
+      while (!text.isEmpty() && metrics.horizontalAdvance(text) >= width) {
+        text.chop(1);
+        cut = true;
+        platform().beep();
+      }
+    }
+  }
+
+  if (M.fieldType[index] == QLatin1String("123")) {
+    const int end = std::min(addedEnd, int(text.size()));
+    QString digits;
+    for (int k = front; k < end; ++k)
+      if (QStringLiteral("0123456789.").contains(text[k])) digits += text[k];
+    cursor -= (end - front) - int(digits.size());
+    text = text.left(front) + digits + text.mid(end);
+  }
+
+  if (text != now) {
+    box->setText(text);
+    box->setCursorPosition(cut ? int(text.size()) : std::clamp(cursor, 0, int(text.size())));
+  }
+  shownText_[index] = text;
+}
+
+// ---------------------------------------------------------------- answer list
+
+void editCard::pullDownBut_Click(int index) {
+  if (index < 1 || index > 12) return;
+  if (AnswerHolder->isVisible() && answerTag == index) {
+    AnswerHolder->hide();
+    return;
+  }
+  QToolButton* button = pullDownBut[index];
+  AnswerHolder->move(DataBox[index]->x(), button->y() + button->height() + 1);
+  answerTag = index;
+  for (int k = 1; k <= 12; ++k) {
+    possAnswer[k]->clear();
+    possAnswer[k]->setStyleSheet(kAnswerNormal);
+  }
+  for (int k = 1; k <= 12; ++k)
+    if (!M.possAnswers[index][k].isEmpty()) possAnswer[k]->setText(M.possAnswers[index][k]);
+  answerScroller->verticalScrollBar()->setValue(0);
+  AnswerHolder->show();
+  AnswerHolder->raise();
+}
+
+void editCard::possAnswer_Click(int index) {
+  if (index < 1 || index > 12) return;
+  const int field = answerTag;
+  if (field >= 1 && field <= 12) {
+    DataBox[field]->setText(possAnswer[index]->text());
+    applyTextRules(field, false);
+  }
+  answerTag = 0;
+  AnswerHolder->hide();
+}
+
+void editCard::possAnswer_MouseMove(int index) {
+  for (int k = 1; k <= 12; ++k) possAnswer[k]->setStyleSheet(k == index ? kAnswerLit : kAnswerNormal);
+}
+
+void editCard::Form_Click() { AnswerHolder->hide(); }
+
+void editCard::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) Form_Click();
+  ZDialog::mousePressEvent(e);
+}
+
+bool editCard::eventFilter(QObject* watched, QEvent* e) {
+  // Showing a dialog gives its focus box a focus as if by the Tab key, which
+  // would select the whole value: the first one is given as a plain focus.
+  if (e->type() == QEvent::FocusIn && firstFocus_ && qobject_cast<QLineEdit*>(watched)) {
+    firstFocus_ = false;
+    if (static_cast<QFocusEvent*>(e)->reason() == Qt::TabFocusReason) {
+      QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+      QCoreApplication::sendEvent(watched, &plain);
+      return true;
+    }
+  }
+  const QVariant index = watched->property("answerIndex");
+  if (index.isValid()) {
+    switch (e->type()) {
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+          possAnswer_Click(index.toInt());
+          return true;
+        }
+        break;
+      case QEvent::MouseMove:
+      case QEvent::Enter:
+        possAnswer_MouseMove(index.toInt());
+        break;
+      default:
+        break;
+    }
+  }
+  return ZDialog::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- picture
+
+void editCard::Picture1_Click() {
+  // The picture editor opens here once it exists; until then a click does nothing.
+}
+
+void editCard::Picture1_OLEDragDrop(const QString& path) {
+  if (!Picture1->isEnabled() || !Picture1->isVisible()) return;
+  QImageReader reader(path);
+  const QImage image = path.isEmpty() ? QImage() : reader.read();
+  if (image.isNull()) {
+    // Not a picture: the card keeps the picture it had.
+    ReportError(QStringLiteral("Sorry. This file can't be opened."));
+    return;
+  }
+  QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRect(0, 0, picture.width(), picture.height()), image);
+  p.end();
+  M.cardPicture = picture;
+  pictureChanged_ = true;
+  Picture1->update();
+}
+
+// ---------------------------------------------------------------- tabs, lock
+
+void editCard::FTab1_Click(int tab) {
+  if (tab == 1)
+    Cover->show(), Cover->raise();
+  else if (tab == 0)
+    Cover->hide();
+}
+
+void editCard::Timer2_Timer() {
+  Timer2->stop();
+  txtDBLock = ini::Read(ini::LockDBStatus);
+  if (txtDBLock == QLatin1String("1")) {
+    ok_but->setEnabled(false);
+    Picture1->setEnabled(false);
+    FTab1->setEnabled(false);
+  }
+}
+
+// ---------------------------------------------------------------- OK, Cancel
+
+void editCard::ok_but_Click() {
+  if (!ok_but->isEnabled()) return;
+  const int card = M.currentCard;
+  if (card < 1 || card >= kCardSlots) return;
+  const int fields = std::clamp(M.numFields, 0, 12);
+  for (int i = 1; i <= fields; ++i) M.dataBox[i] = DataBox[i]->text();
+
+  // A failed write has been reported; the editor stays open with the pupil's
+  // values, and what was written already stays written.
+  if (!SaveCardFile(card)) return;
+  if (M.cardSize != 2 && (pictureLoaded_ || pictureChanged_)) {
+    if (!SaveCardPicture(card)) return;
+  }
+  Form1* f = Form1::instance();
+  f->MakeCardThumbnail(card);
+  if (anim_) anim_->stop();
+  confirmed_ = true;
+  M.dialogResult = QStringLiteral("OK");
+  f->LoadAllCards();
+  accept();
+}
+
+void editCard::cancel_but_Click() {
+  if (anim_) anim_->stop();
+  M.dialogResult = QStringLiteral("Cancel");
+  close();
+}
+
+void editCard::closeEvent(QCloseEvent* e) {
+  // Closing by the close box is a Cancel.
+  if (!confirmed_) M.dialogResult = QStringLiteral("Cancel");
+  ZDialog::closeEvent(e);
+}
+
+// ---------------------------------------------------------------- entry points
+
+void OpenCardEditor(int card) {
+  if (card < 1 || card >= kCardSlots) {
+    M.dialogResult = QStringLiteral("Cancel");
+    return;
+  }
+  auto* editor = new editCard(Form1::existing());
+  editor->Fill(card);
+  editor->ModalDialog();
+  // Only this editor's own OK counts: a result left by any other dialog does not.
+  const bool saved = editor->confirmed();
+  delete editor;
+  M.dialogResult = saved ? QStringLiteral("OK") : QStringLiteral("Cancel");
+}
+
+void Form1::setEditorFieldLabel(int field, const QString& text) {
+  if (field < 1 || field > 12) return;
+  M.editorFieldLabel[field] = text;
+  if (editCard* editor = editCard::existing()) editor->fieldName[field]->setText(text);
+}
+
+}  // namespace zv

@@ -1,0 +1,128 @@
+#pragma once
+// The icon file dialog: the entries of one folder as eight large icons with
+// names in two columns of four, paged by a slider, with a drives page, Up a
+// Level and Browse Network. Folder mode picks a database folder, picture mode
+// a ".bmp" picture.
+#include <QDialog>
+#include <QPixmap>
+#include <QStringList>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QToolButton;
+
+namespace zv {
+
+// Folder mode: the chosen database folder, "Cancel", or the empty text (its
+// own failure, or the window closed by its close box).
+QString BrowseForDatabase(const QString& startFolder);
+// Picture mode: the full path of the chosen ".bmp" file, or "Cancel". A start
+// folder that cannot be read is not reported here: *error takes its
+// description and "Cancel" is returned, for the caller's own message.
+QString BrowseForPicture(const QString& startFolder, QString* error = nullptr);
+
+class FileForm : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kSlots = 8;
+  // The one dialog, created (and loaded) on first use.
+  static FileForm* instance();
+  static FileForm* existing();
+  // Closes and destroys the dialog; the next use creates it again.
+  static void unload();
+
+  // Readies the dialog for one call (folder, lists, slider, result, pattern,
+  // heading) and fills the slots. False with a description when the folder
+  // cannot be read.
+  bool Prepare(const QString& folder, bool pictureMode, QString* error);
+
+  // ---- the engine ----
+  void FillBrowser();
+  void ShowDrives();
+  void ShowDriveCaption();
+  void SelectBrowserItem(int slot);
+  void OpenBrowserItem(int slot);
+  static int GetDriveKind(const QString& entry);
+
+  // ---- state, for the callers and tests ----
+  QString currentFolder() const { return cur_; }
+  bool pictureMode() const { return pictureMode_; }
+  QString slotTag(int slot) const { return tags_[slot]; }
+  QLabel* iconBox(int slot) const { return iconBox_[slot]; }
+  QLabel* fileNameBox(int slot) const { return fileNameBox_[slot]; }
+  QScrollBar* Fslide() const { return fslide_; }
+  QLineEdit* SelectedFnameBox() const { return nameBox_; }
+  QLabel* CurDirBox() const { return curDirBox_; }
+  QLabel* FileLabel() const { return fileLabel_; }
+  QToolButton* upFoldBut() const { return upBut_; }
+  QToolButton* StdDiBoxBut() const { return netBut_; }
+  QPushButton* OKbut() const { return okBut_; }
+  QPushButton* CancelBut() const { return cancelBut_; }
+  QString TLPath;  // [Working Dir] Path as read when the dialog was created
+
+  // The teacher options' Up a Level tick box switches both folder buttons.
+  void setUpLevelLocked(bool locked);
+
+ public slots:
+  void Fslide_Change();
+  void upFoldBut_Click();
+  void StdDiBoxBut_Click();
+  void OKbut_Click();
+  void CancelBut_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+ private:
+  explicit FileForm(QWidget* parent = nullptr);
+  void Form_Load();
+  // The current folder changes (Dir1_Change): lists, folder bar, slots.
+  void setCurrentFolder(const QString& path);
+  void Dir1_Change();
+  void refreshLists();
+  void setSlider(int value);
+  void setBar(const QString& text, const QPixmap& icon);
+  void hideSlot(int i);
+
+  QString cur_;
+  bool pictureMode_ = false;
+  QStringList dirs_;   // subfolders of the current folder, full paths, alphabetical
+  QStringList files_;  // listed files of the current folder, names, alphabetical
+  QStringList drives_;
+  std::array<QLabel*, kSlots> iconBox_{};
+  std::array<QLabel*, kSlots> fileNameBox_{};
+  std::array<QString, kSlots> tags_{};
+  QScrollBar* fslide_ = nullptr;
+  QLineEdit* nameBox_ = nullptr;
+  QLabel* curDirIcon_ = nullptr;
+  QLabel* curDirBox_ = nullptr;
+  QLabel* fileLabel_ = nullptr;
+  QToolButton* upBut_ = nullptr;
+  QToolButton* netBut_ = nullptr;
+  QPushButton* okBut_ = nullptr;
+  QPushButton* cancelBut_ = nullptr;
+  bool unloadAfter_ = false;
+  friend QString BrowseForDatabase(const QString&);
+  friend QString BrowseForPicture(const QString&, QString*);
+};
+
+// Pictures of the dialog's slots and buttons, drawn by the program.
+namespace fileicons {
+QPixmap closedFolder();
+QPixmap folder2s();  // a database folder
+QPixmap file();
+QPixmap openFolder();
+QPixmap myPC();
+QPixmap drive(int kind);
+QPixmap upLevel();
+QPixmap network();
+}  // namespace fileicons
+
+}  // namespace zv

@@ -1,0 +1,102 @@
+// Opening a database folder, opening the last one, and starting a new one.
+#include <QDir>
+
+#include <exception>
+
+#include "database/dbfiles.h"
+#include "database/settings.h"
+#include "editing/designform.h"
+#include "mainwindow/fileform.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/newform.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+
+
+void ShowOpenFailure() {
+  platform().messageBox(QStringLiteral("Unable to open Database. It may be corrupt or removed."),
+                        QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+}
+
+}  // namespace
+
+void Form1::setMenuTitleEnabled(int title, bool on) {
+  if (title >= 0 && title < 4) menuTitleOn_[title] = on;
+}
+
+// Steps 6 to 10 of an open: read the folder, keep each card's place, lay the
+// cards out and record the folder. Returns false (after the message) when the
+// folder cannot be read; nothing is undone then.
+static bool LoadOpenedFolder(Form1* f) {
+  try {
+    const QDir dir(M.dbPath);
+    // An empty name would read the program's working folder: treat it as missing.
+    if (M.dbPath.isEmpty() || !dir.exists() || !dir.isReadable()) {
+      M.numCards = 0;
+      f->UpdateTitle();
+      ShowOpenFailure();
+      return false;
+    }
+    // More card files than card images: the first 100 are loaded and the
+    // pupil is told about the rest; only a folder that cannot be listed fails.
+    if (!f->LoadAllCards()) {
+      ShowOpenFailure();
+      return false;
+    }
+    for (int card = 1; card <= M.numCards && card < kCardSlots; ++card) f->StoreCardPosition(card);
+    f->EnableDatabaseCommands();
+    M.currentCard = 1;
+    f->UpdateTitle();
+    f->TileCards();
+    f->ShowSelectBox(1);
+    WriteIni(IniFilePath(), QStringLiteral("Last DB"), QStringLiteral("Path"), M.dbPath);
+    return true;
+  } catch (const std::exception&) {
+  } catch (...) {
+  }
+  ShowOpenFailure();
+  return false;
+}
+
+void Form1::OpenDatabase() {
+  ShowCardView();
+  const QString folder = BrowseForDatabase(ProgramFolder());
+  if (folder == QLatin1String("Cancel")) return;
+  ClearDatabase();
+  ClearAllCards();
+  M.dbPath = folder;
+  UpdateTitle();
+  LoadOpenedFolder(this);
+}
+
+void Form1::OpenLastDatabase() {
+  const QString path = ReadIni(IniFilePath(), QStringLiteral("Last DB"), QStringLiteral("Path"), QString());
+  ShowCardView();
+  M.dbPath = path;
+  UpdateTitle();
+  LoadOpenedFolder(this);
+}
+
+void Form1::EnableDatabaseCommands() {
+  M.menuState[0][2] = QStringLiteral("Show");  // File / "Print..."
+  SelectBox()->show();
+  for (int t = 1; t <= 3; ++t) setMenuTitleEnabled(t, true);
+  setRefreshBoxEnabled(true);
+  setViewButtonsEnabled(true);
+}
+
+void Form1::StartNewDatabase() {
+  // None of these steps reports a failure or stops the next one.
+  DeleteAnswersFile();
+  // The design dialog's next use starts afresh.
+  ResetDesignForm();
+  SetNoDatabaseTitle();
+  ShowCardView();
+  ClearDatabase();
+  NewForm::showWizard();
+}
+
+}  // namespace zv

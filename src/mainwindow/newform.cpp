@@ -1,0 +1,382 @@
+#include "mainwindow/newform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "database/dbfiles.h"
+#include "database/settings.h"
+#include "editing/editing.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/helpvideo.h"
+#include "mainwindow/puctexttip.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+
+NewForm* g_newForm = nullptr;
+constexpr int kTw = 15;
+
+QRect Tw(int left, int top, int width, int height) {
+  return QRect(left / kTw, top / kTw, width / kTw, height / kTw);
+}
+
+// The pages' background: a sky with a few cards, drawn by the program.
+QPixmap PagePicture(bool namePage) {
+  QPixmap pm(505, 303);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient sky(0, 0, 0, 303);
+  sky.setColorAt(0, QColor(255, 255, 255));
+  sky.setColorAt(1, QColor(205, 225, 250));
+  p.fillRect(pm.rect(), sky);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 128));
+  p.drawRect(0, 0, 220, 303);
+  const QColor cardColours[3] = {QColor(255, 255, 128), QColor(170, 230, 170), QColor(250, 190, 160)};
+  for (int i = 0; i < 3; ++i) {
+    p.save();
+    p.translate(60 + i * 28, 70 + i * 46);
+    p.rotate(-12 + i * 9);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(cardColours[i]);
+    p.drawRoundedRect(QRectF(0, 0, 96, 68), 6, 6);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 20, 42, 38));
+    p.setPen(QPen(QColor(0, 0, 128), 2));
+    for (int l = 0; l < 3; ++l) p.drawLine(QLineF(56, 26 + l * 12, 88, 26 + l * 12));
+    p.restore();
+  }
+  if (namePage) {
+    p.setPen(QPen(Qt::white, 3));
+    p.setFont(QFont(QStringLiteral("Arial"), 28, QFont::Bold));
+    p.drawText(QRect(0, 230, 220, 60), Qt::AlignCenter, QStringLiteral("Abc"));
+  }
+  return pm;
+}
+
+QPixmap OptionIcon(bool network) {
+  QPixmap pm(24, 24);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(120, 90, 10), 1));
+  p.setBrush(QColor(250, 210, 90));
+  p.drawRect(QRectF(2, 7, 20, 13));
+  if (network) {
+    p.setPen(QPen(QColor(0, 110, 0), 2));
+    p.drawLine(12, 20, 12, 23);
+    p.drawLine(3, 23, 21, 23);
+  }
+  return pm;
+}
+
+QPushButton* WizardButton(const QString& caption, int left, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setGeometry(Tw(left, 4920, 1575, 495));
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLabel* PageLabel(const QString& text, const QRect& r, double points, bool bold, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(r);
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  l->setFont(f);
+  l->setAttribute(Qt::WA_TranslucentBackground);
+  return l;
+}
+
+}  // namespace
+
+NewForm* NewForm::existing() { return g_newForm; }
+
+void NewForm::showWizard() {
+  NewForm w(Form1::existing());
+  g_newForm = &w;
+  w.Form_Load();
+  w.exec();
+  g_newForm = nullptr;
+}
+
+bool NewForm::NameIsUsable(const QString& name, QString* why) {
+  static const QString kRefused = QStringLiteral("/\\:*?\"<>|");
+  bool ok = !name.contains(QLatin1String(".."));
+  for (QChar c : name)
+    if (kRefused.contains(c) || c.unicode() < 32) ok = false;
+  if (!ok && why)
+    *why = QStringLiteral(
+        "A database name cannot hold any of these characters:  / \\ : * ? \" < > |  nor two dots \"..\".\n"
+        "Please use another name for your database.");
+  return ok;
+}
+
+NewForm::NewForm(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("New Database Wizard"));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  menuBar = new QMenuBar(this);
+  QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
+  mnuFVid = file->addAction(QStringLiteral("&Watch a Video..."));
+  file->addSeparator();
+  mnuFHelp = file->addAction(QStringLiteral("&View Help file..."));
+  connect(mnuFVid, &QAction::triggered, this, &NewForm::mnuFVid_Click);
+  connect(mnuFHelp, &QAction::triggered, this, &NewForm::mnuFHelp_Click);
+  outer->setMenuBar(menuBar);
+  auto* inner = new QWidget(this);
+  inner->setFixedSize(7605 / kTw, 5610 / kTw);
+  outer->addWidget(inner);
+
+  // ---- the three pages ----
+  F1 = new QWidget(inner);
+  F2 = new QWidget(inner);
+  F3 = new QWidget(inner);
+  for (QWidget* page : {F1, F2, F3}) page->setGeometry(0, 0, 7600 / kTw, 4500 / kTw);
+
+  auto* pic1 = new QLabel(F1);
+  pic1->setPixmap(PagePicture(false));
+  pic1->setGeometry(0, 0, 505, 303);
+  // The heading may reach the window's edge: a font wider than the design's keeps it on one line.
+  PageLabel(QStringLiteral("New Database Wizard"), Tw(3600, 240, 4005, 435), 18, true, F1);
+  auto* line1 = new QFrame(F1);
+  line1->setFrameShape(QFrame::HLine);
+  line1->setGeometry(3600 / kTw, 720 / kTw, (7440 - 3600) / kTw, 2);
+  PageLabel(QStringLiteral("This wizard will help you create your database. To start, click on the 'Next' to continue..."),
+            Tw(3600, 840, 3840, 855), 11.25, true, F1)
+      ->setWordWrap(true);
+
+  auto* pic2 = new QLabel(F2);
+  pic2->setPixmap(PagePicture(true));
+  pic2->setGeometry(0, 0, 505, 303);
+  lblCap = PageLabel(QStringLiteral("New Database Name"), Tw(3720, 120, 3885, 330), 14.25, false, F2);
+  lblSubCap = PageLabel(QStringLiteral("Please enter a name for your database:"), Tw(3720, 480, 3885, 240), 9.75, false, F2);
+  PageLabel(QStringLiteral("Database Name:"), Tw(3720, 1440, 3000, 300), 11.25, true, F2);
+  DBName = new QLineEdit(F2);
+  DBName->setGeometry(Tw(3720, 1800, 3735, 405));
+  DBName->installEventFilter(this);
+
+  QFont optFont(QStringLiteral("Arial"));
+  optFont.setPointSizeF(11.25);
+  optFont.setBold(true);
+  Option1 = new QRadioButton(QStringLiteral("Custom Directory"), F3);
+  Option1->setGeometry(Tw(360, 480, 6855, 285));
+  Option1->setIcon(OptionIcon(false));
+  Option1->setFont(optFont);
+  Option1->setChecked(true);
+  LblCustDir = new QLabel(F3);
+  LblCustDir->setTextFormat(Qt::PlainText);
+  LblCustDir->setWordWrap(true);
+  LblCustDir->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  LblCustDir->setGeometry(Tw(1020, 840, 6165, 555));
+  Tip2 = new PucTextTip(QStringLiteral("Tip2"), F3);
+  Tip2->setGeometry(Tw(960, 1440, 6375, 1095));
+  Option2 = new QRadioButton(QStringLiteral("On the Network"), F3);
+  Option2->setGeometry(Tw(360, 3000, 6855, 285));
+  Option2->setIcon(OptionIcon(true));
+  Option2->setFont(optFont);
+  auto* netLine = new QLabel(QStringLiteral("This could be a shared drive or another computer or another folder on this computer"), F3);
+  netLine->setGeometry(Tw(1020, 3360, 6165, 400));
+  netLine->setWordWrap(true);
+
+  // ---- separator and buttons ----
+  auto* grey = new QFrame(inner);
+  grey->setGeometry(0, 4680 / kTw, 7605 / kTw, 1);
+  grey->setStyleSheet(QStringLiteral("background: #808080;"));
+  auto* white = new QFrame(inner);
+  white->setGeometry(0, 4680 / kTw + 1, 7605 / kTw, 1);
+  white->setStyleSheet(QStringLiteral("background: #ffffff;"));
+  BtnVid = WizardButton(QStringLiteral("&Help"), 120, inner);
+  B2 = WizardButton(QStringLiteral("<< &Back"), 2640, inner);
+  N1 = WizardButton(QStringLiteral("&Next >>"), 4200, inner);
+  N2 = WizardButton(QStringLiteral("&Next >>"), 4200, inner);
+  BtnOK = WizardButton(QStringLiteral("&Finish"), 4200, inner);
+  Btncancel = WizardButton(QStringLiteral("Cancel"), 5880, inner);
+  connect(N1, &QPushButton::clicked, this, &NewForm::N1_Click);
+  connect(N2, &QPushButton::clicked, this, &NewForm::N2_Click);
+  connect(B2, &QPushButton::clicked, this, &NewForm::B2_Click);
+  connect(BtnOK, &QPushButton::clicked, this, &NewForm::BtnOK_Click);
+  connect(Btncancel, &QPushButton::clicked, this, &NewForm::Btncancel_Click);
+  connect(BtnVid, &QPushButton::clicked, this, &NewForm::BtnVid_Click);
+
+  F2->hide();
+  F3->hide();
+  B2->hide();
+  N2->hide();
+  BtnOK->hide();
+  setFixedSize(sizeHint());
+}
+
+void NewForm::Form_Load() {
+  TxtMyDocs = platform().documentsFolder();
+  WKDPathTxt = ReadIni(IniFilePath(), QStringLiteral("Working Dir"), QStringLiteral("Path"), QString());
+  const QString tail = QStringLiteral("\nYou can change the path in 'Teacher Options'");
+  if (WKDPathTxt == QLatin1String("MyDocs"))
+    LblCustDir->setText(QStringLiteral("The Database will be created in 'My Documents' folder of this computer.") + tail);
+  else
+    LblCustDir->setText(QStringLiteral("The Database will be created in: '") + WKDPathTxt + QStringLiteral("'") + tail);
+  Tip2->setText(QStringLiteral(
+      "If your custom directory is My Documents folder of this computer, Under Windows 2000/XP, it will be created "
+      "in My Documents folder based on your settings and logging names."));
+}
+
+void NewForm::N1_Click() {
+  F2->show();
+  F1->hide();
+  N2->show();
+  N2->setFocus();
+  N1->hide();
+  DBName->setFocus();
+}
+
+void NewForm::N2_Click() {
+  if (DBName->text().isEmpty()) {
+    platform().beep();
+    platform().messageBox(QStringLiteral("You must enter a name for your database."), QStringLiteral("Error"),
+                          MsgIcon::Critical, MsgButtons::Ok);
+    DBName->setFocus();
+    return;
+  }
+  QString why;
+  if (!NameIsUsable(DBName->text(), &why)) {
+    platform().beep();
+    platform().messageBox(why, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    DBName->setFocus();
+    return;
+  }
+  F3->show();
+  F2->hide();
+  F1->hide();
+  BtnOK->show();
+  BtnOK->setFocus();
+  N2->hide();
+  N1->hide();
+  B2->show();
+}
+
+void NewForm::ShowNamePage() {
+  lblCap->setText(QStringLiteral("New Database Name"));
+  lblSubCap->setText(QStringLiteral("Please enter a name for your database:"));
+  F2->show();
+  F3->hide();
+  F1->hide();
+  N2->show();
+  BtnOK->hide();
+  B2->hide();
+  DBName->setFocus();
+}
+
+void NewForm::B2_Click() { ShowNamePage(); }
+
+NewForm::Made NewForm::CreateDatabase(const QString& base) {
+  const QString name = DBName->text();
+  M.dbPath = JoinPath(base, name);
+  QString why;
+  if (!NameIsUsable(name, &why)) {
+    platform().beep();
+    platform().messageBox(why, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    ShowNamePage();
+    return Made::Refused;
+  }
+  // The exact name is tested; wildcard characters are refused above.
+  if (QFileInfo::exists(M.dbPath)) {
+    platform().beep();
+    platform().messageBox(QStringLiteral("The folder '") + M.dbPath +
+                              QStringLiteral("' already exist. You have the following choices:\n\n"
+                                             "I. Rename the folder to another name.\n"
+                                             "II. Remove the folder to another location.\n"
+                                             "III. Use another name for your database."),
+                          QStringLiteral("Warning"), MsgIcon::Exclamation, MsgButtons::Ok);
+    ShowNamePage();
+    return Made::Refused;
+  }
+  return QFileInfo(base).isDir() && QDir(base).mkdir(name) ? Made::Yes : Made::Failed;
+}
+
+void NewForm::BtnOK_Click() {
+  Form1* form1 = Form1::instance();
+  form1->ClearAllCards();
+  if (Option1->isChecked()) {
+    QString base = WKDPathTxt == QLatin1String("MyDocs") ? TxtMyDocs : WKDPathTxt;
+    // No working folder: the top folder of the current drive.
+    if (base.isEmpty()) base = platform().currentDriveRoot();
+    const Made made = CreateDatabase(base);
+    if (made == Made::Refused) return;
+    if (made == Made::Failed) {
+      platform().beep();
+      platform().messageBox(QStringLiteral("You have chosen an incorrect folder in the teachers options.\n"
+                                           "Please change your folder settings and try again."),
+                            QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+      return;
+    }
+  } else {
+    form1->ClearAllCards();
+    const QString folder = platform().browseForFolder(QStringLiteral("Open Database"),
+                                                      QStringLiteral("Browse to Set Working Directory"));
+    M.dbPath = JoinPath(folder, DBName->text());
+    if (folder.isEmpty()) {
+      platform().messageBox(
+          QStringLiteral("You have not selected a directory. Click on Finish or select another option."),
+          QStringLiteral("Warning"), MsgIcon::Exclamation, MsgButtons::Ok);
+      return;
+    }
+    // On this way a folder that cannot be made is not reported here: the
+    // information file's writer reports it.
+    if (CreateDatabase(folder) == Made::Refused) return;
+  }
+  WriteIni(IniFilePath(), QStringLiteral("Last DB"), QStringLiteral("Path"), M.dbPath);
+  hide();
+  // A new database starts writable.
+  M.dbAccess = QStringLiteral("RW");
+  DesignCards();
+  form1->setWindowTitle(QStringLiteral("[") + M.dbPath + QStringLiteral("] - Zorvane") + ReleaseSuffix());
+  form1->EnableDatabaseCommands();
+}
+
+void NewForm::Btncancel_Click() { close(); }
+
+void NewForm::BtnVid_Click() { HelpVideoButton(QStringLiteral("Newdb.exe")); }
+
+void NewForm::mnuFVid_Click() { HelpVideoButton(QStringLiteral("Newdb.exe")); }
+
+void NewForm::mnuFHelp_Click() {
+  const QString pdf = JoinPath(JoinPath(ProgramFolder(), QStringLiteral("Help")), QStringLiteral("Newdb.pdf"));
+  if (QFileInfo(pdf).isFile()) {
+    platform().shellOpen(pdf);
+    return;
+  }
+  platform().beep();
+  platform().messageBox(QStringLiteral("User Guide not found! Please Re-install Zorvane."), QStringLiteral("Error"),
+                        MsgIcon::Critical, MsgButtons::Ok);
+}
+
+bool NewForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DBName && event->type() == QEvent::FocusIn)
+    QTimer::singleShot(0, DBName, [this] { DBName->selectAll(); });
+  return QDialog::eventFilter(watched, event);
+}
+
+void NewForm::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {  // no button is bound to Esc
+    e->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+}  // namespace zv

@@ -1,0 +1,75 @@
+#pragma once
+// The new-database wizard: a name, a place, the new folder, then the card
+// design dialog, whose closing writes the information file.
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace zv {
+
+class PucTextTip;
+
+class NewForm : public QDialog {
+  Q_OBJECT
+ public:
+  // Shows a fresh wizard modally; returns when it has closed.
+  static void showWizard();
+  // The wizard while it is open, else nullptr.
+  static NewForm* existing();
+
+  // Whether a database name may become a folder name on every system; the
+  // message to show when it may not.
+  static bool NameIsUsable(const QString& name, QString* why);
+
+  QWidget* F1 = nullptr;  // welcome page
+  QWidget* F2 = nullptr;  // name page
+  QWidget* F3 = nullptr;  // location page
+  QLineEdit* DBName = nullptr;
+  QLabel* lblCap = nullptr;
+  QLabel* lblSubCap = nullptr;
+  QLabel* LblCustDir = nullptr;
+  PucTextTip* Tip2 = nullptr;
+  QRadioButton* Option1 = nullptr;  // "Custom Directory"
+  QRadioButton* Option2 = nullptr;  // "On the Network"
+  QPushButton* BtnVid = nullptr;
+  QPushButton* B2 = nullptr;
+  QPushButton* N1 = nullptr;
+  QPushButton* N2 = nullptr;
+  QPushButton* BtnOK = nullptr;
+  QPushButton* Btncancel = nullptr;
+  QMenuBar* menuBar = nullptr;
+  QAction* mnuFVid = nullptr;
+  QAction* mnuFHelp = nullptr;
+  QString TxtMyDocs;
+  QString WKDPathTxt;
+
+ public slots:
+  void N1_Click();
+  void N2_Click();
+  void B2_Click();
+  void BtnOK_Click();
+  void Btncancel_Click();
+  void BtnVid_Click();
+  void mnuFVid_Click();
+  void mnuFHelp_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  explicit NewForm(QWidget* parent = nullptr);
+  void Form_Load();
+  void ShowNamePage();
+  // Sets dbPath and makes the folder: made, refused (the name page is shown
+  // again after its message), or failed (not reported here).
+  enum class Made { Yes, Refused, Failed };
+  Made CreateDatabase(const QString& base);
+};
+
+}  // namespace zv

@@ -1,0 +1,148 @@
+// The settings file "zorvane.ini": its readers' defaults and the INI rules.
+#include <QDir>
+#include <QFile>
+
+#include "database/settings.h"
+#include "support/test_support.h"
+
+using namespace zv;
+
+class SettingsTest : public zvtest::ZvTest {
+ protected:
+  QString ini() const { return tempPath(QStringLiteral("home/zorvane.ini")); }
+};
+
+TEST_F(SettingsTest, TheFileLivesInTheProgramFolder) {
+  EXPECT_EQ(ProgramFolder(), QDir::cleanPath(tempPath(QStringLiteral("home"))));
+  EXPECT_EQ(IniFilePath(), ini());
+}
+
+TEST_F(SettingsTest, ProgramFolderThatCannotBeWrittenSendsTheFileToTheConfigurationFolder) {
+  zvtest::WriteBytes(tempPath(QStringLiteral("notafolder")), "x");
+  qputenv("ZORVANE_HOME", QFile::encodeName(tempPath(QStringLiteral("notafolder"))));
+  const QString path = IniFilePath();
+  EXPECT_FALSE(path.startsWith(tempPath(QStringLiteral("notafolder"))));
+  EXPECT_TRUE(path.endsWith(QStringLiteral("/zorvane.ini")));
+  // the test main keeps HOME and the configuration folder in a temporary folder
+  EXPECT_TRUE(path.startsWith(QDir::homePath())) << path.toStdString();
+}
+
+TEST_F(SettingsTest, WithoutAFileEveryReaderGetsTheTableDefault) {
+  struct Case {
+    const IniKey& key;
+    const char* value;
+    const char* teacherValue;
+  } cases[] = {
+      {ini::LastDbPath, "", ""},
+      {ini::DatabaseStatus, "RW", "RW"},
+      {ini::ROStatus, "RW", "RW"},
+      {ini::WorkingDirPath, "", "MyDocs"},
+      {ini::SaveDirPath, "", ""},
+      {ini::UpLevelStatus, "False", "False"},
+      {ini::StartupState, "False", "False"},
+      {ini::RefreshVisible, "", ""},
+      {ini::CardsColour, "0", "0"},
+      {ini::BorderColour, "0", "0"},
+      {ini::BackgroundColour, "&H8000000F", "&H8000000F"},
+      {ini::KeysValue, "T", "T"},
+      {ini::CaseSensStatus, "False", "False"},
+      {ini::SoundStatus, "0", "0"},
+      {ini::LockDBStatus, "0", "0"},
+      {ini::ClueStatus, "0", "0"},
+      {ini::DeleteCardRandom, "1", "1"},
+      {ini::RemindStatus, "0", "0"},
+      {ini::NotePadOpt1, "False", "0"},
+      {ini::NotePadOpt2, "False", "0"},
+      {ini::NotePadOpt3, "False", "0"},
+      {ini::ReportOpt, "False", "0"},
+      {ini::PrinterName, "-1", "-1"},
+      {ini::PrinterDeviceName, "", ""},
+      {ini::ClipartBrowserpath, "Not specified", "Not specified"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ini::Read(c.key), QString::fromLatin1(c.value)) << c.key.section << " " << c.key.key;
+    EXPECT_EQ(ini::ReadForTeacher(c.key), QString::fromLatin1(c.teacherValue)) << c.key.section;
+  }
+  EXPECT_FALSE(QFile::exists(ini()));  // reading creates nothing
+
+  // every key written once reads back what was written
+  for (const Case& c : cases) ASSERT_TRUE(ini::Write(c.key, QStringLiteral("v-") + c.key.key));
+  for (const Case& c : cases) EXPECT_EQ(ini::Read(c.key), QStringLiteral("v-") + c.key.key) << c.key.section;
+  EXPECT_EQ(ini::Read(ini::NotePadOpt2), "v-Opt2");
+}
+
+TEST_F(SettingsTest, WrittenFileHasSectionsKeysAndCrLf) {
+  EXPECT_TRUE(WriteIni(ini(), QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("/home/pupil/Pets")));
+  EXPECT_TRUE(WriteIni(ini(), QStringLiteral("Keys"), QStringLiteral("Value"), QStringLiteral("Q")));
+  EXPECT_TRUE(WriteIni(ini(), QStringLiteral("Last DB"), QStringLiteral("Other"), QStringLiteral("x")));
+  EXPECT_TRUE(WriteIni(ini(), QStringLiteral("LAST db"), QStringLiteral("PATH"), QStringLiteral("/home/pupil/Zoo")));
+  EXPECT_EQ(zvtest::ReadBytes(ini()),
+            zvtest::CrLf({"[Last DB]", "PATH=/home/pupil/Zoo", "Other=x", "[Keys]", "Value=Q"}));
+}
+
+TEST_F(SettingsTest, SectionsAndKeysMatchWithoutRegardToCase) {
+  zvtest::WriteBytes(ini(), zvtest::CrLf({"[last db]", "path = /x/y ", "[KEYS]", "VALUE=R"}));
+  EXPECT_EQ(ReadIni(ini(), QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("d")), "/x/y");
+  EXPECT_EQ(ini::Read(ini::KeysValue), "R");
+  EXPECT_EQ(ReadIni(ini(), QStringLiteral("Keys"), QStringLiteral("Other"), QStringLiteral("d")), "d");
+  EXPECT_EQ(ReadIni(ini(), QStringLiteral("Nothing"), QStringLiteral("Value"), QStringLiteral("d")), "d");
+}
+
+TEST_F(SettingsTest, EmptyValueIsEmptyNotTheDefault) {
+  zvtest::WriteBytes(ini(), zvtest::CrLf({"[Refresh]", "Visible=", "[Printer]", "Name=\"3\""}));
+  const QString v = ReadIni(ini(), QStringLiteral("Refresh"), QStringLiteral("Visible"), QStringLiteral("1"));
+  EXPECT_TRUE(v.isEmpty());
+  EXPECT_FALSE(v.isNull());
+  EXPECT_EQ(ini::Read(ini::PrinterName), "3");  // quotes round a value go, as the system's reader does
+}
+
+TEST_F(SettingsTest, ValuesAreCutTo199Characters) {
+  const QString longFolder = QStringLiteral("/") + QString(249, QLatin1Char('a'));
+  ASSERT_EQ(longFolder.size(), 250);
+  EXPECT_TRUE(ini::Write(ini::LastDbPath, longFolder));
+  EXPECT_EQ(ini::Read(ini::LastDbPath), longFolder.left(199));
+  EXPECT_EQ(ReadIni(ini(), QStringLiteral("x"), QStringLiteral("y"), QString(300, QLatin1Char('d'))).size(), 199);
+}
+
+TEST_F(SettingsTest, WriteKeepsTheRestOfTheFileAsItIs) {
+  const QByteArray before =
+      "; written by hand\r\n[Cards]\r\nColour=255\r\n\r\n[Odd Section]\nkeep = this \n\n[Background]\r\nColour=0\r\n";
+  zvtest::WriteBytes(ini(), before);
+  EXPECT_TRUE(ini::Write(ini::CardsColour, QStringLiteral("65280")));
+  EXPECT_TRUE(ini::Write(ini::BorderColour, QStringLiteral("16711680")));
+  EXPECT_TRUE(ini::Write(ini::RefreshVisible,
+                         QStringLiteral("1")));
+  EXPECT_TRUE(WriteIni(ini(), QStringLiteral("Cards"), QStringLiteral("Size"), QStringLiteral("big")));
+  EXPECT_EQ(zvtest::ReadBytes(ini()),
+            QByteArray("; written by hand\r\n[Cards]\r\nColour=65280\r\nSize=big\r\n\r\n[Odd Section]\nkeep = this \n\n"
+                       "[Background]\r\nColour=0\r\n[Border]\r\nColour=16711680\r\n[Refresh]\r\nVisible=1\r\n"));
+}
+
+TEST_F(SettingsTest, TextIsWindows1252AndDamagedFilesNeverCrash) {
+  EXPECT_TRUE(ini::Write(ini::LastDbPath, QStringLiteral("/home/Jos\u00e9/Caf\u00e9")));
+  EXPECT_TRUE(zvtest::ReadBytes(ini()).contains("Path=/home/Jos\xe9/Caf\xe9\r\n"));
+  EXPECT_EQ(ini::Read(ini::LastDbPath), QStringLiteral("/home/Jos\u00e9/Caf\u00e9"));
+
+  zvtest::WriteBytes(ini(), QByteArray("[\x00\xff]]\r\n=\r\n[Keys\r\nValue=Z\r\n[\r\n", 29));
+  EXPECT_EQ(ini::Read(ini::KeysValue), "Z");  // an unclosed section name still counts
+  EXPECT_EQ(ini::Read(ini::ClueStatus), "0");
+  EXPECT_TRUE(ini::Write(ini::ClueStatus, QStringLiteral("1")));
+  EXPECT_EQ(ini::Read(ini::ClueStatus), "1");
+}
+
+TEST_F(SettingsTest, ValuesThatWouldWriteAnotherEntryAreRefused) {
+  EXPECT_FALSE(ini::Write(ini::LastDbPath, QStringLiteral("/x\r\n[Keys]\r\nValue=A")));
+  EXPECT_FALSE(WriteIni(ini(), QStringLiteral("Keys]x"), QStringLiteral("Value"), QStringLiteral("A")));
+  EXPECT_FALSE(WriteIni(ini(), QStringLiteral("Keys"), QStringLiteral("Va=lue"), QStringLiteral("A")));
+  EXPECT_FALSE(WriteIni(ini(), QString(), QStringLiteral("Value"), QStringLiteral("A")));
+  EXPECT_EQ(ini::Read(ini::KeysValue), "T");
+  EXPECT_FALSE(QFile::exists(ini()));
+}
+
+TEST_F(SettingsTest, WriteThatCannotBeDoneKeepsTheOldFileAndSaysNothing) {
+  zvtest::WriteBytes(tempPath(QStringLiteral("afile")), "x");
+  EXPECT_FALSE(WriteIni(tempPath(QStringLiteral("afile/zorvane.ini")), QStringLiteral("Keys"), QStringLiteral("Value"),
+                        QStringLiteral("A")));
+  EXPECT_TRUE(sp->messages.isEmpty());
+  EXPECT_EQ(zvtest::ReadBytes(tempPath(QStringLiteral("afile"))), "x");
+}

@@ -1,0 +1,172 @@
+// "Add Card...": the new card, its name, its place, the editor opened on it,
+// and what is left after OK or any other ending.
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "editing/editing_support.h"
+
+using namespace zv;
+using zvtest::CrLf;
+using zvtest::OnEditor;
+using zvtest::ReadBytes;
+using zvtest::WriteBytes;
+
+namespace {
+
+class AddCardTest : public zvtest::EditingTest {
+ protected:
+  // An empty database folder with `cards` cards in memory.
+  void CardsInMemory(int cards) {
+    db = tempPath("db");
+    QDir().mkpath(db);
+    M.dbPath = db;
+    SetDefaultFields();
+    Form1::instance()->resize(800, 600);
+    M.numCards = cards;
+    for (int i = 1; i <= cards; ++i) M.cardName[i] = QStringLiteral("CARD%1").arg(i, 4, 10, QLatin1Char('0'));
+  }
+  QStringList Files() const { return QDir(db).entryList(QDir::Files, QDir::Name); }
+  void ScriptName(char letter) {
+    for (int k = 0; k < 8; ++k) sp->randoms.push_back((letter - 'A' + 0.5) / 26.0);
+  }
+};
+
+}  // namespace
+
+TEST_F(AddCardTest, WithoutADatabaseNothingHappens) {
+  AddCard();
+  EXPECT_EQ(M.numCards, 0);
+  EXPECT_EQ(Form1::existing(), nullptr);
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+TEST_F(AddCardTest, At99CardsNothingIsAdded) {
+  CardsInMemory(99);
+  AddCard();  // no editor opens: the test would otherwise hang
+  EXPECT_EQ(M.numCards, 99);
+  EXPECT_TRUE(Files().isEmpty());
+  EXPECT_TRUE(sp->messages.isEmpty());
+  EXPECT_EQ(sp->beeps, 0);
+}
+
+TEST_F(AddCardTest, At98CardsTheLastCardIsAddedAndCancelTakesItAway) {
+  CardsInMemory(98);
+  M.cardData[99][0] = "12345678";  // left in the slot by an earlier card
+  M.cardData[99][2] = "old";
+  Form1* f = Form1::instance();
+  OnEditor([&](editCard& ed) {
+    EXPECT_EQ(ed.windowTitle(), "Edit Card 99");
+    EXPECT_EQ(M.numCards, 99);
+    EXPECT_EQ(M.currentCard, 99);
+    EXPECT_TRUE(QRegularExpression("^[A-Z]{8}$").match(M.cardName[99]).hasMatch()) << M.cardName[99].toStdString();
+    EXPECT_EQ(ed.DataBox[2]->text(), "");
+    // placed, shown, selected, and its place stored before the editor opened
+    CardImage* b = f->box(99);
+    EXPECT_TRUE(b->isVisibleTo(f));
+    EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
+    EXPECT_GE(b->top(), 100);
+    EXPECT_EQ(M.cardData[99][0], QStringLiteral("%1%2")
+                                     .arg(int(b->left()), 4, 10, QLatin1Char('0'))
+                                     .arg(int(b->top()), 4, 10, QLatin1Char('0')));
+    // its blank picture is on disk
+    const QImage blank(db + "/" + M.cardName[99] + ".bmp");
+    EXPECT_EQ(blank.size(), QSize(159, 120));
+    EXPECT_EQ(blank.pixelColor(80, 60), QColor(Qt::white));
+    QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+  });
+  AddCard();
+  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_EQ(M.numCards, 98);
+  EXPECT_EQ(M.currentCard, 98);
+  EXPECT_FALSE(f->box(99)->isVisibleTo(f));
+  EXPECT_TRUE(Files().isEmpty());  // the blank picture went with the card
+  EXPECT_TRUE(f->windowTitle().contains(" - 98 Card(s)]"));
+}
+
+TEST_F(AddCardTest, TheNameIsDrawnAgainUntilNoCardOrFileHasIt) {
+  OpenPets();
+  WriteBytes(File("cccccccc.snd"), "RIFF");
+  const QByteArray picture = ReadBytes(File("AAAAAAAA.bmp"));
+  ScriptName('A');  // card 1's name
+  ScriptName('C');  // a sound file's name
+  ScriptName('D');
+  OnEditor([&](editCard& ed) {
+    EXPECT_EQ(M.cardName[3], "DDDDDDDD");
+    EXPECT_TRUE(QFile::exists(File("DDDDDDDD.bmp")));
+    QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+  });
+  AddCard();
+  EXPECT_EQ(ReadBytes(File("AAAAAAAA.bmp")), picture);
+  EXPECT_EQ(Files(), QStringList({"AAAAAAAA.bmp", "AAAAAAAA.zcd", "BBBBBBBB.bmp", "BBBBBBBB.zcd", "cccccccc.snd",
+                                  "db-info.zdb"}));
+}
+
+TEST_F(AddCardTest, AnyEndingButOkRemovesTheCardAndItsFiles) {
+  OpenPets();
+  const QStringList before = Files();
+  // OK writes the card file but not the picture, then the pupil closes the window
+  OnEditor([&](editCard& ed) {
+    const QString name = M.cardName[3];
+    QTest::keyClicks(ed.DataBox[1], "Half");
+    QFile::remove(File(name + ".bmp"));
+    QDir(db).mkdir(name + ".bmp");
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    EXPECT_TRUE(ed.isVisible());
+    EXPECT_TRUE(QFile::exists(File(name + ".zcd")));
+    QDir(db).rmdir(name + ".bmp");
+    WriteBytes(File(name + ".snd"), "RIFF");
+    ed.close();
+  });
+  AddCard();
+  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_EQ(M.numCards, 2);
+  EXPECT_EQ(Files(), before);
+  EXPECT_TRUE(Form1::instance()->windowTitle().contains(" - 2 Card(s)]"));
+}
+
+TEST_F(AddCardTest, TextOnlyCardsGetNoPictureFile) {
+  OpenPets();
+  QByteArray info = ReadBytes(File("db-info.zdb"));
+  info.replace(" 1 \r\n", " 2 \r\n");
+  WriteBytes(File("db-info.zdb"), info);
+  Form1::instance()->LoadAllCards();
+  const QStringList before = Files();
+  QString name;
+  OnEditor([&](editCard& ed) {
+    name = M.cardName[3];
+    EXPECT_FALSE(ed.Picture1->isVisible());
+    EXPECT_EQ(Files(), before);
+    QTest::keyClicks(ed.DataBox[1], "Plain");
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+  });
+  AddCard();
+  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_TRUE(QFile::exists(File(name + ".zcd")));
+  EXPECT_FALSE(QFile::exists(File(name + ".bmp")));
+}
+
+// As a pupil: open the database, Card > Add Card, type three values, OK.
+TEST_F(AddCardTest, APupilAddsACard) {
+  OpenPets();
+  Form1* f = Form1::instance();
+  EXPECT_TRUE(f->windowTitle().contains(" - 2 Card(s)]"));
+  QString name, position;
+  OnEditor([&](editCard& ed) {
+    name = M.cardName[3];
+    position = M.cardData[3][0];
+    QTest::keyClicks(ed.DataBox[1], "Max");
+    QTest::keyClicks(ed.DataBox[2], "3");
+    QTest::keyClicks(ed.DataBox[4], "Barn");
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+  });
+  AddCard();
+  EXPECT_EQ(M.dialogResult, "OK");
+  ASSERT_EQ(position.size(), 8);
+  EXPECT_EQ(ReadBytes(File(name + ".zcd")),
+            CrLf({("\"" + position.toLatin1() + "\"").constData(), "\"Max\"", "\"3\"", "\"\"", "\"Barn\"", "\"\""}));
+  EXPECT_TRUE(QFile::exists(File(name + ".bmp")));
+  EXPECT_EQ(M.numCards, 3);
+  EXPECT_TRUE(f->windowTitle().contains(" - 3 Card(s)]")) << f->windowTitle().toStdString();
+  EXPECT_TRUE(sp->messages.isEmpty());
+}

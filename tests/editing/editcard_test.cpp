@@ -1,0 +1,441 @@
+// The card editor driven as a pupil drives it: opening, the value boxes and
+// their rules, the list of possible answers, the picture, the settings, OK and
+// Cancel with what they write.
+#include <QFile>
+#include <QMimeData>
+#include <QPainter>
+#include <QTest>
+#include <QUrl>
+
+#include "editing/editing_support.h"
+
+using namespace zv;
+using zvtest::CrLf;
+using zvtest::OnEditor;
+using zvtest::ReadBytes;
+using zvtest::WriteBytes;
+
+namespace {
+
+class EditCardTest : public zvtest::EditingTest {};
+
+void Drop(QWidget* target, const QString& path) {
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(path)});
+  // as a drag from a file manager arrives: it enters the target, then drops
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+}
+
+QString SolidPng(const QString& path, QColor colour) {
+  QImage img(10, 8, QImage::Format_RGB32);
+  img.fill(colour);
+  img.save(path, "PNG");
+  return path;
+}
+
+void TypeChar(QWidget* w, const QString& ch) {
+  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+  QCoreApplication::sendEvent(w, &press);
+}
+
+}  // namespace
+
+TEST_F(EditCardTest, OpensWithTheCardsValuesAndRows) {
+  OpenPets();
+  OnEditor([&](editCard& ed) {
+    EXPECT_EQ(ed.windowTitle(), "Edit Card 1");
+    EXPECT_EQ(M.currentCard, 1);
+    const char* values[] = {"", "Rex", "7", "Blue", "Kennel", "Big"};
+    const char* names[] = {"", "Name", "Age", "Colour", "Home", "Size"};
+    for (int i = 1; i <= 5; ++i) {
+      EXPECT_EQ(ed.DataBox[i]->text(), values[i]);
+      EXPECT_EQ(ed.fieldName[i]->text(), names[i]);
+      EXPECT_TRUE(ed.DataBox[i]->isVisible());
+      const bool list = i == 3 || i == 5;
+      EXPECT_EQ(ed.pullDownBut[i]->isVisible(), list) << i;
+      EXPECT_EQ(ed.DataBox[i]->isReadOnly(), list) << i;
+    }
+    for (int i = 6; i <= 12; ++i) {
+      EXPECT_FALSE(ed.DataBox[i]->isVisible());
+      EXPECT_FALSE(ed.fieldName[i]->isVisible());
+      EXPECT_FALSE(ed.pullDownBut[i]->isVisible());
+    }
+    EXPECT_TRUE(ed.Picture1->isVisible());
+    EXPECT_EQ(ed.Picture1->size(), QSize(161, 122));
+    EXPECT_EQ(ed.DataBox[1]->size(), QSize(161, 31));
+    EXPECT_FALSE(ed.FTab1->isVisible());  // [Sound] Status "0" by default
+    EXPECT_FALSE(ed.AnswerHolder->isVisible());
+    // the card's picture: 20 x 15 red in the top-left corner of a white area
+    EXPECT_EQ(M.cardPicture.pixelColor(5, 5), QColor(200, 40, 40));
+    EXPECT_EQ(M.cardPicture.pixelColor(100, 100), QColor(Qt::white));
+    EXPECT_TRUE(sp->messages.isEmpty());
+  });
+  OpenCardEditor(1);
+  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_EQ(editCard::existing(), nullptr);  // unloaded
+}
+
+TEST_F(EditCardTest, StoredValuesAreShownAndSavedAsStored) {
+  OpenPets();
+  const QByteArray wide(60, 'W');
+  const QByteArray card = CrLf({"\"01200045\"", ("\"" + wide + "\"").constData(), "\"7 years\"", "\"Blue\"",
+                                "\"Kennel\"", "\"Big\""});
+  WriteBytes(File("AAAAAAAA.zcd"), card);
+  Form1::instance()->LoadAllCards();
+  OnEditor([&](editCard& ed) {
+    EXPECT_EQ(ed.DataBox[1]->text(), QString::fromLatin1(wide));
+    EXPECT_EQ(ed.DataBox[2]->text(), "7 years");
+    EXPECT_EQ(sp->beeps, 0);
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+  });
+  OpenCardEditor(1);
+  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), card);
+
+  // editing such a value: the rules act on what is typed, not on what was stored
+  OnEditor([&](editCard& ed) {
+    QLineEdit* name = ed.DataBox[1];
+    name->end(false);
+    QTest::keyClicks(name, "x");  // too wide already: it may not grow
+    EXPECT_EQ(name->text(), QString::fromLatin1(wide));
+    EXPECT_EQ(sp->beeps, 1);
+    QTest::keyClick(name, Qt::Key_Backspace);  // but it may shrink, one character at a time
+    EXPECT_EQ(name->text(), QString(59, QLatin1Char('W')));
+    EXPECT_EQ(sp->beeps, 1);
+    QLineEdit* age = ed.DataBox[2];
+    age->end(false);
+    QTest::keyClicks(age, "1a.");
+    EXPECT_EQ(age->text(), "7 years1.");
+    EXPECT_EQ(sp->beeps, 1);
+  });
+  OpenCardEditor(1);
+}
+
+TEST_F(EditCardTest, TypedTextFollowsTheBoxRules) {
+  OpenPets();
+  OnEditor([&](editCard& ed) {
+    QLineEdit* name = ed.DataBox[1];
+    QLineEdit* age = ed.DataBox[2];
+    QLineEdit* home = ed.DataBox[4];
+
+    // "Abc" takes anything; "123" keeps digits and full stops, without beeps
+    name->clear();
+    QTest::keyClicks(name, "Ab c-9!");
+    EXPECT_EQ(name->text(), "Ab c-9!");
+    age->clear();
+    QTest::keyClicks(age, "1a2.5-3.x");
+    EXPECT_EQ(age->text(), "12.53.");
+    EXPECT_EQ(sp->beeps, 0);
+
+    // a double quote and characters Windows-1252 cannot hold are refused, with a beep
+    home->clear();
+    QTest::keyClicks(home, "a\"b");
+    EXPECT_EQ(home->text(), "ab");
+    EXPECT_EQ(sp->beeps, 1);
+    TypeChar(home, QString::fromUtf8("\xe2\x82\xac"));  // the euro sign has a place
+    TypeChar(home, QString::fromUtf8("\xe6\xbc\xa2"));  // a Chinese character has none
+    TypeChar(home, QString::fromUtf8("\xf0\x9f\x98\x80"));  // nor has an emoji
+    EXPECT_EQ(home->text(), QString::fromUtf8("ab\xe2\x82\xac"));
+    EXPECT_EQ(sp->beeps, 3);
+
+    // a text as wide as the box loses its last character, one beep each
+    sp->beeps = 0;
+    name->clear();
+    QTest::keyClicks(name, QString(40, QLatin1Char('W')));
+    const int kept = int(name->text().size());
+    EXPECT_GT(kept, 3);
+    EXPECT_EQ(name->text(), QString(kept, QLatin1Char('W')));
+    EXPECT_EQ(sp->beeps, 40 - kept);
+    EXPECT_LT(QFontMetrics(name->font()).horizontalAdvance(name->text()), name->width());
+    EXPECT_GE(QFontMetrics(name->font()).horizontalAdvance(name->text() + "W"), name->width());
+    EXPECT_EQ(name->cursorPosition(), kept);
+
+    // a box with a list takes no typing
+    QTest::keyClicks(ed.DataBox[3], "xyz");
+    EXPECT_EQ(ed.DataBox[3]->text(), "Blue");
+  });
+  OpenCardEditor(1);
+}
+
+TEST_F(EditCardTest, AnswerListOpensMovesPicksAndEmpties) {
+  OpenPets();
+  OnEditor([&](editCard& ed) {
+    QWidget* list = ed.AnswerHolder;
+    QTest::mouseClick(ed.pullDownBut[3], Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(ed.answerTag, 3);
+    EXPECT_EQ(list->x(), ed.DataBox[3]->x());
+    EXPECT_EQ(list->y(), ed.pullDownBut[3]->geometry().bottom() + 2);
+    EXPECT_EQ(ed.possAnswer[1]->text(), "Red");
+    EXPECT_EQ(ed.possAnswer[3]->text(), "Green");
+    EXPECT_EQ(ed.possAnswer[4]->text(), "");
+
+    // the same button again hides it; another field's button moves it there
+    QTest::mouseClick(ed.pullDownBut[3], Qt::LeftButton);
+    EXPECT_FALSE(list->isVisible());
+    QTest::mouseClick(ed.pullDownBut[3], Qt::LeftButton);
+    QTest::mouseClick(ed.pullDownBut[5], Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(ed.answerTag, 5);
+    EXPECT_EQ(list->x(), ed.DataBox[5]->x());
+    EXPECT_EQ(ed.possAnswer[1]->text(), "Small");
+    EXPECT_EQ(ed.possAnswer[3]->text(), "");  // Colour's "Green" is gone
+
+    // the answer under the mouse is lit white on navy
+    QTest::mouseMove(ed.possAnswer[2], QPoint(10, 5));
+    EXPECT_EQ(ed.possAnswer[2]->grab().toImage().pixelColor(2, 2), QColor(0, 0, 128));
+    EXPECT_EQ(ed.possAnswer[1]->grab().toImage().pixelColor(2, 2), QColor(Qt::white));
+
+    // picking an answer fills the field and closes the list
+    QTest::mouseClick(ed.possAnswer[1], Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    EXPECT_EQ(ed.DataBox[5]->text(), "Small");
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(ed.answerTag, 0);
+
+    // an empty entry empties the field
+    QTest::mouseClick(ed.pullDownBut[3], Qt::LeftButton);
+    QTest::mouseClick(ed.possAnswer[4], Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    EXPECT_EQ(ed.DataBox[3]->text(), "");
+
+    // a click on the window's background hides the list
+    QTest::mouseClick(ed.pullDownBut[3], Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    QTest::mouseClick(&ed, Qt::LeftButton, Qt::NoModifier, QPoint(ed.width() - 5, ed.height() - 5));
+    EXPECT_FALSE(list->isVisible());
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+  });
+  OpenCardEditor(1);
+  ASSERT_EQ(M.dialogResult, "OK");
+  EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")),
+            CrLf({"\"01200045\"", "\"Rex\"", "\"7\"", "\"\"", "\"Kennel\"", "\"Small\""}));
+}
+
+TEST_F(EditCardTest, OkWritesTheCardAndPictureAndReloads) {
+  OpenPets();
+  Form1::instance()->box(2)->setPos(250, 77);  // dragged since the last save
+  Form1::instance()->StoreCardPosition(2);
+  const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
+  OnEditor([&](editCard& ed) {
+    ed.DataBox[1]->selectAll();
+    QTest::keyClicks(ed.DataBox[1], "Tiger");
+    Drop(ed.Picture1, png);
+    EXPECT_TRUE(ed.pictureChanged());
+    EXPECT_EQ(M.cardPicture.pixelColor(150, 110), QColor(0, 160, 0));  // stretched over the whole area
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+  });
+  OpenCardEditor(2);
+  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_EQ(ReadBytes(File("BBBBBBBB.zcd")),
+            CrLf({"\"02500077\"", "\"Tiger\"", "\"12\"", "\"Red\"", "\"Basket\"", "\"Small\""}));
+  const QImage saved(File("BBBBBBBB.bmp"));
+  ASSERT_EQ(saved.size(), QSize(159, 120));
+  EXPECT_EQ(saved.pixelColor(0, 0), QColor(0, 160, 0));
+  EXPECT_EQ(saved.pixelColor(158, 119), QColor(0, 160, 0));
+  // reloaded: the card image shows the new title and picture
+  EXPECT_EQ(M.cardData[2][1], "Tiger");
+  EXPECT_EQ(Form1::instance()->box(2)->hoverText(), "Tiger");
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+TEST_F(EditCardTest, EnterInAValueBoxConfirms) {
+  OpenPets();
+  OnEditor([&](editCard& ed) {
+    QTest::keyClicks(ed.DataBox[4], "!");
+    QTest::keyClick(ed.DataBox[4], Qt::Key_Return);
+    EXPECT_FALSE(ed.isVisible());
+  });
+  OpenCardEditor(1);
+  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_EQ(M.cardData[1][4], "Kennel!");
+}
+
+TEST_F(EditCardTest, CancelAndTheCloseBoxWriteNothing) {
+  OpenPets();
+  const QByteArray zcd = ReadBytes(File("AAAAAAAA.zcd"));
+  const QByteArray bmp = ReadBytes(File("AAAAAAAA.bmp"));
+  const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
+  for (int way = 0; way < 2; ++way) {
+    OnEditor([&](editCard& ed) {
+      QTest::keyClicks(ed.DataBox[1], "zzz");
+      Drop(ed.Picture1, png);
+      if (way == 0) {
+        QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+      } else {
+        M.dialogResult = "OK";  // as another dialog may leave it
+        ed.close();             // the title bar's close box
+      }
+      EXPECT_FALSE(ed.isVisible());
+    });
+    OpenCardEditor(1);
+    EXPECT_EQ(M.dialogResult, "Cancel") << way;
+    EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), zcd);
+    EXPECT_EQ(ReadBytes(File("AAAAAAAA.bmp")), bmp);
+    EXPECT_EQ(M.cardData[1][1], "Rex");
+  }
+}
+
+TEST_F(EditCardTest, AFailedSaveKeepsTheEditorOpenAndWhatWasWritten) {
+  OpenPets();
+  const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
+  // The card file cannot be written while a folder stands in its place.
+  QFile::remove(File("AAAAAAAA.zcd"));
+  QDir(db).mkdir("AAAAAAAA.zcd");
+  QFile::remove(File("AAAAAAAA.bmp"));
+  QDir(db).mkdir("AAAAAAAA.bmp");
+  OnEditor([&](editCard& ed) {
+    ed.DataBox[1]->selectAll();
+    QTest::keyClicks(ed.DataBox[1], "Max");
+    Drop(ed.Picture1, png);
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    EXPECT_TRUE(ed.isVisible());
+    EXPECT_EQ(ed.DataBox[1]->text(), "Max");
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].title, "Error");
+
+    // now the card file can be written, the picture still cannot
+    QDir(db).rmdir("AAAAAAAA.zcd");
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    EXPECT_TRUE(ed.isVisible());
+    EXPECT_EQ(sp->messages.size(), 2);
+    EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")),
+              CrLf({"\"01200045\"", "\"Max\"", "\"7\"", "\"Blue\"", "\"Kennel\"", "\"Big\""}));
+    QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+  });
+  OpenCardEditor(1);
+  EXPECT_EQ(M.dialogResult, "Cancel");
+  // what was saved stays saved
+  EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")),
+            CrLf({"\"01200045\"", "\"Max\"", "\"7\"", "\"Blue\"", "\"Kennel\"", "\"Big\""}));
+}
+
+TEST_F(EditCardTest, AMissingOrDamagedPictureIsLeftAloneUnlessChanged) {
+  OpenPets();
+  QFile::remove(File("AAAAAAAA.bmp"));
+  WriteBytes(File("BBBBBBBB.bmp"), "not a picture");
+  sp->messages.clear();
+  for (int card = 1; card <= 2; ++card) {
+    sp->messages.clear();
+    OnEditor([&](editCard& ed) {
+      EXPECT_FALSE(ed.pictureLoaded());
+      EXPECT_EQ(M.cardPicture.pixelColor(5, 5), QColor(Qt::white));  // blank
+      EXPECT_TRUE(sp->messages.isEmpty());
+      QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    });
+    OpenCardEditor(card);
+    EXPECT_EQ(M.dialogResult, "OK");
+  }
+  EXPECT_FALSE(QFile::exists(File("AAAAAAAA.bmp")));
+  EXPECT_EQ(ReadBytes(File("BBBBBBBB.bmp")), "not a picture");
+
+  // a new picture replaces the damaged file
+  const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
+  OnEditor([&](editCard& ed) {
+    Drop(ed.Picture1, png);
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+  });
+  OpenCardEditor(2);
+  EXPECT_EQ(QImage(File("BBBBBBBB.bmp")).pixelColor(3, 3), QColor(0, 160, 0));
+}
+
+TEST_F(EditCardTest, ADroppedFileThatIsNoPictureChangesNothing) {
+  OpenPets();
+  WriteBytes(tempPath("notes.txt"), "hello");
+  OnEditor([&](editCard& ed) {
+    const QImage before = M.cardPicture;
+    Drop(ed.Picture1, tempPath("notes.txt"));
+    EXPECT_EQ(M.cardPicture, before);
+    EXPECT_FALSE(ed.pictureChanged());
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].text, "Sorry. This file can't be opened.");
+    EXPECT_EQ(sp->beeps, 1);
+    QTest::mouseClick(ed.Picture1, Qt::LeftButton);  // the picture editor is not there yet: nothing happens
+    EXPECT_TRUE(ed.isVisible());
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+  });
+  OpenCardEditor(1);
+  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_EQ(QImage(File("AAAAAAAA.bmp")).pixelColor(5, 5), QColor(200, 40, 40));
+}
+
+TEST_F(EditCardTest, TheLockLeavesOnlyLookingAndCancel) {
+  Setting("LockDB", "Status", "1");
+  Setting("Sound", "Status", "1");
+  OpenPets();
+  const QByteArray zcd = ReadBytes(File("AAAAAAAA.zcd"));
+  const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
+  OnEditor([&](editCard& ed) {
+    zvtest::WaitForLockCheck(ed);
+    EXPECT_EQ(ed.txtDBLock, "1");
+    EXPECT_FALSE(ed.ok_but->isEnabled());
+    EXPECT_FALSE(ed.Picture1->isEnabled());
+    EXPECT_FALSE(ed.FTab1->isEnabled());
+    EXPECT_TRUE(ed.cancel_but->isEnabled());
+    QTest::keyClicks(ed.DataBox[1], "y");  // the boxes can still be edited
+    EXPECT_EQ(ed.DataBox[1]->text(), "Rexy");
+    Drop(ed.Picture1, png);
+    EXPECT_FALSE(ed.pictureChanged());
+    QTest::keyClick(ed.DataBox[1], Qt::Key_Return);
+    ed.ok_but_Click();
+    EXPECT_TRUE(ed.isVisible());
+    QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+  });
+  OpenCardEditor(1);
+  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), zcd);
+}
+
+TEST_F(EditCardTest, TheSoundSettingShowsTheTabs) {
+  OpenPets();
+  for (const char* status : {"0", "1"}) {
+    Setting("Sound", "Status", status);
+    OnEditor([&](editCard& ed) {
+      zvtest::WaitForLockCheck(ed);
+      const bool on = QByteArray(status) == "1";
+      EXPECT_EQ(M.soundEnabled, on ? 1 : 0);
+      EXPECT_EQ(ed.FTab1->isVisible(), on);
+      EXPECT_FALSE(ed.Cover->isVisible());
+      if (on) {
+        EXPECT_EQ(ed.FTab1->tabText(0), "Card");
+        EXPECT_EQ(ed.FTab1->tabText(1), "Add/Edit Sound");
+        QTest::mouseClick(ed.FTab1, Qt::LeftButton, Qt::NoModifier, ed.FTab1->tabRect(1).center());
+        EXPECT_TRUE(ed.Cover->isVisible());
+        QTest::mouseClick(ed.FTab1, Qt::LeftButton, Qt::NoModifier, ed.FTab1->tabRect(0).center());
+        EXPECT_FALSE(ed.Cover->isVisible());
+      }
+    });
+    OpenCardEditor(1);
+  }
+}
+
+TEST_F(EditCardTest, TextOnlyCardsHaveNoPicture) {
+  OpenPets();
+  QByteArray info = ReadBytes(File("db-info.zdb"));
+  info.replace(" 1 \r\n", " 2 \r\n");
+  WriteBytes(File("db-info.zdb"), info);
+  QFile::remove(File("AAAAAAAA.bmp"));
+  Form1::instance()->LoadAllCards();
+  ASSERT_EQ(M.cardSize, 2);
+  OnEditor([&](editCard& ed) {
+    EXPECT_FALSE(ed.Picture1->isVisible());
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+  });
+  OpenCardEditor(1);
+  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_FALSE(QFile::exists(File("AAAAAAAA.bmp")));
+}
+
+TEST_F(EditCardTest, FieldLabelCaptionsAreKeptForTheEditor) {
+  OpenPets();  // the information file's reader names the labels before any editor exists
+  EXPECT_EQ(M.editorFieldLabel[9], "Fieldname9");
+  Form1::instance()->setEditorFieldLabel(8, "Eight");
+  OnEditor([&](editCard& ed) {
+    EXPECT_EQ(ed.fieldName[8]->text(), "Eight");  // above numFields: hidden, but named
+    EXPECT_EQ(ed.fieldName[1]->text(), "Name");
+    Form1::instance()->setEditorFieldLabel(10, "Later");  // reaches an open editor too
+    EXPECT_EQ(ed.fieldName[10]->text(), "Later");
+  });
+  OpenCardEditor(1);
+}

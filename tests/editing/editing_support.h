@@ -1,0 +1,69 @@
+#pragma once
+// Shared set-up of the card editing tests: a copy of the "pets" database opened
+// on the main window, and a way to act on the modal card editor while it is open.
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <functional>
+
+#include "database/dbfiles.h"
+#include "database/module1.h"
+#include "database/settings.h"
+#include "editing/editcard.h"
+#include "editing/editing.h"
+#include "mainwindow/form1.h"
+#include "support/test_support.h"
+
+namespace zvtest {
+
+class EditingTest : public ZvTest {
+ protected:
+  void TearDown() override {
+    zv::Form1::destroyInstance();
+    ZvTest::TearDown();
+  }
+
+  // Copies the fixture database "pets" (5 fields: Name, Age "123", Colour with
+  // a list, Home, Size with a list; cards AAAAAAAA and BBBBBBBB) and loads it.
+  QString OpenPets() {
+    db = CopyFolder(Fixture(QStringLiteral("editing/pets")), tempPath(QStringLiteral("pets")));
+    zv::M.dbPath = db;
+    zv::Form1* f = zv::Form1::instance();
+    f->resize(800, 600);
+    f->LoadAllCards();
+    return db;
+  }
+  QString File(const QString& name) const { return db + QLatin1Char('/') + name; }
+
+  void Setting(const char* section, const char* key, const char* value) {
+    zv::WriteIni(zv::IniFilePath(), QLatin1String(section), QLatin1String(key), QLatin1String(value));
+  }
+
+  QString db;
+};
+
+// Runs `act` on the card editor as soon as it is open. The editor is cancelled
+// afterwards if `act` left it open, so a failing test never hangs on it.
+inline void OnEditor(std::function<void(zv::editCard&)> act, int tries = 100) {
+  QTimer::singleShot(0, [act, tries] {
+    zv::editCard* ed = zv::editCard::existing();
+    if (!ed || !ed->isVisible()) {
+      // events may run on the way to the editor (a view switch): look again
+      if (tries > 0)
+        OnEditor(act, tries - 1);
+      else
+        ADD_FAILURE() << "the card editor is not open";
+      return;
+    }
+    act(*ed);
+    if (zv::editCard::existing() == ed && ed->isVisible()) ed->cancel_but_Click();
+  });
+}
+
+// Lets the editor's one-shot lock check run.
+inline void WaitForLockCheck(zv::editCard& ed) {
+  while (ed.Timer2->isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+}  // namespace zvtest

@@ -1,0 +1,79 @@
+// A pupil makes a new database from the start, with keys and clicks only.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "mainwindow/frmnewdoc.h"
+#include "mainwindow/newform.h"
+#include "mainwindow/opening_support.h"
+#include "mainwindow/startup.h"
+
+using namespace zv;
+
+namespace zvtest {
+namespace {
+
+class NewDatabaseFlowTest : public OpeningTest {};
+
+void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+// Field dialog: a new name typed over the old one, a type, and answers.
+void DesignField(DesignForm* d, int field, const QString& name, bool numbers, const QStringList& answers) {
+  WhenShown<FieldForm>([=](FieldForm* f) {
+    Click(f->BtnClear);
+    QTest::keyClicks(f->fieldNameBox, name);
+    if (numbers) QTest::keyClick(f->fieldType, Qt::Key_Down);
+    if (!answers.isEmpty()) {
+      QTest::keyClick(f->UseList, Qt::Key_Space);
+      for (int k = 0; k < answers.size(); ++k) QTest::keyClicks(f->possAnswer[k + 1], answers[k]);
+    }
+    Click(f->ok_but);
+  });
+  Click(d->EditFieldBut[field]);
+}
+
+TEST_F(NewDatabaseFlowTest, StartNewNameFinishThreeFieldsOk) {
+  const QString work = tempPath(QStringLiteral("School"));
+  QDir().mkpath(work);
+  SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), work);
+  M.cardSize = 1;  // medium cards
+
+  // The start chooser: "Start a new Database" is chosen already; Enter is OK.
+  WhenShown<frmNewDoc>([](frmNewDoc* c) { QTest::keyClick(c, Qt::Key_Return); });
+  WhenShown<NewForm>([](NewForm* w) {
+    Click(w->N1);
+    QTest::keyClicks(w->DBName, QStringLiteral("Our Pets"));
+    Click(w->N2);
+    WhenShown<DesignForm>([](DesignForm* d) {
+      DesignField(d, 1, QStringLiteral("Name"), false, {});
+      DesignField(d, 2, QStringLiteral("Age"), true, {});
+      DesignField(d, 3, QStringLiteral("Colour"), false, {QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
+      Click(d->ok_but);
+    });
+    Click(w->BtnOK);
+  });
+  ShowStartChooser();
+
+  const QString db = work + QStringLiteral("/Our Pets");
+  EXPECT_EQ(ReadBytes(db + QStringLiteral("/db-info.zdb")),
+            CrLf({" 3 ", " 1 ", "\"none\"",                        //
+                  "\"Name\"", "\"Abc\"", "False",                  //
+                  "\"Age\"", "\"123\"", "False",                   //
+                  "\"Colour\"", "\"Abc\"", "True",                 //
+                  "\"Red\"", "\"Blue\"", "\"Green\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"",
+                  "\"\"",  //
+                  "RW", "VER=\"1.1.0\""}));
+  EXPECT_EQ(QDir(db).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("db-info.zdb")});
+  EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
+  EXPECT_EQ(GetIni(QStringLiteral("Database"), QStringLiteral("Status")), QStringLiteral("RW"));
+  Form1* f = Form1::instance();
+  EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("[") + M.dbPath + QStringLiteral("] - Zorvane")));
+  EXPECT_TRUE(f->menuTitleEnabled(1));
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+}  // namespace
+}  // namespace zvtest

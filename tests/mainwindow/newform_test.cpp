@@ -1,0 +1,232 @@
+// The new-database wizard: pages, names, where the folder is made, help.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "mainwindow/newform.h"
+#include "mainwindow/opening_support.h"
+#include "mainwindow/puctexttip.h"
+
+using namespace zv;
+
+namespace zvtest {
+namespace {
+
+class WizardTest : public OpeningTest {
+ protected:
+  static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+  // Shows the wizard; `fn` drives it on screen.
+  void Wizard(std::function<void(NewForm*)> fn) {
+    WhenShown<NewForm>(fn);
+    NewForm::showWizard();
+  }
+  // Welcome page to the location page with a name.
+  static void ToLocation(NewForm* w, const QString& name) {
+    Click(w->N1);
+    QTest::keyClicks(w->DBName, name);
+    Click(w->N2);
+  }
+  static bool OnNamePage(NewForm* w) {
+    return w->F2->isVisibleTo(w) && !w->F3->isVisibleTo(w) && w->N2->isVisibleTo(w) && !w->BtnOK->isVisibleTo(w) &&
+           !w->B2->isVisibleTo(w);
+  }
+  static void CancelDesign() {
+    WhenShown<DesignForm>([](DesignForm* d) { Click(d->cancel_but); });
+  }
+};
+
+TEST_F(WizardTest, PagesBackAndNextKeepTheName) {
+  Wizard([this](NewForm* w) {
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("New Database Wizard"));
+    EXPECT_TRUE(w->F1->isVisibleTo(w));
+    EXPECT_TRUE(w->N1->isVisibleTo(w));
+    EXPECT_TRUE(w->BtnVid->isVisibleTo(w));
+    EXPECT_TRUE(w->Btncancel->isVisibleTo(w));
+    EXPECT_FALSE(w->B2->isVisibleTo(w));
+    EXPECT_TRUE(w->Option1->isChecked());
+    EXPECT_EQ(w->Tip2->text().left(38), QStringLiteral("If your custom directory is My Documen"));
+    Click(w->N1);
+    EXPECT_TRUE(OnNamePage(w));
+    EXPECT_FALSE(w->F1->isVisibleTo(w));
+    EXPECT_FALSE(w->N1->isVisibleTo(w));
+    // An empty name.
+    Click(w->N2);
+    EXPECT_EQ(sp->countMessages(QStringLiteral("You must enter a name for your database.")), 1);
+    EXPECT_EQ(sp->messages.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(sp->beeps, 1);
+    EXPECT_TRUE(OnNamePage(w));
+    QTest::keyClicks(w->DBName, QStringLiteral("Minibeasts"));
+    Click(w->N2);
+    EXPECT_TRUE(w->F3->isVisibleTo(w));
+    EXPECT_TRUE(w->BtnOK->isVisibleTo(w));
+    EXPECT_TRUE(w->B2->isVisibleTo(w));
+    EXPECT_FALSE(w->N2->isVisibleTo(w));
+    w->Option2->setChecked(true);
+    Click(w->B2);
+    EXPECT_TRUE(OnNamePage(w));
+    EXPECT_EQ(w->DBName->text(), QStringLiteral("Minibeasts"));
+    Click(w->N2);
+    EXPECT_TRUE(w->Option2->isChecked());
+    Click(w->Btncancel);
+  });
+  EXPECT_EQ(NewForm::existing(), nullptr);
+}
+
+TEST_F(WizardTest, NamesThatCannotBeAFolderNameAreRefused) {
+  const char* names[] = {"a/b", "a\\b", "..", "up..down", "a:b", "a*", "a?", "a\"b", "a<b", "a>b", "a|b"};
+  Wizard([&](NewForm* w) {
+    Click(w->N1);
+    for (const char* name : names) {
+      w->DBName->setText(QString::fromLatin1(name));
+      Click(w->N2);
+      EXPECT_TRUE(OnNamePage(w)) << name;
+    }
+    Click(w->Btncancel);
+  });
+  EXPECT_EQ(sp->messages.size(), int(std::size(names)));
+  for (const ShownMessage& m : sp->messages) {
+    EXPECT_EQ(m.title, QStringLiteral("Error"));
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("A database name cannot hold"))) << m.text.toStdString();
+  }
+  for (const char* ok : {"My cards", "Pets 2026", "a.b", "Élan"}) EXPECT_TRUE(NewForm::NameIsUsable(QString::fromUtf8(ok), nullptr));
+}
+
+TEST_F(WizardTest, MissingWorkingFolderMakesTheDatabaseAtTheTopOfTheDrive) {
+  sp->driveRoot = tempPath(QStringLiteral("root"));
+  QDir().mkpath(sp->driveRoot);
+  CancelDesign();
+  Wizard([](NewForm* w) {
+    EXPECT_EQ(w->LblCustDir->text(),
+              QStringLiteral("The Database will be created in: ''\nYou can change the path in 'Teacher Options'"));
+    ToLocation(w, QStringLiteral("Pets"));
+    Click(w->BtnOK);
+  });
+  const QString db = sp->driveRoot + QStringLiteral("/Pets");
+  EXPECT_EQ(QDir(M.dbPath), QDir(db));
+  EXPECT_TRUE(QFileInfo(db + QStringLiteral("/db-info.zdb")).isFile());
+  EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
+  Form1* f = Form1::instance();
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("[") + M.dbPath + QStringLiteral("] - Zorvane") + ReleaseSuffix());
+  EXPECT_TRUE(f->menuTitleEnabled(1));
+  EXPECT_TRUE(f->viewButtonsEnabled());
+  EXPECT_EQ(M.menuState[0][2], QStringLiteral("Show"));
+}
+
+TEST_F(WizardTest, MyDocsMakesTheDatabaseInTheDocumentsFolder) {
+  const QString docs = tempPath(QStringLiteral("Documents"));
+  QDir().mkpath(docs);
+  sp->documents = docs + QLatin1Char('/');
+  // The token in other letters is a folder name (here one that does not exist).
+  SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), QStringLiteral("mydocs"));
+  Wizard([this](NewForm* w) {
+    EXPECT_EQ(w->LblCustDir->text(),
+              QStringLiteral("The Database will be created in: 'mydocs'\nYou can change the path in 'Teacher Options'"));
+    ToLocation(w, QStringLiteral("Pets"));
+    Click(w->BtnOK);
+    EXPECT_EQ(sp->countMessages(QStringLiteral("You have chosen an incorrect folder in the teachers options.\n"
+                                               "Please change your folder settings and try again.")),
+              1);
+    EXPECT_TRUE(w->F3->isVisibleTo(w));
+    Click(w->Btncancel);
+  });
+  EXPECT_FALSE(QFileInfo::exists(docs + QStringLiteral("/Pets")));
+  EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), QStringLiteral("<missing>"));
+
+  SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), QStringLiteral("MyDocs"));
+  CancelDesign();
+  Wizard([](NewForm* w) {
+    EXPECT_EQ(w->LblCustDir->text(), QStringLiteral("The Database will be created in 'My Documents' folder of this "
+                                                    "computer.\nYou can change the path in 'Teacher Options'"));
+    ToLocation(w, QStringLiteral("Pets"));
+    Click(w->BtnOK);
+  });
+  EXPECT_TRUE(QFileInfo(docs + QStringLiteral("/Pets/db-info.zdb")).isFile());
+}
+
+TEST_F(WizardTest, AnExistingNameIsTestedExactlyAndSendsThePupilBackToTheName) {
+  const QString work = tempPath(QStringLiteral("work"));
+  QDir().mkpath(work + QStringLiteral("/Pets"));
+  SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), work);
+  CancelDesign();
+  Wizard([&](NewForm* w) {
+    ToLocation(w, QStringLiteral("Pets"));
+    Click(w->BtnOK);
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(sp->messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(sp->messages[0].text, QStringLiteral("The folder '") + JoinPath(work, QStringLiteral("Pets")) +
+                                        QStringLiteral("' already exist. You have the following choices:\n\n"
+                                                       "I. Rename the folder to another name.\n"
+                                                       "II. Remove the folder to another location.\n"
+                                                       "III. Use another name for your database."));
+    EXPECT_TRUE(OnNamePage(w));
+    EXPECT_EQ(w->DBName->text(), QStringLiteral("Pets"));
+    // A name that only resembles an existing one is made.
+    w->DBName->setText(QStringLiteral("Pets2"));
+    Click(w->N2);
+    Click(w->BtnOK);
+  });
+  EXPECT_TRUE(QFileInfo(work + QStringLiteral("/Pets2/db-info.zdb")).isFile());
+  EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/Pets/db-info.zdb")));
+}
+
+TEST_F(WizardTest, OnTheNetworkAsksForAFolder) {
+  const QString share = tempPath(QStringLiteral("share"));
+  QDir().mkpath(share);
+  sp->folderAnswers = {QString(), share};
+  CancelDesign();
+  Wizard([this](NewForm* w) {
+    ToLocation(w, QStringLiteral("Class4"));
+    w->Option2->setChecked(true);
+    Click(w->BtnOK);
+    EXPECT_EQ(sp->countMessages(
+                  QStringLiteral("You have not selected a directory. Click on Finish or select another option.")),
+              1);
+    EXPECT_EQ(sp->beeps, 0);
+    EXPECT_TRUE(w->F3->isVisibleTo(w));
+    Click(w->BtnOK);
+  });
+  EXPECT_EQ(sp->folderPrompts.first(), QStringLiteral("Open Database|Browse to Set Working Directory"));
+  EXPECT_TRUE(QFileInfo(share + QStringLiteral("/Class4/db-info.zdb")).isFile());
+}
+
+TEST_F(WizardTest, CancelCreatesNothing) {
+  const QString work = tempPath(QStringLiteral("work"));
+  QDir().mkpath(work);
+  SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), work);
+  Wizard([](NewForm* w) {
+    ToLocation(w, QStringLiteral("Pets"));
+    Click(w->Btncancel);
+  });
+  EXPECT_TRUE(QDir(work).isEmpty());
+  EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), QStringLiteral("<missing>"));
+}
+
+TEST_F(WizardTest, HelpButtonAndMenus) {
+  Wizard([this](NewForm* w) {
+    Click(w->BtnVid);
+    EXPECT_EQ(sp->countMessages(QStringLiteral("It appears you have not installed the Video Tutorials.\n"
+                                               "Would you like to install them now?")),
+              1);
+    ASSERT_EQ(sp->started.size(), 1);
+    EXPECT_EQ(QFileInfo(sp->started[0][0]).fileName(), QStringLiteral("Newdb.exe"));
+    EXPECT_EQ(sp->started[0][1], QStringLiteral("/shc"));
+    w->mnuFVid->trigger();
+    EXPECT_EQ(sp->started.size(), 2);
+    w->mnuFHelp->trigger();
+    EXPECT_EQ(sp->countMessages(QStringLiteral("User Guide not found! Please Re-install Zorvane.")), 1);
+    EXPECT_TRUE(sp->opened.isEmpty());
+    WriteBytes(ProgramFolder() + QStringLiteral("/Help/Newdb.pdf"), "%PDF");
+    w->mnuFHelp->trigger();
+    ASSERT_EQ(sp->opened.size(), 1);
+    EXPECT_EQ(QFileInfo(sp->opened[0]).fileName(), QStringLiteral("Newdb.pdf"));
+    EXPECT_TRUE(w->isVisible());
+    Click(w->Btncancel);
+  });
+}
+
+}  // namespace
+}  // namespace zvtest

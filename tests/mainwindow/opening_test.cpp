@@ -1,0 +1,204 @@
+// The start chooser, opening a database, opening the last one, and File / "New".
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "mainwindow/frmnewdoc.h"
+#include "mainwindow/newform.h"
+#include "mainwindow/opening_support.h"
+#include "mainwindow/startup.h"
+
+using namespace zv;
+
+namespace zvtest {
+namespace {
+
+class OpeningCommandsTest : public OpeningTest {
+ protected:
+  static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+  // Chooses an option in the start chooser and presses OK.
+  static void Choose(QRadioButton* frmNewDoc::*option) {
+    WhenShown<frmNewDoc>([option](frmNewDoc* c) {
+      QTest::mouseClick(c->*option, Qt::LeftButton, Qt::NoModifier, QPoint(8, (c->*option)->height() / 2));
+      EXPECT_TRUE((c->*option)->isChecked());
+      Click(c->BtnOK);
+    });
+  }
+  // A database folder in the program folder, where the open dialog starts.
+  QString ProgramDb(const QString& name, int cards) {
+    return MakeDatabase(ProgramFolder() + QLatin1Char('/') + name, cards);
+  }
+  static void ExpectNoDatabaseCommands(Form1* f) {
+    EXPECT_FALSE(f->menuTitleEnabled(1));
+    EXPECT_FALSE(f->menuTitleEnabled(2));
+    EXPECT_FALSE(f->viewButtonsEnabled());
+    EXPECT_FALSE(f->refreshBoxEnabled());
+    EXPECT_NE(M.menuState[0][2], QStringLiteral("Show"));
+  }
+  static void ExpectDatabaseCommands(Form1* f) {
+    for (int t = 0; t <= 3; ++t) EXPECT_TRUE(f->menuTitleEnabled(t)) << t;
+    EXPECT_TRUE(f->viewButtonsEnabled());
+    EXPECT_TRUE(f->refreshBoxEnabled());
+    EXPECT_EQ(M.menuState[0][2], QStringLiteral("Show"));
+    EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
+  }
+};
+
+TEST_F(OpeningCommandsTest, ChooserOffersFourOptionsAndTheLastDatabaseWhenThereIsOne) {
+  WhenShown<frmNewDoc>([](frmNewDoc* c) {
+    EXPECT_EQ(c->windowTitle(), QStringLiteral("Welcome to Zorvane"));
+    EXPECT_EQ(c->Option1->text(), QStringLiteral("Start a new Database"));
+    EXPECT_EQ(c->Option2->text(), QStringLiteral("Open an existing Database"));
+    EXPECT_EQ(c->Option3->text(), QStringLiteral("Watch a video on how to make a Database"));
+    EXPECT_EQ(c->Option4->text(), QStringLiteral("Open last Database"));
+    EXPECT_TRUE(c->Option1->isChecked());
+    EXPECT_FALSE(c->Option4->isEnabled());
+    EXPECT_EQ(c->lblPath->text(), QStringLiteral("No last Database"));
+    EXPECT_FALSE(c->lblPath->isEnabled());
+    EXPECT_TRUE(c->BtnOK->isDefault());
+    Click(c->Btncancel);
+  });
+  ShowStartChooser();
+  Form1* f = Form1::instance();
+  EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("[No Database] - Zorvane")));
+  ExpectNoDatabaseCommands(f);
+  EXPECT_EQ(NewForm::existing(), nullptr);
+}
+
+TEST_F(OpeningCommandsTest, ChooserShowsTheLastDatabase) {
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("/somewhere/Pets"));
+  WhenShown<frmNewDoc>([](frmNewDoc* c) {
+    EXPECT_TRUE(c->Option4->isEnabled());
+    EXPECT_EQ(c->lblPath->text(), QStringLiteral("/somewhere/Pets"));
+    EXPECT_TRUE(c->lblPath->isEnabled());
+    c->close();
+  });
+  ShowStartChooser();
+  ExpectNoDatabaseCommands(Form1::instance());
+}
+
+TEST_F(OpeningCommandsTest, VideoOptionStartsTheTutorialOrOffersToInstallIt) {
+  // Missing: a beep and the question; No leaves the chooser open, option still chosen.
+  WhenShown<frmNewDoc>([this](frmNewDoc* c) {
+    QTest::mouseDClick(c->Option3, Qt::LeftButton);
+    EXPECT_EQ(sp->beeps, 1);
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].title, QStringLiteral("Confirm"));
+    EXPECT_EQ(sp->messages[0].text, QStringLiteral("It appears you have not installed the Video Tutorials.\n"
+                                                    "Would you like to install them now?"));
+    EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(sp->messages[0].icon, MsgIcon::Question);
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_TRUE(c->Option3->isChecked());
+    // Installed: started with /shc, without a question; the chooser stays.
+    WriteBytes(ProgramFolder() + QStringLiteral("/Videos/Oview.exe"), "program");
+    Click(c->BtnOK);
+    EXPECT_EQ(sp->messages.size(), 1);
+    ASSERT_EQ(sp->started.size(), 2);
+    EXPECT_EQ(sp->started[1].mid(1), QStringList{QStringLiteral("/shc")});
+    EXPECT_TRUE(QFileInfo(sp->started[1][0]).fileName() == QStringLiteral("Oview.exe"));
+    EXPECT_TRUE(c->isVisible());
+    // A double click on another option afterwards acts on that option.
+    QTest::mouseDClick(c->Option2, Qt::LeftButton);
+  });
+  WhenShown<FileForm>([](FileForm* f) { Click(f->CancelBut()); });
+  ShowStartChooser();
+  EXPECT_EQ(frmNewDoc::existing(), nullptr);
+}
+
+TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
+  const QString db = ProgramDb(QStringLiteral("Pets"), 3);
+  Choose(&frmNewDoc::Option2);
+  WhenShown<FileForm>([](FileForm* f) {
+    for (int i = 0; i < FileForm::kSlots; ++i)
+      if (f->fileNameBox(i)->text() == QLatin1String("Pets"))
+        QTest::mouseDClick(f->fileNameBox(i), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  });
+  ShowStartChooser();
+  Form1* f = Form1::instance();
+  EXPECT_EQ(QDir(M.dbPath), QDir(db));
+  EXPECT_EQ(M.numCards, 3);
+  EXPECT_EQ(M.currentCard, 1);
+  EXPECT_EQ(M.fieldName[2], QStringLiteral("Age"));
+  // The stored places stay in memory although the cards are tiled.
+  EXPECT_EQ(M.cardData[2][0], QStringLiteral("01900200"));
+  ExpectDatabaseCommands(f);
+  EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("3")));
+  EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
+  EXPECT_TRUE(sp->messages.isEmpty());
+
+  // File / "Open..." cancelled in the dialog: the database stays as it was.
+  WhenShown<FileForm>([](FileForm* ff) { Click(ff->CancelBut()); });
+  f->OpenDatabase();
+  EXPECT_EQ(M.numCards, 3);
+  EXPECT_EQ(QDir(M.dbPath), QDir(db));
+  EXPECT_TRUE(f->box(1)->isVisibleTo(f));
+}
+
+TEST_F(OpeningCommandsTest, FailedOpenReportsAndLeavesTheCommandsAsTheyWere) {
+  // The last database was removed.
+  const QString gone = tempPath(QStringLiteral("Gone"));
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), gone);
+  Choose(&frmNewDoc::Option4);
+  ShowStartChooser();
+  Form1* f = Form1::instance();
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].text, QStringLiteral("Unable to open Database. It may be corrupt or removed."));
+  EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+  EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(sp->beeps, 0);
+  EXPECT_EQ(frmNewDoc::existing(), nullptr);
+  EXPECT_EQ(M.dbPath, gone);
+  EXPECT_EQ(M.numCards, 0);
+  EXPECT_TRUE(f->windowTitle().contains(gone));
+  ExpectNoDatabaseCommands(f);
+  EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), gone);
+
+  // The open dialog closed by its close box gives an empty name: a failed open.
+  WhenShown<FileForm>([](FileForm* ff) { ff->close(); });
+  f->OpenDatabase();
+  EXPECT_EQ(sp->countMessages(QStringLiteral("Unable to open Database. It may be corrupt or removed.")), 2);
+  ExpectNoDatabaseCommands(f);
+}
+
+TEST_F(OpeningCommandsTest, MoreCardFilesThanCardImagesOpensTheFirst100AndSaysSo) {
+  const QString db = ProgramDb(QStringLiteral("Big"), 0);
+  for (int i = 0; i < 101; ++i)
+    WriteBytes(db + QStringLiteral("/C%1.zcd").arg(i, 7, 10, QLatin1Char('0')), CrLf({"\"00100010\"", "\"x\""}));
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("before"));
+  Form1* f = Form1::instance();
+  WhenShown<FileForm>([](FileForm* ff) {
+    QTest::mouseDClick(ff->fileNameBox(0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  });
+  f->OpenDatabase();
+  EXPECT_EQ(sp->countMessages(QStringLiteral("Unable to open Database. It may be corrupt or removed.")), 0);
+  int told = 0;  // (the card files have no pictures: those are reported too)
+  for (const auto& m : sp->messages) told += m.text.contains(QStringLiteral("101 cards")) ? 1 : 0;
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(M.numCards, 100);
+  ExpectDatabaseCommands(f);
+  EXPECT_EQ(QDir(M.dbPath), QDir(db));
+  EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
+}
+
+TEST_F(OpeningCommandsTest, NewThenCancelKeepsTheEarlierDatabaseForTheNextReload) {
+  const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 2);
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
+  Choose(&frmNewDoc::Option4);
+  ShowStartChooser();
+  Form1* f = Form1::instance();
+  ASSERT_EQ(M.numCards, 2);
+  WhenShown<NewForm>([](NewForm* w) { Click(w->Btncancel); });
+  f->StartNewDatabase();
+  EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("[No Database] - Zorvane")));
+  EXPECT_FALSE(f->box(1)->isVisibleTo(f));
+  EXPECT_EQ(M.dbPath, db);
+  EXPECT_EQ(M.numCards, 2);
+  f->LoadAllCards();
+  EXPECT_EQ(M.cardData[1][1], QStringLiteral("Pet0"));
+}
+
+}  // namespace
+}  // namespace zvtest
