@@ -618,7 +618,7 @@ bool Form1::LoadCards(bool refreshing) {
   }
   QDir dir(M.dbPath);
   const QStringList files =
-      dir.entryList({QStringLiteral("*.zcd")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+      dir.entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 
   // 2. The information file.
   if (refreshing) {
