@@ -1,8 +1,14 @@
 #pragma once
 // Entry points of card arranging that the dispatcher calls.
+#include <QString>
+
 namespace zv {
 void SortCommand();   // "Sort..."
 void GroupCommand();  // "Group..."
 void FindCards();     // "Find..."
 void ArrangeCards();  // "Arrange Cards..."
+
+// The tag of group label g (0..12): the number, as text, of the last card
+// (in card order) that went to it in the last grouping; empty before any.
+QString GroupLabelTag(int g);
 }  // namespace zv

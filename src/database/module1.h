@@ -67,12 +67,14 @@ struct Module1 {
   // --- dialogs, menus, arrangements ---
   QString dialogResult;
   int selectedField = 0;
-  QString sortOrder;
+  QString sortOrder = QStringLiteral("ABC");
   int openMenu = -1;
   std::array<std::array<QString, kMenuRows>, kMenuColumns> menuText{};
   std::array<std::array<QString, kMenuRows>, kMenuColumns> menuState{};
   std::array<int, kMenuColumns> menuLast{};
   int graphMode = 0;
+  // Group labels 1..numGroups carry the values of the last grouping.
+  int numGroups = 0;
   // True while cards glide in an arrangement: commands, drags, double-clicks,
   // view buttons, the waste bin and the refresh box then do nothing.
   bool arrangementRunning = false;
@@ -82,6 +84,14 @@ struct Module1 {
   // --- settings mirrored at start-up ---
   QString teacherKey;
   bool caseSensitive = false;
+
+  // --- card arranging: glides, sort, group ---
+  // The step last chosen on the speed panel, or the one saved by Pause.
+  double savedStep = 0;
+  // The stop flag: while set every glide ends at once and places nothing.
+  bool animationSkip = false;
+  // Cards that reached their place in the last sort (or Venn view).
+  std::array<bool, kCardSlots> cardPlaced{};
 
   // --- screen ---
   double twipsPerPixelX = 15;

@@ -82,6 +82,11 @@ class Form1 : public QWidget, public DbView {
   std::array<QLabel*, kGroupLabels> GroupLabel{};
   QLabel* searchTitle = nullptr;
   QLabel* otherTitle = nullptr;
+  // ---- Venn view shapes (card arranging): made hidden on first use, found by
+  // their object names "VennBox", "VennLeftCircle", "VennRightCircle" ----
+  QWidget* VennBox();
+  QWidget* VennLeftCircle();
+  QWidget* VennRightCircle();
 
   QTimer* refreshTimer = nullptr;
 

@@ -1,0 +1,129 @@
+// Glide speed: the frame rate the card view keeps while 99 cards are sorted,
+// and the measured speed at each position of the speed panel's slider.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+#include "arranging/frmspeed.h"
+#include "arranging/glide.h"
+#include "arranging/sortform.h"
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+#include "platform/scripted_platform.h"
+
+namespace {
+
+// One application, one scripted platform and a private program folder for all benchmarks.
+void EnsureApp() {
+  static std::unique_ptr<QTemporaryDir> home;
+  static std::unique_ptr<zv::ScriptedPlatform> platform;
+  if (QCoreApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  home = std::make_unique<QTemporaryDir>();
+  qputenv("HOME", home->path().toLocal8Bit());
+  qputenv("ZORVANE_HOME", home->path().toLocal8Bit());
+  static int argc = 1;
+  static char name[] = "zorvane_bench";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+  platform = std::make_unique<zv::ScriptedPlatform>();
+  zv::setPlatform(platform.get());
+}
+
+// The real clock, counting frames.
+class CountingClock : public zv::GlideClock {
+ public:
+  double seconds() override { return zv::systemGlideClock().seconds(); }
+  void waitFrame() override {
+    ++frames;
+    zv::systemGlideClock().waitFrame();
+  }
+  void waitPaused() override { zv::systemGlideClock().waitPaused(); }
+  int frames = 0;
+};
+
+// Counts repaints of the card view (the main window's own paint events).
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(o, e);
+  }
+  int paints = 0;
+};
+
+zv::Form1* CardsOnShow(int n) {
+  zv::ResetModule1();
+  zv::Form1* form = zv::Form1::instance();
+  form->resize(1024, 700);
+  form->show();
+  zv::SetDefaultFields();
+  zv::M.numCards = n;
+  for (int i = 1; i <= n; ++i) {
+    zv::M.cardData[i][1] = QStringLiteral("Card %1").arg((i * 37) % 100, 3, 10, QLatin1Char('0'));
+    zv::M.cardPicture = zv::BlankCardPicture();
+    form->MakeCardThumbnail(i);
+    form->box(i)->setPos((i * 97) % 900, 60 + (i * 53) % 560);
+    form->box(i)->show();
+  }
+  QCoreApplication::processEvents();
+  return form;
+}
+
+// Sorts 99 cards at the middle speed for three seconds, then stops the sort.
+void BM_SortFrameRate(benchmark::State& state) {
+  EnsureApp();
+  for (auto _ : state) {
+    zv::Form1* form = CardsOnShow(99);
+    CountingClock clock;
+    zv::setGlideClock(&clock);
+    PaintCounter paints;
+    form->installEventFilter(&paints);
+    QTimer::singleShot(3000, [] { zv::CloseSpeedWindow(); });
+    QElapsedTimer t;
+    t.start();
+    zv::SortTextUp(1);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    state.SetIterationTime(seconds);
+    state.counters["frames_per_s"] = clock.frames / seconds;
+    state.counters["paints_per_s"] = paints.paints / seconds;
+    form->removeEventFilter(&paints);
+    zv::setGlideClock(nullptr);
+    zv::Form1::destroyInstance();
+  }
+}
+BENCHMARK(BM_SortFrameRate)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One card glides 800 pixels across at slider position `range(0)`.
+void BM_GlideSpeed(benchmark::State& state) {
+  EnsureApp();
+  const int position = int(state.range(0));
+  for (auto _ : state) {
+    zv::Form1* form = CardsOnShow(1);
+    zv::ShowSpeedWindow();
+    zv::ShowSpeedPanel();
+    zv::FrmSpeed::existing()->Slider1->setValue(position);
+    form->box(1)->setPos(50, 100);
+    QElapsedTimer t;
+    t.start();
+    zv::GlideCard(1, 850, 100, zv::Stacking::Front);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    state.SetIterationTime(seconds);
+    const double target = zv::StepOfPosition(position) * zv::kGlideSpeedPerStep;
+    state.counters["px_per_s"] = 800 / seconds;
+    state.counters["target_px_per_s"] = target;
+    state.counters["ratio"] = 800 / seconds / target;
+    zv::CloseSpeedWindow();
+    zv::Form1::destroyInstance();
+  }
+}
+BENCHMARK(BM_GlideSpeed)->DenseRange(1, 9)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

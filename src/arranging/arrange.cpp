@@ -1,0 +1,149 @@
+// Arrange: every card image is put at once along an edge, at random or in a grid.
+#include <QFont>
+#include <QPointer>
+
+#include <algorithm>
+
+#include "arranging/arranging.h"
+#include "arranging/glide.h"
+#include "arranging/moveform.h"
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+QPointer<moveForm> g_moveForm;
+
+const char* const kEntries[6] = {"Top", "Bottom", "Left", "Right", "Randomly", "Tiled"};
+const QColor kBoxColours[6] = {QColor(255, 0, 0),   QColor(255, 255, 0), QColor(0, 255, 0),
+                               QColor(0, 0, 255),   QColor(0, 255, 255), QColor(128, 0, 128)};
+}  // namespace
+
+moveForm* moveForm::existing() { return g_moveForm.data(); }
+
+moveForm* moveForm::instance() {
+  if (!g_moveForm) g_moveForm = new moveForm(Form1::existing());
+  return g_moveForm.data();
+}
+
+moveForm::moveForm(QWidget* parent) : ZDialog(parent) {
+  setWindowTitle(QStringLiteral("Arrange Cards"));
+  setFixedSize(434, 248);
+  QFont windowFont(QStringLiteral("Arial"));
+  windowFont.setPointSizeF(14.25);
+  setFont(windowFont);
+  DiBoxCaption = new QLabel(QStringLiteral("Arrange cards:"), this);
+  DiBoxCaption->setGeometry(17, 32, 124, 22);
+  DiBoxCaption->setFont(QFont(QStringLiteral("Arial"), 11));
+  moveCombo = new QComboBox(this);
+  moveCombo->setGeometry(144, 28, 141, 30);
+  SmallScrn = new QWidget(this);
+  SmallScrn->setGeometry(40, 72, 245, 165);
+  SmallScrn->setAutoFillBackground(true);
+  SmallScrn->setStyleSheet(QStringLiteral("background: white; border: 1px solid black;"));
+  for (int i = 0; i < 6; ++i) {
+    smallBox[i] = new QWidget(this);
+    smallBox[i]->setGeometry(48, 80 + 26 * i, 29, 21);
+    smallBox[i]->setAutoFillBackground(true);
+    QPalette pal = smallBox[i]->palette();
+    pal.setColor(QPalette::Window, kBoxColours[i]);
+    smallBox[i]->setPalette(pal);
+  }
+  YesBut = new QPushButton(QStringLiteral("OK"), this);
+  YesBut->setGeometry(304, 72, 120, 73);
+  NoBut = new QPushButton(QStringLiteral("Cancel"), this);
+  NoBut->setGeometry(304, 152, 120, 73);
+  for (QPushButton* b : {YesBut, NoBut}) {
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::Button, QColor(255, 255, 128));
+    b->setPalette(pal);
+  }
+  setOkCancel(YesBut, NoBut);
+  connect(moveCombo, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (i >= 0) moveCombo_Click();
+  });
+}
+
+void moveForm::moveCombo_Click() {
+  const QString e = moveCombo->currentText();
+  for (int i = 0; i < 6; ++i) {
+    int left, top;
+    if (e == QLatin1String("Top")) {
+      top = 80;
+      left = 48 + 40 * i;
+    } else if (e == QLatin1String("Bottom")) {
+      top = 208;
+      left = 48 + 40 * i;
+    } else if (e == QLatin1String("Left")) {
+      top = 80 + 26 * i;
+      left = 48;
+    } else if (e == QLatin1String("Right")) {
+      top = 80 + 26 * i;
+      left = 248;
+    } else if (e == QLatin1String("Randomly")) {
+      top = int(80 + 130 * platform().random());
+      left = int(48 + 200 * platform().random());
+    } else if (e == QLatin1String("Tiled")) {
+      top = i < 3 ? 80 : 106;
+      left = 48 + 40 * (i < 3 ? i : i - 3);
+    } else {
+      return;
+    }
+    smallBox[i]->move(left, top);
+  }
+}
+
+void moveForm::NoBut_Click() {
+  M.dialogResult = QStringLiteral("Cancel");
+  hide();
+}
+
+void ArrangeBy(const QString& e) {
+  Form1* form = Form1::instance();
+  const int n = std::clamp(M.numCards, 0, kCardSlots - 1);
+  if (n <= 0) return;
+  if (e == QLatin1String("Tiled")) {
+    form->TileCards();
+    return;
+  }
+  const CardImage* ref = form->box(0);
+  const double x0 = ref->left(), y0 = ref->top(), w0 = ref->width(), h0 = ref->height();
+  const double aw = form->areaWidth(), ah = form->areaHeight();
+  // Spacings and far edges stop at 0 in a window too small for them.
+  const double across = std::max(0.0, (aw - w0) / n);
+  const double down = std::max(0.0, (ah - h0 - 36) / n);
+  for (int i = 1; i <= n; ++i) {
+    CardImage* b = form->box(i);
+    if (e == QLatin1String("Top"))
+      b->setPos(x0 + (i - 1) * across, y0);
+    else if (e == QLatin1String("Bottom"))
+      b->setPos(x0 + (i - 1) * across, std::max(0.0, ah - 36 - h0));
+    else if (e == QLatin1String("Left"))
+      b->setPos(x0, y0 + (i - 1) * down);
+    else if (e == QLatin1String("Right"))
+      b->setPos(std::max(0.0, aw - w0 - 8), y0 + (i - 1) * down);
+    else if (e == QLatin1String("Randomly"))
+      form->PlaceCardRandomly(i);
+    else
+      return;
+    b->raise();
+  }
+}
+
+void ArrangeCards() {
+  if (M.arrangementRunning) return;
+  Form1* form = Form1::instance();
+  form->ShowCardView();
+  HideVennShapes();
+  moveForm* d = moveForm::instance();
+  d->moveCombo->clear();
+  for (const char* e : kEntries) d->moveCombo->addItem(QString::fromLatin1(e));
+  d->moveCombo->setCurrentIndex(0);
+  d->moveCombo_Click();
+  if (d->ModalDialog() != QLatin1String("OK")) return;
+  ArrangeBy(d->moveCombo->currentText());
+}
+
+}  // namespace zv

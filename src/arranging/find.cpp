@@ -1,0 +1,183 @@
+// Find: the cards that meet the conditions glide up to a band, the others
+// down to the bottom edge, under a title that says the search in words.
+#include <QFont>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "arranging/arranging.h"
+#include "arranging/findform.h"
+#include "arranging/glide.h"
+#include "database/module1.h"
+#include "database/textutil.h"
+#include "mainwindow/form1.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+int g_foundCount = 0;
+FindRequest g_request;
+
+// The search title's look: bold underlined Arial 9.75 pt, sized to its text,
+// kept inside the window (wrapped when wider).
+void SetTitle(QLabel* l, const QString& text, int areaWidth) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(9.75);
+  f.setBold(true);
+  f.setUnderline(true);
+  l->setFont(f);
+  l->setTextFormat(Qt::PlainText);
+  l->setWordWrap(false);
+  l->setText(text);
+  l->adjustSize();
+  if (l->width() > areaWidth && areaWidth > 0) {
+    l->setWordWrap(true);
+    l->resize(areaWidth, l->heightForWidth(areaWidth));
+  }
+}
+
+QString Part(const FindCondition& c) { return c.fieldText + ' ' + c.comparison + ' ' + c.value; }
+
+void ShowSearchTitle() {
+  Form1* form = Form1::instance();
+  ClearArrangedOverlays();
+  QString caption = QStringLiteral("Search for: ") + Part(g_request.row[0]);
+  if (g_request.join[0] != QLatin1String(" "))
+    caption += ' ' + g_request.join[0] + ' ' + Part(g_request.row[1]);
+  if (g_request.join[1] != QLatin1String(" "))
+    caption += ' ' + g_request.join[1] + ' ' + Part(g_request.row[2]);
+  SetTitle(form->searchTitle, caption, form->areaWidth());
+  const int left = std::max(0, form->areaWidth() / 2 - form->searchTitle->width() / 2);
+  form->searchTitle->move(left, 48);
+  form->searchTitle->show();
+  form->searchTitle->raise();
+}
+
+void SlideCardForFind(int card, bool found) {
+  Form1* form = Form1::existing();
+  if (!form) return;
+  CardImage* b = form->box(card);
+  double top;
+  if (found) {
+    ++g_foundCount;
+    top = form->areaHeight() * 0.25;
+  } else {
+    top = form->areaHeight() - 16 - b->height();
+  }
+  GlideCard(card, b->left(), top, found ? Stacking::Front : Stacking::Keep, GlideDown);
+}
+
+void MsgFindResults() {
+  platform().beep();
+  platform().notice(QStringLiteral("Find Results"),
+                    QStringLiteral("Number of cards found: ") + QString::number(g_foundCount));
+}
+
+// Whether the card is found under the join key; nullopt-like -1 when the key names no combination.
+int Found(const QString& key, int card) {
+  auto c = [&](int r) { return TestCondition(r, card); };
+  if (key == QLatin1String("  ")) return c(0);
+  if (key == QLatin1String("and ")) return c(0) && c(1);
+  if (key == QLatin1String("or ")) return c(0) || c(1);
+  if (key == QLatin1String("andand")) return c(0) && c(1) && c(2);
+  if (key == QLatin1String("oror")) return c(0) || c(1) || c(2);
+  if (key == QLatin1String("andor")) return (c(0) && c(1)) || c(2);
+  if (key == QLatin1String("orand")) return c(0) || (c(1) && c(2));
+  return -1;
+}
+}  // namespace
+
+int FoundCount() { return g_foundCount; }
+
+bool TestCondition(const FindCondition& c, int card) {
+  if (card < 1 || card >= kCardSlots || c.field < 1 || c.field >= kFieldSlots) return false;
+  const QString& cardValue = M.cardData[card][c.field];
+  const QString& cmp = c.comparison;
+  if (M.fieldType[c.field] == QLatin1String("Abc")) {
+    const QString a = CaseFold(cardValue), b = CaseFold(c.value);
+    if (cmp == QLatin1String("is")) return a == b;
+    if (cmp == QLatin1String("is not")) return a != b;
+    if (cmp == QLatin1String("includes")) return !a.isEmpty() && a.contains(b, Qt::CaseSensitive);
+    if (cmp == QLatin1String("starts with")) return a.startsWith(b, Qt::CaseSensitive);
+    if (cmp == QLatin1String("ends with")) return a.endsWith(b, Qt::CaseSensitive);
+    if (cmp == QLatin1String("comes before")) return a.compare(b, Qt::CaseSensitive) < 0;
+    if (cmp == QLatin1String("comes after")) return a.compare(b, Qt::CaseSensitive) > 0;
+    return false;
+  }
+  const double x = NumberValue(cardValue), y = NumberValue(c.value);
+  if (cmp == QLatin1String("=")) return x == y;
+  if (cmp == QLatin1String("<>")) return x != y;
+  if (cmp == QLatin1String(">")) return x > y;
+  if (cmp == QLatin1String("<")) return x < y;
+  if (cmp == QLatin1String(">=")) return x >= y;
+  if (cmp == QLatin1String("<=")) return x <= y;
+  return false;
+}
+
+bool TestCondition(int row, int card) {
+  if (row < 0 || row > 2) return false;
+  return TestCondition(g_request.row[row], card);
+}
+
+void FindCards() {
+  if (M.arrangementRunning) return;
+  try {
+    Form1* form = Form1::instance();
+    form->ShowCardView();
+    HideVennShapes();
+    findForm* d = findForm::instance();
+    for (int r = 0; r < 3; ++r) {
+      {
+        QSignalBlocker block(d->fieldCombo[r]);
+        d->fieldCombo[r]->clear();
+        for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->fieldCombo[r]->addItem(M.fieldName[f]);
+        d->fieldCombo[r]->setCurrentIndex(-1);
+      }
+      d->setFieldTag(r, 1);
+      d->valBox[r]->clear();
+      d->FillCompareList(r);
+    }
+    for (int j = 0; j < 2; ++j) {
+      QSignalBlocker block(d->andOr[j]);
+      d->andOr[j]->clear();
+      d->andOr[j]->addItems({QStringLiteral(" "), QStringLiteral("and"), QStringLiteral("or")});
+      d->andOr[j]->setCurrentIndex(0);
+    }
+    // Only the first row in view; the rows below are hidden so they never count.
+    for (int r = 1; r < 3; ++r)
+      for (QWidget* w : {static_cast<QWidget*>(d->fieldCombo[r]), static_cast<QWidget*>(d->compBox[r]),
+                         static_cast<QWidget*>(d->valBox[r])})
+        w->hide();
+    d->vennTick->hide();
+    d->Logo2->hide();
+    d->setHeightTwips(3660);
+    // Only OK searches: Cancel and the close box do not.
+    if (d->ModalDialog() != QLatin1String("OK")) return;
+    g_request = d->accepted();
+    if (g_request.vennTicked && g_request.twoAnd()) {
+      ShowVennDiagram();
+      if (findForm* again = findForm::existing()) again->hide();
+      return;
+    }
+    const QString key = g_request.join[0] + g_request.join[1];
+    ShowSearchTitle();
+    g_foundCount = 0;
+    {
+      ArrangementRun run;
+      for (int card = 1; card <= M.numCards && card < kCardSlots; ++card) {
+        const int found = Found(key, card);
+        if (found < 0) break;
+        SlideCardForFind(card, found == 1);
+      }
+    }
+    MsgFindResults();
+  } catch (const std::exception& e) {
+    ReportError(QString::fromLocal8Bit(e.what()));
+  }
+}
+
+const FindRequest& LastFindRequest() { return g_request; }
+void SetFindRequest(const FindRequest& request) { g_request = request; }
+
+}  // namespace zv

@@ -1,0 +1,125 @@
+#include "arranging/frmspeed.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+#include "arranging/glide.h"
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+
+namespace zv {
+
+namespace {
+QPointer<FrmSpeed> g_panel;
+
+// Twips of the panel's layout to pixels.
+int Px(int twips) { return twips / 15; }
+
+QIcon DrawnIcon(bool pause) {
+  QPixmap pm(24, 24);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 96, 0));
+  if (pause) {
+    p.drawRect(5, 4, 5, 16);
+    p.drawRect(14, 4, 5, 16);
+  } else {
+    const QPointF tri[3] = {{6, 4}, {20, 12}, {6, 20}};
+    p.drawPolygon(tri, 3);
+  }
+  return QIcon(pm);
+}
+}  // namespace
+
+FrmSpeed* FrmSpeed::existing() { return g_panel.data(); }
+
+FrmSpeed* FrmSpeed::instance() {
+  if (!g_panel) {
+    g_panel = new FrmSpeed(Form1::existing());
+    g_panel->Form_Load();
+  }
+  return g_panel.data();
+}
+
+FrmSpeed::FrmSpeed(QWidget* parent) : QWidget(parent, Qt::Tool) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Speed"));
+  setFixedSize(Px(2055), Px(4935));
+  Label1 = new QLabel(QStringLiteral("Slow"), this);
+  Label1->move(Px(720), Px(120));
+  Label2 = new QLabel(QStringLiteral("Fast"), this);
+  Label2->move(Px(720), Px(3840));
+  Slider1 = new QSlider(Qt::Vertical, this);
+  Slider1->setGeometry(Px(720), Px(480), Px(615), Px(3255));
+  Slider1->setRange(1, 9);
+  Slider1->setPageStep(1);
+  Slider1->setInvertedAppearance(true);  // position 1 at the top
+  Slider1->setInvertedControls(true);
+  Slider1->setTickPosition(QSlider::TicksBothSides);
+  Slider1->setTickInterval(1);
+  Slider1->setValue(5);
+  const QRect buttonPlace(Px(120), Px(4320), Px(1815), Px(495));
+  BtnPause = new QPushButton(this);
+  BtnPause->setGeometry(buttonPlace);
+  BtnPause->setIcon(DrawnIcon(true));
+  BtnPause->setToolTip(QStringLiteral("Click here to pause the process"));
+  BtnResume = new QPushButton(this);
+  BtnResume->setGeometry(buttonPlace);
+  BtnResume->setIcon(DrawnIcon(false));
+  BtnResume->setToolTip(QStringLiteral("Click here to carry on with the process"));
+  BtnResume->hide();
+  connect(BtnPause, &QPushButton::clicked, this, &FrmSpeed::BtnPause_Click);
+  connect(BtnResume, &QPushButton::clicked, this, &FrmSpeed::BtnResume_Click);
+  connect(Slider1, &QSlider::valueChanged, this, &FrmSpeed::Slider1_Change);
+}
+
+FrmSpeed::~FrmSpeed() = default;
+
+void FrmSpeed::Form_Load() {
+  // Centred down the right side of the screen until ShowSpeedWindow places it.
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect g = s->availableGeometry();
+    move(g.right() + 1 - Px(3000), g.top() + g.height() / 2 - height() / 2);
+  }
+  // The panel stays usable beside the main window: a tool window above it.
+}
+
+void FrmSpeed::BtnPause_Click() {
+  M.savedStep = M.animationStep;
+  M.animationStep = 0;
+  BtnResume->show();
+  BtnPause->hide();
+  BtnResume->setFocus();
+  WakeGlide();
+}
+
+void FrmSpeed::BtnResume_Click() {
+  M.animationStep = M.savedStep;
+  BtnPause->show();
+  BtnResume->hide();
+  BtnPause->setFocus();
+  WakeGlide();
+}
+
+void FrmSpeed::Slider1_Change(int position) {
+  if (position < 1 || position > 9) return;
+  M.savedStep = StepOfPosition(position);
+  if (!BtnPause->isHidden()) M.animationStep = M.savedStep;
+  WakeGlide();
+}
+
+void FrmSpeed::closeEvent(QCloseEvent* e) {
+  M.animationStep = 0;
+  M.animationSkip = true;
+  WakeGlide();
+  e->accept();
+  // The next arrangement creates a fresh panel, even before this one is deleted.
+  if (g_panel == this) g_panel = nullptr;
+}
+
+}  // namespace zv

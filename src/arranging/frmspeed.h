@@ -1,0 +1,37 @@
+#pragma once
+// The speed panel: a slider from "Slow" to "Fast" and a Pause / Resume button.
+// Created for each animated arrangement and closed at its end.
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QWidget>
+
+namespace zv {
+
+class FrmSpeed : public QWidget {
+  Q_OBJECT
+ public:
+  // The open panel, or nullptr.
+  static FrmSpeed* existing();
+  // The open panel, created (and loaded) when there is none.
+  static FrmSpeed* instance();
+
+  QLabel* Label1 = nullptr;   // "Slow"
+  QLabel* Label2 = nullptr;   // "Fast"
+  QSlider* Slider1 = nullptr;
+  QPushButton* BtnPause = nullptr;
+  QPushButton* BtnResume = nullptr;
+
+ public slots:
+  void BtnPause_Click();
+  void BtnResume_Click();
+  void Slider1_Change(int position);
+
+ protected:
+  explicit FrmSpeed(QWidget* parent);
+  ~FrmSpeed() override;
+  void Form_Load();
+  void closeEvent(QCloseEvent* e) override;
+};
+
+}  // namespace zv

@@ -1,0 +1,209 @@
+#include "arranging/glide.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "arranging/frmspeed.h"
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+
+namespace zv {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+
+// Frames at 60 a second; between them the event loop runs, so the windows
+// repaint and answer input; paused, it sleeps until woken.
+class RealGlideClock : public GlideClock {
+ public:
+  RealGlideClock() { timer_.start(); }
+  double seconds() override { return timer_.nsecsElapsed() / 1e9; }
+  void waitFrame() override {
+    const double now = seconds();
+    if (next_ < now - kFrameSeconds) next_ = now;  // fell behind: no burst of catch-up frames
+    next_ += kFrameSeconds;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const int ms = int((next_ - seconds()) * 1000);
+    if (ms > 0) {
+      QEventLoop loop;
+      QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+  }
+  void waitPaused() override {
+    QEventLoop loop;
+    QObject::connect(GlideWaker::instance(), &GlideWaker::woken, &loop, &QEventLoop::quit);
+    // Looks again now and then in case something changed the step without a word.
+    QTimer::singleShot(250, &loop, &QEventLoop::quit);
+    loop.exec();
+    next_ = seconds();
+  }
+
+ private:
+  QElapsedTimer timer_;
+  double next_ = 0;
+};
+
+GlideClock* g_clock = nullptr;
+
+RealGlideClock& realClock() {
+  static RealGlideClock c;
+  return c;
+}
+
+// One phase of a glide along one axis. Returns false when stopped.
+bool GlidePhase(QPointer<Form1>& form, int card, bool across, double target) {
+  GlideClock& clock = glideClock();
+  auto pos = [&] { return across ? form->box(card)->left() : form->box(card)->top(); };
+  auto setPos = [&](double v) {
+    CardImage* b = form->box(card);
+    if (across)
+      b->setPos(v, b->top());
+    else
+      b->setPos(b->left(), v);
+  };
+  double last = clock.seconds();
+  while (form && !M.animationSkip) {
+    if (std::abs(target - pos()) <= M.animationStep) break;
+    if (M.animationStep <= 0) {
+      clock.waitPaused();
+      last = clock.seconds();
+      continue;
+    }
+    clock.waitFrame();
+    if (!form || M.animationSkip) break;
+    const double now = clock.seconds();
+    const double dt = std::max(0.0, now - last);
+    last = now;
+    // The direction is taken afresh at every step: an image never runs past its target.
+    const double d = target - pos();
+    const double move = std::min(std::abs(d), std::max(0.0, M.animationStep) * kGlideSpeedPerStep * dt);
+    setPos(pos() + (d < 0 ? -move : move));
+  }
+  if (!form || M.animationSkip) return false;
+  setPos(target);
+  return true;
+}
+
+// Stops the glides when the main window closes during an arrangement.
+class CloseWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Close) CloseSpeedWindow();
+    return QObject::eventFilter(o, e);
+  }
+};
+
+}  // namespace
+
+double StepOfPosition(int position) {
+  static const double steps[10] = {0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 1, 5, 10};
+  return position >= 1 && position <= 9 ? steps[position] : 0;
+}
+
+GlideClock& glideClock() { return g_clock ? *g_clock : realClock(); }
+GlideClock& systemGlideClock() { return realClock(); }
+void setGlideClock(GlideClock* clock) { g_clock = clock; }
+
+GlideWaker* GlideWaker::instance() {
+  static GlideWaker* w = new GlideWaker;  // lives as long as the program
+  return w;
+}
+
+void WakeGlide() { emit GlideWaker::instance()->woken(); }
+
+bool GlideCard(int card, double left, double top, Stacking order, int axes) {
+  QPointer<Form1> form = Form1::existing();
+  if (!form || card < 0 || card >= kCardSlots) return false;
+  if (M.animationSkip) return false;
+  if ((axes & GlideAcross) && !GlidePhase(form, card, true, left)) return false;
+  if ((axes & GlideDown) && !GlidePhase(form, card, false, top)) return false;
+  if (!form || M.animationSkip) return false;
+  if (order == Stacking::Front)
+    form->box(card)->raise();
+  else if (order == Stacking::Back)
+    form->box(card)->lower();
+  return true;
+}
+
+void ShowSpeedWindow() {
+  M.animationStep = 0.3;
+  M.animationSkip = false;
+  FrmSpeed* panel = FrmSpeed::instance();
+  panel->Slider1->setValue(5);
+  // By the main window's right edge (240 twips inside it), 120 twips below
+  // its top, and kept on the screen.
+  Form1* form = Form1::existing();
+  QRect frame = panel->frameGeometry();
+  QPoint at = panel->pos();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (form) {
+    const QRect f = form->frameGeometry();
+    at = QPoint(f.right() + 1 - frame.width() - 16, f.top() + 8);
+    if (form->screen()) screen = form->screen();
+  }
+  if (screen) {
+    const QRect s = screen->availableGeometry();
+    at.setX(std::clamp(at.x(), s.left(), std::max(s.left(), s.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), s.top(), std::max(s.top(), s.bottom() + 1 - frame.height())));
+  }
+  panel->move(at);
+}
+
+void ShowSpeedPanel() {
+  if (FrmSpeed* panel = FrmSpeed::existing()) panel->show();
+}
+
+void CloseSpeedWindow() {
+  if (FrmSpeed* panel = FrmSpeed::existing()) panel->close();
+}
+
+void ClearArrangedOverlays() {
+  if (Form1* form = Form1::existing()) form->ClearOverlays();
+  HideVennShapes();
+}
+
+void HideVennShapes() {
+  Form1* form = Form1::existing();
+  if (!form) return;
+  for (const char* name : {"VennBox", "VennLeftCircle", "VennRightCircle"})
+    if (QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) w->hide();
+}
+
+QString CaseFold(const QString& text) { return M.caseSensitive ? text : text.toUpper(); }
+
+ArrangementRun::ArrangementRun() {
+  M.arrangementRunning = true;
+  ShowSpeedWindow();
+  ShowSpeedPanel();
+  if (Form1* form = Form1::existing()) {
+    closeWatch_ = new CloseWatch(form);
+    form->installEventFilter(closeWatch_);
+    // The automatic refresh waits until the cards stand still.
+    refreshTimer_ = form->refreshTimer;
+    if (refreshTimer_ && refreshTimer_->isActive()) {
+      refreshTimer_->stop();
+      refreshWasOn_ = true;
+    }
+  }
+}
+
+ArrangementRun::~ArrangementRun() {
+  CloseSpeedWindow();
+  delete closeWatch_;  // a child of the main window; gone with it if the window went first
+  if (refreshWasOn_ && refreshTimer_) refreshTimer_->start();
+  M.arrangementRunning = false;
+}
+
+}  // namespace zv

@@ -1,0 +1,87 @@
+#pragma once
+// Card glides: every animated arrangement moves card images step by step on a
+// clock, while the main window repaints and answers input, and the speed panel
+// sets the speed, pauses, resumes or stops.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+namespace zv {
+
+// Pixels per second a glide covers for each unit of animationStep: at the
+// middle step 0.3 a card crosses 800 pixels in half a second.
+constexpr double kGlideSpeedPerStep = 800.0 / 0.5 / 0.3;
+// The speed panel's slider positions 1..9 and their steps.
+double StepOfPosition(int position);
+
+// The time source of glides. The real one waits for the next frame (60 a
+// second) while processing events; tests install one that counts frames.
+class GlideClock {
+ public:
+  virtual ~GlideClock() = default;
+  // Seconds from any fixed origin.
+  virtual double seconds() = 0;
+  // Processes pending events until the next frame is due.
+  virtual void waitFrame() = 0;
+  // While paused: sleeps until an event arrives (a click, the slider, closing).
+  virtual void waitPaused() = 0;
+};
+GlideClock& glideClock();
+// The real clock, whatever is installed.
+GlideClock& systemGlideClock();
+// Installs another clock (nullptr: the real one). The caller keeps ownership.
+void setGlideClock(GlideClock* clock);
+// Wakes a paused glide so it looks at the step and the stop flag again.
+void WakeGlide();
+// Emits woken() on WakeGlide.
+class GlideWaker : public QObject {
+  Q_OBJECT
+ public:
+  static GlideWaker* instance();
+ signals:
+  void woken();
+};
+
+// Front: in front of every image; Back: behind them; Keep: stacking unchanged.
+enum class Stacking { Front, Back, Keep };
+enum GlideAxes { GlideAcross = 1, GlideDown = 2, GlideBoth = 3 };
+
+// Moves card image `card` of the main window to (left, top), across then
+// down, and brings it in front of the other images or sends it behind them
+// when it arrives. Returns false when the glide was stopped.
+bool GlideCard(int card, double left, double top, Stacking order, int axes = GlideBoth);
+
+// Step 0.3, stop flag cleared, panel created or reset, slider at 5, placed by
+// the main window's right edge. The caller shows the panel.
+void ShowSpeedWindow();
+// Shows the speed panel without waiting (after ShowSpeedWindow).
+void ShowSpeedPanel();
+// Closes the speed panel if it is open: every glide stops.
+void CloseSpeedWindow();
+
+// The main window's ClearOverlays, and the Venn shapes hidden with them.
+void ClearArrangedOverlays();
+// Only the Venn shapes hidden (after a view switch has cleared the rest).
+void HideVennShapes();
+
+// The text upper-cased, or unchanged with the case-sensitive setting on.
+QString CaseFold(const QString& text);
+
+// Holds an animated arrangement: the arrangement lock (M.arrangementRunning)
+// is set, the speed panel is prepared and shown; closing the main window stops
+// the glides. On destruction the panel closes and the lock is released.
+class ArrangementRun {
+ public:
+  ArrangementRun();
+  ~ArrangementRun();
+  ArrangementRun(const ArrangementRun&) = delete;
+  ArrangementRun& operator=(const ArrangementRun&) = delete;
+
+ private:
+  QPointer<QObject> closeWatch_;
+  QPointer<QTimer> refreshTimer_;
+  bool refreshWasOn_ = false;
+};
+
+}  // namespace zv

@@ -1,0 +1,209 @@
+// Group: labels along the bottom, one per value, and the cards glide onto
+// stacks above the label of their value.
+#include <QFont>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "arranging/arranging.h"
+#include "arranging/glide.h"
+#include "arranging/groupform.h"
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+QPointer<groupForm> g_groupForm;
+
+constexpr int kMaxGroups = 11;
+constexpr int kLabelHeight = 18;  // 270 twips
+const char* const kTagProperty = "Tag";
+
+void SetTag(int g, int card) {
+  if (Form1* form = Form1::existing()) form->GroupLabel[g]->setProperty(kTagProperty, QString::number(card));
+}
+
+// The look of a group label: a bold caption centred in a framed strip.
+void StyleLabel(QLabel* l) {
+  l->setTextFormat(Qt::PlainText);
+  QFont font(QStringLiteral("Arial"), 9);
+  font.setBold(true);
+  l->setFont(font);
+  l->setAlignment(Qt::AlignCenter);
+  l->setFrameShape(QFrame::Box);
+  l->setAutoFillBackground(true);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::Window, QColor(255, 255, 225));
+  pal.setColor(QPalette::WindowText, Qt::black);
+  l->setPalette(pal);
+  l->resize(l->width(), kLabelHeight);
+}
+}  // namespace
+
+QString GroupLabelTag(int g) {
+  Form1* form = Form1::existing();
+  if (!form || g < 0 || g >= Form1::kGroupLabels) return {};
+  return form->GroupLabel[g]->property(kTagProperty).toString();
+}
+
+// ---------------------------------------------------------------- the dialog
+
+groupForm* groupForm::existing() { return g_groupForm.data(); }
+
+groupForm* groupForm::instance() {
+  if (!g_groupForm) g_groupForm = new groupForm(Form1::existing());
+  return g_groupForm.data();
+}
+
+groupForm::groupForm(QWidget* parent) : ZDialog(parent) {
+  setWindowTitle(QStringLiteral("Group Cards"));
+  setFixedSize(300, 170);
+  DiBoxCaption = new QLabel(QStringLiteral("Group ?"), this);
+  DiBoxCaption->setGeometry(16, 8, 268, 32);
+  QFont big(QStringLiteral("Arial"), 16);
+  big.setBold(true);
+  DiBoxCaption->setFont(big);
+  Label1 = new QLabel(QStringLiteral("Group by:"), this);
+  Label1->setGeometry(16, 56, 76, 24);
+  groupCombo = new QComboBox(this);
+  groupCombo->setGeometry(96, 54, 188, 26);
+  ok_but = new QPushButton(QStringLiteral("OK"), this);
+  ok_but->setGeometry(40, 108, 100, 44);
+  cancel_but = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_but->setGeometry(160, 108, 100, 44);
+  setOkCancel(ok_but, cancel_but);
+  connect(groupCombo, &QComboBox::currentIndexChanged, this, &groupForm::groupCombo_Click);
+}
+
+void groupForm::groupCombo_Click(int index) {
+  if (index >= 0) M.selectedField = index + 1;
+}
+
+void groupForm::NoBut_Click() {
+  M.dialogResult = QStringLiteral("Cancel");
+  hide();
+}
+
+// ---------------------------------------------------------------- grouping
+
+void GroupCards(int field) {
+  try {
+    Form1* form = Form1::instance();
+    M.numGroups = 0;
+    if (field < 0 || field >= kFieldSlots) return;
+    struct Group {
+      QString value;
+      int count;
+    };
+    std::vector<Group> groups;
+    const int n = std::min(M.numCards, kCardSlots - 1);
+    for (int i = 1; i <= n; ++i) {
+      const QString value = M.cardData[i][field];
+      const QString folded = CaseFold(value);
+      bool matched = false;
+      for (Group& g : groups)
+        if (CaseFold(g.value) == folded) {
+          ++g.count;
+          matched = true;
+        }
+      if (!matched) groups.push_back({value, 1});
+    }
+    // Most frequent first; equal counts keep the order the values first appeared in.
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count > b.count; });
+    M.numGroups = std::min<int>(int(groups.size()), kMaxGroups);
+    for (int g = 0; g <= kMaxGroups + 1; ++g) StyleLabel(form->GroupLabel[g]);
+    const int w = form->areaWidth() / (M.numGroups + 1);
+    const int top = form->areaHeight() - form->GroupLabel[1]->height();
+    for (int g = 1; g <= M.numGroups; ++g) {
+      QLabel* l = form->GroupLabel[g];
+      l->setText(groups[g - 1].value);
+      l->setGeometry((g - 1) * w, top, w, kLabelHeight);
+      l->show();
+      l->raise();
+    }
+    QLabel* other = form->GroupLabel[0];
+    other->setText(QStringLiteral("Other"));
+    other->setGeometry(M.numGroups * w, top, w, kLabelHeight);
+    other->show();
+    other->raise();
+  } catch (const std::exception& e) {
+    ReportError(QString::fromLocal8Bit(e.what()));
+  }
+}
+
+void AnimateGroups(int field) {
+  const int n = std::min(M.numCards, kCardSlots - 1);
+  if (n <= 0 || field < 0 || field >= kFieldSlots) return;
+  Form1* form = Form1::instance();
+  ArrangementRun run;
+  try {
+    const int numGroups = std::clamp(M.numGroups, 0, kMaxGroups);
+    std::array<QString, kMaxGroups + 1> caption{};
+    for (int g = 1; g <= numGroups; ++g) caption[g] = CaseFold(form->GroupLabel[g]->text());
+    // The label of a card: the last label whose caption is its value, else "Other".
+    std::vector<int> labelOf(n + 1, 0);
+    std::array<int, 13> count{};
+    for (int i = 1; i <= n; ++i) {
+      const QString v = CaseFold(M.cardData[i][field]);
+      for (int g = 1; g <= numGroups; ++g)
+        if (caption[g] == v) {
+          ++count[g];
+          SetTag(g, i);
+          labelOf[i] = g;
+        }
+      if (labelOf[i] == 0) {
+        ++count[0];
+        SetTag(0, i);
+      }
+    }
+    const int tallest = *std::max_element(count.begin(), count.end());
+    count.fill(0);
+    // Every label stands at one height; label 0 is always placed.
+    const double labelTop = form->GroupLabel[0]->y();
+    const double cornerTop = form->box(0)->top();
+    const double cw = form->box(1)->width(), ch = form->box(1)->height();
+    double stepY = ch - 1;
+    if (labelTop - tallest * stepY < cornerTop) stepY = std::floor(labelTop - cornerTop) / (tallest + 1);
+    stepY = std::max(0.0, stepY);
+    QPointer<Form1> alive = form;
+    for (int i = 1; i <= n && alive; ++i) {
+      const int g = labelOf[i];
+      const QLabel* l = form->GroupLabel[g];
+      const double left = l->x() + l->width() / 2.0 - cw / 2;
+      const double top = l->y() - count[g] * stepY - ch;
+      if (GlideCard(i, left, top, Stacking::Back)) ++count[g];
+    }
+  } catch (const std::exception& e) {
+    ReportError(QString::fromLocal8Bit(e.what()));
+  }
+}
+
+void GroupCommand() {
+  if (M.arrangementRunning) return;
+  try {
+    Form1* form = Form1::instance();
+    ClearArrangedOverlays();
+    form->ShowCardView();
+    groupForm* d = groupForm::instance();
+    d->groupCombo->clear();
+    for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->groupCombo->addItem(M.fieldName[f]);
+    if (d->groupCombo->count() > 0) {
+      d->groupCombo->setCurrentIndex(0);
+      M.selectedField = 1;
+    }
+    if (d->ModalDialog() != QLatin1String("OK")) return;
+    const int f = M.selectedField;
+    if (f < 1 || f > M.numFields || f >= kFieldSlots) return;
+    GroupCards(f);
+    AnimateGroups(f);
+  } catch (const std::exception& e) {
+    ReportError(QString::fromLocal8Bit(e.what()));
+  }
+}
+
+}  // namespace zv

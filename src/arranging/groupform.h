@@ -1,0 +1,38 @@
+#pragma once
+// The group dialog "Group Cards": one field. Created on first use and only
+// hidden afterwards.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/okcancel.h"
+
+namespace zv {
+
+class groupForm : public ZDialog {
+  Q_OBJECT
+ public:
+  static groupForm* instance();
+  static groupForm* existing();
+
+  QLabel* DiBoxCaption = nullptr;
+  QLabel* Label1 = nullptr;
+  QComboBox* groupCombo = nullptr;
+  QPushButton* ok_but = nullptr;
+  QPushButton* cancel_but = nullptr;
+
+ public slots:
+  void groupCombo_Click(int index);
+  // Cancel hides the dialog as OK does.
+  void NoBut_Click() override;
+
+ private:
+  explicit groupForm(QWidget* parent);
+};
+
+// The group labels for field f: numGroups, captions, places; "Other" last.
+void GroupCards(int field);
+// Glides every card onto the stack above the label of its value.
+void AnimateGroups(int field);
+
+}  // namespace zv

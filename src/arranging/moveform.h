@@ -1,0 +1,38 @@
+#pragma once
+// The arrange dialog "Arrange Cards": six arrangements with a miniature preview.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <array>
+
+#include "controls/okcancel.h"
+
+namespace zv {
+
+class moveForm : public ZDialog {
+  Q_OBJECT
+ public:
+  static moveForm* instance();
+  static moveForm* existing();
+
+  QLabel* DiBoxCaption = nullptr;
+  QComboBox* moveCombo = nullptr;
+  QWidget* SmallScrn = nullptr;
+  std::array<QWidget*, 6> smallBox{};
+  QPushButton* YesBut = nullptr;
+  QPushButton* NoBut = nullptr;
+
+ public slots:
+  void moveCombo_Click();
+  // Cancel hides the dialog as OK does.
+  void NoBut_Click() override;
+
+ private:
+  explicit moveForm(QWidget* parent);
+};
+
+// Puts every card along an edge, at random or in the grid, at once.
+void ArrangeBy(const QString& entry);
+
+}  // namespace zv

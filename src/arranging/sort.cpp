@@ -1,0 +1,190 @@
+// Sort: the cards glide into a staircase ordered by one field.
+#include <QFont>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "arranging/arranging.h"
+#include "arranging/glide.h"
+#include "arranging/sortform.h"
+#include "database/module1.h"
+#include "database/textutil.h"
+#include "mainwindow/form1.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+QPointer<sortForm> g_sortForm;
+
+enum class KeyKind { Number, Text };
+
+// One body for the four sorts. Keys are read once; the selection scans the
+// unplaced cards in number order and takes the last card with the winning key,
+// so among equal keys the highest card number comes first.
+void SortCards(int field, KeyKind kind, bool up) {
+  const int n = std::min(M.numCards, kCardSlots - 1);
+  if (n <= 0 || field < 0 || field >= kFieldSlots) return;
+  Form1* form = Form1::instance();
+  ArrangementRun run;
+  try {
+    const StairSteps steps = SortStairSteps(n);
+    std::vector<double> num(n + 1);
+    std::vector<QString> text(n + 1);
+    for (int j = 1; j <= n; ++j) {
+      if (kind == KeyKind::Number)
+        num[j] = NumberValue(M.cardData[j][field]);
+      else
+        text[j] = CaseFold(M.cardData[j][field]);
+      M.cardPlaced[j] = false;
+    }
+    // -1, 0, 1 as key j stands to key k (k = 0: the running best).
+    double bestNum = 0;
+    QString bestText;
+    auto compare = [&](int j) {
+      if (kind == KeyKind::Number) return num[j] < bestNum ? -1 : (num[j] > bestNum ? 1 : 0);
+      const int c = text[j].compare(bestText, Qt::CaseSensitive);
+      return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    };
+    // The extreme key: the largest going up, the smallest going down (text
+    // going down starts from the empty text, which no key is below).
+    double extremeNum = num[1];
+    QString extremeText;
+    for (int j = 1; j <= n; ++j) {
+      if (kind == KeyKind::Number)
+        extremeNum = up ? std::max(extremeNum, num[j]) : std::min(extremeNum, num[j]);
+      else if (up && text[j].compare(extremeText, Qt::CaseSensitive) > 0)
+        extremeText = text[j];
+    }
+    const double cornerLeft = form->box(0)->left();
+    const double cornerTop = form->box(0)->top();
+    for (int k = 1; k <= n; ++k) {
+      bestNum = extremeNum;
+      bestText = extremeText;
+      int chosen = 0;
+      for (int j = 1; j <= n; ++j) {
+        if (M.cardPlaced[j]) continue;
+        const int c = compare(j);
+        if (up ? c <= 0 : c >= 0) {
+          chosen = j;
+          if (kind == KeyKind::Number)
+            bestNum = num[j];
+          else
+            bestText = text[j];
+        }
+      }
+      if (chosen == 0) continue;
+      if (GlideCard(chosen, cornerLeft + (k - 1) * steps.x, cornerTop + (k - 1) * steps.y, Stacking::Front))
+        M.cardPlaced[chosen] = true;
+    }
+  } catch (const std::exception& e) {
+    ReportError(QString::fromLocal8Bit(e.what()));
+  }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- the dialog
+
+sortForm* sortForm::existing() { return g_sortForm.data(); }
+
+sortForm* sortForm::instance() {
+  if (!g_sortForm) g_sortForm = new sortForm(Form1::existing());
+  return g_sortForm.data();
+}
+
+sortForm::sortForm(QWidget* parent) : ZDialog(parent) {
+  setWindowTitle(QStringLiteral("Sort Cards"));
+  setFixedSize(300, 210);
+  DiBoxCaption = new QLabel(QStringLiteral("Sort ?"), this);
+  DiBoxCaption->setGeometry(16, 8, 268, 32);
+  QFont big(QStringLiteral("Arial"), 16);
+  big.setBold(true);
+  DiBoxCaption->setFont(big);
+  Label1 = new QLabel(QStringLiteral("Sort by:"), this);
+  Label1->setGeometry(16, 56, 76, 24);
+  sortCombo = new QComboBox(this);
+  sortCombo->setGeometry(96, 54, 188, 26);
+  sortOpt[0] = new QRadioButton(QStringLiteral("Going Up"), this);
+  sortOpt[0]->setGeometry(96, 90, 188, 22);
+  sortOpt[0]->setChecked(true);
+  sortOpt[1] = new QRadioButton(QStringLiteral("Going Down"), this);
+  sortOpt[1]->setGeometry(96, 114, 188, 22);
+  ok_but = new QPushButton(QStringLiteral("OK"), this);
+  ok_but->setGeometry(40, 152, 100, 44);
+  cancel_but = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_but->setGeometry(160, 152, 100, 44);
+  setOkCancel(ok_but, cancel_but);
+  connect(sortCombo, &QComboBox::currentIndexChanged, this, &sortForm::sortCombo_Click);
+  for (int i = 0; i < 2; ++i)
+    connect(sortOpt[i], &QRadioButton::clicked, this, [this, i] { sortOpt_Click(i); });
+}
+
+void sortForm::sortCombo_Click(int index) {
+  if (index >= 0) M.selectedField = index + 1;
+}
+
+void sortForm::sortOpt_Click(int index) {
+  M.sortOrder = index == 1 ? QStringLiteral("CBA") : QStringLiteral("ABC");
+}
+
+void sortForm::NoBut_Click() {
+  M.dialogResult = QStringLiteral("Cancel");
+  hide();
+}
+
+// ---------------------------------------------------------------- sorting
+
+StairSteps SortStairSteps(int n) {
+  StairSteps s;
+  Form1* form = Form1::existing();
+  if (!form || n <= 0) return s;
+  const double cw = form->box(1)->width(), ch = form->box(1)->height();
+  s.x = std::floor((form->areaWidth() - form->box(0)->left() - cw) / n);
+  s.y = std::floor((form->areaHeight() - form->box(0)->top() - ch) / n);
+  s.x = std::clamp(s.x, 0.0, cw / 2);
+  s.y = std::clamp(s.y, 0.0, ch / 2);
+  return s;
+}
+
+void SortNumbersUp(int field) { SortCards(field, KeyKind::Number, true); }
+void SortNumbersDown(int field) { SortCards(field, KeyKind::Number, false); }
+void SortTextUp(int field) { SortCards(field, KeyKind::Text, true); }
+void SortTextDown(int field) { SortCards(field, KeyKind::Text, false); }
+
+void SortCommand() {
+  if (M.arrangementRunning) return;
+  try {
+    Form1* form = Form1::instance();
+    form->ShowCardView();
+    ClearArrangedOverlays();
+    sortForm* d = sortForm::instance();
+    d->sortCombo->clear();
+    for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->sortCombo->addItem(M.fieldName[f]);
+    if (d->sortCombo->count() > 0) {
+      d->sortCombo->setCurrentIndex(0);
+      M.selectedField = 1;
+    }
+    if (d->ModalDialog() != QLatin1String("OK")) return;
+    const int f = M.selectedField;
+    if (f < 1 || f > M.numFields || f >= kFieldSlots) return;
+    if (M.fieldType[f] == QLatin1String("Abc")) {
+      if (M.sortOrder == QLatin1String("CBA"))
+        SortTextDown(f);
+      else
+        SortTextUp(f);
+    } else {
+      if (M.sortOrder == QLatin1String("ABC"))
+        SortNumbersUp(f);
+      else
+        SortNumbersDown(f);
+    }
+  } catch (const std::exception&) {
+    platform().beep();
+    platform().messageBox(QStringLiteral("An error has occured sorting data. check your Database settings."),
+                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,139 @@
+// The Venn view: a rectangle with two overlapping circles, one per condition,
+// and every card glides into the region its values satisfy.
+#include <QFont>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "arranging/findform.h"
+#include "arranging/glide.h"
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+
+namespace zv {
+
+namespace {
+enum Region { Both = 0, FirstOnly = 1, SecondOnly = 2, Neither = 3 };
+constexpr double kArc = 3.455752;  // 1.1 x pi
+
+// Halves go to the even neighbour (444.5 gives 444).
+double RoundEven(double v) { return std::nearbyint(v); }
+
+void SetTitle(QLabel* l, const QString& text, int areaWidth) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(9.75);
+  f.setBold(true);
+  f.setUnderline(true);
+  l->setFont(f);
+  l->setTextFormat(Qt::PlainText);
+  l->setWordWrap(false);
+  l->setText(text);
+  l->adjustSize();
+  if (l->width() > areaWidth && areaWidth > 0) {
+    l->setWordWrap(true);
+    l->resize(areaWidth, l->heightForWidth(areaWidth));
+  }
+}
+
+// A title centred over its circle, kept inside the window.
+void PlaceTitle(QLabel* l, double centreX, double top, int areaWidth) {
+  double left = centreX - l->width() / 2.0;
+  left = std::clamp(left, 0.0, std::max(0.0, double(areaWidth - l->width())));
+  l->move(int(std::floor(left)), int(std::floor(top)));
+}
+}  // namespace
+
+void LayoutVennDiagram() {
+  Form1* form = Form1::instance();
+  const int aw = form->areaWidth(), ah = form->areaHeight();
+  QWidget* box = form->VennBox();
+  box->resize(std::max(0, aw - 15), std::max(0, ah - 55));
+  const int d = std::max(0, box->height() - 90);
+  QWidget* left = form->VennLeftCircle();
+  QWidget* right = form->VennRightCircle();
+  left->setGeometry(left->x(), box->y() + 73, d, d);
+  right->setGeometry(std::max(0, aw - d - 43), box->y() + 73, d, d);
+}
+
+QPointF VennCentre(int region, int k, int n) {
+  Form1* form = Form1::existing();
+  if (!form) return {};
+  const QWidget* c1 = form->VennLeftCircle();
+  const QWidget* c2 = form->VennRightCircle();
+  const double L1 = c1->x(), T1 = c1->y(), L2 = c2->x(), T2 = c2->y();
+  const double r = c1->width() / 2.0;
+  const double w = M.cardWidth, h = M.cardHeight;
+  const double share = n > 0 ? double(k) / n : 0;
+  const double t = kArc * share;
+  switch (region) {
+    case Both:
+      return {(L1 + L2) / 2 + r, T1 + h / 2 + 0.4 * r + share * (1.2 * r - h / 2)};
+    case FirstOnly:
+      return {L1 + r - std::sin(t) * (r - 0.75 * w), T1 + r + std::cos(t) * (r - 0.75 * w)};
+    case SecondOnly:
+      return {L2 + r + std::sin(t) * (r - 0.75 * w), T2 + r + std::cos(t) * (r - 0.75 * w)};
+    default:
+      return {w, T1 + 2 * r * share};
+  }
+}
+
+bool SlideCardTo(int card, int x, int y) {
+  Form1* form = Form1::existing();
+  if (!form || card < 1 || card >= kCardSlots) return false;
+  CardImage* b = form->box(card);
+  const double left = RoundEven(x - b->width() / 2.0);
+  const double top = RoundEven(y - b->height() / 2.0);
+  const bool arrived = GlideCard(card, left, top, Stacking::Keep);
+  if (arrived) M.cardPlaced[card] = true;
+  return arrived;
+}
+
+void ShowVennDiagram() {
+  Form1* form = Form1::instance();
+  const FindRequest& q = LastFindRequest();
+  ArrangementRun run;
+  LayoutVennDiagram();
+  // Each card's region, found once and kept for its glide.
+  const int n = std::clamp(M.numCards, 0, kCardSlots - 1);
+  std::vector<int> region(n + 1, Neither);
+  std::array<int, 4> count{}, placed{};
+  for (int card = 1; card <= n; ++card) {
+    const bool a = TestCondition(0, card), b = TestCondition(1, card);
+    region[card] = a && b ? Both : a ? FirstOnly : b ? SecondOnly : Neither;
+    ++count[region[card]];
+  }
+  if (findForm* d = findForm::existing()) d->hide();
+  ClearArrangedOverlays();
+  QWidget* shapes[3] = {form->VennLeftCircle(), form->VennRightCircle(), form->VennBox()};
+  for (QWidget* s : shapes) {
+    s->show();
+    s->raise();
+  }
+  const double r = form->VennLeftCircle()->width() / 2.0;
+  auto part = [](const FindCondition& c) { return c.fieldText + ' ' + c.comparison + ' ' + c.value; };
+  SetTitle(form->searchTitle, part(q.row[0]), form->areaWidth());
+  SetTitle(form->otherTitle, part(q.row[1]), form->areaWidth());
+  const double titleTop = std::max(0.0, form->VennLeftCircle()->y() - 1.5 * form->searchTitle->height());
+  PlaceTitle(form->searchTitle, form->VennLeftCircle()->x() + r, titleTop, form->areaWidth());
+  PlaceTitle(form->otherTitle, form->VennRightCircle()->x() + r, titleTop, form->areaWidth());
+  form->searchTitle->show();
+  form->searchTitle->raise();
+  form->otherTitle->show();
+  form->otherTitle->raise();
+  for (int card = 1; card <= n; ++card) {
+    const int g = region[card];
+    const QPointF c = VennCentre(g, placed[g], count[g]);
+    SlideCardTo(card, int(RoundEven(c.x())), int(RoundEven(c.y())));
+    if (Form1* f = Form1::existing()) {
+      if (g == Both || g == Neither)
+        f->box(card)->raise();
+      else
+        f->box(card)->lower();
+    }
+    ++placed[g];
+  }
+  if (findForm* d = findForm::existing()) d->vennTick->setChecked(false);
+}
+
+}  // namespace zv

@@ -1,0 +1,331 @@
+#include <QTest>
+#include <QTimer>
+
+#include "arranging/arranging.h"
+#include "arranging/findform.h"
+#include "arranging/frmspeed.h"
+#include "arranging_support.h"
+
+using namespace zv;
+using zvtest::ArrangingTest;
+
+namespace {
+int Twips(findForm* d) { return d->heightTwips(); }
+
+// Picks a field (by position), a comparison and a value in row r.
+void SetRow(findForm* d, int r, int field, const QString& comparison, const QString& value) {
+  d->fieldCombo[r]->setCurrentIndex(field);
+  d->compBox[r]->setCurrentText(comparison);
+  d->valBox[r]->setText(value);
+}
+
+// A find dialog prepared as the find command prepares it, without showing it.
+findForm* PreparedDialog() {
+  findForm* d = nullptr;
+  QTimer::singleShot(0, [&] {
+    d = findForm::existing();
+    QTest::mouseClick(findForm::existing()->YesBut, Qt::LeftButton);
+  });
+  FindCards();  // one empty find prepares the dialog; OK hides it and keeps it
+  return findForm::existing();
+}
+}  // namespace
+
+TEST_F(ArrangingTest, FindDialogOffersComparisonsByFieldTypeAndFiltersNumbers) {
+  MakeCards({});
+  M.fieldName[1] = "Name";
+  M.fieldName[2] = "Age";
+  M.fieldType[2] = "123";
+  M.fieldHasList[2] = true;
+  M.possAnswers[2][1] = "7";
+  findForm* d = PreparedDialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->windowTitle(), "Find");
+  EXPECT_EQ(d->fieldCombo[0]->currentIndex(), -1);
+  EXPECT_EQ(d->fieldTag(0), 1);
+  QStringList items;
+  for (int i = 0; i < d->compBox[0]->count(); ++i) items << d->compBox[0]->itemText(i);
+  EXPECT_EQ(items, (QStringList{"is", "is not", "includes", "starts with", "ends with", "comes before", "comes after"}));
+  EXPECT_TRUE(d->pullDownBut[0]->isHidden());
+  d->valBox[0]->setText("12a, b");  // a text row takes any text
+  EXPECT_EQ(d->valBox[0]->text(), "12a, b");
+  d->fieldCombo[0]->setCurrentIndex(1);
+  EXPECT_EQ(d->fieldTag(0), 2);
+  items.clear();
+  for (int i = 0; i < d->compBox[0]->count(); ++i) items << d->compBox[0]->itemText(i);
+  EXPECT_EQ(items, (QStringList{"=", ">", "<", ">=", "<=", "<>"}));
+  EXPECT_EQ(d->compBox[0]->currentIndex(), -1);
+  EXPECT_FALSE(d->pullDownBut[0]->isHidden());
+  EXPECT_EQ(d->valBox[0]->text(), "12");  // the value stays, filtered
+  const std::pair<const char*, const char*> typed[] = {{"12a", "12"}, {"1,5", "15"}, {"-3.5", "-3.5"},
+                                                       {"+2", "+2"}, {"1-2.3.", "1-2.3."}};
+  for (auto [in, out] : typed) {
+    d->valBox[0]->setText(in);
+    EXPECT_EQ(d->valBox[0]->text(), out) << in;
+  }
+  EXPECT_EQ(NumericCharsOnly("a1b-c.d+"), "1-.+");
+}
+
+TEST_F(ArrangingTest, FindDialogRowsJoinBoxesAndVennTick) {
+  MakeCards({});
+  findForm* d = PreparedDialog();
+  EXPECT_EQ(Twips(d), 3660);
+  EXPECT_TRUE(d->fieldCombo[1]->isHidden());
+  EXPECT_FALSE(d->rowInView(1));
+  EXPECT_FALSE(d->rowInView(2));
+  EXPECT_TRUE(d->vennTick->isHidden());
+  d->andOr[0]->setCurrentText("and");
+  EXPECT_EQ(Twips(d), 5500);
+  EXPECT_TRUE(d->rowInView(1));
+  EXPECT_FALSE(d->vennTick->isHidden());
+  EXPECT_FALSE(d->Logo2->isHidden());
+  d->andOr[0]->setCurrentText("or");
+  EXPECT_EQ(Twips(d), 5500);
+  EXPECT_TRUE(d->vennTick->isHidden());
+  d->andOr[0]->setCurrentText("and");
+  d->andOr[1]->setCurrentText("and");
+  EXPECT_EQ(Twips(d), 6500);
+  EXPECT_TRUE(d->rowInView(2));
+  EXPECT_TRUE(d->vennTick->isHidden());
+  d->andOr[1]->setCurrentText(" ");
+  EXPECT_EQ(Twips(d), 6300);
+  EXPECT_FALSE(d->rowInView(2));
+  EXPECT_FALSE(d->vennTick->isHidden());
+  // "and" to "or" with three rows: row 2 leaves the view and no longer counts.
+  d->andOr[1]->setCurrentText("or");
+  d->andOr[0]->setCurrentText("or");
+  EXPECT_EQ(Twips(d), 5500);
+  EXPECT_FALSE(d->rowInView(2));
+  EXPECT_EQ(d->request().join[0], "or");
+  EXPECT_EQ(d->request().join[1], " ");
+  // Blanking the first join box hides row 1 and resets the second box.
+  d->andOr[0]->setCurrentText(" ");
+  EXPECT_EQ(Twips(d), 3660);
+  EXPECT_TRUE(d->fieldCombo[1]->isHidden());
+  EXPECT_EQ(d->andOr[1]->currentText(), " ");
+  EXPECT_EQ(d->request().join[0], " ");
+}
+
+TEST_F(ArrangingTest, FindDialogAnswerList) {
+  MakeCards({});
+  M.fieldName[1] = "Pet";
+  M.fieldName[2] = "Food";
+  M.fieldHasList[1] = M.fieldHasList[2] = true;
+  for (int k = 1; k <= 5; ++k) M.possAnswers[1][k] = QStringLiteral("pet%1").arg(k);
+  for (int k = 1; k <= 3; ++k) M.possAnswers[2][k] = QStringLiteral("food%1").arg(k);
+  findForm* d = PreparedDialog();
+  d->andOr[0]->setCurrentText("and");
+  d->fieldCombo[0]->setCurrentIndex(0);
+  d->fieldCombo[1]->setCurrentIndex(1);
+  d->pullDownBut_Click(0);
+  EXPECT_FALSE(d->AnswerHolder->isHidden());
+  EXPECT_EQ(d->answerTag(), 0);
+  EXPECT_EQ(d->AnswerHolder->y(), d->pullDownBut[0]->geometry().bottom() + 2);
+  EXPECT_EQ(d->possAnswer[5]->text(), "pet5");
+  // Another row's button moves the list there and refills it; labels 4 and 5 are emptied.
+  d->pullDownBut_Click(1);
+  EXPECT_EQ(d->answerTag(), 1);
+  EXPECT_EQ(d->possAnswer[1]->text(), "food1");
+  EXPECT_EQ(d->possAnswer[4]->text(), "");
+  EXPECT_LE(d->AnswerHolder->geometry().bottom(), d->height());  // fits inside the dialog
+  EXPECT_EQ(d->AnswerHolder->geometry().bottom(), d->pullDownBut[1]->y() - 1);  // opened above its button
+  d->possAnswer_MouseMove(2);
+  EXPECT_EQ(d->possAnswer[2]->palette().color(QPalette::Window), QColor(0, 0, 128));
+  EXPECT_EQ(d->possAnswer[1]->palette().color(QPalette::Window), QColor(Qt::white));
+  QTest::mouseClick(d->possAnswer[2], Qt::LeftButton);
+  EXPECT_EQ(d->valBox[1]->text(), "food2");
+  EXPECT_TRUE(d->AnswerHolder->isHidden());
+  EXPECT_EQ(d->answerTag(), -1);
+  // The same button twice toggles; row 0's list always opens below and stays inside.
+  d->pullDownBut_Click(0);
+  d->pullDownBut_Click(0);
+  EXPECT_TRUE(d->AnswerHolder->isHidden());
+  d->andOr[0]->setCurrentText(" ");
+  d->pullDownBut_Click(0);
+  EXPECT_GT(d->AnswerHolder->y(), d->pullDownBut[0]->y());
+  EXPECT_LE(d->AnswerHolder->geometry().bottom(), d->height());
+  // Choosing a field empties every answer label.
+  d->fieldCombo[0]->setCurrentIndex(1);
+  for (int k = 1; k <= 12; ++k) EXPECT_TRUE(d->possAnswer[k]->text().isEmpty());
+  EXPECT_TRUE(d->AnswerHolder->isHidden());
+}
+
+struct CondCase {
+  const char* value;  // the card's value
+  const char* comparison;
+  const char* wanted;
+  bool folded;
+  bool sensitive;
+};
+
+TEST_F(ArrangingTest, TestConditionComparesTextAndNumbers) {
+  MakeCards({""});
+  const CondCase text[] = {
+      {"Cat", "is", "cat", true, false},       {"cats", "is", "cat", false, false},
+      {"cat", "is not", "cat", false, false},  {"dog", "is not", "cat", true, true},
+      {"Tomcat", "includes", "CAT", true, false}, {"abc", "includes", "", true, true},
+      {"", "includes", "", false, false},      {"abc", "starts with", "AB", true, false},
+      {"", "starts with", "", true, true},     {"abc", "ends with", "bc", true, true},
+      {"abc", "ends with", "", true, true},    {"apple", "comes before", "Banana", true, false},
+      {"10", "comes before", "9", true, true}, {"ab", "comes before", "abc", true, true},
+      {"x", "comes before", "", false, false}, {"x", "comes after", "", true, true},
+      {"", "comes after", "", false, false},   {"", "is", "", true, true},
+      {"cat", "", "cat", false, false},        {"cat", "equals", "cat", false, false},
+  };
+  for (const CondCase& c : text) {
+    for (bool sensitive : {false, true}) {
+      M.caseSensitive = sensitive;
+      M.cardData[1][1] = c.value;
+      FindCondition cond{1, "Name", c.comparison, c.wanted};
+      EXPECT_EQ(TestCondition(cond, 1), sensitive ? c.sensitive : c.folded)
+          << c.value << " " << c.comparison << " " << c.wanted << " sensitive " << sensitive;
+    }
+  }
+  M.caseSensitive = true;
+  M.cardData[1][1] = "apple";
+  EXPECT_TRUE(TestCondition(FindCondition{1, "", "comes after", "Banana"}, 1));
+
+  M.fieldType[2] = "123";
+  const CondCase numbers[] = {
+      {"", "=", "", true, true},          {"abc", "=", "0", true, true},  {"12abc", "=", "12", true, true},
+      {"1.2.3", "=", "1.2", true, true},  {"5", "<>", "5", false, false}, {"5", ">", "4.5", true, true},
+      {"5", "<", "-6", false, false},     {"5", ">=", "5", true, true},   {"5", "<=", "4", false, false},
+      {" 7", "=", "7", true, true},       {"7", "", "7", false, false},
+  };
+  for (const CondCase& c : numbers) {
+    M.cardData[1][2] = c.value;
+    EXPECT_EQ(TestCondition(FindCondition{2, "Age", c.comparison, c.wanted}, 1), c.folded)
+        << c.value << " " << c.comparison << " " << c.wanted;
+  }
+}
+
+TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
+  MakeCards({"Bob", "Ann", "Bea", "Cy"});
+  M.fieldName[1] = "Name";
+  M.fieldName[2] = "Age";
+  M.fieldType[2] = "123";
+  const char* ages[] = {"", "9", "8", "8", "12"};
+  for (int i = 1; i <= 4; ++i) {
+    M.cardData[i][2] = ages[i];
+    form->box(i)->setPos(100 * i, 300);
+  }
+  bool locked = true;
+  clock.onFrame = [&](int) { locked = locked && M.arrangementRunning; };
+  QTimer::singleShot(0, [] {
+    findForm* d = findForm::existing();
+    SetRow(d, 0, 0, "starts with", "b");
+    d->andOr[0]->setCurrentText("and");
+    SetRow(d, 1, 1, ">", "7");
+    QTest::mouseClick(d->YesBut, Qt::LeftButton);
+  });
+  FindCards();
+  EXPECT_TRUE(locked);
+  EXPECT_FALSE(M.arrangementRunning);
+  EXPECT_EQ(FrmSpeed::existing(), nullptr);
+  EXPECT_EQ(FoundCount(), 2);
+  // The conditions were copied at OK: the dialog changing afterwards changes nothing.
+  findForm::existing()->valBox[0]->setText("zzz");
+  EXPECT_TRUE(TestCondition(0, 1));
+  EXPECT_EQ(Pos(1), QPointF(100, 560 * 0.25));
+  EXPECT_EQ(Pos(3), QPointF(300, 560 * 0.25));
+  EXPECT_EQ(Pos(2), QPointF(200, 560 - 16 - 60));
+  EXPECT_EQ(Pos(4), QPointF(400, 560 - 16 - 60));
+  EXPECT_EQ(form->searchTitle->text(), "Search for: Name starts with b and Age > 7");
+  EXPECT_FALSE(form->searchTitle->isHidden());
+  EXPECT_EQ(form->searchTitle->y(), 48);
+  EXPECT_EQ(form->searchTitle->x(), 400 - form->searchTitle->width() / 2);
+  EXPECT_EQ(form->searchTitle->textFormat(), Qt::PlainText);
+  ASSERT_EQ(sp->notices.size(), 1);
+  EXPECT_EQ(sp->notices[0].title, "Find Results");
+  EXPECT_EQ(sp->notices[0].text, "Number of cards found: 2");
+  EXPECT_EQ(sp->beeps, 1);
+  // The dialog stays loaded, hidden; the next command's overlays clearing hides the title.
+  ASSERT_NE(findForm::existing(), nullptr);
+  EXPECT_TRUE(findForm::existing()->isHidden());
+  QTimer::singleShot(0, [] { QTest::mouseClick(findForm::existing()->NoBut, Qt::LeftButton); });
+  FindCards();
+  EXPECT_TRUE(form->searchTitle->isHidden());
+  EXPECT_EQ(sp->notices.size(), 1);
+}
+
+TEST_F(ArrangingTest, FindJoinsAndCounts) {
+  // Values 1..6 in a number field; row 0 "< 3", row 1 "> 4", row 2 "= 2".
+  MakeCards({"1", "2", "3", "4", "5", "6"}, "123");
+  struct Case {
+    const char* j0;
+    const char* j1;
+    int found;
+  } cases[] = {{" ", " ", 2}, {"and", " ", 0}, {"or", " ", 4}, {"and", "and", 0},
+               {"or", "or", 4}, {"and", "or", 1}, {"or", "and", 2}};
+  for (const Case& c : cases) {
+    FindRequest q;
+    q.row[0] = {1, "", "<", "3"};
+    q.row[1] = {1, "", ">", "4"};
+    q.row[2] = {1, "", "=", "2"};
+    QTimer::singleShot(0, [&] {
+      findForm* d = findForm::existing();
+      for (int r = 0; r < 3; ++r) {
+        if (r == 1) d->andOr[0]->setCurrentText(c.j0);
+        if (r == 2) d->andOr[1]->setCurrentText(c.j1);
+        if (r == 0 || d->rowInView(r)) SetRow(d, r, 0, q.row[r].comparison, q.row[r].value);
+      }
+      QTest::mouseClick(d->YesBut, Qt::LeftButton);
+    });
+    FindCards();
+    EXPECT_EQ(FoundCount(), c.found) << c.j0 << "|" << c.j1;
+  }
+  // No comparison picked: nothing is found and every card goes to the bottom.
+  QTimer::singleShot(0, [] { QTest::mouseClick(findForm::existing()->YesBut, Qt::LeftButton); });
+  FindCards();
+  EXPECT_EQ(FoundCount(), 0);
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(Pos(i).y(), 560 - 16 - 60);
+  EXPECT_EQ(sp->notices.last().text, "Number of cards found: 0");
+}
+
+TEST_F(ArrangingTest, FindCancelOrCloseBoxSearchesNothing) {
+  MakeCards({"a"});
+  form->GroupLabel[0]->show();
+  QTimer::singleShot(0, [] {
+    findForm* d = findForm::existing();
+    SetRow(d, 0, 0, "is", "a");
+    d->close();  // the close box
+  });
+  FindCards();
+  EXPECT_EQ(Pos(1), QPointF(300, 300));
+  EXPECT_TRUE(sp->notices.isEmpty());
+  EXPECT_TRUE(form->GroupLabel[0]->isHidden());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(findForm::existing(), nullptr);  // unloaded: the next find makes it afresh
+  QTimer::singleShot(0, [] { QTest::mouseClick(findForm::existing()->NoBut, Qt::LeftButton); });
+  FindCards();
+  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_TRUE(sp->notices.isEmpty());
+}
+
+TEST_F(ArrangingTest, StoppedFindStillCountsEveryMatch) {
+  MakeCards({"x", "x", "x"});
+  clock.onFrame = [&](int f) {
+    if (f == 3) FrmSpeed::existing()->close();
+  };
+  QTimer::singleShot(0, [] {
+    SetRow(findForm::existing(), 0, 0, "is", "X");
+    QTest::mouseClick(findForm::existing()->YesBut, Qt::LeftButton);
+  });
+  FindCards();
+  EXPECT_EQ(FoundCount(), 3);
+  EXPECT_EQ(Pos(3), QPointF(300, 300));
+  EXPECT_NE(Pos(1).y(), 140);
+  EXPECT_EQ(sp->notices.last().text, "Number of cards found: 3");
+}
+
+TEST_F(ArrangingTest, LongSearchTitleStaysInsideTheWindow) {
+  MakeCards({"x"});
+  Shrink(300, 400);
+  QTimer::singleShot(0, [] {
+    SetRow(findForm::existing(), 0, 0, "includes", QString(80, QChar('w')) + " and more words here");
+    QTest::mouseClick(findForm::existing()->YesBut, Qt::LeftButton);
+  });
+  FindCards();
+  EXPECT_GE(form->searchTitle->x(), 0);
+  EXPECT_LE(form->searchTitle->geometry().right(), 299);
+}

@@ -1,0 +1,138 @@
+#include <QTest>
+#include <QTimer>
+
+#include "arranging/arranging.h"
+#include "arranging/frmspeed.h"
+#include "arranging/groupform.h"
+#include "arranging_support.h"
+
+using namespace zv;
+using zvtest::ArrangingTest;
+
+namespace {
+QStringList Captions(Form1* form) {
+  QStringList c;
+  for (int g = 1; g <= M.numGroups; ++g) c << form->GroupLabel[g]->text();
+  return c;
+}
+}  // namespace
+
+struct GroupCase {
+  const char* name;
+  std::vector<QString> values;
+  bool caseSensitive;
+  QStringList captions;
+};
+
+TEST_F(ArrangingTest, GroupLabelsMostFrequentFirstThenOther) {
+  std::vector<QString> twelve;
+  QStringList eleven;
+  for (int i = 1; i <= 12; ++i) twelve.push_back(QStringLiteral("v%1").arg(i));
+  for (int i = 1; i <= 11; ++i) eleven << QStringLiteral("v%1").arg(i);
+  const GroupCase cases[] = {
+      {"counts 2, 3, 3", {"A", "B", "C", "B", "C", "A", "B", "C"}, false, {"B", "C", "A"}},
+      {"folded together, first spelling", {"Red", "RED", "red"}, false, {"Red"}},
+      {"case sensitive", {"Red", "RED", "Red"}, true, {"Red", "RED"}},
+      {"empty values", {"", "x", ""}, false, {"", "x"}},
+      {"a value Other", {"Other", "x"}, false, {"Other", "x"}},
+      {"at most eleven", twelve, false, eleven},
+      {"no cards", {}, false, {}},
+  };
+  for (const GroupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeCards(c.values);
+    M.caseSensitive = c.caseSensitive;
+    GroupCards(1);
+    EXPECT_EQ(Captions(form), c.captions);
+    EXPECT_EQ(M.numGroups, c.captions.size());
+    const int w = 800 / (M.numGroups + 1);
+    for (int g = 1; g <= M.numGroups; ++g) {
+      EXPECT_FALSE(form->GroupLabel[g]->isHidden());
+      EXPECT_EQ(form->GroupLabel[g]->geometry(), QRect((g - 1) * w, 542, w, 18));
+    }
+    EXPECT_EQ(form->GroupLabel[0]->text(), "Other");
+    EXPECT_EQ(form->GroupLabel[0]->geometry(), QRect(M.numGroups * w, 542, w, 18));
+    EXPECT_FALSE(form->GroupLabel[0]->isHidden());
+    EXPECT_EQ(form->GroupLabel[0]->textFormat(), Qt::PlainText);
+  }
+}
+
+TEST_F(ArrangingTest, GroupStacksCardsOnTheirLabelsEachArrivalBehind) {
+  // Three values in an 800 x 560 window, label height 18, cards 80 x 60.
+  MakeCards({"Cat", "Dog", "cat", "Fish", "CAT", "Hen"});
+  M.cardData[6][1] = "Hen";
+  GroupCards(1);
+  ASSERT_EQ(Captions(form), (QStringList{"Cat", "Dog", "Fish", "Hen"}));
+  // Five columns of 160: the labels at 0, 160, 320, 480 and "Other" at 640.
+  AnimateGroups(1);
+  EXPECT_EQ(Pos(1), QPointF(40, 482));
+  EXPECT_EQ(Pos(3), QPointF(40, 423));
+  EXPECT_EQ(Pos(5), QPointF(40, 364));
+  EXPECT_EQ(Pos(2), QPointF(200, 482));
+  EXPECT_EQ(Pos(4), QPointF(360, 482));
+  EXPECT_EQ(GroupLabelTag(1), "5");
+  EXPECT_EQ(GroupLabelTag(2), "2");
+  EXPECT_EQ(GroupLabelTag(4), "6");
+  // Each newly arrived card went behind: the lower card covers the one above.
+  auto stack = [&](int c) { return form->children().indexOf(form->box(c)); };
+  EXPECT_GT(stack(1), stack(3));
+  EXPECT_GT(stack(3), stack(5));
+  EXPECT_FALSE(M.arrangementRunning);
+  EXPECT_EQ(FrmSpeed::existing(), nullptr);
+}
+
+TEST_F(ArrangingTest, GroupSendsUnlabelledCardsToOtherAndSqueezesTallStacks) {
+  // Nine cards of one value, three of others: 9 x 59 rises above the corner,
+  // so the step becomes (542 - 40) / 10.
+  std::vector<QString> values(9, QStringLiteral("same"));
+  for (int i = 1; i <= 11; ++i) values.push_back(QStringLiteral("u%1").arg(i));
+  MakeCards(values);  // 20 cards, 12 values: "u11" gets no label
+  GroupCards(1);
+  ASSERT_EQ(M.numGroups, 11);
+  EXPECT_EQ(form->GroupLabel[11]->text(), "u10");
+  AnimateGroups(1);
+  const int w = 800 / 12;
+  for (int k = 0; k < 9; ++k) EXPECT_DOUBLE_EQ(Pos(k + 1).y(), 542 - k * 50.2 - 60) << "card " << k + 1;
+  EXPECT_DOUBLE_EQ(Pos(1).x(), w / 2.0 - 40);
+  EXPECT_EQ(Pos(20), QPointF(11 * w + w / 2.0 - 40, 482));
+  EXPECT_EQ(GroupLabelTag(0), "20");
+  // A window too small for any stack: the step stops at 0.
+  Shrink(300, 50);
+  GroupCards(1);
+  AnimateGroups(1);
+  EXPECT_EQ(Pos(9).y(), Pos(1).y());
+}
+
+TEST_F(ArrangingTest, GroupCommandAsksThenGroupsCancelShowsNoLabels) {
+  MakeCards({"x", "y"});
+  M.fieldName[2] = "Colour";
+  M.cardData[1][2] = "Blue";
+  M.cardData[2][2] = "blue";
+  form->searchTitle->show();
+  QTimer::singleShot(0, [] {
+    groupForm* d = groupForm::existing();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), "Group Cards");
+    EXPECT_EQ(d->groupCombo->count(), 3);
+    QTest::mouseClick(d->cancel_but, Qt::LeftButton);
+  });
+  GroupCommand();
+  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_TRUE(form->searchTitle->isHidden());
+  EXPECT_TRUE(form->GroupLabel[0]->isHidden());
+  EXPECT_EQ(Pos(1), QPointF(300, 300));
+  ASSERT_NE(groupForm::existing(), nullptr);  // hidden, not closed
+  EXPECT_FALSE(groupForm::existing()->animation()->running());
+
+  QTimer::singleShot(0, [] {
+    groupForm* d = groupForm::existing();
+    d->groupCombo->setCurrentIndex(1);
+    QTest::mouseClick(d->ok_but, Qt::LeftButton);
+  });
+  GroupCommand();
+  EXPECT_EQ(M.selectedField, 2);
+  EXPECT_EQ(Captions(form), QStringList{"Blue"});
+  EXPECT_EQ(Pos(1), QPointF(200 - 40, 542 - 60));
+  EXPECT_EQ(Pos(2), QPointF(200 - 40, 542 - 60 - 59));
+  EXPECT_FALSE(groupForm::existing()->animation()->running());
+}
