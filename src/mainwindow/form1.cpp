@@ -320,6 +320,16 @@ void Form1::BuildTablePanel() {
   gridScroll->setObjectName(QStringLiteral("gridScroll"));
   gridScroll->setGeometry(100, 8, 21, 100);
   gridScroll->setRange(0, 0);
+  // The bar's last 5 pixels stand past the window's edge: draw it in the rest.
+  gridScroll->setStyleSheet(QStringLiteral(
+      "QScrollBar:vertical { background: transparent; width: 21px; margin: 0; border: none; }"
+      "QScrollBar::groove:vertical { background: transparent; }"
+      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
+      "  background: #d3e2f0; border-radius: 6px; margin: 0 7px 0 2px; }"
+      "QScrollBar::handle:vertical { background: #3fa7d6; border: 1px solid #2b6f92; border-radius: 6px;"
+      "  min-height: 36px; margin: 0 7px 0 2px; }"
+      "QScrollBar::handle:vertical:hover { background: #56b6e0; }"
+      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"));
   connect(gridScroll, &QScrollBar::valueChanged, this, &Form1::gridScroll_Change);
 
   editBox = new QLineEdit(tablePanel);
