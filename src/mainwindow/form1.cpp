@@ -170,7 +170,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setWindowIcon(QIcon(QStringLiteral(":/pictures/logo.svg")));
-  backgroundColour_ = ColourFromNumber(0x8000000FLL);
   resize(800, 600);
   BuildBand();
   BuildTablePanel();
@@ -217,7 +216,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   surface_ = QImage(M.cardWidth, M.cardHeight, QImage::Format_RGB32);
   surface_.fill(Qt::white);
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, backgroundColour_);
+  pal.setColor(QPalette::Window, ColourFromNumber(0x8000000FLL));
   setPalette(pal);
   setMinimumSize(minimumArea());
   M.view = this;
@@ -378,9 +377,8 @@ void Form1::ApplyBorderColour(const QString& text) {
 void Form1::ApplyBackgroundColour(const QString& text) {
   qint64 n = 0;
   if (!ParseColourNumber(text, &n)) return;  // not a number: the colour in force stays
-  backgroundColour_ = ColourFromNumber(n);
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, backgroundColour_);
+  pal.setColor(QPalette::Window, ColourFromNumber(n));
   setPalette(pal);
   update();
 }
@@ -454,7 +452,7 @@ void Form1::showEvent(QShowEvent* e) {
 
 void Form1::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), backgroundColour_);
+  p.fillRect(rect(), palette().color(QPalette::Window));
   if (!mapPicture_.isNull()) p.drawImage(0, 0, mapPicture_);
 }
 

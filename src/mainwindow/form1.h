@@ -160,7 +160,8 @@ class Form1 : public QWidget, public DbView {
   // ---- colours in force ----
   QColor titleColour() const { return titleColour_; }
   QColor borderColour() const { return borderColour_; }
-  QColor backgroundColour() const { return backgroundColour_; }
+  // The window's background colour (its palette's window colour).
+  QColor backgroundColour() const { return palette().color(QPalette::Window); }
   // Applies a colour text: only a colour number changes the colour in force.
   void ApplyBorderColour(const QString& text);
   void ApplyBackgroundColour(const QString& text);
@@ -221,7 +222,6 @@ class Form1 : public QWidget, public DbView {
   bool loading_ = false;
   QColor titleColour_ = Qt::black;
   QColor borderColour_ = Qt::black;
-  QColor backgroundColour_;
   std::array<CardImage*, kCardSlots> box_{};
   QWidget* selectBox_ = nullptr;
   QImage surface_;

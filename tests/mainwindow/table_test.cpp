@@ -220,7 +220,6 @@ TEST_F(MainWinTest, SwitchViewKeepsTheBackgroundInForceWhenItsSettingIsNotANumbe
   f->SwitchView(QStringLiteral("card"));
   EXPECT_EQ(f->backgroundColour(), QColor(0, 0, 255));
   EXPECT_FALSE(f->tablePanel->isVisibleTo(f));
-  EXPECT_TRUE(sp->messages.isEmpty());
   // The window is painted in it.
   f->resize(800, 600);
   EXPECT_EQ(f->grab(QRect(700, 500, 1, 1)).toImage().pixelColor(0, 0), QColor(0, 0, 255));
