@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "controls/custommsgbox.h"
+#include "controls/formex.h"
 #include "controls/hovertip.h"
 #include "controls/okcancel.h"
 #include "controls/picturebutton.h"
@@ -64,6 +65,17 @@ TEST_F(ControlsTest, CustomMsgBoxBeepsThenShowsTheNotice) {
   ASSERT_EQ(sp->notices.size(), 1);
   EXPECT_EQ(sp->notices[0].title, QStringLiteral("Making Graphs"));
   EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+TEST_F(ControlsTest, WindowAddOnKeepsItsWindowAboveAndShown) {
+  QWidget panel;
+  panel.show();
+  zv::FormEx ex(&panel);
+  ex.setKeepAbove(true);
+  EXPECT_TRUE(panel.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(panel.isVisible());
+  ex.setKeepAbove(false);
+  EXPECT_FALSE(panel.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(ControlsTest, EveryOkCancelFrameIsAPicture) {

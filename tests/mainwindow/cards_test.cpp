@@ -165,6 +165,13 @@ TEST_F(MainWinTest, ApplyCardSizeAndSelectionOutline) {
   f->ShowSelectBox(2);  // a hidden image still gets the outline
   EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
   EXPECT_EQ(f->SelectBox()->geometry(), QRect(48, 68, 84, 28));
+
+  // The outline is drawn in the border colour, 3 pixels wide, clear inside.
+  f->ApplyBorderColour(QStringLiteral("255"));
+  const QImage outline = f->SelectBox()->grab().toImage();
+  EXPECT_EQ(outline.pixelColor(0, 10), QColor(255, 0, 0));
+  EXPECT_EQ(outline.pixelColor(2, 10), QColor(255, 0, 0));
+  EXPECT_NE(outline.pixelColor(10, 10), QColor(255, 0, 0));
 }
 
 // ---- loading ----
