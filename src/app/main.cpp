@@ -1,6 +1,7 @@
 // Zorvane: a visual card database for primary-school pupils.
 #include <QApplication>
 
+#include "mainwindow/startup.h"
 #include "platform/qt_platform.h"
 
 int main(int argc, char** argv) {
@@ -8,7 +9,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Zorvane"));
   zv::QtPlatform qtPlatform;
   zv::setPlatform(&qtPlatform);
-  int rc = 0;
+  const int rc = zv::Main();
   zv::setPlatform(nullptr);
   return rc;
 }

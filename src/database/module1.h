@@ -99,6 +99,10 @@ struct Module1 {
   double dragX = 0;
   double dragY = 0;
 
+  // --- the table view's drop target (grid row and column) ---
+  int gridRow = 0;
+  int gridCol = 0;
+
   // --- opening databases: the icon file dialog and the design dialog ---
   QString browserChoice;                   // the name or path the file dialog hands back
   QString upLevel = QStringLiteral("False");   // [UpLevel] Status as the file dialog read it

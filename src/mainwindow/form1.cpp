@@ -1,13 +1,31 @@
 #include "mainwindow/form1.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QUrl>
 
 #include <cmath>
 
+#include "controls/hovertip.h"
+#include "controls/picturebutton.h"
 #include "database/dbfiles.h"
+#include "database/settings.h"
 #include "database/textutil.h"
 #include "platform/platform.h"
+#include "teacher/teacher.h"
 
 namespace zv {
 
@@ -21,6 +39,108 @@ QString PadPosition(double v) {
   if (s.size() < 4) s = QStringLiteral("0000").left(4 - s.size()) + s;
   return s;
 }
+
+const QString kUnableToOpen = QStringLiteral("Unable to open Database. It may be corrupt or removed.");
+const QString kDbReadProblem =
+    QStringLiteral("There was a problem reading your database, some of the data may be missing");
+
+// The selection outline: a 3-pixel frame in the border colour, see-through inside.
+class SelectOutline : public QWidget {
+ public:
+  explicit SelectOutline(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  void setColour(const QColor& c) {
+    colour_ = c;
+    update();
+  }
+  const QColor& colour() const { return colour_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(QPen(colour_, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+  }
+
+ private:
+  QColor colour_ = Qt::black;
+};
+
+// A plain filled rectangle (the band's background, the groove lines).
+class FilledBlock : public QWidget {
+ public:
+  FilledBlock(QWidget* parent, const QColor& c) : QWidget(parent), colour_(c) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  void setColour(const QColor& c) {
+    colour_ = c;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
+
+ private:
+  QColor colour_;
+};
+
+// Column 1 of the table shows card pictures filling their cell.
+class PictureCellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+    const QVariant v = index.data(Qt::DecorationRole);
+    if (index.row() == 0 || !v.canConvert<QPixmap>()) {
+      QStyledItemDelegate::paint(p, opt, index);
+      return;
+    }
+    const QPixmap pix = v.value<QPixmap>();
+    if (pix.isNull()) return;
+    QSize s = pix.size().scaled(opt.rect.size() - QSize(4, 4), Qt::KeepAspectRatio);
+    QRect r(QPoint(0, 0), s);
+    r.moveCenter(opt.rect.center());
+    p->drawPixmap(r, pix);
+    p->setPen(QColor(90, 90, 90));
+    p->drawRect(r.adjusted(0, 0, -1, -1));
+  }
+};
+
+// The grid takes dropped picture files.
+class DropGrid : public QTableWidget {
+ public:
+  DropGrid(Form1* form, QWidget* parent) : QTableWidget(parent), form_(form) {
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+  }
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    QStringList files;
+    for (const QUrl& u : e->mimeData()->urls())
+      if (u.isLocalFile()) files << u.toLocalFile();
+    e->acceptProposedAction();
+    form_->Grid_OLEDragDrop(files, viewport()->mapTo(this, e->position().toPoint()));
+  }
+
+ private:
+  Form1* form_;
+};
+
+QFont ChildFont(int points, bool bold = false) {
+  QFont f(QStringLiteral("Comic Sans MS"), points);
+  f.setBold(bold);
+  return f;
+}
+
 }  // namespace
 
 QString ReleaseSuffix() {
@@ -47,14 +167,19 @@ void Form1::destroyInstance() {
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_DeleteOnClose, false);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setWindowIcon(QIcon(QStringLiteral(":/pictures/logo.svg")));
   resize(800, 600);
+  BuildBand();
+  BuildTablePanel();
   for (int i = 0; i < kCardSlots; ++i) {
     box_[i] = new CardImage(i, this);
     box_[i]->setPos(0, 0);
   }
   box_[0]->setPos(4, 40);
-  selectBox_ = new QWidget(this);
-  selectBox_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  selectBox_ = new SelectOutline(this);
+  selectBox_->resize(M.cardWidth + 6, M.cardHeight + 6);
   selectBox_->hide();
   for (int i = 0; i < kGroupLabels; ++i) {
     GroupLabel[i] = new QLabel(this);
@@ -69,9 +194,31 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   otherTitle->hide();
   refreshTimer = new QTimer(this);
   refreshTimer->setInterval(2000);
-  connect(refreshTimer, &QTimer::timeout, this, [this] { LoadAllCards(); });
+  connect(refreshTimer, &QTimer::timeout, this, &Form1::refreshTimer_Timer);
+
+  auto oneShot = [this](int ms) {
+    auto* t = new QTimer(this);
+    t->setSingleShot(true);
+    t->setInterval(ms);
+    return t;
+  };
+  tmrDelCard = oneShot(2);
+  TMF = oneShot(10);
+  tmrClue = oneShot(2);
+  connect(tmrDelCard, &QTimer::timeout, this, &Form1::tmrDelCard_Timer);
+  connect(TMF, &QTimer::timeout, this, &Form1::TMF_Timer);
+  connect(tmrClue, &QTimer::timeout, this, &Form1::tmrClue_Timer);
+  tmrDelCard->start();  // runs once right after the window is created
+
+  TTP1 = new HoverTip(this);
+  TTP2 = new HoverTip(this);
+
   surface_ = QImage(M.cardWidth, M.cardHeight, QImage::Format_RGB32);
   surface_.fill(Qt::white);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ColourFromNumber(0x8000000FLL));
+  setPalette(pal);
+  setMinimumSize(minimumArea());
   M.view = this;
   SetupMenusAndCards();
 }
@@ -81,11 +228,232 @@ Form1::~Form1() {
   if (g_form1 == this) g_form1 = nullptr;
 }
 
-void Form1::Form_Load() { setWindowTitle(QStringLiteral("[No Database] - Zorvane") + ReleaseSuffix()); }
+void Form1::BuildBand() {
+  toolbarBlock = new FilledBlock(this, ColourFromNumber(0x8000000FLL));
+  toolbarBlock->setObjectName(QStringLiteral("toolbarBlock"));
+  menuGreyLine = new FilledBlock(this, QColor(128, 128, 128));
+  menuWhiteLine = new FilledBlock(this, QColor(255, 255, 255));
+  toolbarBlock->setGeometry(0, 0, 800, 33);
+  menuGreyLine->setGeometry(0, 32, 800, 1);
+  menuWhiteLine->setGeometry(0, 33, 800, 1);
+
+  cmdQuestion = new PictureButton(this);
+  cmdQuestion->setObjectName(QStringLiteral("cmdQuestion"));
+  cmdQuestion->setGeometry(335, 0, 41, 33);
+  cmdQuestion->setPicture(QIcon(QStringLiteral(":/pictures/clue.svg")));
+  cmdQuestion->hide();
+  connect(cmdQuestion, &QAbstractButton::clicked, this, &Form1::cmdQuestion_Click);
+  connect(cmdQuestion, &PictureButton::mouseMoved, this, &Form1::cmdQuestion_MouseMove);
+
+  btnCards = new PictureButton(this);
+  btnCards->setObjectName(QStringLiteral("btnCards"));
+  btnCards->setGeometry(376, 0, 41, 33);
+  btnCards->setTag(QStringLiteral("card"));
+  btnCards->setPicture(QIcon(QStringLiteral(":/pictures/cardview.svg")));
+  btnCards->setEnabled(false);
+  connect(btnCards, &QAbstractButton::clicked, this, &Form1::btnCards_Click);
+  connect(btnCards, &PictureButton::mouseMoved, this, &Form1::btnCards_MouseMove);
+
+  btnTable = new PictureButton(this);
+  btnTable->setObjectName(QStringLiteral("btnTable"));
+  btnTable->setGeometry(416, 0, 41, 33);
+  btnTable->setTag(QStringLiteral("table"));
+  btnTable->setPicture(QIcon(QStringLiteral(":/pictures/tableview.svg")));
+  btnTable->setEnabled(false);
+  connect(btnTable, &QAbstractButton::clicked, this, &Form1::btnTable_Click);
+  connect(btnTable, &PictureButton::mouseMoved, this, &Form1::btnTable_MouseMove);
+
+  PicRef = new QLabel(this);
+  PicRef->setObjectName(QStringLiteral("PicRef"));
+  PicRef->setGeometry(475, 0, 32, 32);
+  PicRef->setAlignment(Qt::AlignCenter);
+  PicRef->setPixmap(QIcon(QStringLiteral(":/pictures/refresh.svg")).pixmap(26, 26));
+  PicRef->setEnabled(false);
+
+  refreshCheck = new QCheckBox(QStringLiteral("Refresh Database"), this);
+  refreshCheck->setObjectName(QStringLiteral("refreshCheck"));
+  refreshCheck->setGeometry(512, 4, 177, 22);
+  refreshCheck->setFont(ChildFont(10, true));
+  refreshCheck->setEnabled(false);
+  connect(refreshCheck, &QCheckBox::clicked, this, &Form1::refreshCheck_Click);
+
+  cmdCopyGraph = new QPushButton(QStringLiteral("Copy Graph"), this);
+  cmdCopyGraph->setObjectName(QStringLiteral("cmdCopyGraph"));
+  cmdCopyGraph->setGeometry(696, 0, 121, 33);
+  cmdCopyGraph->setFont(ChildFont(10, true));
+  cmdCopyGraph->hide();
+
+  MSChart = new QWidget(this);
+  MSChart->setObjectName(QStringLiteral("MSChart"));
+  MSChart->setGeometry(8, 35, 100, 100);
+  MSChart->hide();
+}
+
+void Form1::BuildTablePanel() {
+  tablePanel = new QWidget(this);
+  tablePanel->setObjectName(QStringLiteral("tablePanel"));
+  tablePanel->setGeometry(16, 35, 100, 100);
+  tablePanel->hide();
+
+  auto* grid = new DropGrid(this, tablePanel);
+  Grid = grid;
+  Grid->setObjectName(QStringLiteral("Grid"));
+  Grid->move(8, 8);
+  Grid->setFrameShape(QFrame::NoFrame);
+  Grid->horizontalHeader()->hide();
+  Grid->verticalHeader()->hide();
+  Grid->horizontalHeader()->setMinimumSectionSize(1);
+  Grid->verticalHeader()->setMinimumSectionSize(1);
+  Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid->setSelectionMode(QAbstractItemView::NoSelection);
+  Grid->setFocusPolicy(Qt::NoFocus);
+  Grid->setWordWrap(true);
+  Grid->setFont(ChildFont(11));
+  Grid->setItemDelegateForColumn(1, new PictureCellDelegate(Grid));
+  Grid->setStyleSheet(QStringLiteral(
+      "QTableWidget { background: #ffffff; gridline-color: #9fb3c8; color: #1d2b3a; }"));
+  connect(Grid, &QTableWidget::cellClicked, this, [this] { Grid_Click(); });
+
+  gridScroll = new QScrollBar(Qt::Vertical, tablePanel);
+  gridScroll->setObjectName(QStringLiteral("gridScroll"));
+  gridScroll->setGeometry(100, 8, 21, 100);
+  gridScroll->setRange(0, 0);
+  // The bar's last 5 pixels stand past the window's edge: draw it in the rest.
+  gridScroll->setStyleSheet(QStringLiteral(
+      "QScrollBar:vertical { background: transparent; width: 21px; margin: 0; border: none; }"
+      "QScrollBar::groove:vertical { background: transparent; }"
+      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
+      "  background: #d3e2f0; border-radius: 6px; margin: 0 7px 0 2px; }"
+      "QScrollBar::handle:vertical { background: #3fa7d6; border: 1px solid #2b6f92; border-radius: 6px;"
+      "  min-height: 36px; margin: 0 7px 0 2px; }"
+      "QScrollBar::handle:vertical:hover { background: #56b6e0; }"
+      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"));
+  connect(gridScroll, &QScrollBar::valueChanged, this, &Form1::gridScroll_Change);
+
+  editBox = new QLineEdit(tablePanel);
+  editBox->setStyleSheet(QStringLiteral("QLineEdit { background: #ffff80; }"));
+  editBox->hide();
+  pullDownBut = new QPushButton(tablePanel);
+  pullDownBut->hide();
+  AnswerHolder = new QWidget(tablePanel);
+  AnswerHolder->hide();
+  for (int i = 0; i <= 12; ++i) {
+    possAnswer[i] = new QLabel(AnswerHolder);
+    possAnswer[i]->setTextFormat(Qt::PlainText);
+    possAnswer[i]->setGeometry(0, i * 25, 150, 25);
+  }
+}
+
+// ---------------------------------------------------------------- settings
+
+void Form1::Form_Load() {
+  SetNoDatabaseTitle();
+  QApplication::restoreOverrideCursor();
+  // [Refresh] Visible: exactly "1" hides the box and its picture.
+  const bool hideRefresh = ini::Read(ini::RefreshVisible) == QLatin1String("1");
+  refreshCheck->setVisible(!hideRefresh);
+  PicRef->setVisible(!hideRefresh);
+  ColText = ini::Read(ini::CardsColour);
+  ApplyBorderColour(ini::Read(ini::BorderColour));
+  const QString status = ini::Read(ini::DatabaseStatus);
+  if (status == QLatin1String("RO") || status == QLatin1String("RW")) M.dbAccess = status;
+  BCol = ini::Read(ini::BackgroundColour);
+  ApplyBackgroundColour(BCol);
+  M.teacherKey = ini::Read(ini::KeysValue);
+  const QString caseSens = ini::Read(ini::CaseSensStatus);
+  if (caseSens == QLatin1String("True")) M.caseSensitive = true;
+  else if (caseSens == QLatin1String("False")) M.caseSensitive = false;
+  if (ini::Read(ini::ClueStatus) == QLatin1String("1")) cmdQuestion->show();
+}
+
+void Form1::ApplyBorderColour(const QString& text) {
+  qint64 n = 0;
+  if (!ParseColourNumber(text, &n)) return;  // not a number: the colour in force stays
+  borderColour_ = ColourFromNumber(n);
+  static_cast<SelectOutline*>(selectBox_)->setColour(borderColour_);
+}
+
+void Form1::ApplyBackgroundColour(const QString& text) {
+  qint64 n = 0;
+  if (!ParseColourNumber(text, &n)) return;  // not a number: the colour in force stays
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ColourFromNumber(n));
+  setPalette(pal);
+  update();
+}
+
+void Form1::TMF_Timer() {
+  TMF->stop();
+  const bool hideRefresh = ini::Read(ini::RefreshVisible) == QLatin1String("1");
+  refreshCheck->setVisible(!hideRefresh);
+  PicRef->setVisible(!hideRefresh);
+}
+
+void Form1::tmrClue_Timer() {
+  tmrClue->stop();
+  const QString clue = ini::Read(ini::ClueStatus);
+  if (clue == QLatin1String("1")) cmdQuestion->show();
+  else if (clue == QLatin1String("0")) cmdQuestion->hide();
+}
+
+void Form1::tmrDelCard_Timer() {
+  tmrDelCard->stop();
+  txtDelRandomCard = ini::Read(ini::DeleteCardRandom);
+}
+
+bool Form1::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift) {
+  const Qt::KeyboardModifiers bits = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (bits != (Qt::ShiftModifier | Qt::ControlModifier)) return false;
+  if (keyCode <= 0 || keyCode > 0xFFFF) return false;
+  if (QString(QChar(keyCode)).toUpper() != M.teacherKey) return false;
+  emit teacherHotKey();
+  ShowTeacherOptions();
+  return true;
+}
+
+void Form1::keyPressEvent(QKeyEvent* e) {
+  if (!Form_KeyDown(e->key(), e->modifiers())) QWidget::keyPressEvent(e);
+}
+
+void Form1::cmdQuestion_Click() { ShowClues(); }
+
+void Form1::cmdQuestion_MouseMove() { TTP2->show(QStringLiteral("Show Clues")); }
+
+void Form1::mouseMoveEvent(QMouseEvent* e) {
+  // Moving over the window's background takes the tips down.
+  TTP1->hide();
+  TTP2->hide();
+  QWidget::mouseMoveEvent(e);
+}
+
+void Form1::closeEvent(QCloseEvent* e) {
+  Form_QueryUnload();
+  Form_Unload();
+  e->accept();
+}
+
+void Form1::Form_QueryUnload() {
+  // Never cancels and asks nothing: every other window goes too.
+  DeleteAnswersFile();
+  SetAutoRefresh(QStringLiteral("Off"));
+  TTP1->hide();
+  TTP2->hide();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible()) w->close();
+}
+
+void Form1::Form_Unload() { DeleteAnswersFile(); }
+
+void Form1::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  setFocus();  // the window itself takes the keys (the teacher's hot key)
+}
 
 void Form1::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), palette().window());
+  p.fillRect(rect(), palette().color(QPalette::Window));
   if (!mapPicture_.isNull()) p.drawImage(0, 0, mapPicture_);
 }
 
@@ -116,7 +484,9 @@ void Form1::MakeCardThumbnail(int card) {
     p.drawImage(r, M.cardPicture);
     p.setPen(Qt::black);
     p.drawText(QRect(1, 1, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
-    p.setPen(ColourFromText(ColText, Qt::black));
+    qint64 n = 0;
+    if (ParseColourNumber(ColText, &n)) titleColour_ = ColourFromNumber(n);  // else the colour in force stays
+    p.setPen(titleColour_);
     p.drawText(QRect(0, 0, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
   }
   p.end();
@@ -128,7 +498,9 @@ void Form1::MakeCardThumbnail(int card) {
 
 void Form1::StoreCardPosition(int card) {
   CardImage* b = box_[card];
-  M.cardData[card][0] = PadPosition(b->left()) + PadPosition(b->top());
+  // Four characters hold -999..9999: a place beyond is stored at the nearest end.
+  auto fit = [](double v) { return std::clamp(v, -999.0, 9999.0); };
+  M.cardData[card][0] = PadPosition(fit(b->left())) + PadPosition(fit(b->top()));
 }
 
 void Form1::PlaceCardFromData(int card) {
@@ -172,7 +544,7 @@ void Form1::ApplyCardSize() {
   box_[0]->resize(M.cardWidth, M.cardHeight);
   for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) box_[i]->resize(M.cardWidth, M.cardHeight);
   for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
-    LoadCardPicture(i);
+    if (!LoadCardPicture(i)) M.cardPicture = BlankCardPicture();
     MakeCardThumbnail(i);
   }
 }
@@ -182,7 +554,8 @@ void Form1::ShowSelectBox(int card) {
   selectBox_->setGeometry(int(std::floor(b->left())) - 2, int(std::floor(b->top())) - 2, b->width() + 4,
                           b->height() + 4);
   selectBox_->show();
-  selectBox_->raise();
+  // Just under its card: the card's edge stays clear and the outline shows round it.
+  selectBox_->stackUnder(b);
 }
 
 void Form1::TileCards() {
@@ -221,40 +594,119 @@ void Form1::ClearDatabase() {
   ClearAllCards();
 }
 
-void Form1::LoadAllCards() {
+bool Form1::LoadAllCards() { return LoadCards(false); }
+
+void Form1::ReportOnce(const QString& key, const QString& text, bool refreshing, bool critical) {
+  if (refreshing) {
+    if (reported_.contains(key)) return;
+    reported_.insert(key);
+  }
+  if (critical) {
+    ReportError(text);
+  } else {
+    platform().messageBox(text, QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
+  }
+}
+
+bool Form1::LoadCards(bool refreshing) {
+  if (loading_) return true;  // a tick during a reload's message waits for the next one
+  loading_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{loading_};
+
+  // 1. List the card files; a folder that cannot be listed changes nothing.
+  const QFileInfo folder(M.dbPath);
+  if (M.dbPath.isEmpty() || !folder.isDir() || !folder.isReadable()) {
+    if (refreshing) {
+      SetAutoRefresh(QStringLiteral("Off"));
+      ReportOnce(QStringLiteral("folder"), kUnableToOpen, true);
+    }
+    return false;
+  }
   QDir dir(M.dbPath);
-  const QStringList files = dir.entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-  LoadDbInfo();
-  M.numCards = int(std::min<qsizetype>(files.size(), 100));
+  const QStringList files =
+      dir.entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+
+  // 2. The information file.
+  if (refreshing) {
+    if (!LoadDbInfo(false)) ReportOnce(QStringLiteral("info"), kDbReadProblem, true);
+  } else {
+    LoadDbInfo(true);
+  }
+
+  // 3. The slots end at 100: the first 100 files are loaded.
+  const int total = int(files.size());
+  M.numCards = std::min(total, kCardSlots - 1);
+  if (total > M.numCards && toldTooManyFor_ != M.dbPath) {
+    toldTooManyFor_ = M.dbPath;
+    ReportOnce(QStringLiteral("too many"),
+               QStringLiteral("This database folder holds %1 cards, but Zorvane can only show 100.\n"
+                              "The last %2 cards were left out.")
+                   .arg(total)
+                   .arg(total - M.numCards),
+               refreshing, false);
+  }
+
+  // 4. Every card in listing order.
   for (int i = 1; i <= M.numCards; ++i) {
     M.cardName[i] = files[i - 1].left(8);
     LoadCardFile(i);
-    if (box_[i]->isHidden()) {
+    CardImage* b = box_[i];
+    if (b->isHidden()) {
       PlaceCardFromData(i);
-      box_[i]->show();
+      b->show();
     }
-    LoadCardPicture(i);
+    bool pictureOk;
+    if (refreshing) {
+      QString error;
+      pictureOk = LoadCardPicture(i, false, &error);
+      if (!pictureOk && M.cardSize != 2)
+        ReportOnce(QStringLiteral("picture:") + M.cardName[i] + QLatin1Char(':') + error,
+                   error.isEmpty() ? QStringLiteral("The picture of a card could not be loaded.") : error, true);
+    } else {
+      pictureOk = LoadCardPicture(i, true);
+    }
+    // A picture that cannot be loaded shows blank, never the card drawn before.
+    if (!pictureOk) M.cardPicture = BlankCardPicture();
     MakeCardThumbnail(i);
-    if (box_[i]->left() < 1 && box_[i]->top() < 32) {
+    if (b->left() < 1 && b->top() < menuGreyLine->y()) {
       PlaceCardRandomly(i);
       ShowSelectBox(i);
     }
   }
-  for (int j = M.numCards + 1; j <= M.maxCards; ++j) {
+
+  // 5. The free slots, slot 100 included when fewer cards follow.
+  for (int j = M.numCards + 1; j < kCardSlots; ++j) {
     box_[j]->hide();
     ClearCardData(j);
     M.cardName[j].clear();
   }
+
+  // 6.
   UpdateTitle();
+  return true;
 }
 
 void Form1::SetAutoRefresh(const QString& onOff) {
   if (onOff.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0) {
-    LoadAllCards();
+    reported_.clear();
     refreshTimer->start();
+    refreshCheck->setChecked(true);
+    LoadCards(true);
   } else {
     refreshTimer->stop();
+    refreshCheck->setChecked(false);
   }
+}
+
+void Form1::refreshCheck_Click() {
+  SetAutoRefresh(refreshCheck->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"));
+}
+
+void Form1::refreshTimer_Timer() {
+  if (refreshTimer->isActive()) LoadCards(true);
 }
 
 void Form1::UpdateTitle() {
@@ -264,14 +716,234 @@ void Form1::UpdateTitle() {
 
 void Form1::SetNoDatabaseTitle() { setWindowTitle(QStringLiteral("[No Database] - Zorvane") + ReleaseSuffix()); }
 
+void Form1::EnableViewControls() {
+  setRefreshBoxEnabled(true);
+  setViewButtonsEnabled(true);
+}
+
+void Form1::setRefreshBoxEnabled(bool on) {
+  refreshBoxOn_ = on;
+  refreshCheck->setEnabled(on);
+  PicRef->setEnabled(on);
+}
+
+void Form1::setViewButtonsEnabled(bool on) {
+  viewButtonsOn_ = on;
+  btnCards->setEnabled(on);
+  btnTable->setEnabled(on);
+}
+
+// ---------------------------------------------------------------- layout
+
+QSize Form1::minimumArea() {
+  // The band up to the refresh box, and a table with at least two card rows.
+  return QSize(720, 35 + 20 + kGridHeaderHeight + 2 * 60 + 12 + 40);
+}
+
+int Form1::lineRight(const QWidget* line) { return line->x() + line->width(); }
+
+void Form1::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  Form_Resize();
+}
+
+void Form1::Form_Resize() { LayoutMainWindow(); }
+
+void Form1::LayoutMainWindow() {
+  const int W = width(), H = height();
+  QScreen* scr = screen();
+  const int S = scr ? scr->geometry().width() : 1024;
+  // 1.-3. The band and the groove reach 800 pixels past the screen's right edge.
+  menuGreyLine->setGeometry(0, 32, S + 800, 1);
+  menuWhiteLine->setGeometry(0, 33, S + 800, 1);
+  toolbarBlock->setGeometry(0, 0, lineRight(menuWhiteLine), 33);
+  toolbarBlock->lower();
+  const int y1 = 33;
+  auto fail = [] {
+    platform().beep();
+    platform().messageBox(QStringLiteral("You cannot resize Zorvane to this size!"), QStringLiteral("Warning"),
+                          MsgIcon::Exclamation, MsgButtons::Ok);
+  };
+  // 4.-5. The table panel and the chart fill the window under the groove.
+  if (H - (y1 + 2) < 0) return fail();
+  tablePanel->setGeometry(tablePanel->x(), y1 + 2, W, H - (y1 + 2));
+  MSChart->setGeometry(MSChart->x(), y1 + 2, W, H - (y1 + 2));
+  // 6.-7. The grid and its scroll bar inside the panel.
+  const int gw = tablePanel->width() - 20 - 21, gh = tablePanel->height() - 20;
+  if (gw < 0 || gh < 0) return fail();
+  Grid->resize(gw, gh);
+  gridScroll->setGeometry(tablePanel->width() - 32, 8, 21, Grid->height());
+}
+
 // ---------------------------------------------------------------- views
 
 void Form1::SwitchView(const QString& mode) {
   ClearOverlays();
-  Q_UNUSED(mode);
+  if (mode == QLatin1String("card")) {
+    tablePanel->hide();
+    editBox->hide();
+    MSChart->hide();
+    ApplyBackgroundColour(BCol);
+  } else if (mode == QLatin1String("table")) {
+    ApplyBackgroundColour(BCol);
+    ClearGrid();
+    SetupTableGrid();
+    FillTableGrid();
+    MSChart->hide();
+  }
 }
 
-void Form1::ShowCardView() { SwitchView(QStringLiteral("card")); }
+void Form1::ShowCardView() {
+  btnCards->setPressed(true);
+  btnTable->setPressed(false);
+  SwitchView(QStringLiteral("card"));
+}
 
+
+void Form1::ViewButtonClick(PictureButton* self, PictureButton* other) {
+  if (M.arrangementRunning) return;
+  if (!LoadAllCards()) ReportError(kUnableToOpen);
+  M.graphMode = 0;
+  other->setPressed(false);
+  self->setPressed(true);
+  SwitchView(self->tag());
+  cmdCopyGraph->hide();
+}
+
+void Form1::btnCards_Click() { ViewButtonClick(btnCards, btnTable); }
+void Form1::btnTable_Click() { ViewButtonClick(btnTable, btnCards); }
+
+void Form1::btnCards_MouseMove() {
+  if (btnCards->tag() == QLatin1String("card")) TTP2->show(QStringLiteral("Card Mode"));
+}
+
+void Form1::btnTable_MouseMove() {
+  if (btnTable->tag() == QLatin1String("table")) TTP2->show(QStringLiteral("Table Mode"));
+}
+
+// ---------------------------------------------------------------- table view
+
+int Form1::TableRowCount(int gridHeight, int headerHeight) {
+  const int rows = int(std::floor(double(gridHeight - 12 - headerHeight) / 60.0)) + 1;
+  return std::max(rows, 1);
+}
+
+void Form1::SetupTableGrid() {
+  const int nf = std::clamp(M.numFields, 1, 12);
+  Grid->setColumnCount(nf + 2);
+  gridScroll->blockSignals(true);
+  gridScroll->setRange(0, std::max(M.numCards, 0));
+  gridScroll->setValue(0);
+  gridScroll->blockSignals(false);
+  Grid->setColumnWidth(0, 40);
+  Grid->setColumnWidth(1, 80);
+  const int fieldWidth = std::max((Grid->width() - 80 - 48) / nf, 1);
+  for (int f = 1; f <= nf; ++f) Grid->setColumnWidth(f + 1, fieldWidth);
+  const int v = TableRowCount(Grid->height(), kGridHeaderHeight);
+  Grid->setRowCount(v);
+  Grid->setRowHeight(0, kGridHeaderHeight);
+  for (int r = 1; r < v; ++r) Grid->setRowHeight(r, 60);
+  gridScroll->setPageStep(std::max(v - 2, 1));
+  gridScroll->setSingleStep(1);
+  tablePanel->show();
+  tablePanel->raise();
+}
+
+void Form1::FillTableGrid() {
+  const int cols = Grid->columnCount();
+  auto cell = [this](int r, int c) {
+    QTableWidgetItem* it = Grid->item(r, c);
+    if (!it) {
+      it = new QTableWidgetItem;
+      it->setFlags(Qt::ItemIsEnabled);
+      Grid->setItem(r, c, it);
+    }
+    return it;
+  };
+  QFont headerFont = ChildFont(11, true);
+  for (int c = 0; c < cols; ++c) {
+    QTableWidgetItem* it = cell(0, c);
+    it->setText(c >= 2 && c - 1 <= M.numFields ? M.fieldName[c - 1] : QString());
+    it->setFont(headerFont);
+    it->setBackground(QColor(63, 167, 214));
+    it->setForeground(Qt::white);
+    it->setTextAlignment(Qt::AlignCenter);
+  }
+  const int scroll = gridScroll->value();
+  for (int r = 1; r < Grid->rowCount(); ++r) {
+    const int c = r + scroll;
+    const bool card = c >= 1 && c <= M.numCards && c < kCardSlots;
+    QTableWidgetItem* num = cell(r, 0);
+    num->setText(card ? QString::number(c) : QString());
+    num->setTextAlignment(Qt::AlignCenter);
+    num->setFont(headerFont);
+    num->setBackground(QColor(234, 242, 250));
+    QTableWidgetItem* pic = cell(r, 1);
+    pic->setData(Qt::DecorationRole,
+                 card && !box_[c]->picture().isNull() ? QVariant(QPixmap::fromImage(box_[c]->picture())) : QVariant());
+    for (int f = 1; f + 1 < cols; ++f) {
+      QTableWidgetItem* it = cell(r, f + 1);
+      it->setText(card && f < kFieldSlots ? M.cardData[c][f] : QString());
+      it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      it->setBackground(r % 2 ? QColor(255, 255, 255) : QColor(246, 250, 255));
+    }
+  }
+}
+
+void Form1::ClearGrid() {
+  for (int r = 0; r < Grid->rowCount(); ++r)
+    for (int c = 0; c < Grid->columnCount(); ++c) {
+      QTableWidgetItem* it = Grid->item(r, c);
+      if (!it) continue;
+      if (c == 1) it->setData(Qt::DecorationRole, QVariant());
+      else it->setText(QString());
+    }
+}
+
+void Form1::HidePullDown() {
+  pullDownBut->hide();
+  AnswerHolder->hide();
+}
+
+void Form1::Grid_Click() { ShowGridEditor(); }
+
+void Form1::gridScroll_Change() {
+  HidePullDown();
+  FillTableGrid();
+}
+
+void Form1::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
+  if (files.isEmpty()) return;
+  const int col1 = Grid->columnViewportPosition(1), col2 = Grid->columnViewportPosition(2);
+  if (Grid->columnCount() < 3 || !(pos.x() > col1 && pos.x() < col2)) return;
+  M.gridCol = 1;
+  const int v = Grid->rowCount();
+  for (int r = 1; r <= v - 2; ++r) {
+    const int top = Grid->rowViewportPosition(r), next = Grid->rowViewportPosition(r + 1);
+    if (!(top < pos.y() && next > pos.y())) continue;
+    const int card = r + gridScroll->value();
+    if (card > M.numCards || card >= kCardSlots) return;
+    QImage dropped(files.first());
+    if (dropped.isNull()) {
+      platform().messageBox(QStringLiteral("That file is not a picture, so the card's picture has not changed."),
+                            QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
+      return;
+    }
+    M.gridRow = r;
+    M.currentCard = card;
+    QImage picture = BlankCardPicture();
+    {
+      QPainter p(&picture);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(QRect(1, 1, picture.width(), picture.height()), dropped);
+    }
+    M.cardPicture = picture;
+    SaveCardPicture(card);
+    MakeCardThumbnail(card);
+    if (QTableWidgetItem* it = Grid->item(r, 1))
+      it->setData(Qt::DecorationRole, QPixmap::fromImage(box_[card]->picture()));
+    return;
+  }
+}
 
 }  // namespace zv

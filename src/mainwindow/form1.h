@@ -4,6 +4,7 @@
 // instance, created on first use.
 #include <QImage>
 #include <QLabel>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,7 +13,16 @@
 #include "database/module1.h"
 #include "mainwindow/cardimage.h"
 
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QTableWidget;
+
 namespace zv {
+
+class HoverTip;
+class PictureButton;
 
 class Form1 : public QWidget, public DbView {
   Q_OBJECT
@@ -120,10 +130,14 @@ class Form1 : public QWidget, public DbView {
   // ---- the database ----
   void ClearAllCards();     // tables, then card images
   void ClearDatabase();     // overlays, default fields, all cards
-  void LoadAllCards();
+  // Reloads every card of dbPath. Returns false, changing nothing, when the
+  // folder cannot be listed (missing, removed, no name).
+  bool LoadAllCards();
   void SetAutoRefresh(const QString& onOff);
   void UpdateTitle();
   void SetNoDatabaseTitle();
+  // The view buttons and the refresh box become usable (part of opening).
+  void EnableViewControls();
 
   // ---- views ----
   // "card" or "table"; callers press the matching view button first.
@@ -164,12 +178,95 @@ class Form1 : public QWidget, public DbView {
   // The controls' owners show these states; the database commands only set them.
   void setMenuTitleEnabled(int title, bool on);
   bool menuTitleEnabled(int title) const { return title >= 0 && title < 4 && menuTitleOn_[title]; }
-  void setRefreshBoxEnabled(bool on) { refreshBoxOn_ = on; }
+  void setRefreshBoxEnabled(bool on);
   bool refreshBoxEnabled() const { return refreshBoxOn_; }
-  void setViewButtonsEnabled(bool on) { viewButtonsOn_ = on; }
+  void setViewButtonsEnabled(bool on);
   bool viewButtonsEnabled() const { return viewButtonsOn_; }
   // ---- end of opening and creating databases ----
 
+
+  // ---- toolbar band, view buttons, refresh box (the menu titles use x 0..300) ----
+  QWidget* toolbarBlock = nullptr;
+  QWidget* menuGreyLine = nullptr;   // y 32
+  QWidget* menuWhiteLine = nullptr;  // y 33
+  PictureButton* cmdQuestion = nullptr;
+  PictureButton* btnCards = nullptr;
+  PictureButton* btnTable = nullptr;
+  QLabel* PicRef = nullptr;
+  QCheckBox* refreshCheck = nullptr;
+  QPushButton* cmdCopyGraph = nullptr;
+  QWidget* MSChart = nullptr;  // holds the graph while one is shown
+  HoverTip* TTP1 = nullptr;
+  HoverTip* TTP2 = nullptr;
+
+  // ---- settings re-read after the teacher options (one run per start) ----
+  QTimer* tmrDelCard = nullptr;
+  QTimer* TMF = nullptr;
+  QTimer* tmrClue = nullptr;
+
+  // ---- layout ----
+  // Fits the band, the groove, the table panel and the chart to the window.
+  void LayoutMainWindow();
+  // The right end of a groove line (x of its last pixel + 1).
+  static int lineRight(const QWidget* line);
+  // The smallest inner size at which the band, the table and its rows fit.
+  static QSize minimumArea();
+
+  // ---- table view ----
+  QWidget* tablePanel = nullptr;
+  QTableWidget* Grid = nullptr;
+  QScrollBar* gridScroll = nullptr;
+  QLineEdit* editBox = nullptr;
+  QPushButton* pullDownBut = nullptr;
+  QWidget* AnswerHolder = nullptr;
+  std::array<QLabel*, 13> possAnswer{};
+  void SetupTableGrid();
+  void FillTableGrid();
+  void ClearGrid();
+  void ShowGridEditor() {}
+  void HidePullDown();
+  // Rows of a grid of that height (header row included): the whole 60-pixel
+  // rows below the header with 12 pixels to spare, plus the header.
+  static int TableRowCount(int gridHeight, int headerHeight);
+  int gridHeaderHeight() const { return kGridHeaderHeight; }
+  // A picture file dropped on the grid at `pos` (pixels inside the grid).
+  void Grid_OLEDragDrop(const QStringList& files, QPoint pos);
+
+  // ---- colours in force ----
+  QColor titleColour() const { return titleColour_; }
+  QColor borderColour() const { return borderColour_; }
+  // The window's background colour (its palette's window colour).
+  QColor backgroundColour() const { return palette().color(QPalette::Window); }
+  // Applies a colour text: only a colour number changes the colour in force.
+  void ApplyBorderColour(const QString& text);
+  void ApplyBackgroundColour(const QString& text);
+
+ public slots:
+  void TMF_Timer();
+  void tmrClue_Timer();
+  void tmrDelCard_Timer();
+  // True when the key opened the teacher options.
+  bool Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+  void cmdQuestion_Click();
+  void cmdQuestion_MouseMove();
+  void btnCards_Click();
+  void btnTable_Click();
+  void btnCards_MouseMove();
+  void btnTable_MouseMove();
+  void refreshCheck_Click();
+  void refreshTimer_Timer();
+  void Grid_Click();
+  void gridScroll_Change();
+  void Form_Resize();
+  // Closing the main window: the answers file goes, then every other window.
+  void Form_QueryUnload();
+  void Form_Unload();
+
+ signals:
+  // Ctrl+Shift and the teacher's letter were pressed.
+  void teacherHotKey();
+
+ public:
   // DbView
   void setCardHoverText(int card, const QString& text) override;
   void setMapPicture(const QString& path) override;
@@ -180,9 +277,26 @@ class Form1 : public QWidget, public DbView {
  protected:
   explicit Form1(QWidget* parent = nullptr);
   void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
+  static constexpr int kGridHeaderHeight = 28;
   void Form_Load();
+  void BuildBand();
+  void BuildTablePanel();
+  void ViewButtonClick(PictureButton* self, PictureButton* other);
+  bool LoadCards(bool refreshing);
+  // During automatic refresh each problem is reported only the first time.
+  void ReportOnce(const QString& key, const QString& text, bool refreshing, bool critical = true);
+  QSet<QString> reported_;
+  QString toldTooManyFor_;
+  bool loading_ = false;
+  QColor titleColour_ = Qt::black;
+  QColor borderColour_ = Qt::black;
   std::array<CardImage*, kCardSlots> box_{};
   QWidget* selectBox_ = nullptr;
   QImage surface_;

@@ -16,7 +16,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kCardFileSlots = kCardSlots - 1;  // card images 1..100
 
 void ShowOpenFailure() {
   platform().messageBox(QStringLiteral("Unable to open Database. It may be corrupt or removed."),
@@ -44,11 +43,9 @@ static bool LoadOpenedFolder(Form1* f) {
       ShowOpenFailure();
       return false;
     }
-    const qsizetype cardFiles =
-        dir.entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase).size();
-    f->LoadAllCards();
-    if (cardFiles > kCardFileSlots) {
-      // More card files than card images: the cards read so far stay.
+    // More card files than card images: the first 100 are loaded and the
+    // pupil is told about the rest; only a folder that cannot be listed fails.
+    if (!f->LoadAllCards()) {
       ShowOpenFailure();
       return false;
     }

@@ -20,6 +20,9 @@ class DesignTest : public OpeningTest {
  protected:
   void SetUp() override {
     OpeningTest::SetUp();
+    // The main window exists before any database, as in the program: loading
+    // it reads the settings (access included).
+    zv::Form1::instance();
     M.dbPath = tempPath(QStringLiteral("db"));
     QDir().mkpath(M.dbPath);
   }

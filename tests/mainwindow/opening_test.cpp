@@ -163,7 +163,7 @@ TEST_F(OpeningCommandsTest, FailedOpenReportsAndLeavesTheCommandsAsTheyWere) {
   ExpectNoDatabaseCommands(f);
 }
 
-TEST_F(OpeningCommandsTest, MoreCardFilesThanCardImagesIsAFailedOpen) {
+TEST_F(OpeningCommandsTest, MoreCardFilesThanCardImagesOpensTheFirst100AndSaysSo) {
   const QString db = ProgramDb(QStringLiteral("Big"), 0);
   for (int i = 0; i < 101; ++i)
     WriteBytes(db + QStringLiteral("/C%1.zcd").arg(i, 7, 10, QLatin1Char('0')), CrLf({"\"00100010\"", "\"x\""}));
@@ -173,10 +173,14 @@ TEST_F(OpeningCommandsTest, MoreCardFilesThanCardImagesIsAFailedOpen) {
     QTest::mouseDClick(ff->fileNameBox(0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   });
   f->OpenDatabase();
-  EXPECT_EQ(sp->countMessages(QStringLiteral("Unable to open Database. It may be corrupt or removed.")), 1);
-  ExpectNoDatabaseCommands(f);
+  EXPECT_EQ(sp->countMessages(QStringLiteral("Unable to open Database. It may be corrupt or removed.")), 0);
+  int told = 0;  // (the card files have no pictures: those are reported too)
+  for (const auto& m : sp->messages) told += m.text.contains(QStringLiteral("101 cards")) ? 1 : 0;
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(M.numCards, 100);
+  ExpectDatabaseCommands(f);
   EXPECT_EQ(QDir(M.dbPath), QDir(db));
-  EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), QStringLiteral("before"));
+  EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
 }
 
 TEST_F(OpeningCommandsTest, NewThenCancelKeepsTheEarlierDatabaseForTheNextReload) {

@@ -1,0 +1,84 @@
+// How long a reload of a 100-card folder takes, against only reading the same
+// files' bytes. A reload runs every 2 seconds while "Refresh Database" is on.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "database/dbfiles.h"
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+#include "platform/scripted_platform.h"
+
+namespace {
+
+QString g_folder;
+
+void MakeFolder(const QString& folder) {
+  zv::M.dbPath = folder;
+  zv::M.numFields = 4;
+  for (int f = 1; f <= 4; ++f) {
+    zv::M.fieldName[f] = QStringLiteral("Field%1").arg(f);
+    zv::M.fieldType[f] = QStringLiteral("Abc");
+  }
+  zv::M.cardSize = 1;
+  zv::SaveDbInfo();
+  for (int i = 0; i < 100; ++i) {
+    zv::M.cardName[1] = QStringLiteral("CARD%1").arg(i, 4, 10, QLatin1Char('0'));
+    zv::M.cardData[1][0] = QStringLiteral("%1%2").arg(10 + (i % 10) * 90, 4, 10, QLatin1Char('0')).arg(40 + (i / 10) * 70, 4, 10, QLatin1Char('0'));
+    for (int f = 1; f <= 4; ++f) zv::M.dataBox[f] = QStringLiteral("value %1 of card %2").arg(f).arg(i);
+    zv::SaveCardFile(1);
+    QImage pic(zv::kPictureWidth, zv::kPictureHeight, QImage::Format_RGB32);
+    pic.fill(QColor::fromHsv((i * 37) % 360, 160, 230));
+    zv::M.cardPicture = pic;
+    zv::SaveCardPicture(1);
+  }
+  zv::ResetModule1();
+}
+
+void BM_LoadAllCards(benchmark::State& state) {
+  zv::Form1* form = zv::Form1::instance();
+  form->resize(1024, 768);
+  zv::M.dbPath = g_folder;
+  for (auto _ : state) {
+    form->LoadAllCards();
+    benchmark::DoNotOptimize(zv::M.numCards);
+  }
+  if (zv::M.numCards != 100) state.SkipWithError("not every card was loaded");
+}
+BENCHMARK(BM_LoadAllCards)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFileBytes(benchmark::State& state) {
+  const QStringList files = QDir(g_folder).entryList(QDir::Files);
+  for (auto _ : state) {
+    qint64 total = 0;
+    for (const QString& name : files) {
+      QFile f(g_folder + QLatin1Char('/') + name);
+      if (f.open(QIODevice::ReadOnly)) total += f.readAll().size();
+    }
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  zv::ScriptedPlatform platform;
+  zv::setPlatform(&platform);
+  QTemporaryDir tmp;
+  g_folder = tmp.path() + QStringLiteral("/cards");
+  QDir().mkpath(g_folder);
+  MakeFolder(g_folder);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zv::Form1::destroyInstance();
+  zv::setPlatform(nullptr);
+  return platform.messages.isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,94 @@
+#include "mainwindow/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTime>
+
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/frmstlogo.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+void InitScreenMetrics() {
+  // The main window is created (and loaded) at its first use, here.
+  Form1* form = Form1::instance();
+  platform().seedRandom(quint32(platform().now().time().msecsSinceStartOfDay()));
+  const double dpiX = form->logicalDpiX() > 0 ? form->logicalDpiX() : 96;
+  const double dpiY = form->logicalDpiY() > 0 ? form->logicalDpiY() : 96;
+  M.twipsPerPixelX = float(1440.0 / dpiX);
+  M.twipsPerPixelY = int(std::lround(1440.0 / dpiY));
+  M.sortOrder = QStringLiteral("ABC");
+}
+
+void InitDefaults() {
+  Form1* form = Form1::instance();
+  // The card file list follows dbPath at every load; there is nothing to point yet.
+  M.dbAccess = QStringLiteral("RW");
+  M.mapPicturePath = QStringLiteral("none");
+  M.openMenu = -1;
+  M.numCards = 0;
+  M.maxCards = 99;
+  M.numFields = 3;
+  M.maxFields = 12;
+  M.cardWidth = 80;
+  M.cardHeight = 60;
+  form->SelectBox()->resize(M.cardWidth + 6, M.cardHeight + 6);
+  form->ClearAllCards();
+  SetDefaultFields();
+  form->ClearGrid();
+  // The menu bar and its "Print..." state are set up here once it exists.
+  form->LayoutMainWindow();
+  M.animationStep = 1;
+  M.marginFactor = 0.08;
+}
+
+void RunStartup() {
+  {
+    FrmStlogo logo;
+    logo.run();
+  }
+  InitScreenMetrics();
+  InitDefaults();
+  Form1* form = Form1::instance();
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect area = s->availableGeometry();
+    QSize size = (area.size() * 0.9).expandedTo(form->minimumSize()).boundedTo(QSize(1280, 900));
+    form->resize(size);
+    form->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+  }
+  form->show();
+}
+
+int Main() {
+  RunStartup();
+  ShowStartChooser();
+  return QApplication::exec();
+}
+
+void SetTopMost(QWidget* window, bool onTop) {
+  if (!window) return;
+  const bool visible = window->isVisible();
+  window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (visible || onTop) window->show();  // the window keeps its place and size and is shown
+}
+
+void SetTopMost(WId window, bool onTop) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->internalWinId() == window && window != 0) return SetTopMost(w, onTop);
+}
+
+int ShellOpen(const QString& path) {
+  platform().shellOpen(path);
+  return 42;  // the system's "done" (above 32); no caller looks at it
+}
+
+QString GetSpecialFolderPath(int folderCode) {
+  // Code 5: the user's personal documents folder; no caller asks for another.
+  if (folderCode == 5) return platform().documentsFolder();
+  return {};
+}
+
+}  // namespace zv

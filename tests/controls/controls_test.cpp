@@ -1,0 +1,91 @@
+// The shared controls: picture button, hover tip, notices, OK/Cancel frames.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "controls/custommsgbox.h"
+#include "controls/formex.h"
+#include "controls/hovertip.h"
+#include "controls/okcancel.h"
+#include "controls/picturebutton.h"
+#include "support/test_support.h"
+
+namespace {
+
+class ControlsTest : public zvtest::ZvTest {};
+
+TEST_F(ControlsTest, PictureButtonKeepsPressedStateTagAndReportsClicksAndMoves) {
+  QWidget host;
+  host.resize(200, 100);
+  auto* b = new zv::PictureButton(&host);
+  b->setGeometry(10, 10, 41, 33);
+  b->setTag(QStringLiteral("card"));
+  b->setPicture(QIcon(QStringLiteral(":/pictures/cardview.svg")));
+  host.show();
+  QSignalSpy clicks(b, &QAbstractButton::clicked);
+  QSignalSpy moves(b, &zv::PictureButton::mouseMoved);
+
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_FALSE(b->pressed()) << "a click alone does not press the button";
+  b->setPressed(true);
+  EXPECT_TRUE(b->pressed());
+  QTest::mouseMove(b, QPoint(20, 15));
+  EXPECT_GE(moves.count(), 1);
+  EXPECT_EQ(b->tag(), QStringLiteral("card"));
+
+  b->setEnabled(false);
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(clicks.count(), 1) << "a disabled button raises no click";
+
+  // The pressed look differs from the released one.
+  const QImage down = b->grab().toImage();
+  b->setPressed(false);
+  EXPECT_NE(down, b->grab().toImage());
+}
+
+TEST_F(ControlsTest, HoverTipShowsOneLineInsideTheScreenAndHides) {
+  QWidget host;
+  zv::HoverTip tip(&host);
+  tip.showAt(QStringLiteral("Card Mode"), QPoint(5, 5));
+  EXPECT_TRUE(tip.isShown());
+  EXPECT_EQ(tip.text(), QStringLiteral("Card Mode"));
+  EXPECT_EQ(tip.label()->textFormat(), Qt::PlainText);
+  // Near the screen's far corner the tip stays inside the screen.
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  tip.showAt(QStringLiteral("Table Mode"), area.bottomRight() - QPoint(1, 1));
+  EXPECT_TRUE(area.contains(tip.label()->geometry())) << tip.label()->geometry().x();
+  tip.hide();
+  EXPECT_FALSE(tip.isShown());
+  EXPECT_TRUE(tip.text().isEmpty());
+}
+
+TEST_F(ControlsTest, CustomMsgBoxBeepsThenShowsTheNotice) {
+  zv::CustomMsgBox(QStringLiteral("Making Graphs"), QStringLiteral("Some text"));
+  EXPECT_EQ(sp->beeps, 1);
+  ASSERT_EQ(sp->notices.size(), 1);
+  EXPECT_EQ(sp->notices[0].title, QStringLiteral("Making Graphs"));
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+TEST_F(ControlsTest, WindowAddOnKeepsItsWindowAboveAndShown) {
+  QWidget panel;
+  panel.show();
+  zv::FormEx ex(&panel);
+  ex.setKeepAbove(true);
+  EXPECT_TRUE(panel.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(panel.isVisible());
+  ex.setKeepAbove(false);
+  EXPECT_FALSE(panel.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(ControlsTest, EveryOkCancelFrameIsAPicture) {
+  for (int n = 0; n < 8; ++n) {
+    EXPECT_FALSE(zv::OkCancelAnimation::yesFrame(n).pixmap(32, 32).isNull()) << n;
+    EXPECT_FALSE(zv::OkCancelAnimation::noFrame(n).pixmap(32, 32).isNull()) << n;
+  }
+  for (const char* name : {":/pictures/logo.svg", ":/pictures/cardview.svg", ":/pictures/tableview.svg",
+                           ":/pictures/clue.svg", ":/pictures/refresh.svg", ":/cursors/sandglass.svg"})
+    EXPECT_FALSE(QIcon(QString::fromLatin1(name)).pixmap(32, 32).isNull()) << name;
+}
+
+}  // namespace

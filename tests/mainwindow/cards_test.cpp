@@ -1,0 +1,374 @@
+// Card images, their places, loading and automatic refresh.
+#include <QCheckBox>
+#include <QFile>
+#include <QTest>
+
+#include "database/dbfiles.h"
+#include "mainwindow/mainwindow_support.h"
+
+namespace zvtest {
+namespace {
+
+using zv::M;
+
+QString Pos(const zv::Form1* f, int i) {
+  return QStringLiteral("%1,%2").arg(f->box(i)->left()).arg(f->box(i)->top());
+}
+
+TEST_F(MainWinTest, TilingTable) {
+  zv::Form1* f = form();
+  f->resize(1200, 900);
+  struct Case {
+    int cards, columns;
+  };
+  for (Case c : {Case{2, 1}, Case{3, 2}, Case{12, 3}, Case{13, 4}, Case{99, 10}}) {
+    M.numCards = c.cards;
+    f->TileCards();
+    // Card `columns`+1 starts the second row; pitch 90 x 70 from (15, 40).
+    EXPECT_DOUBLE_EQ(f->box(c.cards)->left(), 15 + 90.0 * ((c.cards - 1) % c.columns)) << c.cards;
+    EXPECT_DOUBLE_EQ(f->box(c.cards)->top(), 40 + 70.0 * ((c.cards - 1) / c.columns)) << c.cards;
+    EXPECT_DOUBLE_EQ(f->box(c.columns + 1 <= c.cards ? c.columns + 1 : 1)->left(), 15) << c.cards;
+  }
+  M.numCards = 12;
+  f->TileCards();
+  EXPECT_DOUBLE_EQ(f->box(12)->top(), 40 + 3 * 70.0) << "12 cards: 3 columns and 4 rows";
+
+  // A small area shrinks the pitch: 10 columns in 720 pixels give 720 / 11.
+  f->resize(720, 600);
+  M.numCards = 99;
+  f->TileCards();
+  EXPECT_NEAR(f->box(2)->left() - f->box(1)->left(), 720.0 / 11, 1e-9);
+  EXPECT_NEAR(f->box(11)->top() - f->box(1)->top(), 600.0 / 12, 1e-9);
+
+  // No cards: nothing moves.
+  M.numCards = 0;
+  f->box(1)->setPos(3, 4);
+  f->TileCards();
+  EXPECT_EQ(Pos(f, 1), QStringLiteral("3,4"));
+}
+
+TEST_F(MainWinTest, CardPositionRoundTrips) {
+  zv::Form1* f = form();
+  struct Case {
+    double left, top;
+    const char* stored;
+    double readLeft, readTop;
+  };
+  const Case cases[] = {
+      {7.9, 0, "00070000", 7, 0},
+      {-5, 120, "00-50120", 0, 120},
+      {-150, 45.7, "-1500045", -150, 45},
+      {120, 45, "01200045", 120, 45},
+      {12000, -2000, "9999-999", 9999, -999},  // beyond four characters: the nearest end
+  };
+  for (const Case& c : cases) {
+    f->box(1)->setPos(c.left, c.top);
+    f->StoreCardPosition(1);
+    EXPECT_EQ(M.cardData[1][0], QString::fromLatin1(c.stored));
+    f->box(1)->setPos(333, 333);
+    f->PlaceCardFromData(1);
+    EXPECT_DOUBLE_EQ(f->box(1)->left(), c.readLeft) << c.stored;
+    EXPECT_DOUBLE_EQ(f->box(1)->top(), c.readTop) << c.stored;
+  }
+  M.cardData[1][0].clear();
+  f->PlaceCardFromData(1);
+  EXPECT_EQ(Pos(f, 1), QStringLiteral("0,0"));
+}
+
+TEST_F(MainWinTest, RandomPlacesStayClearOfTheBandAndOfOtherCardsWhereTheyCan) {
+  zv::Form1* f = form();
+  f->resize(800, 600);
+  M.numCards = 2;
+  f->box(2)->setPos(100, 200);
+  f->box(2)->show();
+  // First place (r = 0.1, 0.13) overlaps card 2; the second one is free and stays.
+  sp->randoms = {0.1, 0.13, 0.9, 0.9, 0.5, 0.5};
+  f->PlaceCardRandomly(1);
+  EXPECT_DOUBLE_EQ(f->box(1)->left(), 0.9 * (800 - 200) + 40);
+  EXPECT_DOUBLE_EQ(f->box(1)->top(), 0.9 * (600 - 100 - 90) + 100);
+  EXPECT_EQ(sp->randoms.size(), 2u) << "a free place is kept";
+
+  // Every place overlaps: the card ends at the 21st place drawn.
+  sp->randoms.clear();
+  for (int i = 0; i < 21; ++i) {
+    sp->randoms.push_back(0.1);
+    sp->randoms.push_back(0.13);
+  }
+  sp->randoms.push_back(0.7);
+  f->PlaceCardRandomly(1);
+  EXPECT_TRUE(f->CardOverlaps(1));
+  EXPECT_EQ(sp->randoms.size(), 1u);
+
+  // Whatever the numbers, a card lands below the band and inside the area.
+  sp->randoms.clear();
+  for (double r : {0.0, 0.999}) {
+    f->box(2)->hide();
+    sp->randoms = {r, r};
+    f->PlaceCardRandomly(1);
+    EXPECT_GE(f->box(1)->top(), 100);
+    EXPECT_GE(f->box(1)->left(), 40);
+    EXPECT_LE(f->box(1)->left() + 80, 800 - 40 + 1);
+    EXPECT_LE(f->box(1)->top() + 60, 600);
+  }
+}
+
+TEST_F(MainWinTest, ThumbnailShowsPictureTitleAndHoverText) {
+  zv::Form1* f = form();
+  M.cardSize = 1;
+  M.cardData[1][1] = QStringLiteral("<b>Rex</b>");
+  M.cardPicture = PlainPicture(QColor(0, 0, 255));
+  f->ColText = QStringLiteral("255");  // red titles
+  f->MakeCardThumbnail(1);
+  const QImage img = f->box(1)->picture();
+  EXPECT_EQ(img.size(), QSize(80, 60));
+  EXPECT_EQ(f->box(1)->hoverText(), QStringLiteral("<b>Rex</b>"));
+  EXPECT_EQ(img.pixelColor(70, 55), QColor(0, 0, 255));
+  bool red = false, black = false;
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const QColor c = img.pixelColor(x, y);
+      red |= c.red() > 200 && c.green() < 60 && c.blue() < 60;
+      black |= c.red() < 40 && c.green() < 40 && c.blue() < 40;
+    }
+  EXPECT_TRUE(red && black) << "the title in its colour over a black shadow";
+
+  // A title colour that is not a number keeps the colour in force.
+  f->ColText = QStringLiteral("crimson");
+  f->MakeCardThumbnail(1);
+  EXPECT_EQ(f->titleColour(), QColor(255, 0, 0));
+
+  // Text Only: a white card with the title in black only.
+  M.cardSize = 2;
+  f->ApplyCardSize();
+  M.numCards = 1;
+  f->MakeCardThumbnail(1);
+  const QImage text = f->box(1)->picture();
+  EXPECT_EQ(text.size(), QSize(80, 24));
+  bool anyRed = false;
+  for (int y = 0; y < text.height(); ++y)
+    for (int x = 0; x < text.width(); ++x) anyRed |= text.pixelColor(x, y).red() > 200 && text.pixelColor(x, y).green() < 60;
+  EXPECT_FALSE(anyRed);
+  EXPECT_EQ(text.pixelColor(79, 23), QColor(Qt::white));
+}
+
+TEST_F(MainWinTest, ApplyCardSizeAndSelectionOutline) {
+  zv::Form1* f = form();
+  M.numCards = 2;
+  for (int size : {0, 1, 2, 7}) {
+    M.cardSize = size;
+    f->ApplyCardSize();
+  }
+  EXPECT_EQ(QSize(M.cardWidth, M.cardHeight), QSize(80, 24)) << "an unknown size leaves the last";
+  EXPECT_EQ(f->box(0)->size(), QSize(80, 24));
+  EXPECT_EQ(f->box(2)->size(), QSize(80, 24));
+  f->box(2)->setPos(50.6, 70);
+  f->ShowSelectBox(2);  // a hidden image still gets the outline
+  EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
+  EXPECT_EQ(f->SelectBox()->geometry(), QRect(48, 68, 84, 28));
+
+  // The outline is drawn in the border colour, 3 pixels wide, clear inside.
+  f->ApplyBorderColour(QStringLiteral("255"));
+  const QImage outline = f->SelectBox()->grab().toImage();
+  EXPECT_EQ(outline.pixelColor(0, 10), QColor(255, 0, 0));
+  EXPECT_EQ(outline.pixelColor(2, 10), QColor(255, 0, 0));
+  EXPECT_NE(outline.pixelColor(10, 10), QColor(255, 0, 0));
+}
+
+// ---- loading ----
+
+TEST_F(MainWinTest, LoadPlacesCardsWithoutPositionAtRandomAndTheRestWhereTheyWereStored) {
+  const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01200045"), QString(), QStringLiteral("00000300"),
+                                                        QString(), QStringLiteral("05000000")});
+  zv::Form1* f = form();
+  f->resize(800, 600);
+  M.dbPath = db;
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(M.numCards, 5);
+  EXPECT_EQ(M.cardName[2], QStringLiteral("CARD0002"));
+  EXPECT_EQ(M.cardData[3][1], QStringLiteral("Card 3"));
+  EXPECT_EQ(Pos(f, 1), QStringLiteral("120,45"));
+  EXPECT_EQ(Pos(f, 3), QStringLiteral("0,300")) << "at the left edge but lower down: stays";
+  EXPECT_EQ(Pos(f, 5), QStringLiteral("500,0")) << "high up but away from the edge: stays";
+  EXPECT_GE(f->box(2)->top(), 100);
+  EXPECT_GE(f->box(4)->top(), 100);
+  EXPECT_EQ(f->SelectBox()->geometry().topLeft(),
+            QPoint(int(f->box(4)->left()) - 2, int(f->box(4)->top()) - 2));
+  for (int i = 1; i <= 5; ++i) EXPECT_TRUE(f->box(i)->isVisibleTo(f)) << i;
+  EXPECT_FALSE(f->box(6)->isVisibleTo(f));
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("[%1 - 5 Card(s)] - Zorvane Release 1.2 (Build 71)").arg(db));
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+TEST_F(MainWinTest, ReloadKeepsShownCardsInPlaceAndRenumbersWhenFilesComeAndGo) {
+  const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100"), QStringLiteral("02000200"),
+                                                        QStringLiteral("03000300")});
+  zv::Form1* f = form();
+  f->resize(800, 600);
+  M.dbPath = db;
+  ASSERT_TRUE(f->LoadAllCards());
+  f->box(1)->setPos(400, 400);  // dragged, not saved
+
+  // Another pupil moves card 2 in its file: shown images stay put.
+  WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")},
+                {{QStringLiteral("CARD0002"), QStringLiteral("06000500"), {QStringLiteral("Card 2")}, {}}});
+  M.dbPath = db;
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(Pos(f, 1), QStringLiteral("400,400"));
+  EXPECT_EQ(Pos(f, 2), QStringLiteral("200,200"));
+  EXPECT_EQ(M.cardData[1][0], QStringLiteral("01000100")) << "the dragged place is dropped from memory";
+
+  // A card whose file sorts first: every card moves one slot up.
+  WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")},
+                {{QStringLiteral("AAAAAAAA"), QStringLiteral("07000450"), {QStringLiteral("New")}, {}}});
+  M.dbPath = db;
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(M.numCards, 4);
+  EXPECT_EQ(M.cardData[1][1], QStringLiteral("New"));
+  EXPECT_EQ(f->box(1)->hoverText(), QStringLiteral("New"));
+  EXPECT_EQ(Pos(f, 1), QStringLiteral("400,400"));
+  EXPECT_EQ(f->box(4)->hoverText(), QStringLiteral("Card 3"));
+  EXPECT_EQ(Pos(f, 4), QStringLiteral("300,300")) << "the newly used slot stands at its stored place";
+
+  // A card file goes: the last image is hidden.
+  ASSERT_TRUE(QFile::remove(db + QStringLiteral("/CARD0001.zcd")));
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(M.numCards, 3);
+  EXPECT_EQ(f->box(2)->hoverText(), QStringLiteral("Card 2"));
+  EXPECT_FALSE(f->box(4)->isVisibleTo(f));
+  EXPECT_TRUE(M.cardName[4].isEmpty());
+  EXPECT_TRUE(M.cardData[4][1].isEmpty());
+}
+
+TEST_F(MainWinTest, ACardInTheTopLeftCornerGetsANewPlaceAtEveryReload) {
+  const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("00000010")});
+  zv::Form1* f = form();
+  M.dbPath = db;
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_GE(f->box(1)->top(), 100);
+  f->box(1)->setPos(0.5, 20);
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_GE(f->box(1)->top(), 100);
+}
+
+TEST_F(MainWinTest, EmptyAndMissingFolders) {
+  zv::Form1* f = form();
+  const QString empty = tempPath(QStringLiteral("empty"));
+  QDir().mkpath(empty);
+  M.dbPath = empty;
+  EXPECT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(M.numCards, 0);
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("[%1 - 0 Card(s)] - Zorvane Release 1.2 (Build 71)").arg(empty));
+
+  // A folder that is missing (or no folder at all) fails and changes nothing.
+  const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100")});
+  M.dbPath = db;
+  ASSERT_TRUE(f->LoadAllCards());
+  for (const QString& gone : {tempPath(QStringLiteral("gone")), QString()}) {
+    M.dbPath = gone;
+    EXPECT_FALSE(f->LoadAllCards());
+    EXPECT_EQ(M.numCards, 1);
+    EXPECT_TRUE(f->box(1)->isVisibleTo(f));
+  }
+}
+
+TEST_F(MainWinTest, AFolderOfMoreThan100CardsLoadsTheFirst100AndSaysSoOnce) {
+  const QString db = tempPath(QStringLiteral("big"));
+  QList<SampleCard> cards;
+  for (int i = 1; i <= 103; ++i)
+    cards.append({QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("01000100"),
+                  {QString::number(i)}, {}});
+  WriteDatabase(db, {QStringLiteral("N"), QStringLiteral("M")}, cards, /*text only*/ 2);
+  zv::Form1* f = form();
+  M.dbPath = db;
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(M.numCards, 100);
+  EXPECT_EQ(M.cardName[100], QStringLiteral("C0000100"));
+  EXPECT_TRUE(f->box(100)->isVisibleTo(f));
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("103"))) << sp->messages[0].text.toStdString();
+  f->LoadAllCards();
+  f->SetAutoRefresh(QStringLiteral("On"));
+  f->refreshTimer_Timer();
+  EXPECT_EQ(sp->messages.size(), 1) << "told once";
+  f->SetAutoRefresh(QStringLiteral("Off"));
+
+  // Fewer cards follow: image 100 is hidden too.
+  for (int i = 51; i <= 103; ++i) QFile::remove(db + QStringLiteral("/C%1.zcd").arg(i, 7, 10, QLatin1Char('0')));
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(M.numCards, 50);
+  EXPECT_FALSE(f->box(100)->isVisibleTo(f));
+  EXPECT_FALSE(f->box(51)->isVisibleTo(f));
+  EXPECT_TRUE(M.cardName[100].isEmpty());
+}
+
+TEST_F(MainWinTest, ACardWhosePictureWillNotLoadShowsBlankNotTheCardBefore) {
+  const QString db = tempPath(QStringLiteral("db"));
+  WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")},
+                {{QStringLiteral("AAAAAAAA"), QStringLiteral("01000100"), {QString()}, PlainPicture(Qt::red)},
+                 {QStringLiteral("BBBBBBBB"), QStringLiteral("02000100"), {QString()}, {}}});
+  zv::Form1* f = form();
+  M.dbPath = db;
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(f->box(1)->picture().pixelColor(40, 40), QColor(Qt::red));
+  EXPECT_EQ(f->box(2)->picture().pixelColor(40, 40), QColor(Qt::white));
+  EXPECT_EQ(sp->messages.size(), 1) << "an ordinary load reports the missing picture";
+}
+
+// ---- automatic refresh ----
+
+TEST_F(MainWinTest, RefreshSwitchesOnOnlyForOnAndReloadsAtEveryTick) {
+  const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100")});
+  zv::Form1* f = form();
+  f->EnableViewControls();
+  M.dbPath = db;
+  for (const char* word : {"on", "ON", "On"}) {
+    f->SetAutoRefresh(QString::fromLatin1(word));
+    EXPECT_TRUE(f->refreshTimer->isActive()) << word;
+    EXPECT_TRUE(f->refreshCheck->isChecked());
+    EXPECT_EQ(f->refreshTimer->interval(), 2000);
+    f->SetAutoRefresh(QStringLiteral("Yes"));
+    EXPECT_FALSE(f->refreshTimer->isActive());
+    EXPECT_FALSE(f->refreshCheck->isChecked());
+  }
+  EXPECT_EQ(M.numCards, 1) << "switching on reloads at once";
+
+  // Ticking the box switches on; a new card appears at the next tick.
+  f->show();
+  QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
+  EXPECT_TRUE(f->refreshTimer->isActive());
+  WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")}, {{QStringLiteral("CARD0002"), QString(), {QStringLiteral("B")}, {}}});
+  M.dbPath = db;
+  f->refreshTimer_Timer();
+  EXPECT_EQ(M.numCards, 2);
+  QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
+  EXPECT_FALSE(f->refreshTimer->isActive());
+}
+
+TEST_F(MainWinTest, WithRefreshOnEachProblemIsReportedOnceNotAtEveryTick) {
+  const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100"), QStringLiteral("02000100")});
+  WriteBytes(db + QStringLiteral("/CARD0002.bmp"), "not a picture");
+  WriteBytes(db + QStringLiteral("/db-info.zdb"), "\"x\"\r\n");
+  zv::Form1* f = form();
+  M.dbPath = db;
+  f->SetAutoRefresh(QStringLiteral("On"));
+  const int first = int(sp->messages.size());
+  EXPECT_EQ(first, 2) << "the information file and the picture, once each";
+  for (int tick = 0; tick < 3; ++tick) f->refreshTimer_Timer();
+  EXPECT_EQ(sp->messages.size(), first);
+  EXPECT_EQ(f->box(2)->picture().pixelColor(40, 40), QColor(Qt::white));
+
+  // The folder goes: told once, refresh switches off, the cards stay.
+  QDir(db).removeRecursively();
+  f->refreshTimer_Timer();
+  EXPECT_EQ(sp->messages.size(), first + 1);
+  EXPECT_EQ(sp->messages.last().text, QStringLiteral("Unable to open Database. It may be corrupt or removed."));
+  EXPECT_FALSE(f->refreshTimer->isActive());
+  EXPECT_FALSE(f->refreshCheck->isChecked());
+  EXPECT_EQ(M.numCards, 2);
+  EXPECT_TRUE(f->box(2)->isVisibleTo(f));
+  f->refreshTimer_Timer();
+  EXPECT_EQ(sp->messages.size(), first + 1);
+}
+
+}  // namespace
+}  // namespace zvtest

@@ -1,0 +1,312 @@
+// Start-up, the settings the main window mirrors, its timers, hot key, title and layout.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include "controls/hovertip.h"
+#include "controls/picturebutton.h"
+#include "mainwindow/frmstlogo.h"
+#include "mainwindow/mainwindow_support.h"
+#include "mainwindow/startup.h"
+
+namespace zvtest {
+namespace {
+
+using zv::M;
+
+class StartupTest : public MainWinTest {
+ protected:
+  void SetUp() override {
+    MainWinTest::SetUp();
+    zv::FrmStlogo::displayMilliseconds = 1;
+  }
+  void TearDown() override {
+    zv::FrmStlogo::displayMilliseconds = 2500;
+    MainWinTest::TearDown();
+  }
+};
+
+TEST_F(StartupTest, StartsWithLogoThenDefaultsWhateverTheSettingsAndTheLastDatabaseSaid) {
+  Ini("Database", "Status", QStringLiteral("RO"));
+  QApplication::clipboard()->setText(QStringLiteral("left over"));
+  M.cardWidth = 40;  // as a small-card database would have left them
+  M.cardHeight = 30;
+  M.dbAccess = QStringLiteral("RO");
+
+  zv::RunStartup();
+
+  zv::Form1* f = zv::Form1::existing();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("[No Database] - Zorvane Release 1.2 (Build 71)"));
+  EXPECT_EQ(M.dbAccess, QStringLiteral("RW"));
+  EXPECT_EQ(M.cardWidth, 80);
+  EXPECT_EQ(M.cardHeight, 60);
+  EXPECT_EQ(f->SelectBox()->size(), QSize(86, 66));
+  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the sand-glass pointer ends with the logo";
+  EXPECT_TRUE(sp->seeded);
+  EXPECT_EQ(M.sortOrder, QStringLiteral("ABC"));
+  EXPECT_DOUBLE_EQ(M.twipsPerPixelX, 15.0);
+  EXPECT_EQ(M.twipsPerPixelY, 15);
+  EXPECT_EQ(M.numCards, 0);
+  EXPECT_EQ(M.maxCards, 99);
+  EXPECT_EQ(M.numFields, 3);
+  EXPECT_EQ(M.maxFields, 12);
+  EXPECT_EQ(M.fieldName[1], QStringLiteral("fieldname1"));
+  EXPECT_EQ(M.mapPicturePath, QStringLiteral("none"));
+  EXPECT_EQ(M.openMenu, -1);
+  EXPECT_DOUBLE_EQ(M.animationStep, 1);
+  EXPECT_DOUBLE_EQ(M.marginFactor, 0.08);
+  EXPECT_FALSE(f->btnCards->isEnabled());
+  EXPECT_FALSE(f->btnTable->isEnabled());
+  EXPECT_FALSE(f->refreshCheck->isEnabled());
+  EXPECT_GE(f->width(), zv::Form1::minimumArea().width());
+}
+
+TEST_F(StartupTest, LogoShowsTheReleaseAndTheSandGlassUntilItsTimer) {
+  zv::FrmStlogo::displayMilliseconds = 60000;
+  zv::FrmStlogo logo;
+  EXPECT_EQ(logo.lblVer->text(), QStringLiteral("Release 1.2.71"));
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  logo.Timer1_Timer();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(logo.result(), QDialog::Accepted);
+}
+
+// ---- the settings side of loading the main window ----
+
+TEST_F(MainWinTest, LoadWithoutSettingsFileTakesTheDefaults) {
+  zv::Form1* f = form();
+  EXPECT_FALSE(f->refreshCheck->isHidden());
+  EXPECT_FALSE(f->PicRef->isHidden());
+  EXPECT_EQ(f->ColText, QStringLiteral("0"));
+  EXPECT_EQ(f->BCol, QStringLiteral("&H8000000F"));
+  EXPECT_EQ(f->backgroundColour(), QGuiApplication::palette().color(QPalette::Button));
+  EXPECT_EQ(f->borderColour(), QColor(0, 0, 0));
+  EXPECT_EQ(M.teacherKey, QString::fromLatin1(zv::ini::kBuiltInTeacherKey));
+  EXPECT_FALSE(M.caseSensitive);
+  EXPECT_TRUE(f->cmdQuestion->isHidden());
+  EXPECT_TRUE(f->cmdCopyGraph->isHidden());
+  QTRY_COMPARE(f->txtDelRandomCard, QStringLiteral("1"));
+}
+
+TEST_F(MainWinTest, LoadAppliesEachSetting) {
+  Ini("Refresh", "Visible", QStringLiteral("1"));
+  Ini("Cards", "Colour", QStringLiteral("255"));
+  Ini("Border", "Colour", QStringLiteral("65280"));
+  Ini("Database", "Status", QStringLiteral("RO"));
+  Ini("Background", "Colour", QStringLiteral("&HFF0000"));
+  Ini("Keys", "Value", QStringLiteral("Q"));
+  Ini("CaseSens", "Status", QStringLiteral("True"));
+  Ini("Clue", "Status", QStringLiteral("1"));
+  zv::Form1* f = form();
+  EXPECT_TRUE(f->refreshCheck->isHidden());
+  EXPECT_TRUE(f->PicRef->isHidden());
+  EXPECT_EQ(f->ColText, QStringLiteral("255"));
+  EXPECT_EQ(f->borderColour(), QColor(0, 255, 0));
+  EXPECT_EQ(M.dbAccess, QStringLiteral("RO")) << "start-up resets it afterwards";
+  EXPECT_EQ(f->backgroundColour(), QColor(0, 0, 255));
+  EXPECT_EQ(M.teacherKey, QStringLiteral("Q"));
+  EXPECT_TRUE(M.caseSensitive);
+  EXPECT_FALSE(f->cmdQuestion->isHidden());
+}
+
+TEST_F(MainWinTest, LoadLeavesThingsAsTheyWereForValuesThatAreNotTheFlags) {
+  Ini("Refresh", "Visible", QString());
+  Ini("Database", "Status", QStringLiteral("rw?"));
+  Ini("CaseSens", "Status", QStringLiteral("yes"));
+  Ini("Clue", "Status", QStringLiteral("True"));
+  Ini("Border", "Colour", QStringLiteral("green"));
+  Ini("Background", "Colour", QStringLiteral("sky blue"));
+  M.dbAccess = QStringLiteral("RW");
+  const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
+  zv::Form1* f = form();
+  EXPECT_FALSE(f->refreshCheck->isHidden());
+  EXPECT_EQ(M.dbAccess, QStringLiteral("RW"));
+  EXPECT_FALSE(M.caseSensitive);
+  EXPECT_TRUE(f->cmdQuestion->isHidden());
+  EXPECT_EQ(f->borderColour(), QColor(0, 0, 0)) << "a colour that is not a number keeps the one in force";
+  EXPECT_EQ(f->backgroundColour(), buttonFace);
+}
+
+TEST_F(MainWinTest, ReReadTimersFollowTheSettingsFileOncePerStart) {
+  // tmrDelCard runs once right after the window is created.
+  Ini("DeleteCard", "Random", QStringLiteral("0"));
+  zv::Form1* f = form();
+  QTRY_COMPARE(f->txtDelRandomCard, QStringLiteral("0"));
+  EXPECT_FALSE(f->tmrDelCard->isActive());
+  EXPECT_FALSE(f->TMF->isActive());
+  EXPECT_FALSE(f->tmrClue->isActive());
+
+  // The teacher confirms new choices: each timer runs once and stops.
+  Ini("DeleteCard", "Random", QStringLiteral("1"));
+  Ini("Refresh", "Visible", QStringLiteral("1"));
+  Ini("Clue", "Status", QStringLiteral("1"));
+  f->tmrDelCard->start();
+  f->TMF->start();
+  f->tmrClue->start();
+  QTRY_COMPARE(f->txtDelRandomCard, QStringLiteral("1"));
+  QTRY_VERIFY(f->refreshCheck->isHidden());
+  QTRY_VERIFY(!f->cmdQuestion->isHidden());
+  EXPECT_TRUE(f->PicRef->isHidden());
+  QTRY_VERIFY(!f->TMF->isActive() && !f->tmrClue->isActive() && !f->tmrDelCard->isActive());
+
+  // "0" or empty shows the box again; the clue needs exactly "0" to hide,
+  // anything else leaves it.
+  Ini("Refresh", "Visible", QStringLiteral("0"));
+  Ini("Clue", "Status", QStringLiteral("maybe"));
+  f->TMF_Timer();
+  f->tmrClue_Timer();
+  EXPECT_FALSE(f->refreshCheck->isHidden());
+  EXPECT_FALSE(f->cmdQuestion->isHidden());
+  Ini("Clue", "Status", QStringLiteral("0"));
+  f->tmrClue_Timer();
+  EXPECT_TRUE(f->cmdQuestion->isHidden());
+}
+
+TEST_F(MainWinTest, TeacherHotKeyIsCtrlShiftAndTheCapitalLetterOnly) {
+  struct Case {
+    const char* setting;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"Q", Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, true},
+      {"Q", Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, false},
+      {"Q", Qt::Key_Q, Qt::ShiftModifier, false},
+      {"Q", Qt::Key_Q, Qt::ControlModifier, false},
+      {"Q", Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, false},
+      {"q", Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, false},
+      {"", Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, false},
+  };
+  for (const Case& c : cases) {
+    Ini("Keys", "Value", QString::fromLatin1(c.setting));
+    zv::Form1* f = form();
+    f->show();
+    QSignalSpy spy(f, &zv::Form1::teacherHotKey);
+    QTest::keyClick(f, c.key, c.mods);
+    EXPECT_EQ(spy.count(), c.opens ? 1 : 0) << c.setting << " key " << c.key << " mods " << int(c.mods);
+    zv::Form1::destroyInstance();
+  }
+  // With no [Keys] setting the built-in letter applies.
+  QFile::remove(zv::IniFilePath());
+  zv::Form1* f = form();
+  QSignalSpy spy(f, &zv::Form1::teacherHotKey);
+  EXPECT_TRUE(f->Form_KeyDown(zv::ini::kBuiltInTeacherKey[0], Qt::ControlModifier | Qt::ShiftModifier));
+  EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(MainWinTest, ClueButtonAndViewButtonsShowTheirTipsAndTheBackgroundTakesThemDown) {
+  Ini("Clue", "Status", QStringLiteral("1"));
+  zv::Form1* f = form();
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  f->EnableViewControls();
+  QTest::mouseMove(f->btnCards, QPoint(10, 10));
+  EXPECT_EQ(f->TTP2->text(), QStringLiteral("Card Mode"));
+  QTest::mouseMove(f->btnTable, QPoint(10, 10));
+  EXPECT_EQ(f->TTP2->text(), QStringLiteral("Table Mode"));
+  QTest::mouseMove(f->cmdQuestion, QPoint(10, 10));
+  EXPECT_EQ(f->TTP2->text(), QStringLiteral("Show Clues"));
+  QTest::mouseMove(f, QPoint(400, 400));
+  EXPECT_FALSE(f->TTP2->isShown());
+}
+
+// ---- title and layout ----
+
+TEST_F(MainWinTest, TitleForms) {
+  zv::Form1* f = form();
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("[No Database] - Zorvane Release 1.2 (Build 71)"));
+  M.dbPath = QStringLiteral("C:\\Class\\Pets");
+  for (int n : {12, 0, 1}) {
+    M.numCards = n;
+    f->UpdateTitle();
+    EXPECT_EQ(f->windowTitle(),
+              QStringLiteral("[C:\\Class\\Pets - %1 Card(s)] - Zorvane Release 1.2 (Build 71)").arg(n));
+  }
+  f->SetNoDatabaseTitle();
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("[No Database] - Zorvane Release 1.2 (Build 71)"));
+}
+
+TEST_F(MainWinTest, LayoutOfAn800By600Area) {
+  zv::Form1* f = form();
+  f->resize(800, 600);
+  f->LayoutMainWindow();
+  const int s = f->screen()->geometry().width();
+  EXPECT_EQ(zv::Form1::lineRight(f->menuGreyLine), s + 800);
+  EXPECT_EQ(zv::Form1::lineRight(f->menuWhiteLine), s + 800);
+  EXPECT_EQ(f->menuGreyLine->y(), 32);
+  EXPECT_EQ(f->menuWhiteLine->y(), 33);
+  EXPECT_EQ(f->toolbarBlock->geometry(), QRect(0, 0, s + 800, 33));
+  EXPECT_EQ(f->tablePanel->geometry(), QRect(16, 35, 800, 565));
+  EXPECT_EQ(f->MSChart->geometry(), QRect(8, 35, 800, 565));
+  EXPECT_EQ(f->Grid->geometry(), QRect(8, 8, 759, 545));
+  EXPECT_EQ(f->gridScroll->geometry(), QRect(768, 8, 21, 545));
+  EXPECT_EQ(f->btnCards->geometry(), QRect(376, 0, 41, 33));
+  EXPECT_EQ(f->btnTable->geometry(), QRect(416, 0, 41, 33));
+  EXPECT_EQ(f->cmdQuestion->geometry(), QRect(335, 0, 41, 33));
+  EXPECT_EQ(f->refreshCheck->geometry(), QRect(512, 4, 177, 22));
+  EXPECT_EQ(f->PicRef->geometry(), QRect(475, 0, 32, 32));
+  EXPECT_EQ(f->cmdCopyGraph->geometry(), QRect(696, 0, 121, 33));
+  EXPECT_EQ(f->btnCards->tag(), QStringLiteral("card"));
+  EXPECT_EQ(f->btnTable->tag(), QStringLiteral("table"));
+
+  // Growing leaves the band alone: it already reaches past the screen.
+  f->show();
+  f->resize(1000, 700);
+  EXPECT_EQ(zv::Form1::lineRight(f->menuGreyLine), s + 800);
+  EXPECT_EQ(f->Grid->size(), QSize(959, 645));
+}
+
+TEST_F(MainWinTest, ShrinkingBelowTheWorkableSizeStopsAtTheMinimumWithoutAWarning) {
+  zv::Form1* f = form();
+  f->show();
+  f->resize(300, 40);
+  EXPECT_GE(f->height(), zv::Form1::minimumArea().height());
+  EXPECT_GE(f->width(), zv::Form1::minimumArea().width());
+  EXPECT_TRUE(sp->messages.isEmpty());
+  EXPECT_EQ(sp->beeps, 0);
+  EXPECT_GT(f->Grid->height(), 0);
+  EXPECT_GE(zv::Form1::TableRowCount(f->Grid->height(), f->gridHeaderHeight()), 3) << "two card rows and a spare";
+}
+
+TEST_F(MainWinTest, ClosingTheMainWindowClosesTheOthersAndDeletesTheAnswers) {
+  const QString db = tempPath(QStringLiteral("db"));
+  QDir().mkpath(db);
+  WriteBytes(db + QStringLiteral("/Answers.txt"), "x");
+  M.dbPath = db;
+  zv::Form1* f = form();
+  f->show();
+  QWidget other;
+  other.show();
+  f->close();
+  EXPECT_FALSE(other.isVisible());
+  EXPECT_FALSE(QFile::exists(db + QStringLiteral("/Answers.txt")));
+}
+
+TEST_F(MainWinTest, SharedRoutinesOfStartUp) {
+  zv::ShellOpen(QStringLiteral("/some/guide.pdf"));
+  EXPECT_EQ(sp->opened, QStringList{QStringLiteral("/some/guide.pdf")});
+  sp->documents = QStringLiteral("/home/pupil/Documents/");
+  EXPECT_EQ(zv::GetSpecialFolderPath(5), QStringLiteral("/home/pupil/Documents/"));
+  EXPECT_TRUE(zv::GetSpecialFolderPath(9999).isEmpty());
+  QWidget w;
+  w.show();
+  zv::SetTopMost(w.winId(), true);
+  EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(w.isVisible());
+  zv::SetTopMost(&w, false);
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(w.isVisible());
+}
+
+}  // namespace
+}  // namespace zvtest
