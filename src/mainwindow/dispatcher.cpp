@@ -28,8 +28,9 @@ void RunGuarded(const std::function<void()>& f) {
 
 MenuEntryPoints DefaultMenuEntryPoints() {
   MenuEntryPoints e;
-  // The table view's pull-down is wired here when it exists.
-  e.HidePullDown = [] {};
+  e.HidePullDown = [] {
+    if (Form1* f = Form1::existing()) f->HidePullDown();
+  };
   e.DeleteAnswersFile = [] { zv::DeleteAnswersFile(); };
   e.StartNewDatabase = [] {
     if (Form1* f = Form1::existing()) f->StartNewDatabase();
@@ -151,10 +152,7 @@ bool Form1::SetBackColourFromBCol(QString* error) {
     if (error) *error = QStringLiteral("The background colour setting \"%1\" is not a colour number.").arg(BCol);
     return false;
   }
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, ColourFromNumber(number));
-  setPalette(pal);
-  update();
+  ApplyBackgroundColour(BCol);
   return true;
 }
 

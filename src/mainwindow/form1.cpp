@@ -568,7 +568,7 @@ void Form1::TileCards() {
   int x = 0, y = 0;
   for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
     box_[i]->setPos(15 + cellW * x, 40 + cellH * y);
-    box_[i]->raise();
+    RaiseAmongCards(box_[i]);  // in front of the cards; the bin and an open menu stay in front
     if (++x == columns) {
       x = 0;
       ++y;

@@ -39,7 +39,11 @@ void InitDefaults() {
   form->ClearAllCards();
   SetDefaultFields();
   form->ClearGrid();
-  // The menu bar and its "Print..." state are set up here once it exists.
+  // The menu bar starts with "File" framed, closed, "Print..." greyed.
+  form->HighlightMenuTop();
+  M.openMenu = -1;
+  form->InitMenus();
+  M.menuState[0][2] = QStringLiteral("IfSelect");
   form->LayoutMainWindow();
   M.animationStep = 1;
   M.marginFactor = 0.08;

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPointer>
-#include <QToolTip>
 
 #include <cmath>
 
 #include "database/dbfiles.h"
 #include "mainwindow/form1.h"
+#include "controls/hovertip.h"
 #include "mainwindow/menuparts.h"
 #include "platform/platform.h"
 
@@ -107,7 +107,7 @@ void Form1::BigBin_MouseMove(int button, int, double x, double y) {
     BigBin->setCursor(tilted);
     BigBin->move(int(std::lround(BigBin->x() + (x - M.dragX))), int(std::lround(BigBin->y() + (y - M.dragY))));
   }
-  QToolTip::showText(QCursor::pos(), QString::fromLatin1(kBinTip), BigBin);
+  TTP2->show(QString::fromLatin1(kBinTip));
 }
 
 void Form1::Image1_MouseDown() {

@@ -1,6 +1,7 @@
 // The drawn menu bar: the menu table, opening and closing the panel, the
 // frame around the titles, the highlighted row and the greyed rows.
 #include "mainwindow/menus_fixture.h"
+#include "mainwindow/startup.h"
 
 using zvtest::MenusTest;
 
@@ -167,8 +168,11 @@ TEST_F(MenusTest, OpeningADatabaseEnablesTheTitles) {
   EXPECT_FALSE(form->MenuTop[2]->isEnabled());
 }
 
-TEST_F(MenusTest, HighlightMenuTopFramesFileAtStartUp) {
-  form->HighlightMenuTop();
+TEST_F(MenusTest, StartUpFramesFileAndGreysPrint) {
+  zv::InitDefaults();
+  EXPECT_EQ(M().menuText[0][2], "Print...");
+  EXPECT_EQ(M().menuState[0][2], "IfSelect");
+  EXPECT_EQ(M().menuState[0][1], "Show");
   EXPECT_EQ(form->ShadowTop->geometry(), QRect(3, 3, 60, 1));
   EXPECT_FALSE(form->MenuHolder->isVisible());
   EXPECT_EQ(M().openMenu, -1);

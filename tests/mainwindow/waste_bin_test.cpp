@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontMetrics>
 
+#include "controls/hovertip.h"
 #include "mainwindow/menus_fixture.h"
 
 using zvtest::MenusTest;
@@ -71,8 +72,9 @@ TEST_F(WasteBinTest, TheBinShowsDragsAndIsPutAwayByItsLid) {
   // The bin lies over the card images.
   EXPECT_EQ(form->childAt(30, 80), form->BigBin);
 
-  form->BigBin_MouseMove(0, 0, 20, 30);  // no button: no move
+  form->BigBin_MouseMove(0, 0, 20, 30);  // no button: no move, but the tip
   EXPECT_EQ(form->BigBin->pos(), QPoint(12, 52));
+  EXPECT_EQ(form->TTP2->text(), "Click and drag the bin anywhere on the screen , Click on the lid to close it");
   EXPECT_FALSE(form->BigBin->testAttribute(Qt::WA_SetCursor));
   form->BigBin_MouseDown(1, 0, 20, 30);
   form->BigBin_MouseMove(1, 0, 45, 20);
@@ -236,4 +238,12 @@ TEST_F(WasteBinTest, TheBinDoesNothingWhileAnArrangementGlides) {
   form->Image1_MouseUp();
   EXPECT_EQ(form->BigBin->pos(), QPoint(12, 52));
   EXPECT_TRUE(form->BigBin->isVisible());
+}
+
+TEST_F(WasteBinTest, LaidOutCardsStayBeneathTheBin) {
+  PutCards({"Tiger", "Rex"});
+  form->ShowDeleteBin();
+  form->TileCards();
+  form->BigBin->move(form->box(1)->pos());
+  EXPECT_EQ(form->childAt(form->BigBin->geometry().center()), form->BigBin);
 }
