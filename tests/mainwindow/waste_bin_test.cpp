@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 
 #include "controls/hovertip.h"
+#include "database/settings.h"
 #include "mainwindow/menus_fixture.h"
 
 using zvtest::MenusTest;
@@ -186,6 +187,8 @@ TEST_F(WasteBinTest, YesDeletesTheCardsThreeFilesAndScattersTheRest) {
 
 TEST_F(WasteBinTest, WithoutScatterTheCardsKeepTheirPlaces) {
   const QString folder = LoadPets();
+  // The setting, and its mirror (which the main window re-reads from the setting).
+  ASSERT_TRUE(zv::ini::Write(zv::ini::DeleteCardRandom, "0"));
   form->txtDelRandomCard = "0";
   form->ShowDeleteBin();
   sp->messages.clear();
