@@ -650,6 +650,8 @@ bool Form1::LoadCards(bool refreshing) {
   }
 
   // 4. Every card in listing order.
+  int pictureFailures = 0;
+  QString firstPictureError;
   for (int i = 1; i <= M.numCards; ++i) {
     M.cardName[i] = files[i - 1].left(8);
     LoadCardFile(i);
@@ -658,15 +660,17 @@ bool Form1::LoadCards(bool refreshing) {
       PlaceCardFromData(i);
       b->show();
     }
-    bool pictureOk;
-    if (refreshing) {
-      QString error;
-      pictureOk = LoadCardPicture(i, false, &error);
-      if (!pictureOk && M.cardSize != 2)
-        ReportOnce(QStringLiteral("picture:") + M.cardName[i] + QLatin1Char(':') + error,
-                   error.isEmpty() ? QStringLiteral("The picture of a card could not be loaded.") : error, true);
-    } else {
-      pictureOk = LoadCardPicture(i, true);
+    // Pictures that cannot be loaded are told about once, after the loop: a
+    // folder of cards without pictures would otherwise ask for one OK per card.
+    QString error;
+    const bool pictureOk = LoadCardPicture(i, false, &error);
+    if (!pictureOk && M.cardSize != 2) {
+      const QString key = QStringLiteral("picture:") + M.cardName[i] + QLatin1Char(':') + error;
+      if (!refreshing || !reported_.contains(key)) {
+        if (refreshing) reported_.insert(key);
+        if (pictureFailures++ == 0)
+          firstPictureError = error.isEmpty() ? QStringLiteral("The picture of a card could not be loaded.") : error;
+      }
     }
     // A picture that cannot be loaded shows blank, never the card drawn before.
     if (!pictureOk) M.cardPicture = BlankCardPicture();
@@ -676,6 +680,11 @@ bool Form1::LoadCards(bool refreshing) {
       ShowSelectBox(i);
     }
   }
+
+  if (pictureFailures == 1)
+    ReportError(firstPictureError);
+  else if (pictureFailures > 1)
+    ReportError(firstPictureError + QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(pictureFailures));
 
   // 5. The free slots, slot 100 included when fewer cards follow.
   for (int j = M.numCards + 1; j < kCardSlots; ++j) {

@@ -54,7 +54,7 @@ static bool LoadOpenedFolder(Form1* f) {
     M.currentCard = 1;
     f->UpdateTitle();
     f->TileCards();
-    f->ShowSelectBox(1);
+    if (M.numCards >= 1) f->ShowSelectBox(1);
     WriteIni(IniFilePath(), QStringLiteral("Last DB"), QStringLiteral("Path"), M.dbPath);
     return true;
   } catch (const std::exception&) {
@@ -85,7 +85,12 @@ void Form1::OpenLastDatabase() {
 
 void Form1::EnableDatabaseCommands() {
   M.menuState[0][2] = QStringLiteral("Show");  // File / "Print..."
-  SelectBox()->show();
+  // The outline shows round a card; a database without cards (a new one) has
+  // none to show it round, and an outline on its own sits over the menu titles.
+  if (M.numCards >= 1 && M.currentCard >= 1 && M.currentCard <= M.numCards)
+    SelectBox()->show();
+  else
+    SelectBox()->hide();
   for (int t = 1; t <= 3; ++t) setMenuTitleEnabled(t, true);
   setRefreshBoxEnabled(true);
   setViewButtonsEnabled(true);

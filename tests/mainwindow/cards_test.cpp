@@ -314,6 +314,29 @@ TEST_F(MainWinTest, ACardWhosePictureWillNotLoadShowsBlankNotTheCardBefore) {
   EXPECT_EQ(sp->messages.size(), 1) << "an ordinary load reports the missing picture";
 }
 
+// A folder of cards whose pictures are all missing (made elsewhere, pictures
+// removed) asks for one OK, not one per card.
+TEST_F(MainWinTest, ManyMissingPicturesAreToldAboutInOneMessage) {
+  const QString db = tempPath(QStringLiteral("db"));
+  QList<SampleCard> cards;
+  for (int i = 1; i <= 30; ++i)
+    cards.append({QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("01000100"),
+                  {QString::number(i)}, {}});
+  WriteDatabase(db, {QStringLiteral("N"), QStringLiteral("M")}, cards);
+  zv::Form1* f = form();
+  M.dbPath = db;
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(M.numCards, 30);
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("C0000001.bmp"))) << sp->messages[0].text.toStdString();
+  EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("30 cards"))) << sp->messages[0].text.toStdString();
+
+  f->SetAutoRefresh(QStringLiteral("On"));
+  f->refreshTimer_Timer();
+  EXPECT_EQ(sp->messages.size(), 2) << "switching refresh on tells once more, its ticks do not";
+  f->SetAutoRefresh(QStringLiteral("Off"));
+}
+
 // ---- automatic refresh ----
 
 TEST_F(MainWinTest, RefreshSwitchesOnOnlyForOnAndReloadsAtEveryTick) {
