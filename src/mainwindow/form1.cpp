@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -636,6 +637,22 @@ bool Form1::LoadCards(bool refreshing) {
     LoadDbInfo(true);
   }
 
+  // Where each card stands now, by name. Files that come or go (a card added
+  // or deleted here or by another pupil) change the cards' numbers; a card
+  // that is showing stays where it stands under its new number, so the cards
+  // after it do not trade places, and the selection stays on its card.
+  QHash<QString, QPointF> shownAt;
+  QStringList shownBefore(kCardSlots);
+  for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
+    if (box_[i]->isHidden() || M.cardName[i].isEmpty()) continue;
+    shownBefore[i] = M.cardName[i];
+    if (!shownAt.contains(M.cardName[i])) shownAt.insert(M.cardName[i], QPointF(box_[i]->left(), box_[i]->top()));
+  }
+  const QString currentName =
+      M.currentCard >= 1 && M.currentCard <= M.numCards && M.currentCard < kCardSlots ? M.cardName[M.currentCard]
+                                                                                     : QString();
+  int currentFound = 0;
+
   // 3. The slots end at 100: the first 100 files are loaded.
   const int total = int(files.size());
   M.numCards = std::min(total, kCardSlots - 1);
@@ -656,10 +673,17 @@ bool Form1::LoadCards(bool refreshing) {
     M.cardName[i] = files[i - 1].left(8);
     LoadCardFile(i);
     CardImage* b = box_[i];
-    if (b->isHidden()) {
+    const auto shown = shownAt.constFind(M.cardName[i]);
+    if (shown != shownAt.constEnd()) {
+      b->setPos(shown->x(), shown->y());
+      b->show();
+      shownAt.erase(shown);
+    } else if (b->isHidden() || !shownBefore[i].isEmpty()) {
+      // Not showing before: a card new to this window stands at its stored place.
       PlaceCardFromData(i);
       b->show();
     }
+    if (currentFound == 0 && !currentName.isEmpty() && M.cardName[i] == currentName) currentFound = i;
     // Pictures that cannot be loaded are told about once, after the loop: a
     // folder of cards without pictures would otherwise ask for one OK per card.
     QString error;
@@ -685,6 +709,11 @@ bool Form1::LoadCards(bool refreshing) {
     ReportError(firstPictureError);
   else if (pictureFailures > 1)
     ReportError(firstPictureError + QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(pictureFailures));
+
+  if (currentFound != 0 && currentFound != M.currentCard) {
+    M.currentCard = currentFound;
+    if (!selectBox_->isHidden()) ShowSelectBox(currentFound);
+  }
 
   // 5. The free slots, slot 100 included when fewer cards follow.
   for (int j = M.numCards + 1; j < kCardSlots; ++j) {

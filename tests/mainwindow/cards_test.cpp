@@ -217,23 +217,31 @@ TEST_F(MainWinTest, ReloadKeepsShownCardsInPlaceAndRenumbersWhenFilesComeAndGo) 
   EXPECT_EQ(Pos(f, 2), QStringLiteral("200,200"));
   EXPECT_EQ(M.cardData[1][0], QStringLiteral("01000100")) << "the dragged place is dropped from memory";
 
-  // A card whose file sorts first: every card moves one slot up.
-  WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")},
-                {{QStringLiteral("AAAAAAAA"), QStringLiteral("07000450"), {QStringLiteral("New")}, {}}});
-  M.dbPath = db;
+  // A card whose file sorts first: every card moves one slot up, and each
+  // card that was showing stays where it stood; the new one stands at its
+  // stored place. The selection stays on its card.
+  M.currentCard = 3;
+  f->ShowSelectBox(3);
+  WriteBytes(db + QStringLiteral("/AAAAAAAA.zcd"), CrLf({"\"07000450\"", "\"New\""}));
   ASSERT_TRUE(f->LoadAllCards());
   EXPECT_EQ(M.numCards, 4);
   EXPECT_EQ(M.cardData[1][1], QStringLiteral("New"));
   EXPECT_EQ(f->box(1)->hoverText(), QStringLiteral("New"));
-  EXPECT_EQ(Pos(f, 1), QStringLiteral("400,400"));
+  EXPECT_EQ(Pos(f, 1), QStringLiteral("700,450"));
+  EXPECT_EQ(f->box(2)->hoverText(), QStringLiteral("Card 1"));
+  EXPECT_EQ(Pos(f, 2), QStringLiteral("400,400")) << "the dragged card stays where it was dragged";
   EXPECT_EQ(f->box(4)->hoverText(), QStringLiteral("Card 3"));
-  EXPECT_EQ(Pos(f, 4), QStringLiteral("300,300")) << "the newly used slot stands at its stored place";
+  EXPECT_EQ(Pos(f, 4), QStringLiteral("300,300"));
+  EXPECT_EQ(M.currentCard, 4);
+  EXPECT_EQ(f->SelectBox()->geometry().topLeft(), QPoint(298, 298));
 
-  // A card file goes: the last image is hidden.
+  // A card file goes: the cards after it keep their places, the last image is hidden.
   ASSERT_TRUE(QFile::remove(db + QStringLiteral("/CARD0001.zcd")));
   ASSERT_TRUE(f->LoadAllCards());
   EXPECT_EQ(M.numCards, 3);
   EXPECT_EQ(f->box(2)->hoverText(), QStringLiteral("Card 2"));
+  EXPECT_EQ(Pos(f, 2), QStringLiteral("200,200"));
+  EXPECT_EQ(Pos(f, 3), QStringLiteral("300,300"));
   EXPECT_FALSE(f->box(4)->isVisibleTo(f));
   EXPECT_TRUE(M.cardName[4].isEmpty());
   EXPECT_TRUE(M.cardData[4][1].isEmpty());
