@@ -740,10 +740,17 @@ void Form1::SetAutoRefresh(const QString& onOff) {
 }
 
 void Form1::refreshCheck_Click() {
+  // While cards glide the box keeps its state: a reload would renumber them mid-way.
+  if (M.arrangementRunning) {
+    QSignalBlocker block(refreshCheck);
+    refreshCheck->setChecked(!refreshCheck->isChecked());
+    return;
+  }
   SetAutoRefresh(refreshCheck->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"));
 }
 
 void Form1::refreshTimer_Timer() {
+  if (M.arrangementRunning) return;  // the next tick after the cards stand still reloads
   if (refreshTimer->isActive()) LoadCards(true);
 }
 
@@ -753,11 +760,6 @@ void Form1::UpdateTitle() {
 }
 
 void Form1::SetNoDatabaseTitle() { setWindowTitle(QStringLiteral("[No Database] - Zorvane") + ReleaseSuffix()); }
-
-void Form1::EnableViewControls() {
-  setRefreshBoxEnabled(true);
-  setViewButtonsEnabled(true);
-}
 
 void Form1::setRefreshBoxEnabled(bool on) {
   refreshBoxOn_ = on;

@@ -55,7 +55,7 @@ static bool LoadOpenedFolder(Form1* f) {
     f->UpdateTitle();
     f->TileCards();
     if (M.numCards >= 1) f->ShowSelectBox(1);
-    WriteIni(IniFilePath(), QStringLiteral("Last DB"), QStringLiteral("Path"), M.dbPath);
+    ini::Write(ini::LastDbPath, M.dbPath);
     return true;
   } catch (const std::exception&) {
   } catch (...) {
@@ -76,7 +76,7 @@ void Form1::OpenDatabase() {
 }
 
 void Form1::OpenLastDatabase() {
-  const QString path = ReadIni(IniFilePath(), QStringLiteral("Last DB"), QStringLiteral("Path"), QString());
+  const QString path = ini::Read(ini::LastDbPath);
   ShowCardView();
   M.dbPath = path;
   UpdateTitle();
@@ -104,6 +104,13 @@ void Form1::StartNewDatabase() {
   SetNoDatabaseTitle();
   ShowCardView();
   ClearDatabase();
+  // A new database starts as one made right after start-up: it takes no map
+  // picture and no card size over from the database open before.
+  M.cardSize = Module1{}.cardSize;
+  if (M.mapPicturePath != QLatin1String("none")) {
+    M.mapPicturePath = QStringLiteral("none");
+    setMapPicture(M.mapPicturePath);
+  }
   NewForm::showWizard();
 }
 

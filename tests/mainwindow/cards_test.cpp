@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "controls/picturebutton.h"
 #include "database/dbfiles.h"
 #include "mainwindow/mainwindow_support.h"
 
@@ -350,7 +351,8 @@ TEST_F(MainWinTest, ManyMissingPicturesAreToldAboutInOneMessage) {
 TEST_F(MainWinTest, RefreshSwitchesOnOnlyForOnAndReloadsAtEveryTick) {
   const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100")});
   zv::Form1* f = form();
-  f->EnableViewControls();
+  f->setRefreshBoxEnabled(true);
+  f->setViewButtonsEnabled(true);
   M.dbPath = db;
   for (const char* word : {"on", "ON", "On"}) {
     f->SetAutoRefresh(QString::fromLatin1(word));
@@ -373,6 +375,34 @@ TEST_F(MainWinTest, RefreshSwitchesOnOnlyForOnAndReloadsAtEveryTick) {
   EXPECT_EQ(M.numCards, 2);
   QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
   EXPECT_FALSE(f->refreshTimer->isActive());
+}
+
+TEST_F(MainWinTest, WhileCardsGlideTheRefreshBoxTheTickAndTheViewButtonsDoNothing) {
+  const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100")});
+  zv::Form1* f = form();
+  f->setRefreshBoxEnabled(true);
+  f->setViewButtonsEnabled(true);
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  M.dbPath = db;
+  M.arrangementRunning = true;
+  QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
+  EXPECT_FALSE(f->refreshCheck->isChecked());
+  EXPECT_FALSE(f->refreshTimer->isActive());
+  f->refreshTimer->start();
+  f->refreshTimer_Timer();
+  QTest::mouseClick(f->btnTable, Qt::LeftButton);
+  EXPECT_EQ(M.numCards, 0) << "nothing was reloaded";
+  EXPECT_FALSE(f->btnTable->pressed());
+
+  // Once the cards stand still, the box and the tick work again.
+  M.arrangementRunning = false;
+  f->refreshTimer_Timer();
+  EXPECT_EQ(M.numCards, 1);
+  f->refreshTimer->stop();
+  QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
+  EXPECT_TRUE(f->refreshCheck->isChecked());
+  EXPECT_TRUE(f->refreshTimer->isActive());
 }
 
 TEST_F(MainWinTest, WithRefreshOnEachProblemIsReportedOnceNotAtEveryTick) {
