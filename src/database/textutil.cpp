@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -150,9 +151,12 @@ double NumberValue(const QString& text) {
       }
     }
   }
+  // Read in the "C" locale: the program runs in the user's locale, where the
+  // decimal point may be a comma and "1.5" would read as 1.
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
   errno = 0;
   char* end = nullptr;
-  double v = std::strtod(number.c_str(), &end);  // digits, "." and "e" only: no locale letters
+  double v = strtod_l(number.c_str(), &end, cLocale);  // digits, "." and "e" only
   if (errno == ERANGE && std::abs(v) > 1) {
     v = number[0] == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
   }

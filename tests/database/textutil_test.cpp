@@ -2,14 +2,21 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <QProcess>
+
+#include <clocale>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "database/textutil.h"
 #include "support/test_support.h"
 
 using namespace zv;
 
-TEST(NumberValue, TableOfCases) {
+namespace {
+
+void CheckNumberValueCases() {
   const double kMax = std::numeric_limits<double>::max();
   struct Case {
     const char* text;
@@ -54,6 +61,31 @@ TEST(NumberValue, TableOfCases) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(NumberValue(QString::fromUtf8(c.text)), c.value) << "text: \"" << c.text << "\"";
+}
+
+}  // namespace
+
+TEST(NumberValue, TableOfCases) { CheckNumberValueCases(); }
+
+// The program runs in the user's locale (the application sets it at start); one
+// whose decimal point is a comma must not turn "3.25" into 3.
+using NumberValueLocaleTest = zvtest::ZvTest;
+
+TEST_F(NumberValueLocaleTest, TheUsersDecimalCommaChangesNothing) {
+  const QString def = tempPath() + QStringLiteral("/comma.def");
+  zvtest::WriteBytes(def, "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
+  QProcess localedef;
+  localedef.start(QStringLiteral("localedef"), {QStringLiteral("-c"), QStringLiteral("-i"), def, QStringLiteral("-f"),
+                                                QStringLiteral("ANSI_X3.4-1968"), tempPath() + QStringLiteral("/comma")});
+  localedef.waitForFinished(20000);
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  qputenv("LOCPATH", tempPath().toLocal8Bit());
+  const bool set = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+  qunsetenv("LOCPATH");
+  if (!set) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+  ASSERT_EQ(std::strtod("3.25", nullptr), 3.0);  // the locale is in force
+  CheckNumberValueCases();
+  std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST(NumberValue, HugeInputsNeverThrow) {
