@@ -1,6 +1,8 @@
 #include "mainwindow/cardimage.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 
 #include <cmath>
@@ -19,6 +21,24 @@ void CardImage::setPos(double left, double top) {
   left_ = left;
   top_ = top;
   move(int(std::floor(left)), int(std::floor(top)));
+}
+
+bool CardImage::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    // The card's title, shown as it is written: no markup in it is obeyed.
+    const auto* help = static_cast<QHelpEvent*>(e);
+    if (hoverText_.isEmpty()) {
+      QToolTip::hideText();
+      e->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(),
+                         QStringLiteral("<p style='white-space:pre'>") + hoverText_.toHtmlEscaped() +
+                             QStringLiteral("</p>"),
+                         this);
+    }
+    return true;
+  }
+  return QWidget::event(e);
 }
 
 void CardImage::setPicture(const QImage& picture) {

@@ -22,6 +22,7 @@ class CardImage : public QWidget {
   // The picture, stretched to the image's size; a null image shows nothing.
   void setPicture(const QImage& picture);
   const QImage& picture() const { return picture_; }
+  // The text shown as a tip while the pointer rests on the image (plain text).
   void setHoverText(const QString& text) { hoverText_ = text; }
   const QString& hoverText() const { return hoverText_; }
 
@@ -33,6 +34,7 @@ class CardImage : public QWidget {
   void doubleClicked(int index);
 
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QTest>
+#include <QToolTip>
 
 #include "controls/picturebutton.h"
 #include "database/dbfiles.h"
@@ -123,6 +124,14 @@ TEST_F(MainWinTest, ThumbnailShowsPictureTitleAndHoverText) {
   const QImage img = f->box(1)->picture();
   EXPECT_EQ(img.size(), QSize(80, 60));
   EXPECT_EQ(f->box(1)->hoverText(), QStringLiteral("<b>Rex</b>"));
+  // Resting the pointer on the card shows its title as a tip, as written.
+  f->show();
+  f->box(1)->show();
+  QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), f->box(1)->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(f->box(1), &rest);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("&lt;b&gt;Rex&lt;/b&gt;"))) << QToolTip::text().toStdString();
+  QToolTip::hideText();
   EXPECT_EQ(img.pixelColor(70, 55), QColor(0, 0, 255));
   bool red = false, black = false;
   for (int y = 0; y < 18; ++y)
