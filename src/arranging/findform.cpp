@@ -17,6 +17,7 @@ QPointer<findForm> g_findForm;
 
 constexpr int kClientWidth = 604;     // 9,060 twips
 constexpr int kFrameTwips = 450;      // caption and borders inside the outer height
+constexpr int kScrollerHeight = 150;  // 2,250 twips
 const int kRowTop[3] = {72, 236, 348};
 const int kJoinTop[2] = {144, 296};
 const int kAnswerTop[13] = {0, 0, 25, 50, 75, 100, 125, 150, 175, 200, 224, 248, 272};
@@ -167,7 +168,7 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
   AnswerHolder->setGeometry(0, 0, 178, 154);
   AnswerHolder->setAutoFillBackground(true);
   Scroller1 = new QScrollArea(AnswerHolder);
-  Scroller1->setGeometry(0, 0, 174, 150);
+  Scroller1->setGeometry(0, 0, 174, kScrollerHeight);
   Scroller1->setFrameShape(QFrame::Box);
   Scroller1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* inner = new QWidget;
@@ -294,7 +295,7 @@ void findForm::pullDownBut_Click(int row) {
     const QString a = f >= 1 && f < kFieldSlots ? M.possAnswers[f][k] : QString();
     if (a.isEmpty()) continue;
     possAnswer[k]->setText(a);
-    h = Scroller1->height() + 1;
+    h = kScrollerHeight + 1;  // the scroller's full height, however short the list was last time
   }
   if (row > 0 && top + h > height()) top = b->y() - h;
   // The list stays inside the dialog: shorter (it scrolls) where it would not fit.

@@ -150,6 +150,14 @@ TEST_F(ArrangingTest, FindDialogAnswerList) {
   d->pullDownBut_Click(0);
   EXPECT_GT(d->AnswerHolder->y(), d->pullDownBut[0]->y());
   EXPECT_LE(d->AnswerHolder->geometry().bottom(), d->height());
+  // Shortened to fit the smallest dialog, the list opens at its full height again in a taller one.
+  EXPECT_LT(d->AnswerHolder->height(), 151);
+  d->andOr[0]->setCurrentText("and");
+  d->pullDownBut_Click(0);
+  d->pullDownBut_Click(0);
+  EXPECT_FALSE(d->AnswerHolder->isHidden());
+  EXPECT_EQ(d->AnswerHolder->height(), 151);  // 2,250-twip scroller and its border
+  EXPECT_EQ(d->AnswerHolder->y(), d->pullDownBut[0]->geometry().bottom() + 2);
   // Choosing a field empties every answer label.
   d->fieldCombo[0]->setCurrentIndex(1);
   for (int k = 1; k <= 12; ++k) EXPECT_TRUE(d->possAnswer[k]->text().isEmpty());
