@@ -238,7 +238,7 @@ void findForm::FillCompareList(int row) {
   compBox[row]->addItems(text ? kTextComparisons : kNumberComparisons);
   compBox[row]->setCurrentIndex(-1);
   pullDownBut[row]->setVisible(f >= 1 && f < kFieldSlots && M.fieldHasList[f]);
-  valBox_Change(row);
+  // The value box is left as it is: the number filter acts at its next change.
 }
 
 void findForm::CloseAnswerList() { AnswerHolder->hide(); }
