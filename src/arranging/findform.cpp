@@ -90,7 +90,7 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
   Logo1->setGeometry(16, 16, 32, 32);
   Logo1->setPixmap(FindIcon());
   DiBoxCaption = new QLabel(QStringLiteral("Find"), this);
-  DiBoxCaption->setGeometry(56, 24, 60, 22);
+  DiBoxCaption->setGeometry(56, 24, 37, 22);
   DiBoxCaption->installEventFilter(this);
   Line1 = new QWidget(this);
   Line1->setGeometry(16, 56, 256, 1);
@@ -157,7 +157,7 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
   Logo2->setGeometry(415, 291, 32, 32);
   Logo2->setPixmap(VennIcon());
   vennTick = new QCheckBox(QStringLiteral("Make a Venn Diagram"), this);
-  vennTick->setGeometry(452, 296, 145, 22);
+  vennTick->setGeometry(452, 296, 139, 22);
   QFont tickFont(QStringLiteral("Arial"));
   tickFont.setPointSizeF(8.25);
   tickFont.setBold(true);

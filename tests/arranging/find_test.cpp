@@ -67,6 +67,28 @@ TEST_F(ArrangingTest, FindDialogOffersComparisonsByFieldTypeAndFiltersNumbers) {
   EXPECT_EQ(NumericCharsOnly("a1b-c.d+"), "1-.+");
 }
 
+TEST_F(ArrangingTest, FindDialogPlacesFollowTheDesign) {
+  MakeCards({});
+  findForm* d = PreparedDialog();
+  struct Place {
+    QWidget* w;
+    QRect twips;  // left, top, width, height
+  };
+  const Place places[] = {
+      {d->fieldCombo[0], {240, 1080, 2415, 450}}, {d->fieldCombo[2], {240, 5220, 2415, 450}},
+      {d->compBox[1], {2820, 3540, 1875, 450}},   {d->valBox[0], {4860, 1080, 2235, 450}},
+      {d->pullDownBut[1], {6825, 3570, 255, 405}}, {d->andOr[1], {3120, 4440, 1275, 450}},
+      {d->vennTick, {6780, 4440, 2085, 330}},     {d->Logo2, {6225, 4365, 480, 480}},
+      {d->YesBut, {7320, 1080, 1575, 975}},       {d->NoBut, {7320, 2160, 1575, 975}},
+      {d->Logo1, {240, 240, 480, 480}},           {d->DiBoxCaption, {840, 360, 555, 330}},
+  };
+  for (const Place& p : places) {
+    const QRect& t = p.twips;
+    EXPECT_EQ(p.w->geometry(), QRect(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15)) << t.x() << "," << t.y();
+  }
+  EXPECT_GE(d->vennTick->width(), d->vennTick->sizeHint().width());  // its caption is not cut
+}
+
 TEST_F(ArrangingTest, FindDialogRowsJoinBoxesAndVennTick) {
   MakeCards({});
   findForm* d = PreparedDialog();
