@@ -188,7 +188,11 @@ NewForm::NewForm(QWidget* parent) : QDialog(parent) {
   LblCustDir = new QLabel(F3);
   LblCustDir->setTextFormat(Qt::PlainText);
   LblCustDir->setWordWrap(true);
-  LblCustDir->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  {
+    QFont small(QStringLiteral("MS Sans Serif"));
+    small.setPointSizeF(8.25);
+    LblCustDir->setFont(small);
+  }
   LblCustDir->setGeometry(Tw(1020, 840, 6165, 555));
   Tip2 = new PucTextTip(QStringLiteral("Tip2"), F3);
   Tip2->setGeometry(Tw(960, 1440, 6375, 1095));
