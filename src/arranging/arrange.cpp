@@ -130,13 +130,13 @@ void ArrangeBy(const QString& e) {
       return;
     b->raise();
   }
+  form->KeepPanelsInFront();
 }
 
 void ArrangeCards() {
   if (M.arrangementRunning) return;
   Form1* form = Form1::instance();
-  form->ShowCardView();
-  HideVennShapes();
+  form->ShowCardView();  // the view switch clears every overlay, the Venn shapes too
   moveForm* d = moveForm::instance();
   d->moveCombo->clear();
   for (const char* e : kEntries) d->moveCombo->addItem(QString::fromLatin1(e));

@@ -19,39 +19,22 @@ namespace {
 int g_foundCount = 0;
 FindRequest g_request;
 
-// The search title's look: bold underlined Arial 9.75 pt, sized to its text,
-// kept inside the window (wrapped when wider).
-void SetTitle(QLabel* l, const QString& text, int areaWidth) {
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSizeF(9.75);
-  f.setBold(true);
-  f.setUnderline(true);
-  l->setFont(f);
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(false);
-  l->setText(text);
-  l->adjustSize();
-  if (l->width() > areaWidth && areaWidth > 0) {
-    l->setWordWrap(true);
-    l->resize(areaWidth, l->heightForWidth(areaWidth));
-  }
-}
-
 QString Part(const FindCondition& c) { return c.fieldText + ' ' + c.comparison + ' ' + c.value; }
 
 void ShowSearchTitle() {
   Form1* form = Form1::instance();
-  ClearArrangedOverlays();
+  form->ClearOverlays();
   QString caption = QStringLiteral("Search for: ") + Part(g_request.row[0]);
   if (g_request.join[0] != QLatin1String(" "))
     caption += ' ' + g_request.join[0] + ' ' + Part(g_request.row[1]);
   if (g_request.join[1] != QLatin1String(" "))
     caption += ' ' + g_request.join[1] + ' ' + Part(g_request.row[2]);
-  SetTitle(form->searchTitle, caption, form->areaWidth());
+  SetArrangedTitle(form->searchTitle, caption, form->areaWidth());
   const int left = std::max(0, form->areaWidth() / 2 - form->searchTitle->width() / 2);
   form->searchTitle->move(left, 48);
   form->searchTitle->show();
   form->searchTitle->raise();
+  form->KeepPanelsInFront();
 }
 
 void SlideCardForFind(int card, bool found) {
@@ -124,8 +107,7 @@ void FindCards() {
   if (M.arrangementRunning) return;
   try {
     Form1* form = Form1::instance();
-    form->ShowCardView();
-    HideVennShapes();
+    form->ShowCardView();  // the view switch clears every overlay, the Venn shapes too
     findForm* d = findForm::instance();
     for (int r = 0; r < 3; ++r) {
       {

@@ -199,6 +199,12 @@ void findForm::setHeightTwips(int twips) {
   // Centred down the screen; the left edge stays.
   if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
     const QRect g = s->availableGeometry();
+    // A new dialog would stand at the screen's left edge: it is centred across
+    // the screen once, and its left edge stays from then on.
+    if (!leftPlaced_) {
+      leftPlaced_ = true;
+      move(g.left() + (g.width() - frameGeometry().width()) / 2, y());
+    }
     move(x(), g.top() + g.height() / 2 - frameGeometry().height() / 2);
   }
 }

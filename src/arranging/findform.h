@@ -91,6 +91,7 @@ class findForm : public ZDialog {
   explicit findForm(QWidget* parent);
   int answerTag_ = -1;
   int heightTwips_ = 3660;
+  bool leftPlaced_ = false;  // the dialog is centred across the screen once, when first placed
   std::array<int, 3> fieldTag_{1, 1, 1};
   FindRequest accepted_;
 };

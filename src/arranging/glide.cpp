@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFont>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -130,10 +132,12 @@ bool GlideCard(int card, double left, double top, Stacking order, int axes) {
   if ((axes & GlideAcross) && !GlidePhase(form, card, true, left)) return false;
   if ((axes & GlideDown) && !GlidePhase(form, card, false, top)) return false;
   if (!form || M.animationSkip) return false;
-  if (order == Stacking::Front)
+  if (order == Stacking::Front) {
     form->box(card)->raise();
-  else if (order == Stacking::Back)
+    form->KeepPanelsInFront();  // the bin and an open menu stay in front of the cards
+  } else if (order == Stacking::Back) {
     form->box(card)->lower();
+  }
   return true;
 }
 
@@ -169,16 +173,20 @@ void CloseSpeedWindow() {
   if (FrmSpeed* panel = FrmSpeed::existing()) panel->close();
 }
 
-void ClearArrangedOverlays() {
-  if (Form1* form = Form1::existing()) form->ClearOverlays();
-  HideVennShapes();
-}
-
-void HideVennShapes() {
-  Form1* form = Form1::existing();
-  if (!form) return;
-  for (const char* name : {"VennBox", "VennLeftCircle", "VennRightCircle"})
-    if (QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) w->hide();
+void SetArrangedTitle(QLabel* l, const QString& text, int areaWidth) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(9.75);
+  f.setBold(true);
+  f.setUnderline(true);
+  l->setFont(f);
+  l->setTextFormat(Qt::PlainText);
+  l->setWordWrap(false);
+  l->setText(text);
+  l->adjustSize();
+  if (l->width() > areaWidth && areaWidth > 0) {
+    l->setWordWrap(true);
+    l->resize(areaWidth, l->heightForWidth(areaWidth));
+  }
 }
 
 QString CaseFold(const QString& text) { return M.caseSensitive ? text : text.toUpper(); }

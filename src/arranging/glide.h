@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTimer>
 
+class QLabel;
+
 namespace zv {
 
 // Pixels per second a glide covers for each unit of animationStep: at the
@@ -60,10 +62,9 @@ void ShowSpeedPanel();
 // Closes the speed panel if it is open: every glide stops.
 void CloseSpeedWindow();
 
-// The main window's ClearOverlays, and the Venn shapes hidden with them.
-void ClearArrangedOverlays();
-// Only the Venn shapes hidden (after a view switch has cleared the rest).
-void HideVennShapes();
+// A search title's look: bold underlined Arial 9.75 pt, sized to its text,
+// kept inside the window (wrapped to its width when wider).
+void SetArrangedTitle(QLabel* l, const QString& text, int areaWidth);
 
 // The text upper-cased, or unchanged with the case-sensitive setting on.
 QString CaseFold(const QString& text);

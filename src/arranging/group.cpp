@@ -131,6 +131,7 @@ void GroupCards(int field) {
     other->setGeometry(M.numGroups * w, top, w, kLabelHeight);
     other->show();
     other->raise();
+    form->KeepPanelsInFront();
   } catch (const std::exception& e) {
     ReportError(QString::fromLocal8Bit(e.what()));
   }
@@ -187,7 +188,7 @@ void GroupCommand() {
   if (M.arrangementRunning) return;
   try {
     Form1* form = Form1::instance();
-    ClearArrangedOverlays();
+    form->ClearOverlays();
     form->ShowCardView();
     groupForm* d = groupForm::instance();
     d->groupCombo->clear();

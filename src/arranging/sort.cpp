@@ -158,7 +158,7 @@ void SortCommand() {
   try {
     Form1* form = Form1::instance();
     form->ShowCardView();
-    ClearArrangedOverlays();
+    form->ClearOverlays();
     sortForm* d = sortForm::instance();
     d->sortCombo->clear();
     for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->sortCombo->addItem(M.fieldName[f]);

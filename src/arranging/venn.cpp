@@ -20,22 +20,6 @@ constexpr double kArc = 3.455752;  // 1.1 x pi
 // Halves go to the even neighbour (444.5 gives 444).
 double RoundEven(double v) { return std::nearbyint(v); }
 
-void SetTitle(QLabel* l, const QString& text, int areaWidth) {
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSizeF(9.75);
-  f.setBold(true);
-  f.setUnderline(true);
-  l->setFont(f);
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(false);
-  l->setText(text);
-  l->adjustSize();
-  if (l->width() > areaWidth && areaWidth > 0) {
-    l->setWordWrap(true);
-    l->resize(areaWidth, l->heightForWidth(areaWidth));
-  }
-}
-
 // A title centred over its circle, kept inside the window.
 void PlaceTitle(QLabel* l, double centreX, double top, int areaWidth) {
   double left = centreX - l->width() / 2.0;
@@ -104,7 +88,7 @@ void ShowVennDiagram() {
     ++count[region[card]];
   }
   if (findForm* d = findForm::existing()) d->hide();
-  ClearArrangedOverlays();
+  form->ClearOverlays();
   QWidget* shapes[3] = {form->VennLeftCircle(), form->VennRightCircle(), form->VennBox()};
   for (QWidget* s : shapes) {
     s->show();
@@ -112,8 +96,8 @@ void ShowVennDiagram() {
   }
   const double r = form->VennLeftCircle()->width() / 2.0;
   auto part = [](const FindCondition& c) { return c.fieldText + ' ' + c.comparison + ' ' + c.value; };
-  SetTitle(form->searchTitle, part(q.row[0]), form->areaWidth());
-  SetTitle(form->otherTitle, part(q.row[1]), form->areaWidth());
+  SetArrangedTitle(form->searchTitle, part(q.row[0]), form->areaWidth());
+  SetArrangedTitle(form->otherTitle, part(q.row[1]), form->areaWidth());
   const double titleTop = std::max(0.0, form->VennLeftCircle()->y() - 1.5 * form->searchTitle->height());
   PlaceTitle(form->searchTitle, form->VennLeftCircle()->x() + r, titleTop, form->areaWidth());
   PlaceTitle(form->otherTitle, form->VennRightCircle()->x() + r, titleTop, form->areaWidth());
@@ -121,15 +105,18 @@ void ShowVennDiagram() {
   form->searchTitle->raise();
   form->otherTitle->show();
   form->otherTitle->raise();
+  form->KeepPanelsInFront();
   for (int card = 1; card <= n; ++card) {
     const int g = region[card];
     const QPointF c = VennCentre(g, placed[g], count[g]);
     SlideCardTo(card, int(RoundEven(c.x())), int(RoundEven(c.y())));
     if (Form1* f = Form1::existing()) {
-      if (g == Both || g == Neither)
+      if (g == Both || g == Neither) {
         f->box(card)->raise();
-      else
+        f->KeepPanelsInFront();
+      } else {
         f->box(card)->lower();
+      }
     }
     ++placed[g];
   }

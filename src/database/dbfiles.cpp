@@ -163,7 +163,12 @@ QString GetFileName(const QString& path) {
   return out;
 }
 
-QString JoinPath(const QString& folder, const QString& name) { return FixPath(folder + PathSep() + name); }
+QString JoinPath(const QString& folder, const QString& name) {
+  // A folder that already ends in a separator (a root such as "/" or "C:\\")
+  // takes no second one: "//Pets" would stay, read as a network path.
+  if (folder.endsWith(PathSep()) || folder.endsWith(QLatin1Char('/'))) return FixPath(folder + name);
+  return FixPath(folder + PathSep() + name);
+}
 
 bool IsPlainFileName(const QString& name) {
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;

@@ -92,7 +92,7 @@ void AddCard() {
   f->MakeCardThumbnail(card);  // a blank card image of the current size
   f->PlaceCardRandomly(card);
   f->box(card)->show();
-  f->box(card)->raise();
+  f->RaiseAmongCards(f->box(card));  // the bin and an open menu stay in front
   f->ShowSelectBox(card);
   f->StoreCardPosition(card);
 

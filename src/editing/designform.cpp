@@ -229,7 +229,7 @@ DesignForm::DesignForm(QWidget* parent) : ZDialog(parent) {
 }
 
 void DesignForm::Form_Load() {
-  M.roOption = ReadIni(IniFilePath(), QStringLiteral("RO"), QStringLiteral("Status"), QStringLiteral("RW"));
+  M.roOption = ini::Read(ini::ROStatus);
   if (M.roOption == QLatin1String("RW")) {
     ChkRD->setEnabled(true);
     LblRO->setEnabled(true);
@@ -293,7 +293,7 @@ void DesignForm::EditFieldBut_Click(int f) {
 
 void DesignForm::YesBut_Click() {
   M.dbAccess = Dbs;
-  WriteIni(IniFilePath(), QStringLiteral("Database"), QStringLiteral("Status"), Dbs);
+  ini::Write(ini::DatabaseStatus, Dbs);
   if (anim_) anim_->stop();
   M.dialogResult = QStringLiteral("OK");
   hide();

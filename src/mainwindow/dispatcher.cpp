@@ -107,8 +107,7 @@ void Form1::DoMenuCommand(int row) {
     } else if (text == QLatin1String("Sort...") || text == QLatin1String("Group...")) {
       M.graphMode = 0;
       RunGuarded(text == QLatin1String("Sort...") ? ep.SortCommand : ep.GroupCommand);
-      QString error;
-      if (!SetBackColourFromBCol(&error)) ReportError(error);
+      SetBackColourFromBColReported();
     } else if (text == QLatin1String("Make Graph...")) {
       M.graphMode = 1;
       if (M.numCards > kMaxGraphCards)
@@ -156,6 +155,14 @@ bool Form1::SetBackColourFromBCol(QString* error) {
   return true;
 }
 
+void Form1::SetBackColourFromBColReported() {
+  QString error;
+  if (SetBackColourFromBCol(&error)) return;
+  if (reportedBCol_ && *reportedBCol_ == BCol) return;
+  reportedBCol_ = BCol;
+  ReportError(error);
+}
+
 void Form1::ClearOverlays() {
   for (int i = 1; i <= M.numGroups && i < kGroupLabels; ++i) {
     GroupLabel[i]->setText(QStringLiteral("Group Label"));
@@ -165,8 +172,7 @@ void Form1::ClearOverlays() {
   otherTitle->hide();
   // A background setting that is not a colour number is reported; the
   // overlays are hidden all the same.
-  QString error;
-  if (!SetBackColourFromBCol(&error)) ReportError(error);
+  SetBackColourFromBColReported();
   for (const char* name : {"VennLeftCircle", "VennRightCircle", "VennBox"})
     if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
   GroupLabel[0]->hide();

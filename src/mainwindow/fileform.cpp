@@ -293,9 +293,9 @@ FileForm::FileForm(QWidget* parent) : QDialog(parent) {
 }
 
 void FileForm::Form_Load() {
-  M.upLevel = ReadIni(IniFilePath(), QStringLiteral("UpLevel"), QStringLiteral("Status"), QStringLiteral("False"));
+  M.upLevel = ini::Read(ini::UpLevelStatus);
   setUpLevelLocked(M.upLevel != QLatin1String("False"));
-  TLPath = ReadIni(IniFilePath(), QStringLiteral("Working Dir"), QStringLiteral("Path"), QString());
+  TLPath = ini::Read(ini::WorkingDirPath);
 }
 
 void FileForm::setUpLevelLocked(bool locked) {

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -636,6 +637,22 @@ bool Form1::LoadCards(bool refreshing) {
     LoadDbInfo(true);
   }
 
+  // Where each card stands now, by name. Files that come or go (a card added
+  // or deleted here or by another pupil) change the cards' numbers; a card
+  // that is showing stays where it stands under its new number, so the cards
+  // after it do not trade places, and the selection stays on its card.
+  QHash<QString, QPointF> shownAt;
+  QStringList shownBefore(kCardSlots);
+  for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
+    if (box_[i]->isHidden() || M.cardName[i].isEmpty()) continue;
+    shownBefore[i] = M.cardName[i];
+    if (!shownAt.contains(M.cardName[i])) shownAt.insert(M.cardName[i], QPointF(box_[i]->left(), box_[i]->top()));
+  }
+  const QString currentName =
+      M.currentCard >= 1 && M.currentCard <= M.numCards && M.currentCard < kCardSlots ? M.cardName[M.currentCard]
+                                                                                     : QString();
+  int currentFound = 0;
+
   // 3. The slots end at 100: the first 100 files are loaded.
   const int total = int(files.size());
   M.numCards = std::min(total, kCardSlots - 1);
@@ -650,23 +667,34 @@ bool Form1::LoadCards(bool refreshing) {
   }
 
   // 4. Every card in listing order.
+  int pictureFailures = 0;
+  QString firstPictureError;
   for (int i = 1; i <= M.numCards; ++i) {
     M.cardName[i] = files[i - 1].left(8);
     LoadCardFile(i);
     CardImage* b = box_[i];
-    if (b->isHidden()) {
+    const auto shown = shownAt.constFind(M.cardName[i]);
+    if (shown != shownAt.constEnd()) {
+      b->setPos(shown->x(), shown->y());
+      b->show();
+      shownAt.erase(shown);
+    } else if (b->isHidden() || !shownBefore[i].isEmpty()) {
+      // Not showing before: a card new to this window stands at its stored place.
       PlaceCardFromData(i);
       b->show();
     }
-    bool pictureOk;
-    if (refreshing) {
-      QString error;
-      pictureOk = LoadCardPicture(i, false, &error);
-      if (!pictureOk && M.cardSize != 2)
-        ReportOnce(QStringLiteral("picture:") + M.cardName[i] + QLatin1Char(':') + error,
-                   error.isEmpty() ? QStringLiteral("The picture of a card could not be loaded.") : error, true);
-    } else {
-      pictureOk = LoadCardPicture(i, true);
+    if (currentFound == 0 && !currentName.isEmpty() && M.cardName[i] == currentName) currentFound = i;
+    // Pictures that cannot be loaded are told about once, after the loop: a
+    // folder of cards without pictures would otherwise ask for one OK per card.
+    QString error;
+    const bool pictureOk = LoadCardPicture(i, false, &error);
+    if (!pictureOk && M.cardSize != 2) {
+      const QString key = QStringLiteral("picture:") + M.cardName[i] + QLatin1Char(':') + error;
+      if (!refreshing || !reported_.contains(key)) {
+        if (refreshing) reported_.insert(key);
+        if (pictureFailures++ == 0)
+          firstPictureError = error.isEmpty() ? QStringLiteral("The picture of a card could not be loaded.") : error;
+      }
     }
     // A picture that cannot be loaded shows blank, never the card drawn before.
     if (!pictureOk) M.cardPicture = BlankCardPicture();
@@ -675,6 +703,16 @@ bool Form1::LoadCards(bool refreshing) {
       PlaceCardRandomly(i);
       ShowSelectBox(i);
     }
+  }
+
+  if (pictureFailures == 1)
+    ReportError(firstPictureError);
+  else if (pictureFailures > 1)
+    ReportError(firstPictureError + QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(pictureFailures));
+
+  if (currentFound != 0 && currentFound != M.currentCard) {
+    M.currentCard = currentFound;
+    if (!selectBox_->isHidden()) ShowSelectBox(currentFound);
   }
 
   // 5. The free slots, slot 100 included when fewer cards follow.
@@ -702,10 +740,17 @@ void Form1::SetAutoRefresh(const QString& onOff) {
 }
 
 void Form1::refreshCheck_Click() {
+  // While cards glide the box keeps its state: a reload would renumber them mid-way.
+  if (M.arrangementRunning) {
+    QSignalBlocker block(refreshCheck);
+    refreshCheck->setChecked(!refreshCheck->isChecked());
+    return;
+  }
   SetAutoRefresh(refreshCheck->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"));
 }
 
 void Form1::refreshTimer_Timer() {
+  if (M.arrangementRunning) return;  // the next tick after the cards stand still reloads
   if (refreshTimer->isActive()) LoadCards(true);
 }
 
@@ -715,11 +760,6 @@ void Form1::UpdateTitle() {
 }
 
 void Form1::SetNoDatabaseTitle() { setWindowTitle(QStringLiteral("[No Database] - Zorvane") + ReleaseSuffix()); }
-
-void Form1::EnableViewControls() {
-  setRefreshBoxEnabled(true);
-  setViewButtonsEnabled(true);
-}
 
 void Form1::setRefreshBoxEnabled(bool on) {
   refreshBoxOn_ = on;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 #include "database/module1.h"
 #include "mainwindow/cardimage.h"
@@ -68,6 +69,10 @@ class Form1 : public QWidget, public DbView {
   CardCursor cardCursor(int card) const;
   // Brings a card image in front of the other card images only.
   void RaiseAmongCards(QWidget* w);
+  // Puts the window's panels back in front of whatever was raised on the card
+  // view (cards, the outline, titles, labels, shapes): the bin, then the table
+  // panel and chart when shown, then an open menu.
+  void KeepPanelsInFront();
   void PlayCardSound(int card);
 
   // -- waste bin --
@@ -103,6 +108,10 @@ class Form1 : public QWidget, public DbView {
   void SetCardCursor(int card, CardCursor c);
   // The background colour from BCol; false (with a description) when BCol is not a colour number.
   bool SetBackColourFromBCol(QString* error);
+  // SetBackColourFromBCol, reporting a BCol that is not a colour number once
+  // per value (one command runs the colour step several times).
+  void SetBackColourFromBColReported();
+  std::optional<QString> reportedBCol_;
   std::array<CardCursor, kCardSlots> cardCursorPic_{};
   std::array<bool, kCardSlots> cardPressedOnce_{};
 
@@ -136,8 +145,6 @@ class Form1 : public QWidget, public DbView {
   void SetAutoRefresh(const QString& onOff);
   void UpdateTitle();
   void SetNoDatabaseTitle();
-  // The view buttons and the refresh box become usable (part of opening).
-  void EnableViewControls();
 
   // ---- views ----
   // "card" or "table"; callers press the matching view button first.

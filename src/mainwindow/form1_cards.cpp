@@ -30,12 +30,6 @@ QString CardSoundPath(int card) { return FixPath(M.dbPath + PathSep() + M.cardNa
 
 bool ValidCard(int card) { return card >= 1 && card < kCardSlots; }
 
-// The selection outline is drawn with the cards; the bin and an open menu stay in front of it.
-void KeepPanelsInFront(Form1* f) {
-  if (f->BigBin->isVisible()) f->BigBin->raise();
-  if (f->MenuHolder->isVisible()) f->MenuHolder->raise();
-}
-
 }  // namespace
 
 Form1::CardCursor Form1::cardCursor(int card) const {
@@ -49,6 +43,14 @@ void Form1::SetCardCursor(int card, CardCursor c) {
   cardCursorPic_[card] = c;
   if (cardPressedOnce_[card])
     box(card)->setCursor(CursorPicture(c));
+}
+
+void Form1::KeepPanelsInFront() {
+  if (BigBin->isVisible()) BigBin->raise();
+  for (const char* name : {"tablePanel", "MSChart"})
+    if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+      if (w->isVisible()) w->raise();
+  if (MenuHolder->isVisible()) MenuHolder->raise();
 }
 
 void Form1::RaiseAmongCards(QWidget* w) {
@@ -76,7 +78,7 @@ void Form1::box_MouseDown(int card, int, int, double x, double y) {
   M.dragY = y;
   M.currentCard = card;
   ShowSelectBox(M.currentCard);
-  KeepPanelsInFront(this);
+  KeepPanelsInFront();
 }
 
 void Form1::box_MouseMove(int card, int button, int, double x, double y) {
@@ -87,7 +89,7 @@ void Form1::box_MouseMove(int card, int button, int, double x, double y) {
   if (button != 0) {
     b->setPos(b->left() + (x - M.dragX) / M.twipsPerPixelX, b->top() + (y - M.dragY) / M.twipsPerPixelY);
     if (M.currentCard >= 0 && M.currentCard < kCardSlots) ShowSelectBox(M.currentCard);
-    KeepPanelsInFront(this);
+    KeepPanelsInFront();
   }
 }
 
@@ -97,7 +99,7 @@ void Form1::box_MouseUp(int card, int button, int, double, double) {
   StoreCardPosition(card);
   CheckCardDroppedOnBin(card);
   if (M.currentCard >= 0 && M.currentCard < kCardSlots) ShowSelectBox(M.currentCard);
-  KeepPanelsInFront(this);
+  KeepPanelsInFront();
   if (button == 2) PlayCardSound(M.currentCard);
 }
 

@@ -54,8 +54,8 @@ static bool LoadOpenedFolder(Form1* f) {
     M.currentCard = 1;
     f->UpdateTitle();
     f->TileCards();
-    f->ShowSelectBox(1);
-    WriteIni(IniFilePath(), QStringLiteral("Last DB"), QStringLiteral("Path"), M.dbPath);
+    if (M.numCards >= 1) f->ShowSelectBox(1);
+    ini::Write(ini::LastDbPath, M.dbPath);
     return true;
   } catch (const std::exception&) {
   } catch (...) {
@@ -76,7 +76,7 @@ void Form1::OpenDatabase() {
 }
 
 void Form1::OpenLastDatabase() {
-  const QString path = ReadIni(IniFilePath(), QStringLiteral("Last DB"), QStringLiteral("Path"), QString());
+  const QString path = ini::Read(ini::LastDbPath);
   ShowCardView();
   M.dbPath = path;
   UpdateTitle();
@@ -85,7 +85,12 @@ void Form1::OpenLastDatabase() {
 
 void Form1::EnableDatabaseCommands() {
   M.menuState[0][2] = QStringLiteral("Show");  // File / "Print..."
-  SelectBox()->show();
+  // The outline shows round a card; a database without cards (a new one) has
+  // none to show it round, and an outline on its own sits over the menu titles.
+  if (M.numCards >= 1 && M.currentCard >= 1 && M.currentCard <= M.numCards)
+    SelectBox()->show();
+  else
+    SelectBox()->hide();
   for (int t = 1; t <= 3; ++t) setMenuTitleEnabled(t, true);
   setRefreshBoxEnabled(true);
   setViewButtonsEnabled(true);
@@ -99,6 +104,13 @@ void Form1::StartNewDatabase() {
   SetNoDatabaseTitle();
   ShowCardView();
   ClearDatabase();
+  // A new database starts as one made right after start-up: it takes no map
+  // picture and no card size over from the database open before.
+  M.cardSize = Module1{}.cardSize;
+  if (M.mapPicturePath != QLatin1String("none")) {
+    M.mapPicturePath = QStringLiteral("none");
+    setMapPicture(M.mapPicturePath);
+  }
   NewForm::showWizard();
 }
 

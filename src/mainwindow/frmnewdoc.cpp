@@ -136,7 +136,7 @@ frmNewDoc::frmNewDoc(QWidget* parent) : QDialog(parent) {
 }
 
 void frmNewDoc::Form_Load() {
-  TxtPath = ReadIni(IniFilePath(), QStringLiteral("Last DB"), QStringLiteral("Path"), QString());
+  TxtPath = ini::Read(ini::LastDbPath);
   if (!TxtPath.isEmpty()) {
     lblPath->setText(TxtPath);
     lblPath->setEnabled(true);

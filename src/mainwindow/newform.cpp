@@ -224,7 +224,7 @@ NewForm::NewForm(QWidget* parent) : QDialog(parent) {
 
 void NewForm::Form_Load() {
   TxtMyDocs = platform().documentsFolder();
-  WKDPathTxt = ReadIni(IniFilePath(), QStringLiteral("Working Dir"), QStringLiteral("Path"), QString());
+  WKDPathTxt = ini::Read(ini::WorkingDirPath);
   const QString tail = QStringLiteral("\nYou can change the path in 'Teacher Options'");
   if (WKDPathTxt == QLatin1String("MyDocs"))
     LblCustDir->setText(QStringLiteral("The Database will be created in 'My Documents' folder of this computer.") + tail);
@@ -339,7 +339,7 @@ void NewForm::BtnOK_Click() {
     // information file's writer reports it.
     if (CreateDatabase(folder) == Made::Refused) return;
   }
-  WriteIni(IniFilePath(), QStringLiteral("Last DB"), QStringLiteral("Path"), M.dbPath);
+  ini::Write(ini::LastDbPath, M.dbPath);
   hide();
   // A new database starts writable.
   M.dbAccess = QStringLiteral("RW");

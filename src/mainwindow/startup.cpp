@@ -15,6 +15,8 @@ namespace zv {
 void InitScreenMetrics() {
   // The main window is created (and loaded) at its first use, here.
   Form1* form = Form1::instance();
+  // The first menu title is framed as soon as the window exists.
+  form->HighlightMenuTop();
   platform().seedRandom(quint32(platform().now().time().msecsSinceStartOfDay()));
   const double dpiX = form->logicalDpiX() > 0 ? form->logicalDpiX() : 96;
   const double dpiY = form->logicalDpiY() > 0 ? form->logicalDpiY() : 96;
@@ -39,9 +41,7 @@ void InitDefaults() {
   form->ClearAllCards();
   SetDefaultFields();
   form->ClearGrid();
-  // The menu bar starts with "File" framed, closed, "Print..." greyed.
-  form->HighlightMenuTop();
-  M.openMenu = -1;
+  // The menu bar starts closed, with "Print..." greyed.
   form->InitMenus();
   M.menuState[0][2] = QStringLiteral("IfSelect");
   form->LayoutMainWindow();

@@ -87,11 +87,7 @@ void Form1::ShowDeleteBin() {
   ShowCardView();
   BigBin->show();
   // The bin lies over the card images and under the window's panels.
-  BigBin->raise();
-  for (const char* name : {"tablePanel", "MSChart"})
-    if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
-      if (w->isVisible()) w->raise();
-  MenuHolder->raise();
+  KeepPanelsInFront();
 }
 
 void Form1::BigBin_MouseDown(int, int, double x, double y) {

@@ -68,13 +68,13 @@ frmRemind::frmRemind(QWidget* parent) : QDialog(parent) {
 void frmRemind::Check1_Click() { TxtRemindMe = Check1->isChecked() ? QStringLiteral("0") : QStringLiteral("1"); }
 
 void frmRemind::BtnOK_Click() {
-  WriteIni(IniFilePath(), QStringLiteral("Remind"), QStringLiteral("Status"), TxtRemindMe);
+  ini::Write(ini::RemindStatus, TxtRemindMe);
   close();
 }
 
 void ShowAddCardReminder() {
   frmRemind* r = frmRemind::instance();
-  r->TxtRemindMe = ReadIni(IniFilePath(), QStringLiteral("Remind"), QStringLiteral("Status"), QStringLiteral("0"));
+  r->TxtRemindMe = ini::Read(ini::RemindStatus);
   if (r->TxtRemindMe != QLatin1String("1")) return;
   platform().beep();
   r->show();

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 
 #include "arranging/arranging.h"
@@ -70,6 +71,10 @@ TEST_F(ArrangingTest, FindDialogRowsJoinBoxesAndVennTick) {
   MakeCards({});
   findForm* d = PreparedDialog();
   EXPECT_EQ(Twips(d), 3660);
+  // Centred across the screen (not at its left edge), and the left edge stays.
+  const QRect screen = d->screen()->availableGeometry();
+  EXPECT_NEAR(d->frameGeometry().center().x(), screen.center().x(), 2);
+  const int left = d->x();
   EXPECT_TRUE(d->fieldCombo[1]->isHidden());
   EXPECT_FALSE(d->rowInView(1));
   EXPECT_FALSE(d->rowInView(2));
@@ -104,6 +109,7 @@ TEST_F(ArrangingTest, FindDialogRowsJoinBoxesAndVennTick) {
   EXPECT_TRUE(d->fieldCombo[1]->isHidden());
   EXPECT_EQ(d->andOr[1]->currentText(), " ");
   EXPECT_EQ(d->request().join[0], " ");
+  EXPECT_EQ(d->x(), left);
 }
 
 TEST_F(ArrangingTest, FindDialogAnswerList) {

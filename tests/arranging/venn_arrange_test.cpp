@@ -10,6 +10,7 @@
 #include "arranging/moveform.h"
 #include "arranging/sortform.h"
 #include "arranging_support.h"
+#include "mainwindow/menuparts.h"
 
 using namespace zv;
 using zvtest::ArrangingTest;
@@ -245,4 +246,29 @@ TEST_F(ArrangingTest, NextCommandClearsTheOverlaysAndRefreshWaitsDuringGlides) {
   QTimer::singleShot(0, [] { QTest::mouseClick(sortForm::existing()->cancel_but, Qt::LeftButton); });
   SortCommand();
   EXPECT_TRUE(form->VennBox()->isHidden());
+}
+
+TEST_F(ArrangingTest, TheBinAndAnOpenMenuStayInFrontOfArrangedCardsAndLabels) {
+  MakeCards({"b", "a", "c"});
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  form->ShowDeleteBin();
+  form->InitMenus();
+  form->PlaceMenuUnder(0);
+  form->ShowMenu(0);
+  auto depth = [&](QWidget* w) { return form->children().indexOf(w); };
+  auto panelsInFront = [&] {
+    QWidget* bin = form->BigBin;
+    bool ok = depth(form->MenuHolder) > depth(bin);
+    for (int i = 1; i <= 3; ++i) ok = ok && depth(bin) > depth(form->box(i)) && depth(bin) > depth(form->SelectBox());
+    for (QWidget* l : {static_cast<QWidget*>(form->GroupLabel[0]), static_cast<QWidget*>(form->GroupLabel[1])})
+      ok = ok && depth(bin) > depth(l);
+    return ok;
+  };
+  ArrangeBy(QStringLiteral("Top"));
+  EXPECT_TRUE(panelsInFront()) << "arranged at once";
+  EXPECT_TRUE(GlideCard(2, 50, 80, Stacking::Front));
+  EXPECT_TRUE(panelsInFront()) << "after a glide";
+  GroupCards(1);
+  EXPECT_TRUE(panelsInFront()) << "group labels";
 }

@@ -83,6 +83,9 @@ TEST(FixPath, TableOfCases) {
   for (const Case& c : cases) EXPECT_EQ(FixPath(Native(c.in)), Native(c.out)) << c.in;
   EXPECT_EQ(JoinPath(Native("C:\\"), QStringLiteral("ABCDEFGH.zcd")), Native("C:\\ABCDEFGH.zcd"));
   EXPECT_EQ(JoinPath(Native("\\home\\pupil\\Pets"), QStringLiteral("db-info.zdb")), Native("\\home\\pupil\\Pets\\db-info.zdb"));
+  // A root folder already ends in its separator: no second one is added (a
+  // leading pair would read as a network path).
+  EXPECT_EQ(JoinPath(Native("\\"), QStringLiteral("Pets")), Native("\\Pets"));
 }
 
 TEST(GetFileName, TableOfCases) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "controls/picturebutton.h"
 #include "database/dbfiles.h"
 #include "mainwindow/mainwindow_support.h"
 
@@ -227,23 +228,31 @@ TEST_F(MainWinTest, ReloadKeepsShownCardsInPlaceAndRenumbersWhenFilesComeAndGo) 
   EXPECT_EQ(Pos(f, 2), QStringLiteral("200,200"));
   EXPECT_EQ(M.cardData[1][0], QStringLiteral("01000100")) << "the dragged place is dropped from memory";
 
-  // A card whose file sorts first: every card moves one slot up.
-  WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")},
-                {{QStringLiteral("AAAAAAAA"), QStringLiteral("07000450"), {QStringLiteral("New")}, {}}});
-  M.dbPath = db;
+  // A card whose file sorts first: every card moves one slot up, and each
+  // card that was showing stays where it stood; the new one stands at its
+  // stored place. The selection stays on its card.
+  M.currentCard = 3;
+  f->ShowSelectBox(3);
+  WriteBytes(db + QStringLiteral("/AAAAAAAA.zcd"), CrLf({"\"07000450\"", "\"New\""}));
   ASSERT_TRUE(f->LoadAllCards());
   EXPECT_EQ(M.numCards, 4);
   EXPECT_EQ(M.cardData[1][1], QStringLiteral("New"));
   EXPECT_EQ(f->box(1)->hoverText(), QStringLiteral("New"));
-  EXPECT_EQ(Pos(f, 1), QStringLiteral("400,400"));
+  EXPECT_EQ(Pos(f, 1), QStringLiteral("700,450"));
+  EXPECT_EQ(f->box(2)->hoverText(), QStringLiteral("Card 1"));
+  EXPECT_EQ(Pos(f, 2), QStringLiteral("400,400")) << "the dragged card stays where it was dragged";
   EXPECT_EQ(f->box(4)->hoverText(), QStringLiteral("Card 3"));
-  EXPECT_EQ(Pos(f, 4), QStringLiteral("300,300")) << "the newly used slot stands at its stored place";
+  EXPECT_EQ(Pos(f, 4), QStringLiteral("300,300"));
+  EXPECT_EQ(M.currentCard, 4);
+  EXPECT_EQ(f->SelectBox()->geometry().topLeft(), QPoint(298, 298));
 
-  // A card file goes: the last image is hidden.
+  // A card file goes: the cards after it keep their places, the last image is hidden.
   ASSERT_TRUE(QFile::remove(db + QStringLiteral("/CARD0001.zcd")));
   ASSERT_TRUE(f->LoadAllCards());
   EXPECT_EQ(M.numCards, 3);
   EXPECT_EQ(f->box(2)->hoverText(), QStringLiteral("Card 2"));
+  EXPECT_EQ(Pos(f, 2), QStringLiteral("200,200"));
+  EXPECT_EQ(Pos(f, 3), QStringLiteral("300,300"));
   EXPECT_FALSE(f->box(4)->isVisibleTo(f));
   EXPECT_TRUE(M.cardName[4].isEmpty());
   EXPECT_TRUE(M.cardData[4][1].isEmpty());
@@ -324,12 +333,36 @@ TEST_F(MainWinTest, ACardWhosePictureWillNotLoadShowsBlankNotTheCardBefore) {
   EXPECT_EQ(sp->messages.size(), 1) << "an ordinary load reports the missing picture";
 }
 
+// A folder of cards whose pictures are all missing (made elsewhere, pictures
+// removed) asks for one OK, not one per card.
+TEST_F(MainWinTest, ManyMissingPicturesAreToldAboutInOneMessage) {
+  const QString db = tempPath(QStringLiteral("db"));
+  QList<SampleCard> cards;
+  for (int i = 1; i <= 30; ++i)
+    cards.append({QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("01000100"),
+                  {QString::number(i)}, {}});
+  WriteDatabase(db, {QStringLiteral("N"), QStringLiteral("M")}, cards);
+  zv::Form1* f = form();
+  M.dbPath = db;
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(M.numCards, 30);
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("C0000001.bmp"))) << sp->messages[0].text.toStdString();
+  EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("30 cards"))) << sp->messages[0].text.toStdString();
+
+  f->SetAutoRefresh(QStringLiteral("On"));
+  f->refreshTimer_Timer();
+  EXPECT_EQ(sp->messages.size(), 2) << "switching refresh on tells once more, its ticks do not";
+  f->SetAutoRefresh(QStringLiteral("Off"));
+}
+
 // ---- automatic refresh ----
 
 TEST_F(MainWinTest, RefreshSwitchesOnOnlyForOnAndReloadsAtEveryTick) {
   const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100")});
   zv::Form1* f = form();
-  f->EnableViewControls();
+  f->setRefreshBoxEnabled(true);
+  f->setViewButtonsEnabled(true);
   M.dbPath = db;
   for (const char* word : {"on", "ON", "On"}) {
     f->SetAutoRefresh(QString::fromLatin1(word));
@@ -352,6 +385,34 @@ TEST_F(MainWinTest, RefreshSwitchesOnOnlyForOnAndReloadsAtEveryTick) {
   EXPECT_EQ(M.numCards, 2);
   QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
   EXPECT_FALSE(f->refreshTimer->isActive());
+}
+
+TEST_F(MainWinTest, WhileCardsGlideTheRefreshBoxTheTickAndTheViewButtonsDoNothing) {
+  const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100")});
+  zv::Form1* f = form();
+  f->setRefreshBoxEnabled(true);
+  f->setViewButtonsEnabled(true);
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  M.dbPath = db;
+  M.arrangementRunning = true;
+  QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
+  EXPECT_FALSE(f->refreshCheck->isChecked());
+  EXPECT_FALSE(f->refreshTimer->isActive());
+  f->refreshTimer->start();
+  f->refreshTimer_Timer();
+  QTest::mouseClick(f->btnTable, Qt::LeftButton);
+  EXPECT_EQ(M.numCards, 0) << "nothing was reloaded";
+  EXPECT_FALSE(f->btnTable->pressed());
+
+  // Once the cards stand still, the box and the tick work again.
+  M.arrangementRunning = false;
+  f->refreshTimer_Timer();
+  EXPECT_EQ(M.numCards, 1);
+  f->refreshTimer->stop();
+  QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
+  EXPECT_TRUE(f->refreshCheck->isChecked());
+  EXPECT_TRUE(f->refreshTimer->isActive());
 }
 
 TEST_F(MainWinTest, WithRefreshOnEachProblemIsReportedOnceNotAtEveryTick) {

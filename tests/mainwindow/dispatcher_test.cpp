@@ -308,6 +308,23 @@ TEST_F(DispatcherTest, ClearOverlaysWithABadBackgroundSettingStillHidesEverythin
   EXPECT_FALSE(form->GroupLabel[0]->isVisible());
 }
 
+TEST_F(DispatcherTest, ABadBackgroundSettingIsReportedOncePerValueNotAtEveryColourStep) {
+  form->BCol = "blue";
+  // "Sort..." clears the overlays, switches to card view and sets the colour
+  // afterwards: each step meets the same setting.
+  zv::menuEntryPoints().SortCommand = [&] {
+    form->ShowCardView();
+    form->ClearOverlays();
+  };
+  Choose(2, 0);
+  EXPECT_EQ(ErrorCount(), 1);
+  form->ClearOverlays();
+  EXPECT_EQ(ErrorCount(), 1);
+  form->BCol = "green";
+  form->ClearOverlays();
+  EXPECT_EQ(ErrorCount(), 2);
+}
+
 TEST_F(DispatcherTest, TheBackgroundColourFollowsTheSetting) {
   if (!ColourParsingAvailable()) GTEST_SKIP() << "colour numbers are not read in this build yet";
   form->BCol = "&HFF0000";  // blue in the stored encoding

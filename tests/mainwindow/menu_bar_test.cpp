@@ -172,11 +172,14 @@ TEST_F(MenusTest, OpeningADatabaseEnablesTheTitles) {
 }
 
 TEST_F(MenusTest, StartUpFramesFileAndGreysPrint) {
+  zv::InitScreenMetrics();
+  EXPECT_EQ(form->ShadowTop->geometry(), QRect(3, 3, 60, 1)) << "framed as the window is created";
+  form->ShadowTop->setGeometry(0, 0, 1, 1);
   zv::InitDefaults();
   EXPECT_EQ(M().menuText[0][2], "Print...");
   EXPECT_EQ(M().menuState[0][2], "IfSelect");
   EXPECT_EQ(M().menuState[0][1], "Show");
-  EXPECT_EQ(form->ShadowTop->geometry(), QRect(3, 3, 60, 1));
+  EXPECT_EQ(form->ShadowTop->geometry(), QRect(0, 0, 1, 1)) << "defaults leave the frame alone";
   EXPECT_FALSE(form->MenuHolder->isVisible());
   EXPECT_EQ(M().openMenu, -1);
 }

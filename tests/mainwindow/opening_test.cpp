@@ -200,5 +200,30 @@ TEST_F(OpeningCommandsTest, NewThenCancelKeepsTheEarlierDatabaseForTheNextReload
   EXPECT_EQ(M.cardData[1][1], QStringLiteral("Pet0"));
 }
 
+TEST_F(OpeningCommandsTest, NewTakesNoMapPictureAndNoCardSizeOverFromTheDatabaseBefore) {
+  const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 1);
+  QImage map(800, 600, QImage::Format_RGB32);
+  map.fill(Qt::red);
+  const QString mapFile = tempPath(QStringLiteral("map.png"));
+  ASSERT_TRUE(map.save(mapFile));
+  Form1* f = Form1::instance();
+  f->resize(800, 600);
+  f->ShowCardView();
+  M.dbPath = db;
+  M.cardSize = 2;
+  M.mapPicturePath = mapFile;
+  f->setMapPicture(mapFile);
+  ASSERT_EQ(f->grab(QRect(400, 450, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::red));
+
+  WhenShown<NewForm>([](NewForm* w) { Click(w->Btncancel); });
+  f->StartNewDatabase();
+  EXPECT_EQ(M.cardSize, Module1{}.cardSize);
+  EXPECT_EQ(M.mapPicturePath, QStringLiteral("none"));
+  EXPECT_NE(f->grab(QRect(400, 450, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::red));
+  // A reload after Cancel reads the earlier database's own values again.
+  f->LoadAllCards();
+  EXPECT_EQ(M.cardSize, 1);
+}
+
 }  // namespace
 }  // namespace zvtest

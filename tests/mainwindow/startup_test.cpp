@@ -209,7 +209,8 @@ TEST_F(MainWinTest, ClueButtonAndViewButtonsShowTheirTipsAndTheBackgroundTakesTh
   zv::Form1* f = form();
   f->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-  f->EnableViewControls();
+  f->setRefreshBoxEnabled(true);
+  f->setViewButtonsEnabled(true);
   QTest::mouseMove(f->btnCards, QPoint(10, 10));
   EXPECT_EQ(f->TTP2->text(), QStringLiteral("Card Mode"));
   QTest::mouseMove(f->btnTable, QPoint(10, 10));

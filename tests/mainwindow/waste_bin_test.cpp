@@ -192,6 +192,7 @@ TEST_F(WasteBinTest, WithoutScatterTheCardsKeepTheirPlaces) {
   form->txtDelRandomCard = "0";
   form->ShowDeleteBin();
   sp->messages.clear();
+  const double henLeft = form->box(3)->left(), henTop = form->box(3)->top();
   CentreAt(2, BinCentre().x(), BinCentre().y());  // card 2 has no sound file
   ASSERT_TRUE(DropWithAnswer(2, true));
   EXPECT_FALSE(QFile::exists(folder + "/DOGPWLMZ.zcd"));
@@ -199,7 +200,9 @@ TEST_F(WasteBinTest, WithoutScatterTheCardsKeepTheirPlaces) {
   EXPECT_EQ(M().numCards, 2);
   EXPECT_DOUBLE_EQ(form->box(1)->left(), 100);
   EXPECT_EQ(M().cardName[2], "HENBTRYU");
-  EXPECT_EQ(form->box(2)->left(), BinCentre().x() - 40);  // the next card shows in the place left
+  // The next card takes the number left, and stays where it stood.
+  EXPECT_EQ(form->box(2)->left(), henLeft);
+  EXPECT_EQ(form->box(2)->top(), henTop);
   EXPECT_FALSE(form->box(3)->isVisible());
   EXPECT_TRUE(sp->messages.isEmpty());
 }
