@@ -17,6 +17,7 @@ QPointer<findForm> g_findForm;
 
 constexpr int kClientWidth = 604;     // 9,060 twips
 constexpr int kFrameTwips = 450;      // caption and borders inside the outer height
+constexpr int kScrollerHeight = 150;  // 2,250 twips
 const int kRowTop[3] = {72, 236, 348};
 const int kJoinTop[2] = {144, 296};
 const int kAnswerTop[13] = {0, 0, 25, 50, 75, 100, 125, 150, 175, 200, 224, 248, 272};
@@ -89,7 +90,7 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
   Logo1->setGeometry(16, 16, 32, 32);
   Logo1->setPixmap(FindIcon());
   DiBoxCaption = new QLabel(QStringLiteral("Find"), this);
-  DiBoxCaption->setGeometry(56, 24, 60, 22);
+  DiBoxCaption->setGeometry(56, 24, 37, 22);
   DiBoxCaption->installEventFilter(this);
   Line1 = new QWidget(this);
   Line1->setGeometry(16, 56, 256, 1);
@@ -156,7 +157,7 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
   Logo2->setGeometry(415, 291, 32, 32);
   Logo2->setPixmap(VennIcon());
   vennTick = new QCheckBox(QStringLiteral("Make a Venn Diagram"), this);
-  vennTick->setGeometry(452, 296, 145, 22);
+  vennTick->setGeometry(452, 296, 139, 22);
   QFont tickFont(QStringLiteral("Arial"));
   tickFont.setPointSizeF(8.25);
   tickFont.setBold(true);
@@ -167,7 +168,7 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
   AnswerHolder->setGeometry(0, 0, 178, 154);
   AnswerHolder->setAutoFillBackground(true);
   Scroller1 = new QScrollArea(AnswerHolder);
-  Scroller1->setGeometry(0, 0, 174, 150);
+  Scroller1->setGeometry(0, 0, 174, kScrollerHeight);
   Scroller1->setFrameShape(QFrame::Box);
   Scroller1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* inner = new QWidget;
@@ -237,7 +238,7 @@ void findForm::FillCompareList(int row) {
   compBox[row]->addItems(text ? kTextComparisons : kNumberComparisons);
   compBox[row]->setCurrentIndex(-1);
   pullDownBut[row]->setVisible(f >= 1 && f < kFieldSlots && M.fieldHasList[f]);
-  valBox_Change(row);
+  // The value box is left as it is: the number filter acts at its next change.
 }
 
 void findForm::CloseAnswerList() { AnswerHolder->hide(); }
@@ -294,7 +295,7 @@ void findForm::pullDownBut_Click(int row) {
     const QString a = f >= 1 && f < kFieldSlots ? M.possAnswers[f][k] : QString();
     if (a.isEmpty()) continue;
     possAnswer[k]->setText(a);
-    h = Scroller1->height() + 1;
+    h = kScrollerHeight + 1;  // the scroller's full height, however short the list was last time
   }
   if (row > 0 && top + h > height()) top = b->y() - h;
   // The list stays inside the dialog: shorter (it scrolls) where it would not fit.

@@ -5,6 +5,7 @@
 #include <QToolTip>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "database/module1.h"
@@ -17,9 +18,21 @@ CardImage::CardImage(int index, QWidget* parent) : QWidget(parent), index_(index
   hide();
 }
 
+namespace {
+// A place read from a damaged card file can be any number ("9e99"): it is held
+// within a range far beyond any screen, so the window place stays a valid int.
+double HeldPlace(double v) {
+  constexpr double kFar = 1000000;
+  if (std::isnan(v)) return 0;
+  return std::clamp(v, -kFar, kFar);
+}
+}  // namespace
+
 void CardImage::setPos(double left, double top) {
-  left_ = left;
-  top_ = top;
+  left_ = HeldPlace(left);
+  top_ = HeldPlace(top);
+  left = left_;
+  top = top_;
   move(int(std::floor(left)), int(std::floor(top)));
 }
 

@@ -207,6 +207,8 @@ void Form1::InitMenus() {
 }
 
 void Form1::PlaceMenuUnder(int title) {
+  // The table's spare column has no title on the bar: the panel stays where it is.
+  if (title < 0 || title >= int(MenuTop.size())) return;
   const QRect g = MenuTop[title]->geometry();
   MenuHolder->move(g.left() - 1, g.top() + g.height() + 1);
 }
@@ -256,6 +258,7 @@ void Form1::MenuTop_Click(int index) {
 }
 
 void Form1::MenuTop_MouseMove(int index) {
+  if (index < 0 || index >= int(MenuTop.size())) return;
   const QRect g = MenuTop[index]->geometry();
   const int L = g.left(), T = g.top(), W = g.width(), H = g.height();
   ShadowTop->setGeometry(L - 1, T - 1, W + 3, 1);

@@ -174,21 +174,31 @@ NewForm::NewForm(QWidget* parent) : QDialog(parent) {
   QFont optFont(QStringLiteral("Arial"));
   optFont.setPointSizeF(11.25);
   optFont.setBold(true);
+  // Each location option has its icon at its left, outside the option itself.
+  auto optionIcon = [&](bool network, int top) {
+    auto* icon = new QLabel(F3);
+    icon->setPixmap(OptionIcon(network));
+    icon->setGeometry(720 / kTw - 28, top / kTw + 285 / kTw / 2 - 12, 24, 24);
+  };
   Option1 = new QRadioButton(QStringLiteral("Custom Directory"), F3);
-  Option1->setGeometry(Tw(360, 480, 6855, 285));
-  Option1->setIcon(OptionIcon(false));
+  Option1->setGeometry(Tw(720, 480, 6495, 285));
+  optionIcon(false, 480);
   Option1->setFont(optFont);
   Option1->setChecked(true);
   LblCustDir = new QLabel(F3);
   LblCustDir->setTextFormat(Qt::PlainText);
   LblCustDir->setWordWrap(true);
-  LblCustDir->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  {
+    QFont small(QStringLiteral("MS Sans Serif"));
+    small.setPointSizeF(8.25);
+    LblCustDir->setFont(small);
+  }
   LblCustDir->setGeometry(Tw(1020, 840, 6165, 555));
   Tip2 = new PucTextTip(QStringLiteral("Tip2"), F3);
   Tip2->setGeometry(Tw(960, 1440, 6375, 1095));
   Option2 = new QRadioButton(QStringLiteral("On the Network"), F3);
-  Option2->setGeometry(Tw(360, 3000, 6855, 285));
-  Option2->setIcon(OptionIcon(true));
+  Option2->setGeometry(Tw(720, 3000, 6495, 285));
+  optionIcon(true, 3000);
   Option2->setFont(optFont);
   auto* netLine = new QLabel(QStringLiteral("This could be a shared drive or another computer or another folder on this computer"), F3);
   netLine->setGeometry(Tw(1020, 3360, 6165, 400));

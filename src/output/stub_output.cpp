@@ -1,8 +1,13 @@
 // Placeholders until graphs, statistics, reports and printing are built.
+#include "database/module1.h"
 #include "output/output.h"
 namespace zv {
 void PrintCommand() {}
 void ShowReportForm() {}
 void ShowStatistics() {}
-void MakeGraph() {}
+// The graph command refuses an empty database before anything else; the
+// graph wizard itself is still to come.
+void MakeGraph() {
+  if (M.numCards <= 0) MsgNoCardsGraphs();
+}
 }  // namespace zv

@@ -57,7 +57,7 @@ TEST_F(ArrangingTest, FindDialogOffersComparisonsByFieldTypeAndFiltersNumbers) {
   EXPECT_EQ(items, (QStringList{"=", ">", "<", ">=", "<=", "<>"}));
   EXPECT_EQ(d->compBox[0]->currentIndex(), -1);
   EXPECT_FALSE(d->pullDownBut[0]->isHidden());
-  EXPECT_EQ(d->valBox[0]->text(), "12");  // the value stays, filtered
+  EXPECT_EQ(d->valBox[0]->text(), "12a, b");  // choosing a field leaves the value as it is
   const std::pair<const char*, const char*> typed[] = {{"12a", "12"}, {"1,5", "15"}, {"-3.5", "-3.5"},
                                                        {"+2", "+2"}, {"1-2.3.", "1-2.3."}};
   for (auto [in, out] : typed) {
@@ -65,6 +65,28 @@ TEST_F(ArrangingTest, FindDialogOffersComparisonsByFieldTypeAndFiltersNumbers) {
     EXPECT_EQ(d->valBox[0]->text(), out) << in;
   }
   EXPECT_EQ(NumericCharsOnly("a1b-c.d+"), "1-.+");
+}
+
+TEST_F(ArrangingTest, FindDialogPlacesFollowTheDesign) {
+  MakeCards({});
+  findForm* d = PreparedDialog();
+  struct Place {
+    QWidget* w;
+    QRect twips;  // left, top, width, height
+  };
+  const Place places[] = {
+      {d->fieldCombo[0], {240, 1080, 2415, 450}}, {d->fieldCombo[2], {240, 5220, 2415, 450}},
+      {d->compBox[1], {2820, 3540, 1875, 450}},   {d->valBox[0], {4860, 1080, 2235, 450}},
+      {d->pullDownBut[1], {6825, 3570, 255, 405}}, {d->andOr[1], {3120, 4440, 1275, 450}},
+      {d->vennTick, {6780, 4440, 2085, 330}},     {d->Logo2, {6225, 4365, 480, 480}},
+      {d->YesBut, {7320, 1080, 1575, 975}},       {d->NoBut, {7320, 2160, 1575, 975}},
+      {d->Logo1, {240, 240, 480, 480}},           {d->DiBoxCaption, {840, 360, 555, 330}},
+  };
+  for (const Place& p : places) {
+    const QRect& t = p.twips;
+    EXPECT_EQ(p.w->geometry(), QRect(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15)) << t.x() << "," << t.y();
+  }
+  EXPECT_GE(d->vennTick->width(), d->vennTick->sizeHint().width());  // its caption is not cut
 }
 
 TEST_F(ArrangingTest, FindDialogRowsJoinBoxesAndVennTick) {
@@ -150,6 +172,14 @@ TEST_F(ArrangingTest, FindDialogAnswerList) {
   d->pullDownBut_Click(0);
   EXPECT_GT(d->AnswerHolder->y(), d->pullDownBut[0]->y());
   EXPECT_LE(d->AnswerHolder->geometry().bottom(), d->height());
+  // Shortened to fit the smallest dialog, the list opens at its full height again in a taller one.
+  EXPECT_LT(d->AnswerHolder->height(), 151);
+  d->andOr[0]->setCurrentText("and");
+  d->pullDownBut_Click(0);
+  d->pullDownBut_Click(0);
+  EXPECT_FALSE(d->AnswerHolder->isHidden());
+  EXPECT_EQ(d->AnswerHolder->height(), 151);  // 2,250-twip scroller and its border
+  EXPECT_EQ(d->AnswerHolder->y(), d->pullDownBut[0]->geometry().bottom() + 2);
   // Choosing a field empties every answer label.
   d->fieldCombo[0]->setCurrentIndex(1);
   for (int k = 1; k <= 12; ++k) EXPECT_TRUE(d->possAnswer[k]->text().isEmpty());

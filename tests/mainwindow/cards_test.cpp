@@ -1,4 +1,6 @@
 // Card images, their places, loading and automatic refresh.
+#include <cmath>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QTest>
@@ -75,6 +77,14 @@ TEST_F(MainWinTest, CardPositionRoundTrips) {
   M.cardData[1][0].clear();
   f->PlaceCardFromData(1);
   EXPECT_EQ(Pos(f, 1), QStringLiteral("0,0"));
+
+  // A damaged file may hold any number: the card gets a valid, far place, not a wrapped one.
+  M.cardData[1][0] = QStringLiteral("9e99-9e9");
+  f->PlaceCardFromData(1);
+  EXPECT_EQ(f->box(1)->pos(), QPoint(1000000, -1000000));
+  EXPECT_DOUBLE_EQ(f->box(1)->left(), 1000000);
+  f->box(1)->setPos(std::nan(""), 5);
+  EXPECT_EQ(Pos(f, 1), QStringLiteral("0,5"));
 }
 
 TEST_F(MainWinTest, RandomPlacesStayClearOfTheBandAndOfOtherCardsWhereTheyCan) {

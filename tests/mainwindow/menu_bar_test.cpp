@@ -84,6 +84,9 @@ TEST_F(MenusTest, TitleClicksOpenSwitchAndCloseThePanel) {
   form->MenuTop_Click(1);
   EXPECT_EQ(M().openMenu, 1);
   EXPECT_EQ(form->MenuHolder->pos(), QPoint(67, 30));
+  // The table's spare column has no title on the bar: the panel is not moved.
+  form->PlaceMenuUnder(4);
+  EXPECT_EQ(form->MenuHolder->pos(), QPoint(67, 30));
   // The open title again: closed, the selection outline stays.
   form->MenuTop_Click(1);
   EXPECT_EQ(M().openMenu, -1);

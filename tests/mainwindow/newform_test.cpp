@@ -47,6 +47,10 @@ TEST_F(WizardTest, PagesBackAndNextKeepTheName) {
     EXPECT_TRUE(w->Btncancel->isVisibleTo(w));
     EXPECT_FALSE(w->B2->isVisibleTo(w));
     EXPECT_TRUE(w->Option1->isChecked());
+    // The location options stand where the page's design puts them (twips / 15).
+    EXPECT_EQ(w->Option1->geometry(), QRect(48, 32, 433, 19));
+    EXPECT_EQ(w->Option2->geometry(), QRect(48, 200, 433, 19));
+    EXPECT_DOUBLE_EQ(w->LblCustDir->font().pointSizeF(), 8.25);
     EXPECT_EQ(w->Tip2->text().left(38), QStringLiteral("If your custom directory is My Documen"));
     Click(w->N1);
     EXPECT_TRUE(OnNamePage(w));

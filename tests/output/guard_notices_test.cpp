@@ -1,4 +1,5 @@
 // The notices that refuse reports, graphs and statistics.
+#include "database/module1.h"
 #include "output/output.h"
 #include "support/test_support.h"
 
@@ -35,4 +36,18 @@ TEST_F(ZvTest, GuardNoticesBeepAndShowTheirTitleAndText) {
     EXPECT_EQ(sp->beeps, 2);
     EXPECT_TRUE(sp->messages.isEmpty());
   }
+}
+
+TEST_F(ZvTest, MakeGraphRefusesADatabaseWithoutCards) {
+  zv::M.numCards = 0;
+  zv::MakeGraph();
+  ASSERT_EQ(sp->notices.size(), 1);
+  EXPECT_EQ(sp->notices[0].title, QStringLiteral("Making Graphs"));
+  EXPECT_EQ(sp->notices[0].text,
+            QStringLiteral("Sorry! You need to add a card or enter values before you can make Graphs."));
+  EXPECT_EQ(sp->beeps, 1);
+  sp->notices.clear();
+  zv::M.numCards = 1;
+  zv::MakeGraph();
+  EXPECT_TRUE(sp->notices.isEmpty());
 }
