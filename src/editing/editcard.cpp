@@ -21,6 +21,7 @@
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
+#include "editing/picedit.h"
 #include "mainwindow/form1.h"
 #include "platform/platform.h"
 
@@ -486,7 +487,11 @@ bool editCard::eventFilter(QObject* watched, QEvent* e) {
 // ---------------------------------------------------------------- picture
 
 void editCard::Picture1_Click() {
-  // The picture editor opens here once it exists; until then a click does nothing.
+  if (!Picture1->isEnabled() || !Picture1->isVisible()) return;
+  // Only the picture editor's own OK changes the picture; it then counts as
+  // changed, so OK writes it even when the old file could not be loaded.
+  if (EditPicture(this)) pictureChanged_ = true;
+  Picture1->update();
 }
 
 void editCard::Picture1_OLEDragDrop(const QString& path) {
