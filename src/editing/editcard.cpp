@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "database/dbfiles.h"
+#include "database/imageload.h"
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
@@ -496,9 +497,8 @@ void editCard::Picture1_Click() {
 
 void editCard::Picture1_OLEDragDrop(const QString& path) {
   if (!Picture1->isEnabled() || !Picture1->isVisible()) return;
-  QImageReader reader(path);
-  const QImage image = path.isEmpty() ? QImage() : reader.read();
-  if (image.isNull()) {
+  QImage image;
+  if (!LoadImageGuarded(path, &image, nullptr, QSize(kPictureWidth, kPictureHeight))) {
     // Not a picture: the card keeps the picture it had.
     ReportError(QStringLiteral("Sorry. This file can't be opened."));
     return;

@@ -4,7 +4,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QDir>
+#include <QFontMetrics>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +17,7 @@
 #include <cmath>
 
 #include "controls/hovertip.h"
+#include "database/imageload.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
 
@@ -387,6 +391,24 @@ void picEdit::buildControls() {
   BtnImport = new PicButton(QStringLiteral("import"), this);
   BtnImport->setGeometry(416, 256, 121, 73);
   for (PicButton* b : {YesBut, NoBut, BtnImport}) b->setCursor(Pic1);
+  connect(BtnImport, &QAbstractButton::clicked, this, &picEdit::BtnImport_Click);
+  connect(BtnImport, &PicButton::moved, this, &picEdit::BtnImport_MouseMove);
+  connect(Picture1, &PicCanvas::filesDropped, this, &picEdit::Picture1_OLEDragDrop);
+  TTP1 = new HoverTip(this);
+
+  Text1 = new QLineEdit(Picture1);
+  Text1->setFont(CanvasFont());
+  Text1->setMaxLength(64);
+  Text1->setFrame(false);
+  Text1->setTextMargins(0, 0, 0, 0);
+  Text1->setContextMenuPolicy(Qt::NoContextMenu);
+  Text1->hide();
+  connect(Text1, &QLineEdit::textChanged, this, &picEdit::Text1_Change);
+  connect(Text1, &QLineEdit::returnPressed, this, [this] { Text1_KeyPress(13); });
+
+  brush = QImage(32, 32, QImage::Format_RGB32);
+  brush.fill(Qt::white);
+
   connect(YesBut, &QAbstractButton::clicked, this, &picEdit::YesBut_Click);
   connect(NoBut, &QAbstractButton::clicked, this, &picEdit::NoBut_Click);
   Timer1 = new OkCancelAnimation(YesBut, NoBut, this);
@@ -468,7 +490,198 @@ void picEdit::keyPressEvent(QKeyEvent* e) {
   e->ignore();
 }
 
-void picEdit::mouseMoveEvent(QMouseEvent* e) { QDialog::mouseMoveEvent(e); }
+void picEdit::mouseMoveEvent(QMouseEvent* e) {
+  // Over the window's background: the tip comes down.
+  TTP1->hide();
+  QDialog::mouseMoveEvent(e);
+}
+
+void picEdit::BtnImport_MouseMove() {
+  TTP1->show(QStringLiteral("Click here to import external images into Zorvane"));
+}
+
+// ---------------------------------------------------------------- text tool
+
+QFont CanvasFont() {
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(19);  // 14.25 point at 96 dots an inch: box and print measure alike
+  f.setStyleStrategy(QFont::NoAntialias);
+  return f;
+}
+
+namespace {
+void SetTextColour(QLineEdit* box, const QColor& c) {
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Text, c);
+  pal.setColor(QPalette::Base, Qt::white);
+  box->setPalette(pal);
+}
+constexpr int kTextBoxMinWidth = 102;
+}  // namespace
+
+void picEdit::Text1_Change() {
+  const QFontMetrics fm(CanvasFont());
+  const int wanted = fm.horizontalAdvance(Text1->text() + QStringLiteral("WW"));
+  if (wanted > Text1->width()) Text1->resize(std::max(wanted, kTextBoxMinWidth), Text1->height());
+}
+
+void picEdit::Text1_KeyPress(int key) {
+  if (key != 13) return;
+  const QPoint topLeft = Text1->pos() - PicCanvas::origin().toPoint();
+  const QString text = Text1->text();
+  if (!text.isEmpty()) {
+    QPainter p(&Picture1->image);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(CanvasFont());
+    p.setPen(Picture1->penColour);
+    p.drawText(QRect(topLeft + QPoint(2, 2), QSize(4 * kCanvasWidth, 2 * kCanvasHeight)),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  }
+  Text1->hide();
+  Text1->clear();
+  Picture1->update();
+}
+
+// ---------------------------------------------------------------- import
+
+OpenFileRequest ImportRequest(const QString& lastFile) {
+  OpenFileRequest r;
+  r.title = QStringLiteral("Import Image");
+  r.filter = QStringLiteral(
+      "All Supported Images (*.[bB][mM][pP] *.[gG][iI][fF] *.[jJ][pP][gG] *.[jJ][pP][eE][gG] "
+      "*.[pP][nN][gG] *.[wW][mM][fF])");
+  // The program folder holds no pictures here: the user's Pictures folder does.
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  r.startFolder = !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+  r.selectFile = lastFile;
+  r.imagePreview = true;
+  return r;
+}
+
+void picEdit::showImported(const QImage& picture, bool clearFirst) {
+  SaveUndo();
+  OLEStretcher = picture;
+  if (clearFirst) Picture1->image.fill(Qt::white);
+  // Stretched over the whole drawable area, unsmoothed, on white where the
+  // picture is see-through.
+  QImage stretched(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
+  stretched.fill(Qt::white);
+  {
+    QPainter p(&stretched);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QRect(0, 0, kCanvasWidth, kCanvasHeight), picture);
+  }
+  Picture1->image = stretched;
+  Picture1->update();
+}
+
+void picEdit::BtnImport_Click() {
+  TTP1->hide();
+  const QString name = platform().chooseOpenFile(ImportRequest(lastImportFile));
+  if (name.isEmpty()) return;
+  lastImportFile = name;
+  QImage picture;
+  if (!LoadImageGuarded(name, &picture, nullptr, QSize(kCanvasWidth, kCanvasHeight))) {
+    ReportError(QStringLiteral("Sorry. This file can't be opened."));
+    return;
+  }
+  showImported(picture, false);
+}
+
+void picEdit::Picture1_OLEDragDrop(const QStringList& paths) {
+  if (!Picture1->isEnabled()) return;
+  QImage picture;
+  if (paths.isEmpty() || !LoadImageGuarded(paths.first(), &picture, nullptr, QSize(kCanvasWidth, kCanvasHeight))) {
+    ReportError(QStringLiteral("Sorry. This file can't be opened."));
+    return;
+  }
+  showImported(picture, true);
+}
+
+// ---------------------------------------------------------------- spray and fill
+
+int RoundHalfEven(double v) {
+  const double f = std::floor(v);
+  const double diff = v - f;
+  double r;
+  if (diff < 0.5)
+    r = f;
+  else if (diff > 0.5)
+    r = f + 1;
+  else
+    r = std::fmod(f, 2.0) == 0 ? f : f + 1;
+  return int(std::clamp(r, -1e6, 1e6));
+}
+
+void PaintTransparent(QImage& dest, int x, int y, int w, int h, const QImage& src, int srcX, int srcY,
+                      QRgb transparent) {
+  for (int j = 0; j < h; ++j) {
+    const int sy = srcY + j, dy = y + j;
+    if (sy < 0 || sy >= src.height() || dy < 0 || dy >= dest.height()) continue;
+    for (int i = 0; i < w; ++i) {
+      const int sx = srcX + i, dx = x + i;
+      if (sx < 0 || sx >= src.width() || dx < 0 || dx >= dest.width()) continue;
+      const QRgb c = src.pixel(sx, sy);
+      if ((c & 0xFFFFFF) != (transparent & 0xFFFFFF)) dest.setPixel(dx, dy, c);
+    }
+  }
+}
+
+void MakeSprayBrush() {
+  picEdit* w = picEdit::existing();
+  if (!w) return;
+  w->brush.fill(Qt::white);
+  const QRgb c = w->Picture1->penColour.rgb();
+  for (int k = 0; k < 30; ++k) {
+    const double r1 = platform().random();
+    const double r2 = platform().random();
+    const int x = std::clamp(int(std::floor(r1 * 16 + 8)), 8, 23);
+    const int y = std::clamp(int(std::floor(r2 * 16 + 8)), 8, 23);
+    w->brush.setPixel(x, y, c);
+  }
+}
+
+void StampBrush(int x, int y) {
+  picEdit* w = picEdit::existing();
+  if (!w) return;
+  PaintTransparent(w->Picture1->image, x - 16, y - 16, 32, 32, w->brush, 0, 0, qRgb(255, 255, 255));
+  w->Picture1->update();
+}
+
+bool FloodFill(QImage& image, int x, int y, QRgb colour) {
+  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return false;
+  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+    image = image.convertToFormat(QImage::Format_RGB32);
+  const QRgb fill = colour | 0xFF000000u;
+  const QRgb target = image.pixel(x, y) | 0xFF000000u;
+  if (target == fill) return false;
+  const int W = image.width(), H = image.height();
+  auto at = [&image](int px, int py) -> QRgb& { return reinterpret_cast<QRgb*>(image.scanLine(py))[px]; };
+  auto matches = [&](int px, int py) { return (at(px, py) | 0xFF000000u) == target; };
+  // Scanline fill: each stacked seed fills its whole run, then seeds the runs
+  // above and below it.
+  std::vector<QPoint> stack;
+  stack.push_back(QPoint(x, y));
+  while (!stack.empty()) {
+    const QPoint s = stack.back();
+    stack.pop_back();
+    if (!matches(s.x(), s.y())) continue;
+    int left = s.x(), right = s.x();
+    while (left > 0 && matches(left - 1, s.y())) --left;
+    while (right < W - 1 && matches(right + 1, s.y())) ++right;
+    for (int i = left; i <= right; ++i) at(i, s.y()) = fill;
+    for (int ny : {s.y() - 1, s.y() + 1}) {
+      if (ny < 0 || ny >= H) continue;
+      bool inRun = false;
+      for (int i = left; i <= right; ++i) {
+        const bool m = matches(i, ny);
+        if (m && !inRun) stack.push_back(QPoint(i, ny));
+        inRun = m;
+      }
+    }
+  }
+  return true;
+}
 
 // ---------------------------------------------------------------- canvas tools
 
@@ -506,6 +719,21 @@ void picEdit::Picture1_MouseDown(Qt::MouseButtons, bool, QPointF pos) {
       c.lineStart = c.lineEnd = s;
       c.lineShown = true;
     }
+  } else if (t == 7) {
+    SetTextColour(Text1, c.penColour);
+    if (Text1->text().isEmpty()) {
+      Text1->resize(kTextBoxMinWidth, QFontMetrics(CanvasFont()).height());
+    }
+    const QPoint place(int(std::floor(pos.x())), int(std::floor(pos.y() - Text1->height() / 2.0)));
+    Text1->move(place + PicCanvas::origin().toPoint());
+    Text1->show();
+    Text1->raise();
+    Text1->setFocus(Qt::MouseFocusReason);
+  } else if (t == 9) {
+    FloodFill(c.image, RoundHalfEven(pos.x()), RoundHalfEven(pos.y()), c.fillColour.rgb());
+  } else if (t == 11) {
+    StampBrush(RoundHalfEven(pos.x()), RoundHalfEven(pos.y()));
+    MakeSprayBrush();
   }
   c.update();
 }
@@ -520,6 +748,9 @@ void picEdit::Picture1_MouseMove(Qt::MouseButtons buttons, bool shift, QPointF p
     Prepare(p, c);
     p.drawLine(c.currentPos, pos);
     c.currentPos = pos;
+  } else if (t == 11) {
+    if (!held) return;
+    StampBrush(RoundHalfEven(pos.x()), RoundHalfEven(pos.y()));
   } else if (IsShapeTool(t)) {
     const QPointF s(SnapToGrid(pos.x(), snapGrid), SnapToGrid(pos.y(), snapGrid));
     guides(s);
@@ -612,6 +843,8 @@ void SelectTool(int t) {
   currentTool = t;
   c->penWidth = kTools[size_t(t)].width;
   if (t >= 2 && t <= 5) c->boxOval = t >= 4;
+  if (t == 7) w->Text1->clear();
+  if (t == 11) MakeSprayBrush();
   c->update();
 }
 
@@ -626,6 +859,8 @@ void SelectColour(int i) {
   w->Picture1->fillColour = c;
   for (PicSquare* back : w->backButCol)
     if (back) back->setFill(c);
+  if (currentTool == 11) MakeSprayBrush();
+  SetTextColour(w->Text1, c);
 }
 
 void SaveUndo() {

@@ -20,6 +20,7 @@
 #include <array>
 
 #include "controls/okcancel.h"
+#include "platform/platform.h"
 
 namespace zv {
 
@@ -175,6 +176,14 @@ class picEdit : public QDialog {
   QWidget* ShadowRight = nullptr;
   QCursor Pic1;  // the hand over picture buttons and swatches
   OkCancelAnimation* Timer1 = nullptr;
+  QLineEdit* Text1 = nullptr;  // the text tool's typing box, on the canvas
+  HoverTip* TTP1 = nullptr;
+
+  // The spray pattern: white with up to 30 dots of the current colour.
+  QImage brush;
+  // The last picture imported or dropped, and the last file chosen to import.
+  QImage OLEStretcher;
+  QString lastImportFile;
 
   // The undo snapshot (null when empty).
   QImage undoPic;
@@ -198,6 +207,11 @@ class picEdit : public QDialog {
   void Picture1_MouseUp(Qt::MouseButtons buttons, bool shift, QPointF pos);
   void YesBut_Click();
   void NoBut_Click();
+  void Text1_Change();
+  void Text1_KeyPress(int key);
+  void BtnImport_Click();
+  void BtnImport_MouseMove();
+  void Picture1_OLEDragDrop(const QStringList& paths);
 
  protected:
   friend bool EditPicture(QWidget* caller);
@@ -211,6 +225,8 @@ class picEdit : public QDialog {
   void buildControls();
   void guides(QPointF p);
   void drawDot(QPointF p);
+  // Puts a loaded picture on the canvas, stretched over all of it.
+  void showImported(const QImage& picture, bool clearFirst);
   // Where the press of a rectangle or ellipse drag was (snapped).
   QPointF drag_;
 };
@@ -220,6 +236,23 @@ class picEdit : public QDialog {
 void SelectTool(int t);
 void SelectColour(int i);
 void SaveUndo();
+void MakeSprayBrush();
+// Stamps the spray pattern centred on whole canvas pixel (x, y).
+void StampBrush(int x, int y);
+// Copies the w x h block at (srcX, srcY) of `src` to (x, y) of `dest`, leaving
+// `dest` as it is under the source pixels of the transparent colour; clipped
+// at both images' edges.
+void PaintTransparent(QImage& dest, int x, int y, int w, int h, const QImage& src, int srcX, int srcY,
+                      QRgb transparent);
+// Fills the 4-connected area of pixels of exactly the colour at (x, y) with
+// `colour`. Returns false when nothing changed (outside, or the same colour).
+bool FloodFill(QImage& image, int x, int y, QRgb colour);
+// v rounded to the nearest whole number, an exact half to the even one.
+int RoundHalfEven(double v);
+// The canvas's text font: Arial 14.25 point given as 19 pixels, unsmoothed.
+QFont CanvasFont();
+// The import dialog's request, with the last file chosen.
+OpenFileRequest ImportRequest(const QString& lastFile);
 
 // Runs the picture editor on M.cardPicture from opening to closing. Returns
 // true when the editor's own OK closed it, the picture then replaced by the
