@@ -15,7 +15,7 @@ bool Fail(QString* error, const QString& why) {
 }
 }  // namespace
 
-bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize metafileSize) {
+bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize metafileSize, QSize shownAt) {
   const QString cannot = QStringLiteral("Sorry. This file can't be opened.");
   if (path.isEmpty() || !out) return Fail(error, cannot);
   const QFileInfo info(path);
@@ -49,6 +49,9 @@ bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize me
   if (size.width() > kMaxImageSide || size.height() > kMaxImageSide ||
       qint64(size.width()) * size.height() > kMaxImagePixels)
     return Fail(error, QStringLiteral("This picture is too large to be opened."));
+  if (format == "jpeg" && shownAt.isValid() && !shownAt.isEmpty() && size.width() > 4 * shownAt.width() &&
+      size.height() > 4 * shownAt.height())
+    reader.setScaledSize(shownAt * 2);
   QImage image = reader.read();  // a GIF gives its first frame
   if (image.isNull()) return Fail(error, cannot);
   if (image.format() == QImage::Format_Indexed8 && image.colorCount() < 256) {
@@ -63,7 +66,7 @@ bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize me
 
 bool PreviewImage(const QString& path, QSize box, QImage* out, QString* error) {
   QImage picture;
-  if (!LoadImageGuarded(path, &picture, error, box)) return false;
+  if (!LoadImageGuarded(path, &picture, error, box, box)) return false;
   *out = picture.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation);
   return true;
 }

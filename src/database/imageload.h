@@ -17,8 +17,10 @@ constexpr qint64 kMaxImageFileBytes = 200'000'000;
 // Loads the picture at `path` into `out` (RGB32 or ARGB32). A metafile, which
 // has no size of its own, is drawn at `metafileSize` on white. On failure
 // returns false, leaves `out` as it was and gives the reason in `error`.
+// When `shownAt` is given, a JPEG photo much larger than it is decoded at twice
+// that size (the decoder scales while it reads, which is far quicker).
 bool LoadImageGuarded(const QString& path, QImage* out, QString* error = nullptr,
-                      QSize metafileSize = QSize(318, 240));
+                      QSize metafileSize = QSize(318, 240), QSize shownAt = QSize());
 
 // The picture of `path` fitted into `box` (proportions kept, unsmoothed) for a
 // chooser's preview pane; false with the reason in `error` when it cannot be shown.

@@ -581,7 +581,8 @@ void picEdit::BtnImport_Click() {
   if (name.isEmpty()) return;
   lastImportFile = name;
   QImage picture;
-  if (!LoadImageGuarded(name, &picture, nullptr, QSize(kCanvasWidth, kCanvasHeight))) {
+  const QSize canvas(kCanvasWidth, kCanvasHeight);
+  if (!LoadImageGuarded(name, &picture, nullptr, canvas, canvas)) {
     ReportError(QStringLiteral("Sorry. This file can't be opened."));
     return;
   }
@@ -591,7 +592,8 @@ void picEdit::BtnImport_Click() {
 void picEdit::Picture1_OLEDragDrop(const QStringList& paths) {
   if (!Picture1->isEnabled()) return;
   QImage picture;
-  if (paths.isEmpty() || !LoadImageGuarded(paths.first(), &picture, nullptr, QSize(kCanvasWidth, kCanvasHeight))) {
+  const QSize canvas(kCanvasWidth, kCanvasHeight);
+  if (paths.isEmpty() || !LoadImageGuarded(paths.first(), &picture, nullptr, canvas, canvas)) {
     ReportError(QStringLiteral("Sorry. This file can't be opened."));
     return;
   }
