@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "controls/hovertip.h"
 #include "editing/picedit_support.h"
 
 using namespace zv;
@@ -352,6 +353,13 @@ TEST_F(PicToolsTest, ImportFillsTheCanvasAndKeepsTheChosenFile) {
     EXPECT_TRUE(sp->openFileRequests.first().selectFile.isEmpty());
     QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(r.filter.section('(', 1).section(' ', 0, 0)));
     EXPECT_TRUE(pattern.match("A.BmP").hasMatch());
+
+    // The button's tip, taken down over the window's background.
+    w.BtnImport_MouseMove();
+    EXPECT_TRUE(w.TTP1->isShown());
+    EXPECT_EQ(w.TTP1->text(), "Click here to import external images into Zorvane");
+    QTest::mouseMove(&w, QPoint(300, 5));
+    EXPECT_FALSE(w.TTP1->isShown());
 
     // A cancelled chooser changes nothing.
     Clear(w);
