@@ -160,6 +160,7 @@ class Player {
   int textAlign_ = 0;
   Qt::FillRule fillRule_ = Qt::OddEvenFill;
   QPointF pos_;
+  qint64 bitmapPixels_ = 0;
 };
 
 QPen MakePen(quint16 style, int width, QColor colour) {
@@ -275,6 +276,10 @@ bool Player::bitmap(const Params& a, qint64 off, QRectF dest, QRectF src) {
   const qint64 rows = std::abs(height);
   if (width > 65535 || rows > 65535 || width * rows > kMaxWmfBitmapPixels)
     return fail(QStringLiteral("A bitmap in the picture is too large."));
+  // All bitmaps together: packed ones can claim many pixels in few bytes.
+  bitmapPixels_ += width * rows;
+  if (bitmapPixels_ > 4 * kMaxWmfBitmapPixels)
+    return fail(QStringLiteral("The bitmaps in the picture are too large."));
   const qint64 dibBytes = a.size - off;
   const qint64 pixelsAt = headerSize + tableBytes;
   if (pixelsAt > dibBytes) return fail(bad);

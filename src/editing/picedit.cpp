@@ -513,7 +513,7 @@ namespace {
 void SetTextColour(QLineEdit* box, const QColor& c) {
   QPalette pal = box->palette();
   pal.setColor(QPalette::Text, c);
-  pal.setColor(QPalette::Base, Qt::white);
+  pal.setColor(QPalette::Base, QColor(255, 255, 225));  // a pale box, so the pupil sees where it is
   box->setPalette(pal);
 }
 constexpr int kTextBoxMinWidth = 102;
