@@ -56,7 +56,7 @@ QString ScriptedPlatform::browseForFolder(const QString& title, const QString& p
 
 bool ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments) {
   started.append(QStringList{program} + arguments);
-  return QFileInfo(program).isFile();
+  return QFileInfo(program).isFile() && !unstartable.contains(program);
 }
 
 }  // namespace zv

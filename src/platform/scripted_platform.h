@@ -41,6 +41,8 @@ class ScriptedPlatform : public Platform {
   // Each started program followed by its arguments.
   QList<QStringList> started;
   QStringList opened;
+  // Programs that exist but fail to start.
+  QStringList unstartable;
 
   // What was shown, in order.
   QList<ShownMessage> messages;
