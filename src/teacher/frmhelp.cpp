@@ -217,6 +217,7 @@ FrmHelp::FrmHelp(QWidget* parent) : ZDialog(parent) {
   setTabOrder(YesBut, NoBut);
 
   Form_Load();
+  YesBut->setFocus();
 }
 
 void FrmHelp::Form_Load() {

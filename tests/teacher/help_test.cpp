@@ -64,10 +64,13 @@ TEST_F(HelpTest, OpensOnTheReleaseNotesWithTheGuideChosen) {
       {"notes", true, "Zorvane 9.9\r\nCaf\xE9 \x93new\x94\r\n", "Zorvane 9.9\nCaf\u00e9 \u201cnew\u201d\n"},
       {"empty", true, "", ""},
       {"missing", false, {}, "Version Info NOT Found!"},
+      {"unreadable", false, "folder", "Version Info NOT Found!"},
   };
   for (const auto& c : cases) {
     QFile::remove(ProgramFolder() + QStringLiteral("/Version.txt"));
+    QDir(ProgramFolder()).rmdir(QStringLiteral("Version.txt"));
     if (c.present) WriteBytes(ProgramFolder() + QStringLiteral("/Version.txt"), c.bytes);
+    if (c.bytes == "folder") QDir(ProgramFolder()).mkdir(QStringLiteral("Version.txt"));
     auto w = open();
     EXPECT_EQ(w->RTFNew->toPlainText(), QString::fromUtf8(c.shown)) << c.what;
     EXPECT_TRUE(w->RTFNew->isReadOnly());
