@@ -25,8 +25,25 @@ class QtPlatform : public Platform {
   bool startProgram(const QString& program, const QStringList& arguments) override;
   void shellOpen(const QString& path) override;
 
+  QString chooseOpenFile(const OpenFileRequest& request) override;
+
+  void clearClipboard() override;
+  bool setClipboardText(const QString& text) override;
+  bool setClipboardImage(const QImage& image) override;
+
+  // qt_printers.cpp
+  QStringList printerNames() override;
+  QString defaultPrinterName() override;
+  QString currentPrinter() override;
+  void setCurrentPrinter(const QString& name) override;
+  QString printJobFile() override { return {}; }
+
  private:
   QRandomGenerator gen_{1};
+  // The printer chosen in the program; asked of the system only when first needed
+  // (the printing library reads its server's address once, on first use).
+  bool currentPrinterSet_ = false;
+  QString currentPrinter_;
 };
 
 }  // namespace zv

@@ -60,3 +60,34 @@ bool ScriptedPlatform::startProgram(const QString& program, const QStringList& a
 }
 
 }  // namespace zv
+
+namespace zv {
+
+QString ScriptedPlatform::chooseOpenFile(const OpenFileRequest& request) {
+  openFileRequests.append(request);
+  if (openFileAnswers.empty()) return {};
+  QString a = openFileAnswers.front();
+  openFileAnswers.pop_front();
+  return a;
+}
+
+bool ScriptedPlatform::setClipboardText(const QString& text) {
+  clipboardImage = QImage();
+  clipboardText = clipboardRefuses ? QString() : text;
+  return !clipboardRefuses;
+}
+
+bool ScriptedPlatform::setClipboardImage(const QImage& image) {
+  clipboardText.clear();
+  clipboardImage = clipboardRefuses ? QImage() : image;
+  return !clipboardRefuses && !image.isNull();
+}
+
+QString ScriptedPlatform::printJobFile() {
+  if (printFolder.isEmpty()) return {};
+  const QString path = printFolder + QStringLiteral("/job-%1.pdf").arg(printJobs.size() + 1);
+  printJobs.append(path);
+  return path;
+}
+
+}  // namespace zv

@@ -30,6 +30,35 @@ class ScriptedPlatform : public Platform {
   bool startProgram(const QString& program, const QStringList& arguments) override;
   void shellOpen(const QString& path) override { opened.append(path); }
 
+  // ---- files chosen by the user ----
+  QString chooseOpenFile(const OpenFileRequest& request) override;
+  // Answers in order (empty: cancelled; none left: cancelled), and the requests seen.
+  std::deque<QString> openFileAnswers;
+  QList<OpenFileRequest> openFileRequests;
+
+  // ---- the clipboard (held here, never the system's) ----
+  void clearClipboard() override { clipboardText.clear(); clipboardImage = QImage(); ++clipboardClears; }
+  bool setClipboardText(const QString& text) override;
+  bool setClipboardImage(const QImage& image) override;
+  QString clipboardText;
+  QImage clipboardImage;
+  int clipboardClears = 0;
+  bool clipboardRefuses = false;  // a clipboard that takes nothing
+
+  // ---- printers ----
+  QStringList printerNames() override { return printers; }
+  QString defaultPrinterName() override { return defaultPrinter; }
+  QString currentPrinter() override { return current; }
+  void setCurrentPrinter(const QString& name) override { current = name; }
+  // Each job becomes printFolder/job-N.pdf (N from 1), recorded in printJobs; with
+  // printFolder empty, jobs go to the current printer's name (none: they fail).
+  QString printJobFile() override;
+  QStringList printers;
+  QString defaultPrinter;
+  QString current;
+  QString printFolder;
+  QStringList printJobs;
+
   // Answers of the folder picker in order (empty: none chosen), and what it was asked.
   std::deque<QString> folderAnswers;
   QStringList folderPrompts;
