@@ -12,6 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <cmath>
+#include <numbers>
+
 #include "database/dbfiles.h"
 #include "database/settings.h"
 #include "database/textutil.h"
@@ -71,7 +74,7 @@ QPixmap StripPicture(int n) {
     QPolygonF star;
     for (int i = 0; i < 10; ++i) {
       const double r = i % 2 ? 8 : 18;
-      const double a = -M_PI / 2 + i * M_PI / 5;
+      const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
       star << QPointF(20 + r * std::cos(a), 21 + r * std::sin(a));
     }
     p.setBrush(QColor(255, 200, 40));
