@@ -87,6 +87,11 @@ void frmQuestion::showEvent(QShowEvent* e) {
   Form_Resize();
 }
 
+void frmQuestion::moveEvent(QMoveEvent* e) {
+  QDialog::moveEvent(e);
+  Form_Resize();
+}
+
 void frmQuestion::cmdOK_Click() {
   close();
   if (Form1* f = Form1::existing()) {

@@ -28,6 +28,8 @@ class frmQuestion : public QDialog {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  // The window manager's frame, which the layout counts in, is known only once it has placed the window.
+  void moveEvent(QMoveEvent* e) override;
 
  private:
   explicit frmQuestion(QWidget* parent = nullptr);
