@@ -103,7 +103,7 @@ reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
   insertBut->setGeometry(242, 10, 90, 32);
   insertBut->setAutoDefault(false);
   design = new QPlainTextEdit(designPage);
-  design->setGeometry(12, 52, 513, 302);
+  design->setGeometry(12, 52, 505, 302);
   design->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   repTab->addTab(designPage, QStringLiteral("Design Report"));
 
@@ -111,7 +111,7 @@ reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
   reportLabel = new QLabel(QStringLiteral("Report:"), viewPage);
   reportLabel->setGeometry(12, 8, 200, 20);
   RepBox = new QPlainTextEdit(viewPage);
-  RepBox->setGeometry(12, 30, 513, 270);
+  RepBox->setGeometry(12, 30, 505, 270);
   RepBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   PrintCommand = new PictureButton(viewPage);
   PrintCommand->setPicture(QIcon(QStringLiteral(":/report/print.svg")));
