@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
@@ -318,6 +319,15 @@ bool reportForm::eventFilter(QObject* watched, QEvent* event) {
 void reportForm::mouseMoveEvent(QMouseEvent* e) {
   TTP1->hide();
   ZDialog::mouseMoveEvent(e);
+}
+
+// Esc cancels, as the Cancel button does.
+void reportForm::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    NoBut_Click();
+    return;
+  }
+  ZDialog::keyPressEvent(e);
 }
 
 void ShowReportForm() {

@@ -2,6 +2,7 @@
 // field; the count and share of each value of a text field.
 #include "output/statsform.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPointer>
 #include <QScrollBar>
@@ -166,6 +167,15 @@ void statsForm::copyBut_Click() {
   platform().beep();
   platform().messageBox(QStringLiteral("Information has been copied into Clipboard."),
                         QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
+}
+
+// Esc cancels, as the Cancel button does.
+void statsForm::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    NoBut_Click();
+    return;
+  }
+  ZDialog::keyPressEvent(e);
 }
 
 void ShowStatistics() {

@@ -38,6 +38,9 @@ class statsForm : public ZDialog {
   void display_Change();
   void copyBut_Click();
 
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   friend void ShowStatistics();
   explicit statsForm(QWidget* parent);

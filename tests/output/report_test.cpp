@@ -257,6 +257,14 @@ TEST_F(ReportTest, OkWritesAnswersAndCancelWritesNothing) {
     QTest::mouseClick(w.NoBut, Qt::LeftButton);
   });
   EXPECT_EQ(zv::M.dialogResult, QStringLiteral("Cancel"));
+  // Esc from the jotter cancels the same way.
+  Open([](reportForm& w) {
+    w.RTF1->setFocus();
+    QTest::keyClicks(w.RTF1, QStringLiteral(" lost"));
+    QTest::keyClick(w.RTF1, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+  });
+  EXPECT_EQ(zv::M.dialogResult, QStringLiteral("Cancel"));
   EXPECT_EQ(QDir(db).entryList(QDir::Files), QStringList({"Questions.txt"}));
   EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Old\r\n"));
 

@@ -137,6 +137,8 @@ TEST_F(ZvTest, FunctionListFollowsTheFieldAndNoFunctionAddsAnEmptyLine) {
     w.display->setFocus();
     QTest::keyClicks(w.display, QStringLiteral("x"));
     EXPECT_TRUE(w.copyBut->isEnabled());
+    QTest::keyClick(w.display, Qt::Key_Escape);  // Esc cancels
+    EXPECT_FALSE(w.isVisible());
   });
   zv::ShowStatistics();
   EXPECT_EQ(zv::statsForm::existing(), nullptr) << "unloaded when closed";
