@@ -173,7 +173,9 @@ reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
   Form_Load();
 }
 
+// Empty without an open database, so nothing is read or written elsewhere.
 QString reportForm::notesPath(const char* name) const {
+  if (M.dbPath.isEmpty()) return QString();
   return QDir(M.dbPath).filePath(QString::fromLatin1(name));
 }
 
@@ -182,7 +184,9 @@ void reportForm::Form_Load() {
   // created empty, one that cannot be read leaves the jotter empty.
   const QString questions = notesPath(kQuestions);
   QByteArray bytes;
-  if (!QFileInfo::exists(questions))
+  if (questions.isEmpty())
+    bytes.clear();
+  else if (!QFileInfo::exists(questions))
     WriteFileWhole(questions, QByteArray(), nullptr);
   else if (!ReadFileWhole(questions, &bytes, nullptr))
     bytes.clear();
@@ -286,7 +290,7 @@ void reportForm::BtnSave_Click() {
 
 void reportForm::BtnPrt_Click() {
   const QString qa = notesPath(kQa);
-  if (QFileInfo(qa).isFile()) {
+  if (!qa.isEmpty() && QFileInfo(qa).isFile()) {
     platform().shellOpen(qa);
     return;
   }
