@@ -167,7 +167,9 @@ TEST_F(ZvTest, CopyPutsTheDisplayUnderADatedHeaderWithCrLf) {
     QTest::mouseClick(w.copyBut, Qt::LeftButton);
     ASSERT_EQ(sp->messages.size(), 2);
     EXPECT_EQ(sp->messages[1].title, QStringLiteral("Error"));
-    QTest::mouseClick(w.YesBut, Qt::LeftButton);
+    // Enter presses OK.
+    QTest::keyClick(w.fieldCombo, Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(zv::M.dialogResult, QStringLiteral("OK"));
   });
   zv::ShowStatistics();
