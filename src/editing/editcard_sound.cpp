@@ -32,6 +32,7 @@ bool CopySound(const QString& from, const QString& to, QString* error) {
 
 void editCard::buildSoundPage() {
   QFont font(QStringLiteral("Arial"), 9);
+  font.setBold(false);  // set, so the bold of the frame's title is not passed on
   QFont bold = font;
   bold.setBold(true);
   Cover->setFont(font);
