@@ -55,13 +55,13 @@ class SineFeeder {
  public:
   explicit SineFeeder(const QString& pipe) {
     fd_ = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-    clock_.start();
   }
   ~SineFeeder() {
     if (fd_ >= 0) ::close(fd_);
   }
   bool ok() const { return fd_ >= 0; }
   void feed() {
+    if (!clock_.isValid()) clock_.start();  // the sound begins with the first feed
     // keep about 50 ms ahead of the clock
     const qint64 due = (clock_.elapsed() + 50) * kPipeRate / 1000;
     QByteArray chunk;
