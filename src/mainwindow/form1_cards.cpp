@@ -26,7 +26,6 @@ const QCursor& CursorPicture(Form1::CardCursor c) {
   }
 }
 
-
 bool ValidCard(int card) { return card >= 1 && card < kCardSlots; }
 
 }  // namespace
