@@ -5,6 +5,7 @@ namespace zv {
 void PrintCommand() {}
 void ShowReportForm() {}
 void ShowStatistics() {}
+void ReapplyReportSettings() {}
 // The graph command refuses an empty database before anything else; the
 // graph wizard itself is still to come.
 void MakeGraph() {

@@ -38,6 +38,9 @@ class QtPlatform : public Platform {
   void setCurrentPrinter(const QString& name) override;
   QString printJobFile() override { return {}; }
 
+  QColor chooseColour(const QColor& initial) override;
+  void openAddress(const QString& address) override;
+
  private:
   QRandomGenerator gen_{1};
   // The printer chosen in the program; asked of the system only when first needed

@@ -90,4 +90,12 @@ QString ScriptedPlatform::printJobFile() {
   return path;
 }
 
+QColor ScriptedPlatform::chooseColour(const QColor& initial) {
+  colourRequests.append(initial);
+  if (colourAnswers.empty()) return {};
+  QColor c = colourAnswers.front();
+  colourAnswers.pop_front();
+  return c;
+}
+
 }  // namespace zv

@@ -59,6 +59,13 @@ class ScriptedPlatform : public Platform {
   QString printFolder;
   QStringList printJobs;
 
+  // ---- colours and addresses ----
+  QColor chooseColour(const QColor& initial) override;
+  std::deque<QColor> colourAnswers;  // invalid or none left: cancelled
+  QList<QColor> colourRequests;      // the initial colours asked with
+  void openAddress(const QString& address) override { addressesOpened.append(address); }
+  QStringList addressesOpened;
+
   // Answers of the folder picker in order (empty: none chosen), and what it was asked.
   std::deque<QString> folderAnswers;
   QStringList folderPrompts;

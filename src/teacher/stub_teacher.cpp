@@ -2,7 +2,6 @@
 #include "teacher/teacher.h"
 namespace zv {
 void ShowHelp() {}
-void ShowTeacherOptions() {}
 void ShowVideoInstaller() {}
 void ShowClues() {}
 }  // namespace zv
