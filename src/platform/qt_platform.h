@@ -40,6 +40,19 @@ class QtPlatform : public Platform {
 
   QColor chooseColour(const QColor& initial) override;
   void openAddress(const QString& address) override;
+  // qt_recorder.cpp
+  QString startRecording(const QString& wavPath) override;
+  void pauseRecording() override;
+  void resumeRecording() override;
+  QString stopRecording() override;
+  QString startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) override;
+  void pausePlayback() override;
+  void stopPlayback() override;
+
+  // How the card sound (playSound) and the playback of a recording stand.
+  enum class SoundState { Idle, Playing, Paused, Ended, Failed };
+  static SoundState cardSoundState();
+  static SoundState playbackState();
 
  private:
   QRandomGenerator gen_{1};
