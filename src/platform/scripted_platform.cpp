@@ -99,6 +99,8 @@ QColor ScriptedPlatform::chooseColour(const QColor& initial) {
   QColor c = colourAnswers.front();
   colourAnswers.pop_front();
   return c;
+}
+
 QString ScriptedPlatform::startRecording(const QString& wavPath) {
   recorderCalls.append(QStringLiteral("record ") + wavPath);
   if (!recordRefusal.isEmpty()) return recordRefusal;
