@@ -106,6 +106,7 @@ void QtPlatform::shellOpen(const QString& path) { QDesktopServices::openUrl(QUrl
 }  // namespace zv
 
 #include <QClipboard>
+#include <QColorDialog>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -161,5 +162,11 @@ bool QtPlatform::setClipboardImage(const QImage& image) {
   const QMimeData* m = c->mimeData();
   return m && m->hasImage();
 }
+
+QColor QtPlatform::chooseColour(const QColor& initial) {
+  return QColorDialog::getColor(initial, QApplication::activeWindow());
+}
+
+void QtPlatform::openAddress(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 
 }  // namespace zv
