@@ -592,6 +592,7 @@ void Form1::ClearAllCards() {
 void Form1::ClearDatabase() {
   ClearOverlays();
   SetDefaultFields();
+  M.designCleared = true;
   ClearAllCards();
 }
 
