@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "controls/refusaltip.h"
 #include "database/dbfiles.h"
 #include "database/settings.h"
 #include "database/textutil.h"
@@ -359,17 +360,23 @@ void editCard::applyTextRules(int index, bool typed) {
 
   QString kept;
   bool refused = false;
+  Refusal why = Refusal::Character;
   for (int k = 0; k < added.size(); ++k) {
     int len = 1;
     if (added[k].isHighSurrogate() && k + 1 < added.size() && added[k + 1].isLowSurrogate()) len = 2;
     const QString piece = added.mid(k, len);
-    if (piece == QLatin1String("\"") || !FitsCp1252(piece))
+    if (piece == QLatin1String("\"") || !FitsCp1252(piece)) {
+      if (!refused) why = piece == QLatin1String("\"") ? Refusal::DoubleQuote : Refusal::Character;
       refused = true;
-    else
+    } else {
       kept += piece;
+    }
     k += len - 1;
   }
-  if (refused) platform().beep();
+  if (refused)
+    TellRefused(box, why);
+  else if (typed && now != before)
+    EndRefusalRun(box);
   QString text = now.left(front) + kept + now.right(back);
   int addedEnd = front + int(kept.size());
   int cursor = addedEnd;

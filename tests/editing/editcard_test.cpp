@@ -5,8 +5,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
+#include "controls/refusaltip.h"
 #include "editing/editing_support.h"
 
 using namespace zv;
@@ -130,16 +132,19 @@ TEST_F(EditCardTest, TypedTextFollowsTheBoxRules) {
     EXPECT_EQ(age->text(), "12.53.");
     EXPECT_EQ(sp->beeps, 0);
 
-    // a double quote and characters Windows-1252 cannot hold are refused, with a beep
+    // a double quote and characters Windows-1252 cannot hold are refused with
+    // a beep and a tip saying why, once per run of refused keys
     home->clear();
-    QTest::keyClicks(home, "a\"b");
+    QTest::keyClicks(home, "a\"\"b");
     EXPECT_EQ(home->text(), "ab");
     EXPECT_EQ(sp->beeps, 1);
+    EXPECT_EQ(QToolTip::text(), RefusalText(Refusal::DoubleQuote));
     TypeChar(home, QString::fromUtf8("\xe2\x82\xac"));  // the euro sign has a place
     TypeChar(home, QString::fromUtf8("\xe6\xbc\xa2"));  // a Chinese character has none
     TypeChar(home, QString::fromUtf8("\xf0\x9f\x98\x80"));  // nor has an emoji
     EXPECT_EQ(home->text(), QString::fromUtf8("ab\xe2\x82\xac"));
-    EXPECT_EQ(sp->beeps, 3);
+    EXPECT_EQ(sp->beeps, 2);
+    EXPECT_EQ(QToolTip::text(), RefusalText(Refusal::Character));
 
     // a text as wide as the box loses its last character, one beep each
     sp->beeps = 0;
