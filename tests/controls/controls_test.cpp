@@ -1,6 +1,8 @@
 // The shared controls: picture button, hover tip, notices, OK/Cancel frames.
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "controls/custommsgbox.h"
 #include "controls/formex.h"
@@ -89,3 +91,26 @@ TEST_F(ControlsTest, EveryOkCancelFrameIsAPicture) {
 }
 
 }  // namespace
+
+TEST_F(ControlsTest, EscPressesTheDialogsCancelAndEnterItsOk) {
+  zv::ZDialog d;
+  QPushButton ok(QStringLiteral("OK"), &d);
+  QPushButton cancel(QStringLiteral("Cancel"), &d);
+  d.setOkCancel(&ok, &cancel);
+  QSignalSpy cancelled(&cancel, &QPushButton::clicked);
+  // A dialog that does not answer a key is closed after a while instead of hanging the test.
+  QTimer guard;
+  guard.setInterval(3000);
+  QObject::connect(&guard, &QTimer::timeout, &d, &QDialog::close);
+  const struct {
+    Qt::Key key;
+    const char* result;
+    int cancels;
+  } cases[] = {{Qt::Key_Escape, "Cancel", 1}, {Qt::Key_Return, "OK", 1}, {Qt::Key_Escape, "Cancel", 2}};
+  for (const auto& c : cases) {
+    guard.start();
+    QTimer::singleShot(0, &d, [&d, &c] { QTest::keyClick(&d, c.key); });
+    EXPECT_EQ(d.ModalDialog(), QString::fromLatin1(c.result)) << c.key;
+    EXPECT_EQ(cancelled.count(), c.cancels);
+  }
+}

@@ -257,17 +257,19 @@ TEST_F(EditCardTest, EnterInAValueBoxConfirms) {
   EXPECT_EQ(M.cardData[1][4], "Kennel!");
 }
 
-TEST_F(EditCardTest, CancelAndTheCloseBoxWriteNothing) {
+TEST_F(EditCardTest, CancelEscAndTheCloseBoxWriteNothing) {
   OpenPets();
   const QByteArray zcd = ReadBytes(File("AAAAAAAA.zcd"));
   const QByteArray bmp = ReadBytes(File("AAAAAAAA.bmp"));
   const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
-  for (int way = 0; way < 2; ++way) {
+  for (int way = 0; way < 3; ++way) {
     OnEditor([&](editCard& ed) {
       QTest::keyClicks(ed.DataBox[1], "zzz");
       Drop(ed.Picture1, png);
       if (way == 0) {
         QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+      } else if (way == 1) {
+        QTest::keyClick(ed.DataBox[1], Qt::Key_Escape);
       } else {
         M.dialogResult = "OK";  // as another dialog may leave it
         ed.close();             // the title bar's close box

@@ -165,6 +165,26 @@ TEST_F(OpeningCommandsTest, AFolderTypedThatIsNotThereKeepsTheOpenDatabase) {
   EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), db);
 }
 
+TEST_F(OpeningCommandsTest, EscIsCancelInTheChooserTheWizardAndTheFileDialog) {
+  const QString db = ProgramDb(QStringLiteral("Pets"), 1);
+  // The chooser: nothing opens.
+  WhenShown<frmNewDoc>([](frmNewDoc* c) { QTest::keyClick(c, Qt::Key_Escape); });
+  ShowStartChooser();
+  EXPECT_EQ(frmNewDoc::existing(), nullptr);
+  EXPECT_TRUE(M.dbPath.isEmpty());
+  // The file dialog: as its Cancel.
+  WhenShown<FileForm>([](FileForm* ff) { QTest::keyClick(ff, Qt::Key_Escape); });
+  EXPECT_EQ(BrowseForDatabase(ProgramFolder()), QStringLiteral("Cancel"));
+  // The wizard, on its name page with a name typed.
+  WhenShown<NewForm>([](NewForm* w) {
+    Click(w->N1);
+    QTest::keyClicks(w->DBName, QStringLiteral("Birds"));
+    QTest::keyClick(w->DBName, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(NewForm::showWizard());
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
 TEST_F(OpeningCommandsTest, FailedOpenReportsAndLeavesTheCommandsAsTheyWere) {
   // The last database was removed.
   const QString gone = tempPath(QStringLiteral("Gone"));
