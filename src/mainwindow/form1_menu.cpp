@@ -114,8 +114,10 @@ void Form1::SetupMenusAndCards() {
   MenuHolder->setLineWidth(kPanelBorder);
   SetFill(MenuHolder, appPal.color(QPalette::Button));
   {
+    // Enabled text only: a disabled caption keeps the greyed colour.
     QPalette pal = MenuHolder->palette();
-    pal.setColor(QPalette::WindowText, kNavy);
+    pal.setColor(QPalette::Active, QPalette::WindowText, kNavy);
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, kNavy);
     MenuHolder->setPalette(pal);
   }
   MenuHolder->resize(kPanelWidth, 217);
