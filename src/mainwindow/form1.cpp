@@ -213,6 +213,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
   TTP1 = new HoverTip(this);
   TTP2 = new HoverTip(this);
+  // A tip never covers a search title.
+  for (HoverTip* tip : {TTP1, TTP2}) tip->setAvoided({searchTitle, otherTitle});
 
   surface_ = QImage(M.cardWidth, M.cardHeight, QImage::Format_RGB32);
   surface_.fill(Qt::white);
@@ -420,7 +422,7 @@ void Form1::keyPressEvent(QKeyEvent* e) {
 
 void Form1::cmdQuestion_Click() { ShowClues(); }
 
-void Form1::cmdQuestion_MouseMove() { TTP2->show(QStringLiteral("Show Clues")); }
+void Form1::cmdQuestion_MouseMove() { TTP2->showFor(cmdQuestion, QStringLiteral("Show Clues")); }
 
 void Form1::mouseMoveEvent(QMouseEvent* e) {
   // Moving over the window's background takes the tips down.
@@ -855,11 +857,11 @@ void Form1::btnCards_Click() { ViewButtonClick(btnCards, btnTable); }
 void Form1::btnTable_Click() { ViewButtonClick(btnTable, btnCards); }
 
 void Form1::btnCards_MouseMove() {
-  if (btnCards->tag() == QLatin1String("card")) TTP2->show(QStringLiteral("Card Mode"));
+  if (btnCards->tag() == QLatin1String("card")) TTP2->showFor(btnCards, QStringLiteral("Card Mode"));
 }
 
 void Form1::btnTable_MouseMove() {
-  if (btnTable->tag() == QLatin1String("table")) TTP2->show(QStringLiteral("Table Mode"));
+  if (btnTable->tag() == QLatin1String("table")) TTP2->showFor(btnTable, QStringLiteral("Table Mode"));
 }
 
 // ---------------------------------------------------------------- table view

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMouseEvent>
 
+#include "controls/hovertip.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/menuparts.h"
 
@@ -217,6 +218,7 @@ void Form1::PlaceMenuUnder(int title) {
 
 void Form1::ShowMenu(int column) {
   M.openMenu = column;
+  HoverTip::hideAll();  // an open menu is never under a tip
   const int last = M.menuLast[column];
   const QColor back = MenuHolder->palette().color(QPalette::Window);
   for (int r = 0; r <= last && r < kMenuRows; ++r) {
