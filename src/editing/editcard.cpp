@@ -152,6 +152,7 @@ void editCard::buildControls() {
   setFont(windowFont);
   QFont labelFont(QStringLiteral("Arial"), 9);
   labelFont.setBold(true);
+  labelFont_ = labelFont;
   QFont buttonFont(QStringLiteral("Arial"), 9);
 
   FTab1 = new QTabBar(this);
@@ -315,10 +316,40 @@ void editCard::Fill(int card) {
   SetupEditCardFields();
 }
 
+// A field name is shown whole beside its box: on two lines when it has a
+// space, and in smaller type when it still does not fit. A long name without
+// a space may break anywhere (invisible break chances between its letters).
+static void ShowWholeName(QLabel* label, const QString& name, const QFont& base) {
+  label->setWordWrap(true);
+  const QRect room(0, 0, label->width() - 2, label->height());
+  auto fits = [&](const QFont& f, const QString& text) {
+    const QRect need = QFontMetrics(f).boundingRect(QRect(room.topLeft(), QSize(room.width(), 10000)),
+                                                   Qt::AlignRight | Qt::TextWordWrap, text);
+    return need.width() <= room.width() && need.height() <= room.height();
+  };
+  QString text = name;
+  QFont f = base;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (double points = base.pointSizeF(); points >= 6; points -= 0.5) {
+      f.setPointSizeF(points);
+      if (fits(f, text)) {
+        label->setFont(f);
+        label->setText(text);
+        return;
+      }
+    }
+    text.clear();
+    for (QChar c : name) text += QString(c) + QChar(0x200B);
+    text.chop(1);
+  }
+  label->setFont(f);
+  label->setText(text);
+}
+
 void editCard::SetupEditCardFields() {
   const int fields = std::clamp(M.numFields, 0, 12);
   for (int i = 1; i <= fields; ++i) {
-    fieldName[i]->setText(M.fieldName[i]);
+    ShowWholeName(fieldName[i], M.fieldName[i], labelFont_);
     fieldName[i]->show();
     DataBox[i]->show();
     pullDownBut[i]->setVisible(M.fieldHasList[i]);

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -111,6 +112,8 @@ class editCard : public ZDialog {
   bool pictureChanged_ = false;
   bool soundFileExists_ = false;
   bool firstFocus_ = false;
+  // The field names' type, before a long name makes it smaller.
+  QFont labelFont_;
   // Each value box's text after its rules last ran.
   std::array<QString, kFieldSlots> shownText_{};
 };

@@ -2,6 +2,7 @@
 // their rules, the list of possible answers, the picture, the settings, OK and
 // Cancel with what they write.
 #include <QFile>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
@@ -255,6 +256,29 @@ TEST_F(EditCardTest, EnterInAValueBoxConfirms) {
   OpenCardEditor(1);
   EXPECT_EQ(M.dialogResult, "OK");
   EXPECT_EQ(M.cardData[1][4], "Kennel!");
+}
+
+TEST_F(EditCardTest, LongFieldNamesAreShownWhole) {
+  OpenPets();
+  const QString names[] = {"Favourite food eaten", "WWWWWWWWWWWWWWWWWWWW", "Number of legs today",
+                           "Name",                 "Mmmmmmmmmm mmmmmmmmm", "Where it likes to go"};
+  M.numFields = 6;
+  for (int i = 1; i <= 6; ++i) M.fieldName[i] = names[i - 1];
+  OnEditor([&](editCard& ed) {
+    for (int i = 1; i <= 6; ++i) {
+      QLabel* l = ed.fieldName[i];
+      EXPECT_EQ(QString(l->text()).remove(QChar(0x200B)), names[i - 1]);
+      // What the label needs for its whole text, in its own type, fits inside it.
+      const QRect need = QFontMetrics(l->font()).boundingRect(QRect(0, 0, l->width() - 2, 10000),
+                                                              Qt::AlignRight | Qt::TextWordWrap, l->text());
+      EXPECT_LE(need.width(), l->width() - 2) << i;
+      EXPECT_LE(need.height(), l->height()) << i;
+      EXPECT_GE(l->font().pointSizeF(), 6) << i;
+    }
+    // A short name keeps the usual type.
+    EXPECT_EQ(ed.fieldName[4]->font().pointSizeF(), 9);
+  });
+  OpenCardEditor(1);
 }
 
 TEST_F(EditCardTest, CancelEscAndTheCloseBoxWriteNothing) {
