@@ -479,18 +479,23 @@ void Form1::MakeCardThumbnail(int card) {
   font.setBold(true);
   p.setFont(font);
   const QRect r(0, 0, surface_.width(), surface_.height());
+  // The title stands clear of the card's frame, its accents inside the card:
+  // the top leaves room for what rises above the letters' usual height.
+  const QFontMetrics fm(font);
+  const int rise = std::max(0, fm.boundingRect(QStringLiteral("\u00C9\u00C2\u00C5")).top() * -1 - fm.ascent());
+  const QRect at(2, 1 + rise, r.width() - 3, r.height());
   if (M.cardSize == 2) {
     p.fillRect(r, Qt::white);
     p.setPen(Qt::black);
-    p.drawText(QRect(1, 1, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    p.drawText(at.translated(1, 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
   } else {
     p.drawImage(r, M.cardPicture);
     p.setPen(Qt::black);
-    p.drawText(QRect(1, 1, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    p.drawText(at.translated(1, 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
     qint64 n = 0;
     if (ParseColourNumber(ColText, &n)) titleColour_ = ColourFromNumber(n);  // else the colour in force stays
     p.setPen(titleColour_);
-    p.drawText(QRect(0, 0, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    p.drawText(at, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
   }
   p.end();
   CardImage* b = box_[card];
