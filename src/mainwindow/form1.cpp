@@ -45,6 +45,40 @@ const QString kUnableToOpen = QStringLiteral("Unable to open Database. It may be
 const QString kDbReadProblem =
     QStringLiteral("There was a problem reading your database, some of the data may be missing");
 
+// Keeps the table's cover with the table panel: shown, placed over the whole
+// width from the panel's top down, and just under the panel.
+class TableCoverSync : public QObject {
+ public:
+  TableCoverSync(QWidget* panel, QWidget* cover, QObject* parent) : QObject(parent), panel_(panel), cover_(cover) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == panel_) {
+      switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ZOrderChange:
+          if (panel_->isVisibleTo(panel_->parentWidget())) {
+            QWidget* parent = panel_->parentWidget();
+            cover_->setGeometry(0, panel_->y(), parent->width(), std::max(0, parent->height() - panel_->y()));
+            cover_->show();
+            cover_->stackUnder(panel_);
+          }
+          break;
+        case QEvent::Hide:
+          cover_->hide();
+          break;
+        default:
+          break;
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* panel_;
+  QWidget* cover_;
+};
+
 // The selection outline: a 3-pixel frame in the border colour, see-through inside.
 class SelectOutline : public QWidget {
  public:
@@ -297,6 +331,14 @@ void Form1::BuildTablePanel() {
   tablePanel->setObjectName(QStringLiteral("tablePanel"));
   tablePanel->setGeometry(16, 35, 100, 100);
   tablePanel->hide();
+
+  // Under the panel, over the card images: no card of the card view shows in
+  // the panel's margins or beside it while the table shows.
+  auto* cover = new QWidget(this);
+  cover->setObjectName(QStringLiteral("tableCover"));
+  cover->setAutoFillBackground(true);
+  cover->hide();
+  tablePanel->installEventFilter(new TableCoverSync(tablePanel, cover, this));
 
   auto* grid = new DropGrid(this, tablePanel);
   Grid = grid;
