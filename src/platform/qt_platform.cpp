@@ -100,3 +100,39 @@ bool QtPlatform::startProgram(const QString& program, const QStringList& argumen
 void QtPlatform::shellOpen(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 }  // namespace zv
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace zv {
+
+QString QtPlatform::chooseOpenFile(const OpenFileRequest& request) {
+  QFileDialog dlg(QApplication::activeWindow(), request.title, request.startFolder, request.filter);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  if (!request.selectFile.isEmpty()) dlg.selectFile(request.selectFile);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  return QDir::toNativeSeparators(dlg.selectedFiles().first());
+}
+
+void QtPlatform::clearClipboard() {
+  if (QClipboard* c = QGuiApplication::clipboard()) c->clear();
+}
+
+bool QtPlatform::setClipboardText(const QString& text) {
+  QClipboard* c = QGuiApplication::clipboard();
+  if (!c) return false;
+  c->setText(text);
+  return c->text() == text;
+}
+
+bool QtPlatform::setClipboardImage(const QImage& image) {
+  QClipboard* c = QGuiApplication::clipboard();
+  if (!c || image.isNull()) return false;
+  c->setImage(image);
+  const QMimeData* m = c->mimeData();
+  return m && m->hasImage();
+}
+
+}  // namespace zv

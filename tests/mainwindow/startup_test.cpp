@@ -37,7 +37,7 @@ class StartupTest : public MainWinTest {
 
 TEST_F(StartupTest, StartsWithLogoThenDefaultsWhateverTheSettingsAndTheLastDatabaseSaid) {
   Ini("Database", "Status", QStringLiteral("RO"));
-  QApplication::clipboard()->setText(QStringLiteral("left over"));
+  sp->setClipboardText(QStringLiteral("left over"));
   M.cardWidth = 40;  // as a small-card database would have left them
   M.cardHeight = 30;
   M.dbAccess = QStringLiteral("RO");
@@ -52,7 +52,8 @@ TEST_F(StartupTest, StartsWithLogoThenDefaultsWhateverTheSettingsAndTheLastDatab
   EXPECT_EQ(M.cardWidth, 80);
   EXPECT_EQ(M.cardHeight, 60);
   EXPECT_EQ(f->SelectBox()->size(), QSize(86, 66));
-  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+  EXPECT_TRUE(sp->clipboardText.isEmpty());
+  EXPECT_EQ(sp->clipboardClears, 1) << "the logo clears the clipboard once, as it closes";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the sand-glass pointer ends with the logo";
   EXPECT_TRUE(sp->seeded);
   EXPECT_EQ(M.sortOrder, QStringLiteral("ABC"));
