@@ -526,8 +526,8 @@ void FileForm::closeEvent(QCloseEvent* e) {
 }
 
 void FileForm::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {  // no button is bound to Esc
-    e->ignore();
+  if (e->key() == Qt::Key_Escape) {  // Esc is Cancel
+    cancelBut_->click();
     return;
   }
   QDialog::keyPressEvent(e);
@@ -562,8 +562,9 @@ bool FileForm::eventFilter(QObject* watched, QEvent* event) {
 QString BrowseForDatabase(const QString& startFolder) {
   FileForm* f = FileForm::instance();
   QString folder = startFolder;
-  if (!f->TLPath.isEmpty())
-    folder = f->TLPath == QLatin1String("MyDocs") ? platform().documentsFolder() : f->TLPath;
+  // The working folder; "MyDocs" where the system names no Documents folder
+  // leaves the caller's start folder.
+  if (!f->TLPath.isEmpty() && !WorkingFolder(f->TLPath).isEmpty()) folder = WorkingFolder(f->TLPath);
   QString error;
   if (!f->Prepare(folder, false, &error)) {
     platform().messageBox(error, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);

@@ -45,6 +45,40 @@ const QString kUnableToOpen = QStringLiteral("Unable to open Database. It may be
 const QString kDbReadProblem =
     QStringLiteral("There was a problem reading your database, some of the data may be missing");
 
+// Keeps the table's cover with the table panel: shown, placed over the whole
+// width from the panel's top down, and just under the panel.
+class TableCoverSync : public QObject {
+ public:
+  TableCoverSync(QWidget* panel, QWidget* cover, QObject* parent) : QObject(parent), panel_(panel), cover_(cover) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == panel_) {
+      switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ZOrderChange:
+          if (panel_->isVisibleTo(panel_->parentWidget())) {
+            QWidget* parent = panel_->parentWidget();
+            cover_->setGeometry(0, panel_->y(), parent->width(), std::max(0, parent->height() - panel_->y()));
+            cover_->show();
+            cover_->stackUnder(panel_);
+          }
+          break;
+        case QEvent::Hide:
+          cover_->hide();
+          break;
+        default:
+          break;
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* panel_;
+  QWidget* cover_;
+};
+
 // The selection outline: a 3-pixel frame in the border colour, see-through inside.
 class SelectOutline : public QWidget {
  public:
@@ -237,6 +271,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
   TTP1 = new HoverTip(this);
   TTP2 = new HoverTip(this);
+  // A tip never covers a search title.
+  for (HoverTip* tip : {TTP1, TTP2}) tip->setAvoided({searchTitle, otherTitle});
 
   surface_ = QImage(M.cardWidth, M.cardHeight, QImage::Format_RGB32);
   surface_.fill(Qt::white);
@@ -319,6 +355,14 @@ void Form1::BuildTablePanel() {
   tablePanel->setObjectName(QStringLiteral("tablePanel"));
   tablePanel->setGeometry(16, 35, 100, 100);
   tablePanel->hide();
+
+  // Under the panel, over the card images: no card of the card view shows in
+  // the panel's margins or beside it while the table shows.
+  auto* cover = new QWidget(this);
+  cover->setObjectName(QStringLiteral("tableCover"));
+  cover->setAutoFillBackground(true);
+  cover->hide();
+  tablePanel->installEventFilter(new TableCoverSync(tablePanel, cover, this));
 
   auto* grid = new DropGrid(this, tablePanel);
   Grid = grid;
@@ -450,7 +494,7 @@ void Form1::keyPressEvent(QKeyEvent* e) {
 
 void Form1::cmdQuestion_Click() { ShowClues(); }
 
-void Form1::cmdQuestion_MouseMove() { TTP2->show(QStringLiteral("Show Clues")); }
+void Form1::cmdQuestion_MouseMove() { TTP2->showFor(cmdQuestion, QStringLiteral("Show Clues")); }
 
 void Form1::mouseMoveEvent(QMouseEvent* e) {
   // Moving over the window's background takes the tips down.
@@ -507,18 +551,23 @@ void Form1::MakeCardThumbnail(int card) {
   font.setBold(true);
   p.setFont(font);
   const QRect r(0, 0, surface_.width(), surface_.height());
+  // The title stands clear of the card's frame, its accents inside the card:
+  // the top leaves room for what rises above the letters' usual height.
+  const QFontMetrics fm(font);
+  const int rise = std::max(0, fm.boundingRect(QStringLiteral("\u00C9\u00C2\u00C5")).top() * -1 - fm.ascent());
+  const QRect at(2, 1 + rise, r.width() - 3, r.height());
   if (M.cardSize == 2) {
     p.fillRect(r, Qt::white);
     p.setPen(Qt::black);
-    p.drawText(QRect(1, 1, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    p.drawText(at.translated(1, 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
   } else {
     p.drawImage(r, M.cardPicture);
     p.setPen(Qt::black);
-    p.drawText(QRect(1, 1, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    p.drawText(at.translated(1, 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
     qint64 n = 0;
     if (ParseColourNumber(ColText, &n)) titleColour_ = ColourFromNumber(n);  // else the colour in force stays
     p.setPen(titleColour_);
-    p.drawText(QRect(0, 0, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    p.drawText(at, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
   }
   p.end();
   CardImage* b = box_[card];
@@ -622,6 +671,7 @@ void Form1::ClearAllCards() {
 void Form1::ClearDatabase() {
   ClearOverlays();
   SetDefaultFields();
+  M.designCleared = true;
   ClearAllCards();
 }
 
@@ -884,11 +934,11 @@ void Form1::btnCards_Click() { ViewButtonClick(btnCards, btnTable); }
 void Form1::btnTable_Click() { ViewButtonClick(btnTable, btnCards); }
 
 void Form1::btnCards_MouseMove() {
-  if (btnCards->tag() == QLatin1String("card")) TTP2->show(QStringLiteral("Card Mode"));
+  if (btnCards->tag() == QLatin1String("card")) TTP2->showFor(btnCards, QStringLiteral("Card Mode"));
 }
 
 void Form1::btnTable_MouseMove() {
-  if (btnTable->tag() == QLatin1String("table")) TTP2->show(QStringLiteral("Table Mode"));
+  if (btnTable->tag() == QLatin1String("table")) TTP2->showFor(btnTable, QStringLiteral("Table Mode"));
 }
 
 // ---------------------------------------------------------------- table view

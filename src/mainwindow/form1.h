@@ -149,6 +149,8 @@ class Form1 : public QWidget, public DbView {
   void SetAutoRefresh(const QString& onOff);
   void UpdateTitle();
   void SetNoDatabaseTitle();
+  // No database open: dbPath empty, no cards, the database commands greyed.
+  void DisableDatabaseCommands();
 
   // ---- views ----
   // "card" or "table"; callers press the matching view button first.

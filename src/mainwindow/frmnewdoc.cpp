@@ -183,8 +183,8 @@ bool frmNewDoc::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmNewDoc::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {  // no button is bound to Esc
-    e->ignore();
+  if (e->key() == Qt::Key_Escape) {  // Esc is Cancel
+    Btncancel->click();
     return;
   }
   QDialog::keyPressEvent(e);

@@ -54,11 +54,29 @@ TEST_F(CardHandlingTest, DraggingKeepsTheGrabPointUnderTheMouse) {
   // Moving over it without a button moves nothing.
   form->box_MouseMove(1, 0, 0, 900, 900);
   EXPECT_DOUBLE_EQ(form->box(1)->left(), 135);
-  // Dragged partly off the left edge: a negative left is stored.
+  // While dragged the card follows the mouse past the edge.
   form->box_MouseMove(1, 1, 0, 300 - 150 * 15, 150);
   EXPECT_DOUBLE_EQ(form->box(1)->left(), -15);
-  form->box_MouseUp(1, 1, 0, 300, 150);
-  EXPECT_EQ(M().cardData[1][0], "0-150112");
+}
+
+TEST_F(CardHandlingTest, ACardLetGoPastTheCardAreasEdgeIsKeptInside) {
+  const zv::CardImage* b = form->box(1);
+  const double right = form->width() - b->width(), bottom = form->height() - b->height();
+  const struct {
+    double left, top;  // where the drag leaves the card
+    double keptLeft, keptTop;
+  } cases[] = {
+      {-15, 112.5, 0, 112.5},       {-900, -900, 0, 35},       {900, 2000, right, bottom},
+      {300, 10, 300, 35},           {right + 1, 200, right, 200}, {120.5, 200.5, 120.5, 200.5},
+  };
+  for (const auto& c : cases) {
+    form->box(1)->setPos(100, 100);
+    Drag(1, 1, 0, 0, c.left - 100, c.top - 100);
+    EXPECT_DOUBLE_EQ(b->left(), c.keptLeft) << c.left << "," << c.top;
+    EXPECT_DOUBLE_EQ(b->top(), c.keptTop) << c.left << "," << c.top;
+    auto pad = [](double v) { return QString::number(int(v)).rightJustified(4, '0'); };
+    EXPECT_EQ(M().cardData[1][0], pad(c.keptLeft) + pad(c.keptTop));
+  }
 }
 
 TEST_F(CardHandlingTest, ARealMouseDragMovesTheCard) {

@@ -171,6 +171,35 @@ TEST_F(MainWinTest, ThumbnailShowsPictureTitleAndHoverText) {
   EXPECT_EQ(text.pixelColor(79, 23), QColor(Qt::white));
 }
 
+TEST_F(MainWinTest, ACardTitleKeepsItsAccentsAndStandsClearOfTheFrame) {
+  zv::Form1* f = form();
+  for (int size : {1, 2}) {
+    SCOPED_TRACE(size);
+    M.cardSize = size;
+    f->ApplyCardSize();
+    M.numCards = 1;
+    M.cardPicture = PlainPicture(QColor(255, 255, 255));
+    auto titled = [&](const char* title) {
+      M.cardData[1][1] = QString::fromUtf8(title);
+      f->MakeCardThumbnail(1);
+      return f->box(1)->picture();
+    };
+    const QImage plain = titled("EAEAE"), accented = titled("\xc3\x89\xc3\x82\xc3\x89\xc3\x82\xc3\x89");
+    // The accents are drawn, not cut off at the card's top.
+    int differing = 0;
+    for (int y = 0; y < plain.height(); ++y)
+      for (int x = 0; x < plain.width(); ++x) differing += plain.pixel(x, y) != accented.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 10);
+    // The frame's rows and columns (and the pixel inside them) hold no letter.
+    for (const QImage& img : {plain, accented})
+      for (int i = 0; i < img.width(); ++i)
+        for (int j : {0, 1}) {
+          EXPECT_EQ(img.pixelColor(i, j), QColor(Qt::white)) << i << "," << j;
+          if (i < img.height()) EXPECT_EQ(img.pixelColor(j, i), QColor(Qt::white)) << j << "," << i;
+        }
+  }
+}
+
 TEST_F(MainWinTest, ApplyCardSizeAndSelectionOutline) {
   zv::Form1* f = form();
   M.numCards = 2;

@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QEvent>
+
+#include <functional>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -230,6 +233,27 @@ TEST_F(MainWinTest, ClueButtonAndViewButtonsShowTheirTipsAndTheBackgroundTakesTh
   EXPECT_EQ(f->TTP2->text(), QStringLiteral("Show Clues"));
   QTest::mouseMove(f, QPoint(400, 400));
   EXPECT_FALSE(f->TTP2->isShown());
+  // Leaving the control, a menu opening, the control hiding: the tip goes.
+  const std::function<void()> ways[] = {
+      [f] {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(f->btnCards, &leave);
+      },
+      [f] {
+        f->PlaceMenuUnder(0);
+        f->ShowMenu(0);
+        f->CloseMenu();
+      },
+      [f] { f->btnCards->hide(); },
+  };
+  int x = 12;
+  for (const auto& way : ways) {
+    f->btnCards->show();
+    QTest::mouseMove(f->btnCards, QPoint(x++, 12));
+    ASSERT_TRUE(f->TTP2->isShown());
+    way();
+    EXPECT_FALSE(f->TTP2->isShown());
+  }
 }
 
 // ---- title and layout ----
