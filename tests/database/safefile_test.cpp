@@ -1,0 +1,138 @@
+// Files of a shared folder that could hang, redirect or overload the program:
+// FIFOs, links, oversized files and pictures that lie about themselves.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "database/imageload.h"
+#include "database/safefile.h"
+#include "support/test_support.h"
+
+using namespace zv;
+
+namespace {
+
+class SafeFileTest : public zvtest::ZvTest {
+ protected:
+  QString path(const char* name) const { return tempPath(QString::fromLatin1(name)); }
+  void link(const QString& target, const char* name) {
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path(name)).constData()), 0);
+  }
+  // A file of the given size without its bytes on disc.
+  void sparse(const char* name, qint64 size) {
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(size));
+  }
+};
+
+QByteArray Le32(quint32 v) {
+  QByteArray b(4, 0);
+  for (int i = 0; i < 4; ++i) b[i] = char(v >> (8 * i));
+  return b;
+}
+QByteArray Le16(quint16 v) { return QByteArray(1, char(v & 0xff)) + QByteArray(1, char(v >> 8)); }
+
+// A Windows bitmap header (40-byte info header) followed by `palette` and `data`.
+QByteArray Bmp(qint32 width, qint32 height, quint16 bits, quint32 compression, const QByteArray& palette,
+               const QByteArray& data, quint32 colours) {
+  const quint32 offset = 14 + 40 + quint32(palette.size());
+  QByteArray b = "BM" + Le32(offset + quint32(data.size())) + Le32(0) + Le32(offset);
+  b += Le32(40) + Le32(quint32(width)) + Le32(quint32(height)) + Le16(1) + Le16(bits) + Le32(compression) +
+       Le32(quint32(data.size())) + Le32(2835) + Le32(2835) + Le32(colours) + Le32(0);
+  return b + palette + data;
+}
+
+TEST_F(SafeFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
+  zvtest::WriteBytes(path("card.zcd"), "\"01000100\"\r\n");
+  zvtest::WriteBytes(tempPath(QStringLiteral("../victim.txt")), "outside");
+  link(tempPath(QStringLiteral("../victim.txt")), "link.zcd");
+  link(path("gone.txt"), "dangling.zcd");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.bmp")).constData(), 0600), 0);
+  QDir().mkpath(path("folder.zcd"));
+  sparse("huge.zcd", qint64(3) << 30);
+
+  const struct {
+    const char* name;
+    FileRead expected;
+  } cases[] = {
+      {"card.zcd", FileRead::Ok},         {"missing.zcd", FileRead::Missing}, {"link.zcd", FileRead::Link},
+      {"dangling.zcd", FileRead::Link},   {"fifo.bmp", FileRead::NotAFile},   {"folder.zcd", FileRead::NotAFile},
+      {"huge.zcd", FileRead::TooBig},
+  };
+  for (const auto& c : cases) {
+    QByteArray bytes("untouched");
+    EXPECT_EQ(ReadRegularFile(path(c.name), kMaxTextFileBytes, &bytes), c.expected) << c.name;
+    EXPECT_EQ(bytes, c.expected == FileRead::Ok ? QByteArray("\"01000100\"\r\n") : QByteArray("untouched")) << c.name;
+    if (c.expected != FileRead::Ok)
+      EXPECT_TRUE(FileReadMessage(c.expected, path(c.name)).contains(QString::fromLatin1(c.name))) << c.name;
+  }
+}
+
+TEST_F(SafeFileTest, NothingIsWrittenThroughALink) {
+  const QString victim = tempPath(QStringLiteral("../victim.txt"));
+  zvtest::WriteBytes(victim, "outside");
+  link(victim, "LINKCARD.zcd");
+  link(tempPath(QStringLiteral("../created.txt")), "DANGLING.zcd");
+  for (const char* name : {"LINKCARD.zcd", "DANGLING.zcd"}) {
+    QString error;
+    EXPECT_FALSE(WriteDbFileWhole(path(name), "\"x\"\r\n", &error)) << name;
+    EXPECT_TRUE(error.contains(QStringLiteral("link"))) << error.toStdString();
+  }
+  EXPECT_EQ(zvtest::ReadBytes(victim), "outside");
+  EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("../created.txt"))));
+  EXPECT_TRUE(WriteDbFileWhole(path("PLAIN.zcd"), "\"x\"\r\n", nullptr));
+}
+
+// An 8-bit run-length bitmap whose pixels index far past its 2-colour table:
+// drawing it would read past the table unless the table is completed.
+TEST_F(SafeFileTest, AnIndexedPictureGetsAFullColourTable) {
+  const QByteArray palette = Le32(0x00ff0000) + Le32(0x0000ff00);
+  // Each of 4 rows: a run of 4 pixels of index 200, end of line; then end of bitmap.
+  QByteArray rle;
+  for (int row = 0; row < 4; ++row) rle += QByteArray::fromHex("04c80000");
+  rle += QByteArray::fromHex("0001");
+  QString error;
+  const QImage img = LoadImageGuarded(Bmp(4, 4, 8, 1, palette, rle, 2), QStringLiteral("rle.bmp"), &error);
+  ASSERT_FALSE(img.isNull()) << error.toStdString();
+  ASSERT_EQ(img.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(img.colorCount(), 256);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) EXPECT_LT(img.pixelIndex(x, y), img.colorCount());
+  EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32).pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST_F(SafeFileTest, APictureClaimingAHugeSizeIsRefusedUnread) {
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"24-bit bitmap", Bmp(5000, 5000, 24, 0, {}, QByteArray(12, 0), 0)},
+      {"run-length bitmap", Bmp(30000, 2, 8, 1, Le32(0) + Le32(0xffffff), QByteArray::fromHex("0001"), 2)},
+      {"tall bitmap", Bmp(1, 100000, 24, 0, {}, QByteArray(12, 0), 0)},
+  };
+  for (const auto& c : cases) {
+    QString error;
+    EXPECT_TRUE(LoadImageGuarded(c.bytes, QStringLiteral("big.bmp"), &error).isNull()) << c.what;
+    EXPECT_TRUE(error.contains(QStringLiteral("too big"))) << c.what << ": " << error.toStdString();
+  }
+  // A picture within the limit loads, whatever its name says about its format.
+  QImage small(20, 10, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  small.save(&buf, "PNG");
+  zvtest::WriteBytes(path("named.bmp"), png);
+  QString error;
+  const QImage back = LoadImageGuarded(path("named.bmp"), &error);
+  EXPECT_EQ(back.size(), QSize(20, 10)) << error.toStdString();
+  EXPECT_TRUE(LoadImageGuarded(QByteArray("not a picture"), QStringLiteral("x.bmp"), &error).isNull());
+  EXPECT_EQ(error, QStringLiteral("Invalid picture: \"x.bmp\""));
+}
+
+}  // namespace
