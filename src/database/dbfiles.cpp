@@ -12,7 +12,9 @@
 #include <cmath>
 #include <limits>
 
+#include "database/imageload.h"
 #include "database/module1.h"
+#include "database/safefile.h"
 #include "database/textutil.h"
 #include "platform/platform.h"
 
@@ -220,7 +222,7 @@ void SaveDbInfo() {
     ReportError(QStringLiteral("No database folder is open, so the card design cannot be saved."));
     return;
   }
-  if (!WriteFileWhole(path, DbInfoBytes(), &error)) ReportError(error);
+  if (!WriteDbFileWhole(path, DbInfoBytes(), &error)) ReportError(error);
 }
 
 namespace {
@@ -236,9 +238,11 @@ QString VersionOf(const QByteArray& bytes) {
   return QString::fromLatin1(kVersionOld);
 }
 
+// A link, a special file or a file far beyond any real information file reads
+// as a damaged one.
 bool ReadDbInfoBytes(QByteArray* bytes) {
   const QString path = DbInfoPath();
-  return !path.isEmpty() && ReadFileWhole(path, bytes, nullptr);
+  return !path.isEmpty() && ReadRegularFile(path, kMaxTextFileBytes, bytes) == FileRead::Ok;
 }
 
 }  // namespace
@@ -349,7 +353,7 @@ bool SaveCardFile(int card) {
   QByteArray bytes;
   for (int f = 0; f <= n; ++f) bytes += Quoted(M.cardData[card][f]) + kCrLf;
   QString error;
-  if (!WriteFileWhole(path, bytes, &error)) {
+  if (!WriteDbFileWhole(path, bytes, &error)) {
     ReportError(error);
     return false;
   }
@@ -357,12 +361,19 @@ bool SaveCardFile(int card) {
   return true;
 }
 
-void LoadCardFile(int card) {
-  if (card < 1 || card >= kCardSlots) return;
-  const int n = std::clamp(M.numFields, 0, kFieldSlots - 1);
+FileRead LoadCardFile(int card) {
+  if (card < 1 || card >= kCardSlots) return FileRead::Missing;
   QByteArray bytes;
   const QString path = CardFilePath(card, QStringLiteral(".zcd"));
-  if (!path.isEmpty()) ReadFileWhole(path, &bytes, nullptr);  // a missing file reads as empty
+  const FileRead result = ReadRegularFile(path, kMaxTextFileBytes, &bytes);
+  if (result != FileRead::Ok) bytes.clear();  // a missing or refused file reads as empty
+  SetCardDataFromBytes(card, bytes);
+  return result;
+}
+
+void SetCardDataFromBytes(int card, const QByteArray& bytes) {
+  if (card < 1 || card >= kCardSlots) return;
+  const int n = std::clamp(M.numFields, 0, kFieldSlots - 1);
   ItemReader r(bytes);
   for (int f = 0; f <= n; ++f) {
     QString value;
@@ -391,7 +402,7 @@ bool SaveCardPicture(int card) {
     ReportError(QStringLiteral("The picture of this card could not be made into a bitmap."));
     return false;
   }
-  if (!WriteFileWhole(path, bytes, &error)) {
+  if (!WriteDbFileWhole(path, bytes, &error)) {
     ReportError(error);
     return false;
   }
@@ -406,14 +417,9 @@ bool LoadCardPicture(int card, bool report, QString* error) {
   QImage loaded;
   if (path.isEmpty()) {
     why = QStringLiteral("This card has no picture file in an open database.");
-  } else if (!QFileInfo(path).isFile()) {
-    why = QStringLiteral("File not found: \"%1\"").arg(QDir::toNativeSeparators(path));
   } else {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    loaded = reader.read();
-    if (loaded.isNull())
-      why = QStringLiteral("Invalid picture: \"%1\"").arg(QDir::toNativeSeparators(path));
+    loaded = LoadImageGuarded(path, &why);
+    if (loaded.isNull() && why.isEmpty()) why = QStringLiteral("Invalid picture: \"%1\"").arg(QDir::toNativeSeparators(path));
   }
   if (!why.isEmpty()) {
     if (report)
@@ -422,14 +428,20 @@ bool LoadCardPicture(int card, bool report, QString* error) {
       *error = why;
     return false;
   }
+  M.cardPicture = CardPictureFrom(loaded);
+  return true;
+}
+
+QImage CardPictureFrom(const QImage& loaded) {
+  QImage out = BlankCardPicture();
   // The picture stands at its own size in the top-left corner of the picture area.
-  if (loaded.size() == M.cardPicture.size()) {
-    M.cardPicture = loaded.convertToFormat(M.cardPicture.format());
-  } else {
-    QPainter p(&M.cardPicture);
+  if (loaded.size() == out.size()) {
+    out = loaded.convertToFormat(out.format());
+  } else if (!loaded.isNull()) {
+    QPainter p(&out);
     p.drawImage(0, 0, loaded);
   }
-  return true;
+  return out;
 }
 
 void DeleteAnswersFile() {

@@ -2,6 +2,7 @@
 // The stored files of a database folder: the information file "db-info.zdb",
 // the card files (.zcd), card pictures (.bmp), and the path helpers.
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QVariant>
 
@@ -38,14 +39,22 @@ QString DbInfoPath();
 // ---- card files and pictures ----
 QString CardFilePath(int card, const QString& extension);  // extension like ".zcd"
 bool SaveCardFile(int card);      // false when the file could not be written (reported)
+enum class FileRead;
 // Reads the card file into cardData(card, 0..numFields); never reports. A
-// missing file, or fields the file does not hold, read as empty.
-void LoadCardFile(int card);
+// missing file, or fields the file does not hold, read as empty; so does a
+// link, a special file or a file far beyond any real card file, for which the
+// result (other than Ok or Missing) lets the caller tell the pupil.
+FileRead LoadCardFile(int card);
+// The same from a card file's bytes already read.
+void SetCardDataFromBytes(int card, const QByteArray& bytes);
 bool SaveCardPicture(int card);   // false when the picture could not be written (reported)
 // Loads the card's picture into M.cardPicture (a blank picture for cardSize 2
 // and when the picture cannot be loaded). Returns false when it could not be
 // loaded; with `report` the failure is shown, else its description goes to *error.
 bool LoadCardPicture(int card, bool report = true, QString* error = nullptr);
+// A loaded picture as a card picture: at its own size in the top-left corner
+// of a blank one.
+QImage CardPictureFrom(const QImage& loaded);
 void DeleteAnswersFile();
 
 // ---- paths ----

@@ -112,6 +112,16 @@ FileStamp StampOf(const QString& path) {
 #endif
 }
 
+bool IsPlainFile(const QString& path) {
+#ifdef Q_OS_UNIX
+  struct stat st {};
+  return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+#else
+  const QFileInfo fi(path);
+  return !fi.isSymLink() && fi.isFile();
+#endif
+}
+
 bool IsSymbolicLink(const QString& path) {
 #ifdef Q_OS_UNIX
   struct stat st {};

@@ -34,6 +34,8 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes
 FileStamp StampOf(const QString& path);
 // The sentence a failed read shows, naming the file.
 QString FileReadMessage(FileRead result, const QString& path);
+// True when path names a regular file that is not a symbolic link.
+bool IsPlainFile(const QString& path);
 // True when path names a symbolic link (whether or not its target exists).
 bool IsSymbolicLink(const QString& path);
 // The refusal shown when a save would go through a symbolic link.

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "database/dbfiles.h"
+#include "database/safefile.h"
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
@@ -271,7 +272,7 @@ void editCard::Form_Load() {
 int editCard::dataBoxWidth() const { return DataBox[1]->width(); }
 
 void editCard::Fill(int card) {
-  soundFileExists_ = QFile::exists(CardFilePath(card, QStringLiteral(".snd")));
+  soundFileExists_ = IsPlainFile(CardFilePath(card, QStringLiteral(".snd")));
   M.currentCard = card;
   Timer2->start();
   setWindowTitle(QStringLiteral("Edit Card ") + QString::number(card));

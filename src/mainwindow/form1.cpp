@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
@@ -24,7 +25,10 @@
 #include "controls/picturebutton.h"
 #include "database/dbfiles.h"
 #include "database/settings.h"
+#include "database/imageload.h"
+#include "database/safefile.h"
 #include "database/textutil.h"
+#include "mainwindow/cardpictures.h"
 #include "platform/platform.h"
 #include "teacher/teacher.h"
 
@@ -40,6 +44,9 @@ QString PadPosition(double v) {
   if (s.size() < 4) s = QStringLiteral("0000").left(4 - s.size()) + s;
   return s;
 }
+
+constexpr int kRefreshMs = 2000;
+constexpr int kLongestRefreshMs = 60000;
 
 const QString kUnableToOpen = QStringLiteral("Unable to open Database. It may be corrupt or removed.");
 const QString kDbReadProblem =
@@ -194,8 +201,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   otherTitle->setTextFormat(Qt::PlainText);
   otherTitle->hide();
   refreshTimer = new QTimer(this);
-  refreshTimer->setInterval(2000);
+  refreshTimer->setInterval(kRefreshMs);
   connect(refreshTimer, &QTimer::timeout, this, &Form1::refreshTimer_Timer);
+  pictures_ = new CardPictureLoader(this);
+  connect(pictures_, &CardPictureLoader::pictureReady, this, &Form1::DeferredPictureReady);
+  connect(pictures_, &CardPictureLoader::allReady, this, &Form1::DeferredPicturesDone);
 
   auto oneShot = [this](int ms) {
     auto* t = new QTimer(this);
@@ -463,13 +473,16 @@ void Form1::setCardHoverText(int card, const QString& text) {
 }
 
 void Form1::setMapPicture(const QString& path) {
-  mapPicture_ = path == QLatin1String("none") ? QImage() : QImage(path);
+  // Read like a card picture: a FIFO, a device or a link named there is not opened.
+  mapPicture_ = path == QLatin1String("none") ? QImage() : LoadImageGuarded(path);
   update();
 }
 
 // ---------------------------------------------------------------- card images
 
-void Form1::MakeCardThumbnail(int card) {
+void Form1::MakeCardThumbnail(int card) { MakeCardThumbnail(card, M.cardPicture); }
+
+void Form1::MakeCardThumbnail(int card, const QImage& picture) {
   if (card < 0 || card >= kCardSlots) return;
   const QString title = M.cardData[card][1];
   QPainter p(&surface_);
@@ -482,7 +495,7 @@ void Form1::MakeCardThumbnail(int card) {
     p.setPen(Qt::black);
     p.drawText(QRect(1, 1, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
   } else {
-    p.drawImage(r, M.cardPicture);
+    p.drawImage(r, picture);
     p.setPen(Qt::black);
     p.drawText(QRect(1, 1, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
     qint64 n = 0;
@@ -544,9 +557,15 @@ void Form1::ApplyCardSize() {
   surface_.fill(Qt::white);
   box_[0]->resize(M.cardWidth, M.cardHeight);
   for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) box_[i]->resize(M.cardWidth, M.cardHeight);
+  pictures_->beginRound();
   for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
-    if (!LoadCardPicture(i)) M.cardPicture = BlankCardPicture();
-    MakeCardThumbnail(i);
+    QImage picture = BlankCardPicture();
+    QString error;
+    if (M.cardSize != 2 &&
+        pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error) ==
+            CardPictureLoader::Result::Failed)
+      ReportError(error);
+    MakeCardThumbnail(i, picture);
   }
 }
 
@@ -612,6 +631,7 @@ void Form1::ReportOnce(const QString& key, const QString& text, bool refreshing,
 bool Form1::LoadCards(bool refreshing) {
   if (loading_) return true;  // a tick during a reload's message waits for the next one
   loading_ = true;
+  const qint64 startedMs = loadClockMs();
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
@@ -667,11 +687,15 @@ bool Form1::LoadCards(bool refreshing) {
   }
 
   // 4. Every card in listing order.
-  int pictureFailures = 0;
-  QString firstPictureError;
+  pictureFailures_ = 0;
+  firstPictureError_.clear();
+  pictureRefreshing_ = refreshing;
+  pictures_->beginRound();
+  bool cardFileProblem = false;
   for (int i = 1; i <= M.numCards; ++i) {
     M.cardName[i] = files[i - 1].left(8);
-    LoadCardFile(i);
+    const FileRead cardRead = LoadCardFile(i);
+    if (cardRead != FileRead::Ok && cardRead != FileRead::Missing) cardFileProblem = true;
     CardImage* b = box_[i];
     const auto shown = shownAt.constFind(M.cardName[i]);
     if (shown != shownAt.constEnd()) {
@@ -686,29 +710,25 @@ bool Form1::LoadCards(bool refreshing) {
     if (currentFound == 0 && !currentName.isEmpty() && M.cardName[i] == currentName) currentFound = i;
     // Pictures that cannot be loaded are told about once, after the loop: a
     // folder of cards without pictures would otherwise ask for one OK per card.
-    QString error;
-    const bool pictureOk = LoadCardPicture(i, false, &error);
-    if (!pictureOk && M.cardSize != 2) {
-      const QString key = QStringLiteral("picture:") + M.cardName[i] + QLatin1Char(':') + error;
-      if (!refreshing || !reported_.contains(key)) {
-        if (refreshing) reported_.insert(key);
-        if (pictureFailures++ == 0)
-          firstPictureError = error.isEmpty() ? QStringLiteral("The picture of a card could not be loaded.") : error;
-      }
+    // A picture that cannot be loaded shows blank, never the card drawn before;
+    // one handed to the worker shows blank until it is ready.
+    QImage picture = BlankCardPicture();
+    if (M.cardSize != 2) {
+      QString error;
+      if (pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error) ==
+          CardPictureLoader::Result::Failed)
+        NotePictureFailure(i, error);
     }
-    // A picture that cannot be loaded shows blank, never the card drawn before.
-    if (!pictureOk) M.cardPicture = BlankCardPicture();
-    MakeCardThumbnail(i);
+    M.cardPicture = picture;
+    MakeCardThumbnail(i, picture);
     if (b->left() < 1 && b->top() < menuGreyLine->y()) {
       PlaceCardRandomly(i);
       ShowSelectBox(i);
     }
   }
 
-  if (pictureFailures == 1)
-    ReportError(firstPictureError);
-  else if (pictureFailures > 1)
-    ReportError(firstPictureError + QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(pictureFailures));
+  if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, refreshing);
+  if (pictures_->pending() == 0) ReportPictureFailures();
 
   if (currentFound != 0 && currentFound != M.currentCard) {
     M.currentCard = currentFound;
@@ -724,7 +744,61 @@ bool Form1::LoadCards(bool refreshing) {
 
   // 6.
   UpdateTitle();
+  BackOffRefresh(loadClockMs() - startedMs);
   return true;
+}
+
+void Form1::NotePictureFailure(int card, const QString& error) {
+  const QString key = QStringLiteral("picture:") + M.cardName[card] + QLatin1Char(':') + error;
+  if (pictureRefreshing_) {
+    if (reported_.contains(key)) return;
+    reported_.insert(key);
+  }
+  if (pictureFailures_++ == 0)
+    firstPictureError_ = error.isEmpty() ? QStringLiteral("The picture of a card could not be loaded.") : error;
+}
+
+void Form1::ReportPictureFailures() {
+  const int failures = pictureFailures_;
+  pictureFailures_ = 0;
+  if (failures == 1)
+    ReportError(firstPictureError_);
+  else if (failures > 1)
+    ReportError(firstPictureError_ + QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(failures));
+}
+
+void Form1::DeferredPictureReady(int card, const QString& path, const QImage& picture, const QString& error) {
+  // The card may have moved to another slot since (a reload renumbers cards).
+  int slot = 0;
+  if (card >= 1 && card <= M.numCards && card < kCardSlots && CardFilePath(card, QStringLiteral(".bmp")) == path)
+    slot = card;
+  for (int i = 1; slot == 0 && i <= M.numCards && i < kCardSlots; ++i)
+    if (CardFilePath(i, QStringLiteral(".bmp")) == path) slot = i;
+  if (slot == 0 || M.cardSize == 2) return;
+  if (!error.isEmpty()) NotePictureFailure(slot, error);
+  MakeCardThumbnail(slot, picture);
+}
+
+void Form1::DeferredPicturesDone() { ReportPictureFailures(); }
+
+bool Form1::loadRunning() const { return loading_ || pictures_->pending() > 0; }
+
+void Form1::waitForPictures() { pictures_->waitForAll(); }
+
+qint64 (*Form1::loadClockMs)() = [] {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock.elapsed();
+};
+
+void Form1::BackOffRefresh(qint64 loadMs) {
+  // A load that held the window for long waits that many times longer before
+  // the next tick, so the window keeps answering between loads.
+  const int interval = int(std::clamp<qint64>(loadMs * 20, kRefreshMs, kLongestRefreshMs));
+  if (refreshTimer->interval() != interval) refreshTimer->setInterval(interval);
 }
 
 void Form1::SetAutoRefresh(const QString& onOff) {
@@ -751,7 +825,18 @@ void Form1::refreshCheck_Click() {
 
 void Form1::refreshTimer_Timer() {
   if (M.arrangementRunning) return;  // the next tick after the cards stand still reloads
-  if (refreshTimer->isActive()) LoadCards(true);
+  // A load still running (or its pictures still being decoded) is left to finish.
+  if (loadRunning()) return;
+  // Nothing a tick meets may end the program: a failure switches refresh off, once told.
+  try {
+    if (refreshTimer->isActive()) LoadCards(true);
+  } catch (const std::exception&) {
+    SetAutoRefresh(QStringLiteral("Off"));
+    ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);
+  } catch (...) {
+    SetAutoRefresh(QStringLiteral("Off"));
+    ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);
+  }
 }
 
 void Form1::UpdateTitle() {

@@ -128,6 +128,8 @@ class Form1 : public QWidget, public DbView {
   QImage& drawingSurface() { return surface_; }
 
   void MakeCardThumbnail(int card);
+  // The same from the given card picture (M.cardPicture is left alone).
+  void MakeCardThumbnail(int card, const QImage& picture);
   void StoreCardPosition(int card);
   void PlaceCardFromData(int card);
   void PlaceCardRandomly(int card);
@@ -143,6 +145,13 @@ class Form1 : public QWidget, public DbView {
   // folder cannot be listed (missing, removed, no name).
   bool LoadAllCards();
   void SetAutoRefresh(const QString& onOff);
+  // True while a load runs or card pictures it handed to the worker are not
+  // yet drawn; refresh ticks then do nothing.
+  bool loadRunning() const;
+  // Waits until every card picture being decoded is drawn (tests, benchmarks).
+  void waitForPictures();
+  // The clock loads are timed with, in milliseconds (tests replace it).
+  static qint64 (*loadClockMs)();
   void UpdateTitle();
   void SetNoDatabaseTitle();
 
@@ -297,6 +306,18 @@ class Form1 : public QWidget, public DbView {
   void BuildTablePanel();
   void ViewButtonClick(PictureButton* self, PictureButton* other);
   bool LoadCards(bool refreshing);
+  // A card picture the worker decoded: drawn on the card that has that file now.
+  void DeferredPictureReady(int card, const QString& path, const QImage& picture, const QString& error);
+  void DeferredPicturesDone();
+  // Reports pictures that did not load: one message for all of them.
+  void ReportPictureFailures();
+  void NotePictureFailure(int card, const QString& error);
+  // The refresh tick's interval after a load that held the window that long.
+  void BackOffRefresh(qint64 loadMs);
+  class CardPictureLoader* pictures_ = nullptr;
+  int pictureFailures_ = 0;
+  QString firstPictureError_;
+  bool pictureRefreshing_ = false;
   // During automatic refresh each problem is reported only the first time.
   void ReportOnce(const QString& key, const QString& text, bool refreshing, bool critical = true);
   QSet<QString> reported_;

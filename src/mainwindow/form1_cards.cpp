@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "database/dbfiles.h"
+#include "database/safefile.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/menuparts.h"
@@ -83,7 +84,7 @@ void Form1::box_MouseDown(int card, int, int, double x, double y) {
 
 void Form1::box_MouseMove(int card, int button, int, double x, double y) {
   if (M.arrangementRunning || !ValidCard(card)) return;
-  if (QFile::exists(CardSoundPath(card))) SetCardCursor(card, CardCursor::SoundHand);
+  if (IsPlainFile(CardSoundPath(card))) SetCardCursor(card, CardCursor::SoundHand);
   CardImage* b = box(card);
   RaiseAmongCards(b);
   if (button != 0) {
@@ -112,7 +113,9 @@ void Form1::box_DblClick(int card) {
 void Form1::PlayCardSound(int card) {
   if (card < 0 || card >= kCardSlots) return;
   const QString path = CardSoundPath(card);
-  if (QFile::exists(path)) platform().playSound(path);
+  // Only a regular file of the folder is played: a link or a FIFO named like
+  // a card sound is left alone.
+  if (IsPlainFile(path)) platform().playSound(path);
 }
 
 }  // namespace zv

@@ -8,7 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
+#include "database/dbfiles.h"
 #include "database/imageload.h"
+#include "database/module1.h"
 #include "database/safefile.h"
 #include "support/test_support.h"
 
@@ -133,6 +137,46 @@ TEST_F(SafeFileTest, APictureClaimingAHugeSizeIsRefusedUnread) {
   EXPECT_EQ(back.size(), QSize(20, 10)) << error.toStdString();
   EXPECT_TRUE(LoadImageGuarded(QByteArray("not a picture"), QStringLiteral("x.bmp"), &error).isNull());
   EXPECT_EQ(error, QStringLiteral("Invalid picture: \"x.bmp\""));
+}
+
+}  // namespace
+
+namespace {
+
+// Saving a card, its picture or the design never writes through a link that
+// another pupil planted in the folder, to a file outside or to a new one there.
+TEST_F(SafeFileTest, TheDatabaseSavesRefuseLinks) {
+  M.dbPath = path("Pets");
+  QDir().mkpath(M.dbPath);
+  M.numFields = 1;
+  M.cardSize = 1;
+  M.cardName[1] = QStringLiteral("LINKCARD");
+  const QString victim = path("victim.txt");
+  const struct {
+    const char* file;
+    std::function<void()> save;
+  } cases[] = {
+      {"LINKCARD.zcd", [] { SaveCardFile(1); }},
+      {"LINKCARD.bmp", [] { SaveCardPicture(1); }},
+      {"db-info.zdb", [] { SaveDbInfo(); }},
+  };
+  for (const auto& c : cases) {
+    for (bool targetExists : {true, false}) {
+      SCOPED_TRACE(std::string(c.file) + (targetExists ? " to a file" : " to nothing"));
+      QFile::remove(victim);
+      if (targetExists) zvtest::WriteBytes(victim, "outside");
+      const QString at = M.dbPath + QLatin1Char('/') + QLatin1String(c.file);
+      QFile::remove(at);
+      link(victim, ("Pets/" + std::string(c.file)).c_str());
+      sp->messages.clear();
+      c.save();
+      ASSERT_EQ(sp->messages.size(), 1);
+      EXPECT_EQ(sp->messages[0].text, LinkRefusedMessage(at));
+      EXPECT_EQ(QFile::exists(victim), targetExists);
+      if (targetExists) EXPECT_EQ(zvtest::ReadBytes(victim), "outside");
+      EXPECT_TRUE(IsSymbolicLink(at)) << "the link itself stays";
+    }
+  }
 }
 
 }  // namespace
