@@ -5,6 +5,7 @@
 
 #include "database/dbfiles.h"
 #include "database/settings.h"
+#include "database/textutil.h"
 #include "editing/designform.h"
 #include "mainwindow/fileform.h"
 #include "mainwindow/form1.h"
@@ -55,7 +56,9 @@ static bool LoadOpenedFolder(Form1* f) {
     f->UpdateTitle();
     f->TileCards();
     if (M.numCards >= 1) f->ShowSelectBox(1);
-    ini::Write(ini::LastDbPath, M.dbPath);
+    // A path the settings file cannot hold (characters outside Windows-1252)
+    // would come back as another path: the folder stays open but is not stored.
+    if (FitsCp1252(M.dbPath)) ini::Write(ini::LastDbPath, M.dbPath);
     return true;
   } catch (const std::exception&) {
   } catch (...) {

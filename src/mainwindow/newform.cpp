@@ -16,6 +16,7 @@
 
 #include "database/dbfiles.h"
 #include "database/settings.h"
+#include "database/textutil.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/helpvideo.h"
@@ -122,6 +123,13 @@ bool NewForm::NameIsUsable(const QString& name, QString* why) {
     *why = QStringLiteral(
         "A database name cannot hold any of these characters:  / \\ : * ? \" < > |  nor two dots \"..\".\n"
         "Please use another name for your database.");
+  // The settings file and the database's files keep text in Windows-1252.
+  if (ok && !FitsCp1252(name)) {
+    ok = false;
+    if (why)
+      *why = QStringLiteral("A database name cannot hold letters that Zorvane cannot store (Cyrillic, Greek or "
+                            "Chinese letters, for example).\nPlease use another name for your database.");
+  }
   return ok;
 }
 
@@ -300,6 +308,15 @@ NewForm::Made NewForm::CreateDatabase(const QString& base) {
   if (!NameIsUsable(name, &why)) {
     platform().beep();
     platform().messageBox(why, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    ShowNamePage();
+    return Made::Refused;
+  }
+  if (!FitsCp1252(M.dbPath)) {
+    platform().beep();
+    platform().messageBox(QStringLiteral("The folder '") + M.dbPath +
+                              QStringLiteral("' has letters in its name that Zorvane cannot store.\n"
+                                             "Please choose another folder for your database."),
+                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
     ShowNamePage();
     return Made::Refused;
   }

@@ -80,11 +80,11 @@ TEST_F(WizardTest, PagesBackAndNextKeepTheName) {
 }
 
 TEST_F(WizardTest, NamesThatCannotBeAFolderNameAreRefused) {
-  const char* names[] = {"a/b", "a\\b", "..", "up..down", "a:b", "a*", "a?", "a\"b", "a<b", "a>b", "a|b"};
+  const char* names[] = {"a/b", "a\\b", "..", "up..down", "a:b", "a*", "a?", "a\"b", "a<b", "a>b", "a|b", "Дом", "数据"};
   Wizard([&](NewForm* w) {
     Click(w->N1);
     for (const char* name : names) {
-      w->DBName->setText(QString::fromLatin1(name));
+      w->DBName->setText(QString::fromUtf8(name));
       Click(w->N2);
       EXPECT_TRUE(OnNamePage(w)) << name;
     }
