@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QDateTime>
 #include <QImageReader>
 #include <QLocale>
 #include <QPainter>
@@ -190,6 +193,33 @@ QString CardFilePath(int card, const QString& extension) {
   return JoinPath(M.dbPath, name);
 }
 
+// ---------------------------------------------------------------- what was read
+
+namespace {
+// The bytes each card file and information file held when this program last
+// read or wrote it; a null array for a file that was not there.
+QHash<QString, QByteArray>& ReadRecords() {
+  static QHash<QString, QByteArray> records;
+  return records;
+}
+}  // namespace
+
+void NoteFileContent(const QString& path, const QByteArray* bytes) {
+  if (path.isEmpty()) return;
+  ReadRecords().insert(path, bytes ? (bytes->isNull() ? QByteArray("") : *bytes) : QByteArray());
+}
+
+bool ChangedSinceRead(const QString& path) {
+  const auto it = ReadRecords().constFind(path);
+  if (path.isEmpty() || it == ReadRecords().constEnd()) return false;
+  // Only a file that is there now with other bytes counts: one that has gone
+  // (or became something else) is simply written again, or its save fails
+  // with its own message.
+  QByteArray now;
+  if (ReadRegularFile(path, kMaxTextFileBytes, &now) != FileRead::Ok) return false;
+  return it->isNull() || now != *it;
+}
+
 // ---------------------------------------------------------------- information file
 
 namespace {
@@ -222,7 +252,11 @@ void SaveDbInfo() {
     ReportError(QStringLiteral("No database folder is open, so the card design cannot be saved."));
     return;
   }
-  if (!WriteDbFileWhole(path, DbInfoBytes(), &error)) ReportError(error);
+  const QByteArray bytes = DbInfoBytes();
+  if (WriteDbFileWhole(path, bytes, &error))
+    NoteFileContent(path, &bytes);
+  else
+    ReportError(error);
 }
 
 namespace {
@@ -240,9 +274,12 @@ QString VersionOf(const QByteArray& bytes) {
 
 // A link, a special file or a file far beyond any real information file reads
 // as a damaged one.
-bool ReadDbInfoBytes(QByteArray* bytes) {
+// With `record`, what was read is what the design in memory comes from.
+bool ReadDbInfoBytes(QByteArray* bytes, bool record = false) {
   const QString path = DbInfoPath();
-  return !path.isEmpty() && ReadRegularFile(path, kMaxTextFileBytes, bytes) == FileRead::Ok;
+  const bool ok = !path.isEmpty() && ReadRegularFile(path, kMaxTextFileBytes, bytes) == FileRead::Ok;
+  if (record) NoteFileContent(path, ok ? bytes : nullptr);
+  return ok;
 }
 
 }  // namespace
@@ -259,7 +296,7 @@ bool LoadDbInfo(bool report) {
 
   QByteArray bytes;
   M.dbVersion = QString::fromLatin1(kVersionOld);
-  if (ReadDbInfoBytes(&bytes))
+  if (ReadDbInfoBytes(&bytes, true))
     M.dbVersion = VersionOf(bytes);
   else
     problem = true;
@@ -357,6 +394,7 @@ bool SaveCardFile(int card) {
     ReportError(error);
     return false;
   }
+  NoteFileContent(path, &bytes);
   M.ui().setCardHoverText(card, M.cardData[card][1]);
   return true;
 }
@@ -367,6 +405,7 @@ FileRead LoadCardFile(int card) {
   const QString path = CardFilePath(card, QStringLiteral(".zcd"));
   const FileRead result = ReadRegularFile(path, kMaxTextFileBytes, &bytes);
   if (result != FileRead::Ok) bytes.clear();  // a missing or refused file reads as empty
+  NoteFileContent(path, result == FileRead::Ok ? &bytes : nullptr);
   SetCardDataFromBytes(card, bytes);
   return result;
 }
@@ -442,6 +481,24 @@ QImage CardPictureFrom(const QImage& loaded) {
     p.drawImage(0, 0, loaded);
   }
   return out;
+}
+
+int RemoveSaveLeftovers(const QString& folder) {
+  if (folder.isEmpty()) return 0;
+  // The temporary file a whole-file save writes first: the file's name, a dot
+  // and six letters or digits.
+  static const QRegularExpression kLeftover(QStringLiteral("^.+\\.(zcd|bmp|zdb|snd)\\.[A-Za-z0-9]{6}$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
+  int removed = 0;
+  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QFileInfo& fi : entries) {
+    if (!kLeftover.match(fi.fileName()).hasMatch() || !IsPlainFile(fi.filePath())) continue;
+    // A save still running (another pupil's) is younger than that.
+    if (fi.lastModified().toUTC() >= before) continue;
+    if (QFile::remove(fi.filePath())) ++removed;
+  }
+  return removed;
 }
 
 void DeleteAnswersFile() {

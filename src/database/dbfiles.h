@@ -57,6 +57,19 @@ bool LoadCardPicture(int card, bool report = true, QString* error = nullptr);
 QImage CardPictureFrom(const QImage& loaded);
 void DeleteAnswersFile();
 
+// ---- files changed by another program ----
+// Records what a card file or information file holds now (nullptr: it is not
+// there), as the values in memory came from it or were written to it.
+void NoteFileContent(const QString& path, const QByteArray* bytes);
+// True when the file is there and holds something else than when this program
+// last read or wrote it (another pupil saved over it, or made it where there
+// was none). False for a file this program never read, and for one that has gone.
+bool ChangedSinceRead(const QString& path);
+// Removes what saves killed half-way left beside the files of a folder
+// ("<name>.zcd.XXXXXX" and the like) when it is older than ten minutes.
+// Returns how many were removed.
+int RemoveSaveLeftovers(const QString& folder);
+
 // ---- paths ----
 QChar PathSep();
 QString FixPath(const QString& path);

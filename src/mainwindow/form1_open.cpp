@@ -44,6 +44,8 @@ static bool LoadOpenedFolder(Form1* f) {
       ShowOpenFailure();
       return false;
     }
+    // Half-written files of saves that were killed are cleared away first.
+    RemoveSaveLeftovers(M.dbPath);
     // More card files than card images: the first 100 are loaded and the
     // pupil is told about the rest; only a folder that cannot be listed fails.
     if (!f->LoadAllCards()) {

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QImage>
 
 #include <sys/stat.h>
@@ -177,6 +178,37 @@ TEST_F(SafeFileTest, TheDatabaseSavesRefuseLinks) {
       EXPECT_TRUE(IsSymbolicLink(at)) << "the link itself stays";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SafeFileTest, LeftoversOfKilledSavesOlderThanTenMinutesAreRemoved) {
+  const QString db = path("db");
+  QDir().mkpath(db);
+  const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-11 * 60);
+  const struct {
+    const char* name;
+    bool old, removed;
+  } cases[] = {
+      {"ABCDEFGH.zcd.aB3xYz", true, true},  {"ABCDEFGH.bmp.Q1w2E3", true, true},
+      {"db-info.zdb.zzzzzz", true, true},   {"ABCDEFGH.zcd.aB3xYz2", true, false},
+      {"ABCDEFGH.zcd.k9k9k9", false, false}, {"ABCDEFGH.zcd", true, false},
+      {"notes.txt.abcdef", true, false},
+  };
+  for (const auto& c : cases) {
+    const QString file = db + QLatin1Char('/') + QLatin1String(c.name);
+    zvtest::WriteBytes(file, "x");
+    if (c.old) {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(old.toLocalTime(), QFileDevice::FileModificationTime));
+    }
+  }
+  EXPECT_EQ(RemoveSaveLeftovers(db), 3);
+  for (const auto& c : cases)
+    EXPECT_EQ(QFile::exists(db + QLatin1Char('/') + QLatin1String(c.name)), !c.removed) << c.name;
 }
 
 }  // namespace
