@@ -37,4 +37,11 @@ QImage LoadImageGuarded(const QString& path, QString* error = nullptr, int maxSi
 // table (the missing entries opaque black). Other pictures are left alone.
 void CompleteColourTable(QImage& image);
 
+// The picture format the program itself writes, decoded straight into the
+// image's scan lines: a 24-bit, uncompressed, bottom-up Windows bitmap with the
+// plain 40-byte header. Returns false (and leaves *out alone) for anything
+// else, which then goes through Qt's readers. An *out of the same size that
+// no other image shares is written over in place.
+bool DecodePlainBmp24(const QByteArray& bytes, QImage* out, int maxSide = kMaxPictureSide);
+
 }  // namespace zv

@@ -65,18 +65,24 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes
   if (qint64(st.st_size) > maxBytes) return FileRead::TooBig;
   if (!bytes) return FileRead::Ok;
   // One read for the size fstat gave, one byte more to notice a file that grew.
-  QByteArray out(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+  // The caller's array is reused when it has room (no allocation per file).
+  QByteArray out = std::move(*bytes);
+  out.resize(qsizetype(st.st_size) + 1);
   qint64 done = 0;
   for (;;) {
     const ssize_t n = ::read(fd, out.data() + done, size_t(out.size() - done));
     if (n < 0) {
       if (errno == EINTR) continue;
+      bytes->clear();
       return FileRead::Failed;
     }
     if (n == 0) break;
     done += n;
     if (done == out.size()) {
-      if (done > maxBytes) return FileRead::TooBig;
+      if (done > maxBytes) {
+        bytes->clear();
+        return FileRead::TooBig;
+      }
       out.resize(std::min<qint64>(out.size() * 2, maxBytes + 1));
     }
   }
@@ -98,6 +104,16 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes
   if (all.size() > maxBytes) return FileRead::TooBig;
   *bytes = std::move(all);
   return FileRead::Ok;
+#endif
+}
+
+FileStamp StampOfNative(const QByteArray& nativePath) {
+#ifdef Q_OS_UNIX
+  struct stat st {};
+  if (nativePath.isEmpty() || ::lstat(nativePath.constData(), &st) != 0) return FileStamp{};
+  return StampFromStat(st);
+#else
+  return StampOf(QFile::decodeName(nativePath));
 #endif
 }
 

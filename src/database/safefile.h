@@ -32,6 +32,8 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes
 // The stamp of the file at path without reading it (not following a link);
 // size -1 when there is no such file.
 FileStamp StampOf(const QString& path);
+// The same for a path already in the file system's encoding (QFile::encodeName).
+FileStamp StampOfNative(const QByteArray& nativePath);
 // The sentence a failed read shows, naming the file.
 QString FileReadMessage(FileRead result, const QString& path);
 // True when path names a regular file that is not a symbolic link.

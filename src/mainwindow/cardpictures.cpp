@@ -36,7 +36,7 @@ void CardPictureLoader::beginRound() {
 }
 
 CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path, QImage* picture, QString* error) {
-  QByteArray bytes;
+  QByteArray& bytes = readBuffer_;
   const FileRead read = ReadRegularFile(path, kInlineBytes, &bytes);
   if (read == FileRead::TooBig) {
     defer(card, path);
@@ -45,6 +45,12 @@ CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path,
   if (read != FileRead::Ok) {
     *error = FileReadMessage(read, path);
     return Result::Failed;
+  }
+  // The program's own pictures take the short way, straight into the scan lines.
+  if (DecodePlainBmp24(bytes, &decoded_, kMaxPictureSide) &&
+      qint64(decoded_.width()) * decoded_.height() <= inlinePixels) {
+    *picture = decoded_.size() == QSize(kPictureWidth, kPictureHeight) ? decoded_ : CardPictureFrom(decoded_);
+    return Result::Loaded;
   }
   const QSize claimed = PictureHeaderSize(bytes);
   if (spentNs_ >= qint64(timeBudgetMs) * 1000000 ||

@@ -25,7 +25,8 @@ class CardPictureLoader : public QObject {
   void beginRound();
   // The card picture (159 x 120) of the file at path: decoded now into *picture
   // (Loaded), refused with *error (Failed), or handed to the worker
-  // (Deferred), which reports it through pictureReady.
+  // (Deferred), which reports it through pictureReady. A loaded *picture may
+  // share its pixels with the next one's: let go of it before the next load.
   Result load(int card, const QString& path, QImage* picture, QString* error);
   // Pictures handed to the worker and not yet reported.
   int pending() const { return pending_; }
@@ -51,6 +52,9 @@ class CardPictureLoader : public QObject {
   std::atomic<int> round_{0};
   int pending_ = 0;
   qint64 spentNs_ = 0;
+  // Reused from picture to picture, so a load allocates nothing per card.
+  QByteArray readBuffer_;
+  QImage decoded_;
 };
 
 }  // namespace zv

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <QUrl>
 
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "database/safefile.h"
 #include "database/textutil.h"
 #include "mainwindow/cardpictures.h"
+#include "mainwindow/folderwatch.h"
 #include "platform/platform.h"
 #include "teacher/teacher.h"
 
@@ -204,6 +206,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   refreshTimer->setInterval(kRefreshMs);
   connect(refreshTimer, &QTimer::timeout, this, &Form1::refreshTimer_Timer);
   pictures_ = new CardPictureLoader(this);
+  watch_ = std::make_unique<FolderWatch>();
   connect(pictures_, &CardPictureLoader::pictureReady, this, &Form1::DeferredPictureReady);
   connect(pictures_, &CardPictureLoader::allReady, this, &Form1::DeferredPicturesDone);
 
@@ -485,23 +488,44 @@ void Form1::MakeCardThumbnail(int card) { MakeCardThumbnail(card, M.cardPicture)
 void Form1::MakeCardThumbnail(int card, const QImage& picture) {
   if (card < 0 || card >= kCardSlots) return;
   const QString title = M.cardData[card][1];
+  // The title is laid out once and its glyphs drawn twice: the black shadow a
+  // pixel down and right, then the title colour.
+  static const QFont font = [] {
+    QFont f(QStringLiteral("Comic Sans MS"), 10);
+    f.setBold(true);
+    return f;
+  }();
+  QString line = title;
+  for (QChar& ch : line)
+    if (ch.isSpace()) ch = QLatin1Char(' ');  // one line, as a single-line text box shows it
+  QTextLayout layout(line, font, &surface_);
+  QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  QTextLine tl = layout.createLine();
+  if (tl.isValid()) tl.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
   QPainter p(&surface_);
-  QFont font(QStringLiteral("Comic Sans MS"), 10);
-  font.setBold(true);
   p.setFont(font);
   const QRect r(0, 0, surface_.width(), surface_.height());
+  auto drawTitle = [&](const QPointF& at) {
+    for (const QGlyphRun& run : runs) p.drawGlyphRun(at, run);
+  };
   if (M.cardSize == 2) {
     p.fillRect(r, Qt::white);
     p.setPen(Qt::black);
-    p.drawText(QRect(1, 1, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    drawTitle(QPointF(1, 1));
   } else {
     p.drawImage(r, picture);
     p.setPen(Qt::black);
-    p.drawText(QRect(1, 1, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    drawTitle(QPointF(1, 1));
     qint64 n = 0;
     if (ParseColourNumber(ColText, &n)) titleColour_ = ColourFromNumber(n);  // else the colour in force stays
     p.setPen(titleColour_);
-    p.drawText(QRect(0, 0, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    drawTitle(QPointF(0, 0));
   }
   p.end();
   CardImage* b = box_[card];
@@ -646,9 +670,14 @@ bool Form1::LoadCards(bool refreshing) {
     }
     return false;
   }
-  QDir dir(M.dbPath);
-  const QStringList files =
-      dir.entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  // Changes announced from here on are looked at by the next tick; the
+  // stamps are taken before reading, so a change made during the load shows then.
+  if (watch_->folder() != M.dbPath) watch_->watch(M.dbPath);
+  watch_->takeChanged();
+  FileStampSet before;
+  before.folder = StampOf(M.dbPath);
+  before.info = StampOf(DbInfoPath());
+  const QStringList files = ListCardFiles();
 
   // 2. The information file.
   if (refreshing) {
@@ -692,6 +721,7 @@ bool Form1::LoadCards(bool refreshing) {
   pictureRefreshing_ = refreshing;
   pictures_->beginRound();
   bool cardFileProblem = false;
+  const QImage blank = BlankCardPicture();
   for (int i = 1; i <= M.numCards; ++i) {
     M.cardName[i] = files[i - 1].left(8);
     const FileRead cardRead = LoadCardFile(i);
@@ -712,15 +742,18 @@ bool Form1::LoadCards(bool refreshing) {
     // folder of cards without pictures would otherwise ask for one OK per card.
     // A picture that cannot be loaded shows blank, never the card drawn before;
     // one handed to the worker shows blank until it is ready.
-    QImage picture = BlankCardPicture();
-    if (M.cardSize != 2) {
-      QString error;
-      if (pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error) ==
-          CardPictureLoader::Result::Failed)
-        NotePictureFailure(i, error);
+    {
+      QImage picture;
+      if (M.cardSize != 2) {
+        QString error;
+        const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error);
+        if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
+        if (r != CardPictureLoader::Result::Loaded) picture = QImage();
+      }
+      if (picture.isNull()) picture = blank;
+      MakeCardThumbnail(i, picture);
+      if (i == M.numCards) M.cardPicture = picture.copy();  // the picture area holds the last card's
     }
-    M.cardPicture = picture;
-    MakeCardThumbnail(i, picture);
     if (b->left() < 1 && b->top() < menuGreyLine->y()) {
       PlaceCardRandomly(i);
       ShowSelectBox(i);
@@ -744,8 +777,163 @@ bool Form1::LoadCards(bool refreshing) {
 
   // 6.
   UpdateTitle();
+  RememberWhatWasRead(files, before);
   BackOffRefresh(loadClockMs() - startedMs);
   return true;
+}
+
+QStringList Form1::ListCardFiles() const {
+  return QDir(M.dbPath).entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+namespace {
+// A file written this close to when it was read may be written again within
+// the same tick of a coarse file system clock: its content is compared then.
+constexpr qint64 kCoarseClockNs = 2'000'000'000;
+// With change notices, each file is looked at every this many ticks (a minute).
+constexpr int kTicksBetweenLooks = 30;
+qint64 NowNs() { return QDateTime::currentMSecsSinceEpoch() * 1000000; }
+bool TooRecent(const FileStamp& s, qint64 readAtNs) {
+  return s.size >= 0 && std::max(s.modifiedNs, s.changedNs) > readAtNs - kCoarseClockNs;
+}
+}  // namespace
+
+void Form1::RememberWhatWasRead(const QStringList& files, const FileStampSet& before) {
+  seenAtNs_ = NowNs();
+  seenFolderPath_ = M.dbPath;
+  seenFiles_ = files;
+  seenFolder_ = before.folder;
+  seenInfo_ = before.info;
+  seenInfoRecheck_ = TooRecent(before.info, seenAtNs_);
+  seenSlotOfFile_.clear();
+  for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
+    SeenCard& s = seen_[i];
+    const QString cardPath = CardFilePath(i, QStringLiteral(".zcd"));
+    const QString picturePath = CardFilePath(i, QStringLiteral(".bmp"));
+    s.cardPath = QFile::encodeName(cardPath);
+    s.picturePath = QFile::encodeName(picturePath);
+    seenSlotOfFile_.insert(GetFileName(cardPath), i);
+    seenSlotOfFile_.insert(GetFileName(picturePath), i);
+    // Taken after reading: a rewrite between the read and here is caught by
+    // the content check of files this recent.
+    s.card = StampOfNative(s.cardPath);
+    s.picture = StampOfNative(s.picturePath);
+    s.recheck = TooRecent(s.card, seenAtNs_) || TooRecent(s.picture, seenAtNs_);
+  }
+}
+
+void Form1::RefreshChangedCards() {
+  if (seenFolderPath_ != M.dbPath || seenFolderPath_.isEmpty()) {
+    LoadCards(true);
+    return;
+  }
+  // Where every change is announced, a tick without news looks at nothing;
+  // each file is still looked at now and then, in case a notice was lost.
+  // (Files written too recently for their time to tell are compared by
+  // content where no notice would tell of a rewrite.)
+  bool recheck = false;
+  if (!watch_->reliable()) {
+    recheck = seenInfoRecheck_;
+    for (int i = 1; !recheck && i <= M.numCards && i < kCardSlots; ++i) recheck = seen_[i].recheck;
+  }
+  QStringList names;
+  bool all = true;
+  const bool news = watch_->takeChanged(&names, &all);
+  const bool lookAtAll = all || recheck || !watch_->reliable() || ++ticksSinceLook_ >= kTicksBetweenLooks;
+  if (!news && !lookAtAll) return;
+  if (lookAtAll) ticksSinceLook_ = 0;
+  // Cards that came or went: the folder changes (a save replaces its file
+  // through a new one, so it shows here too); then the list tells.
+  const FileStamp folder = StampOf(M.dbPath);
+  if (folder.size < 0) {
+    LoadCards(true);  // the folder went: the load tells
+    return;
+  }
+  if (folder != seenFolder_) {
+    if (ListCardFiles() != seenFiles_) {
+      LoadCards(true);
+      return;
+    }
+    seenFolder_ = folder;
+  }
+  // The design: everything is read again.
+  const FileStamp info = StampOf(DbInfoPath());
+  if (info != seenInfo_ || (seenInfoRecheck_ && ChangedSinceRead(DbInfoPath()))) {
+    LoadCards(true);
+    return;
+  }
+  if (seenInfoRecheck_) seenInfoRecheck_ = TooRecent(info, NowNs());
+  // Each card's own files.
+  // Only the cards the notices name, when they name them.
+  QList<int> candidates;
+  if (lookAtAll) {
+    for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) candidates.append(i);
+  } else {
+    for (const QString& name : names) {
+      const int slot = seenSlotOfFile_.value(name, 0);
+      if (slot >= 1 && slot <= M.numCards && !candidates.contains(slot)) candidates.append(slot);
+    }
+  }
+  QList<int> changed;
+  for (int i : candidates) {
+    SeenCard& s = seen_[i];
+    const FileStamp card = StampOfNative(s.cardPath);
+    const FileStamp picture = StampOfNative(s.picturePath);
+    if (card != s.card || picture != s.picture || (s.recheck && !watch_->reliable())) changed.append(i);
+  }
+  if (changed.isEmpty()) return;
+
+  const bool wasLoading = loading_;
+  loading_ = true;
+  struct Done {
+    bool& flag;
+    bool was;
+    ~Done() { flag = was; }
+  } done{loading_, wasLoading};
+  pictureFailures_ = 0;
+  firstPictureError_.clear();
+  pictureRefreshing_ = true;
+  pictures_->beginRound();
+  const qint64 now = NowNs();
+  bool cardFileProblem = false;
+  for (int i : changed) {
+    SeenCard& s = seen_[i];
+    const FileStamp card = StampOfNative(s.cardPath);
+    const FileStamp picture = StampOfNative(s.picturePath);
+    // A recent file whose stamps did not move: only a change of content counts.
+    bool reload = card != s.card || picture != s.picture;
+    if (!reload && s.recheck && !watch_->reliable()) reload = ChangedSinceRead(QFile::decodeName(s.cardPath)) || picture.size >= 0;
+    s.card = card;
+    s.picture = picture;
+    s.recheck = TooRecent(card, now) || TooRecent(picture, now);
+    if (!reload) continue;
+    const FileRead r = LoadCardFile(i);
+    if (r != FileRead::Ok && r != FileRead::Missing) cardFileProblem = true;
+    ReloadOneCard(i);
+  }
+  if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, true);
+  if (pictures_->pending() == 0) ReportPictureFailures();
+}
+
+void Form1::ReloadOneCard(int i) {
+  QImage picture;
+  if (M.cardSize != 2) {
+    QString error;
+    const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error);
+    if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
+    if (r != CardPictureLoader::Result::Loaded) picture = QImage();
+  }
+  if (picture.isNull()) picture = BlankCardPicture();
+  MakeCardThumbnail(i, picture);
+  CardImage* b = box_[i];
+  if (b->isHidden()) {
+    PlaceCardFromData(i);
+    b->show();
+  }
+  if (b->left() < 1 && b->top() < menuGreyLine->y()) {
+    PlaceCardRandomly(i);
+    ShowSelectBox(i);
+  }
 }
 
 void Form1::NotePictureFailure(int card, const QString& error) {
@@ -829,7 +1017,7 @@ void Form1::refreshTimer_Timer() {
   if (loadRunning()) return;
   // Nothing a tick meets may end the program: a failure switches refresh off, once told.
   try {
-    if (refreshTimer->isActive()) LoadCards(true);
+    if (refreshTimer->isActive()) RefreshChangedCards();
   } catch (const std::exception&) {
     SetAutoRefresh(QStringLiteral("Off"));
     ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);

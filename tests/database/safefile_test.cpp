@@ -212,3 +212,70 @@ TEST_F(SafeFileTest, LeftoversOfKilledSavesOlderThanTenMinutesAreRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own pictures take the short way; every other kind of bitmap
+// (and a picture of another format named .bmp) goes through Qt's readers and
+// gives the same picture.
+TEST_F(SafeFileTest, OwnBitmapsTakeTheShortWayAndOtherBitmapsStillLoad) {
+  QImage drawn(159, 120, QImage::Format_RGB32);
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) drawn.setPixel(x, y, qRgb(x, y * 2, (x * y) & 0xff));
+  auto saved = [](const QImage& img, const char* format) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes;
+  };
+  const QByteArray own = saved(drawn, "BMP");
+  QImage fast;
+  ASSERT_TRUE(DecodePlainBmp24(own, &fast));
+  EXPECT_EQ(fast, QImage::fromData(own, "BMP").convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(fast, drawn);
+
+  // 2 x 2 pictures: red, green / blue, white from the top.
+  const QRgb top[2] = {qRgb(255, 0, 0), qRgb(0, 255, 0)}, bottom[2] = {qRgb(0, 0, 255), qRgb(255, 255, 255)};
+  auto row24 = [](const QRgb* px) {
+    QByteArray b;
+    for (int i = 0; i < 2; ++i) b += char(qBlue(px[i])) + QByteArray(1, char(qGreen(px[i]))) + char(qRed(px[i]));
+    return b + QByteArray(2, 0);
+  };
+  auto row32 = [](const QRgb* px) {
+    QByteArray b;
+    for (int i = 0; i < 2; ++i)
+      b += QByteArray(1, char(qBlue(px[i]))) + char(qGreen(px[i])) + char(qRed(px[i])) + char(0xff);
+    return b;
+  };
+  const QByteArray palette = Le32(0xff0000) + Le32(0x00ff00) + Le32(0x0000ff) + Le32(0xffffff);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"24-bit top-down", Bmp(2, -2, 24, 0, {}, row24(top) + row24(bottom), 0)},
+      {"32-bit", Bmp(2, 2, 32, 0, {}, row32(bottom) + row32(top), 0)},
+      {"8-bit", Bmp(2, 2, 8, 0, palette, QByteArray::fromHex("02030000") + QByteArray::fromHex("00010000"), 4)},
+      {"8-bit run-length", Bmp(2, 2, 8, 1, palette, QByteArray::fromHex("010201030000" "010001010000" "0001"), 4)},
+      {"PNG named .bmp", {}},
+  };
+  QImage small(2, 2, QImage::Format_RGB32);
+  small.setPixel(0, 0, top[0]);
+  small.setPixel(1, 0, top[1]);
+  small.setPixel(0, 1, bottom[0]);
+  small.setPixel(1, 1, bottom[1]);
+  for (const auto& c : cases) {
+    const QByteArray bytes = c.bytes.isEmpty() ? saved(small, "PNG") : c.bytes;
+    QImage unused;
+    EXPECT_FALSE(DecodePlainBmp24(bytes, &unused)) << c.what;
+    QString error;
+    const QImage img = LoadImageGuarded(bytes, QStringLiteral("x.bmp"), &error);
+    ASSERT_EQ(img.size(), QSize(2, 2)) << c.what << ": " << error.toStdString();
+    EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), small) << c.what;
+  }
+  // A bitmap cut short goes the general way too (and is not read past its end).
+  QImage cut;
+  EXPECT_FALSE(DecodePlainBmp24(own.left(own.size() - 10), &cut));
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 // and slow pictures: loads and refresh ticks neither hang, nor follow links
 // out of the folder, nor hold the window.
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,6 +156,68 @@ TEST_F(SharedFolderTest, ALongLoadMakesTheTickWaitLonger) {
     EXPECT_EQ(f->refreshTimer->interval(), c.interval) << c.loadMs;
     f->SetAutoRefresh(QStringLiteral("Off"));
   }
+}
+
+}  // namespace
+}  // namespace zvtest
+
+namespace zvtest {
+namespace {
+
+// A tick reloads what another program changed, and only that.
+TEST_F(SharedFolderTest, ATickReloadsTheCardsWhoseFilesChanged) {
+  const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100"), QStringLiteral("02000100"),
+                                                        QStringLiteral("03000100")});
+  const QString other = tempPath(QStringLiteral("other"));
+  WriteDatabase(other, {QStringLiteral("Name"), QStringLiteral("Colour")},
+                {{QStringLiteral("CARD0000"), QStringLiteral("04000100"), {QStringLiteral("New")}, PlainPicture(Qt::cyan)},
+                 {QStringLiteral("CARD0003"), QString(), {QString()}, PlainPicture(Qt::magenta)}});
+  zv::Form1* f = form();
+  M.dbPath = db;
+  f->SetAutoRefresh(QStringLiteral("On"));
+  ASSERT_EQ(M.numCards, 3);
+  auto card = [&](int i) { return db + QStringLiteral("/CARD%1.zcd").arg(i, 4, 10, QLatin1Char('0')); };
+
+  // Nothing changed: the cards in memory stay as they are (a value changed
+  // only in memory is not read back).
+  M.cardData[1][1] = QStringLiteral("only in memory");
+  f->refreshTimer_Timer();
+  EXPECT_EQ(M.cardData[1][1], QStringLiteral("only in memory"));
+
+  // Card 2 rewritten in place, same size, its time set back to what it was.
+  const QDateTime was = QFileInfo(card(2)).lastModified();
+  WriteBytes(card(2), CrLf({"\"02000100\"", "\"Kard 2\""}));
+  {
+    QFile f2(card(2));
+    ASSERT_TRUE(f2.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f2.setFileTime(was, QFileDevice::FileModificationTime));
+  }
+  ASSERT_EQ(QFileInfo(card(2)).size(), qint64(CrLf({"\"02000100\"", "\"Card 2\""}).size()));
+  f->refreshTimer_Timer();
+  EXPECT_EQ(M.cardData[2][1], QStringLiteral("Kard 2"));
+  EXPECT_EQ(M.cardData[1][1], QStringLiteral("only in memory")) << "the unchanged card is not read again";
+
+  // Card 3's picture replaced through a new file (as a save does).
+  QFile::remove(db + QStringLiteral("/CARD0003.bmp"));
+  ASSERT_TRUE(QFile::rename(other + QStringLiteral("/CARD0003.bmp"), db + QStringLiteral("/CARD0003.bmp")));
+  f->refreshTimer_Timer();
+  EXPECT_EQ(f->box(3)->picture().pixelColor(40, 40), QColor(Qt::magenta));
+
+  // A card added by another program (sorting first) and one removed.
+  for (const char* ext : {".zcd", ".bmp"})
+    ASSERT_TRUE(QFile::copy(other + QStringLiteral("/CARD0000") + QLatin1String(ext),
+                            db + QStringLiteral("/CARD0000") + QLatin1String(ext)));
+  f->refreshTimer_Timer();
+  ASSERT_EQ(M.numCards, 4);
+  EXPECT_EQ(M.cardData[1][1], QStringLiteral("New"));
+  EXPECT_EQ(f->box(1)->picture().pixelColor(40, 40), QColor(Qt::cyan));
+  QFile::remove(card(1));
+  f->refreshTimer_Timer();
+  ASSERT_EQ(M.numCards, 3);
+  EXPECT_EQ(M.cardName[2], QStringLiteral("CARD0002"));
+  EXPECT_FALSE(f->box(4)->isVisibleTo(f));
+  EXPECT_TRUE(sp->messages.isEmpty());
+  f->SetAutoRefresh(QStringLiteral("Off"));
 }
 
 }  // namespace
