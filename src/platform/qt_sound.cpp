@@ -1,27 +1,33 @@
-// Card sounds through Qt Multimedia: one player, so a new sound replaces the
-// one still playing. QMediaPlayer plays asynchronously and, without a sound
-// device, runs to its end silently; a file it cannot decode only raises its
-// error signal.
-#include <QAudioOutput>
+// Card sounds: the sound module is loaded at the first sound, so the program
+// starts without the sound libraries. It is looked for beside the program
+// (and, for a build that is not installed, in the build folder).
 #include <QCoreApplication>
-#include <QMediaPlayer>
-#include <QPointer>
-#include <QUrl>
+#include <QLibrary>
+#include <QStringList>
 
 #include "platform/qt_platform.h"
+#include "platform/soundmodule/playsound.h"
 
 namespace zv {
 
-void QtPlatform::playSound(const QString& wavPath) {
-  // Owned by the application object, so it goes when the application does.
-  static QPointer<QMediaPlayer> player;
-  if (!player) {
-    player = new QMediaPlayer(QCoreApplication::instance());
-    player->setAudioOutput(new QAudioOutput(player));
+namespace {
+ZvPlaySoundFn LoadSoundModule() {
+  QStringList places{QCoreApplication::applicationDirPath()};
+#ifdef ZV_SOUND_MODULE_DIR
+  places << QStringLiteral(ZV_SOUND_MODULE_DIR);
+#endif
+  for (const QString& dir : places) {
+    QLibrary module(dir + QStringLiteral("/") + QStringLiteral(ZV_SOUND_MODULE_NAME));
+    if (auto fn = reinterpret_cast<ZvPlaySoundFn>(module.resolve(ZV_SOUND_ENTRY))) return fn;
   }
-  player->stop();
-  player->setSource(QUrl::fromLocalFile(wavPath));
-  player->play();
+  qWarning("Zorvane: the sound module could not be loaded; card sounds are not played.");
+  return nullptr;
+}
+}  // namespace
+
+void QtPlatform::playSound(const QString& wavPath) {
+  static const ZvPlaySoundFn play = LoadSoundModule();
+  if (play) play(wavPath);
 }
 
 }  // namespace zv
