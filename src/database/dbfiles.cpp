@@ -15,7 +15,7 @@
 #include <cmath>
 #include <limits>
 
-#include "database/imageload.h"
+#include "database/picturefile.h"
 #include "database/module1.h"
 #include "database/safefile.h"
 #include "database/textutil.h"
@@ -218,6 +218,35 @@ bool ChangedSinceRead(const QString& path) {
   QByteArray now;
   if (ReadRegularFile(path, kMaxTextFileBytes, &now) != FileRead::Ok) return false;
   return it->isNull() || now != *it;
+}
+
+QString FindCardSound(const QString& baseName) {
+  if (M.dbPath.isEmpty() || baseName.isEmpty()) return QString();
+  const QString wanted = baseName + QStringLiteral(".snd");
+  if (!IsPlainFileName(wanted)) return QString();
+  const QString exact = JoinPath(M.dbPath, wanted);
+  // Only a regular file is a card sound: a link or a FIFO of that name is
+  // neither played nor written through.
+  if (IsPlainFile(exact)) return exact;
+  const QStringList files = QDir(M.dbPath).entryList(QDir::Files | QDir::Hidden);
+  for (const QString& file : files)
+    if (file.compare(wanted, Qt::CaseInsensitive) == 0 && IsPlainFile(JoinPath(M.dbPath, file)))
+      return JoinPath(M.dbPath, file);
+  return QString();
+}
+
+QString FindCardSound(int card) {
+  if (card < 1 || card >= kCardSlots) return QString();
+  return FindCardSound(M.cardName[card]);
+}
+
+QString CardSoundTarget(const QString& baseName) {
+  const QString found = FindCardSound(baseName);
+  if (!found.isEmpty()) return found;
+  const QString name = baseName + QStringLiteral(".snd");
+  if (M.dbPath.isEmpty() || baseName.isEmpty() || !IsPlainFileName(name)) return QString();
+  const QString target = JoinPath(M.dbPath, name);
+  return IsSymbolicLink(target) ? QString() : target;
 }
 
 // ---------------------------------------------------------------- information file
@@ -457,7 +486,7 @@ bool LoadCardPicture(int card, bool report, QString* error) {
   if (path.isEmpty()) {
     why = QStringLiteral("This card has no picture file in an open database.");
   } else {
-    loaded = LoadImageGuarded(path, &why);
+    loaded = ReadPictureGuarded(path, &why);
     if (loaded.isNull() && why.isEmpty()) why = QStringLiteral("Invalid picture: \"%1\"").arg(QDir::toNativeSeparators(path));
   }
   if (!why.isEmpty()) {

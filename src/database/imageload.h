@@ -1,47 +1,29 @@
 #pragma once
-// Pictures read from outside the program (card pictures of a shared folder,
-// imported picture files) go through here: the size a picture's header claims
-// is checked before anything is decoded, Qt's image allocation limit is in
-// force, and an indexed picture's colour table is completed so that no pixel
-// index reaches past it when the picture is drawn.
-#include <QByteArray>
+// Loading a picture file that comes from outside (an import, a drop, a
+// preview): the size is read from the header and a picture beyond the limits
+// is refused before anything is decoded. BMP, GIF (first frame), JPEG and PNG
+// go through QImageReader; Windows metafiles through our own reader.
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace zv {
 
-// The widest and tallest picture decoded at all.
-constexpr int kMaxPictureSide = 4096;
-// The largest picture file read (a 4096 x 4096 uncompressed bitmap and then some).
-constexpr qint64 kMaxPictureBytes = qint64(kMaxPictureSide) * kMaxPictureSide * 4 + 1024 * 1024;
+// Pictures larger than this are refused unread.
+constexpr qint64 kMaxImagePixels = 50'000'000;  // a 8000 x 6000 photo still loads
+constexpr int kMaxImageSide = 20000;
+constexpr qint64 kMaxImageFileBytes = 200'000'000;
 
-// Sets Qt's image allocation limit (done by every guarded load; the program
-// also sets it at start).
-void SetImageAllocationLimit();
+// Loads the picture at `path` into `out` (RGB32 or ARGB32). A metafile, which
+// has no size of its own, is drawn at `metafileSize` on white. On failure
+// returns false, leaves `out` as it was and gives the reason in `error`.
+// When `shownAt` is given, a JPEG photo much larger than it is decoded at twice
+// that size (the decoder scales while it reads, which is far quicker).
+bool LoadImageGuarded(const QString& path, QImage* out, QString* error = nullptr,
+                      QSize metafileSize = QSize(318, 240), QSize shownAt = QSize());
 
-// The size a picture's header claims, without decoding it; invalid when the
-// bytes are not a picture Qt can read.
-QSize PictureHeaderSize(const QByteArray& bytes);
-
-// Decodes a picture from its bytes (the format is found from the content, so a
-// GIF or JPEG named ".bmp" loads). Returns a null image and sets *error when
-// the bytes are not a picture, or when the header claims more than maxSide
-// pixels across or down (refused unread). `path` names the file in messages.
-QImage LoadImageGuarded(const QByteArray& bytes, const QString& path, QString* error = nullptr,
-                        int maxSide = kMaxPictureSide);
-// The same from a file: only a regular file that is not a symbolic link is
-// read, and only up to kMaxPictureBytes.
-QImage LoadImageGuarded(const QString& path, QString* error = nullptr, int maxSide = kMaxPictureSide);
-
-// An indexed picture with fewer colours than its depth can index gets a full
-// table (the missing entries opaque black). Other pictures are left alone.
-void CompleteColourTable(QImage& image);
-
-// The picture format the program itself writes, decoded straight into the
-// image's scan lines: a 24-bit, uncompressed, bottom-up Windows bitmap with the
-// plain 40-byte header. Returns false (and leaves *out alone) for anything
-// else, which then goes through Qt's readers. An *out of the same size that
-// no other image shares is written over in place.
-bool DecodePlainBmp24(const QByteArray& bytes, QImage* out, int maxSide = kMaxPictureSide);
+// The picture of `path` fitted into `box` (proportions kept, unsmoothed) for a
+// chooser's preview pane; false with the reason in `error` when it cannot be shown.
+bool PreviewImage(const QString& path, QSize box, QImage* out, QString* error = nullptr);
 
 }  // namespace zv

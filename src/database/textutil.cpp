@@ -1,5 +1,9 @@
 #include "database/textutil.h"
 
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
@@ -305,6 +309,15 @@ bool ReadFileWhole(const QString& path, QByteArray* bytes, QString* error) {
   }
   if (bytes) *bytes = all;
   return true;
+}
+
+QString FormatNumber(double value) {
+  if (std::isnan(value)) value = 0;
+  if (std::isinf(value)) value = value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+  if (value == 0) value = 0;  // no "-0"
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return locale.toString(value, 'g', 15);
 }
 
 }  // namespace zv

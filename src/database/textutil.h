@@ -17,6 +17,12 @@ bool FitsCp1252(const QString& text);
 // A text without digits is 0. Never throws; overflow saturates.
 double NumberValue(const QString& text);
 
+// A number as the program shows it to a pupil: the shortest general form with up
+// to 15 significant digits, the user's decimal sign (QLocale()), no group
+// separators ("2,5" in German, "1234567" not "1,234,567"). Infinity and NaN, which
+// a saturated sum might give, are shown as the largest finite number.
+QString FormatNumber(double value);
+
 // A colour number as stored in settings: decimal, or hexadecimal after "&H".
 // Returns false (and leaves *out alone) when the text is not such a number.
 bool ParseColourNumber(const QString& text, qint64* out);

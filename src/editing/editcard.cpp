@@ -19,9 +19,11 @@
 
 #include "database/dbfiles.h"
 #include "database/safefile.h"
+#include "database/imageload.h"
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
+#include "editing/picedit.h"
 #include "mainwindow/form1.h"
 #include "platform/platform.h"
 
@@ -142,6 +144,7 @@ editCard::editCard(QWidget* parent) : ZDialog(parent) {
 }
 
 editCard::~editCard() {
+  EndSounds();
   if (g_editCard == this) g_editCard = nullptr;
 }
 
@@ -207,6 +210,7 @@ void editCard::buildControls() {
   Cover->setAutoFillBackground(true);
   Cover->setGeometry(Px(kMargin / 2), Px(kTabTop + kTabHeight), Px(kFieldsRight), Px(kLastBoxBottom) - Px(kTabTop + kTabHeight) + 4);
   Cover->hide();
+  buildSoundPage();
 
   AnswerHolder = new QFrame(this);
   AnswerHolder->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -272,7 +276,8 @@ void editCard::Form_Load() {
 int editCard::dataBoxWidth() const { return DataBox[1]->width(); }
 
 void editCard::Fill(int card) {
-  soundFileExists_ = IsPlainFile(CardFilePath(card, QStringLiteral(".snd")));
+  soundCardName_ = M.cardName[card];
+  soundFileExists_ = !FindCardSound(card).isEmpty();
   M.currentCard = card;
   Timer2->start();
   setWindowTitle(QStringLiteral("Edit Card ") + QString::number(card));
@@ -313,6 +318,7 @@ void editCard::Fill(int card) {
   firstFocus_ = true;
 
   SetupEditCardFields();
+  ShowSoundButtons();
 }
 
 void editCard::SetupEditCardFields() {
@@ -487,14 +493,17 @@ bool editCard::eventFilter(QObject* watched, QEvent* e) {
 // ---------------------------------------------------------------- picture
 
 void editCard::Picture1_Click() {
-  // The picture editor opens here once it exists; until then a click does nothing.
+  if (!Picture1->isEnabled() || !Picture1->isVisible()) return;
+  // Only the picture editor's own OK changes the picture; it then counts as
+  // changed, so OK writes it even when the old file could not be loaded.
+  if (EditPicture(this)) pictureChanged_ = true;
+  Picture1->update();
 }
 
 void editCard::Picture1_OLEDragDrop(const QString& path) {
   if (!Picture1->isEnabled() || !Picture1->isVisible()) return;
-  QImageReader reader(path);
-  const QImage image = path.isEmpty() ? QImage() : reader.read();
-  if (image.isNull()) {
+  QImage image;
+  if (!LoadImageGuarded(path, &image, nullptr, QSize(kPictureWidth, kPictureHeight))) {
     // Not a picture: the card keeps the picture it had.
     ReportError(QStringLiteral("Sorry. This file can't be opened."));
     return;
@@ -560,6 +569,7 @@ void editCard::ok_but_Click() {
   if (M.cardSize != 2 && (pictureLoaded_ || pictureChanged_)) {
     if (!SaveCardPicture(card)) return;
   }
+  if (!KeepRecording()) return;
   Form1* f = Form1::instance();
   f->MakeCardThumbnail(card);
   if (anim_) anim_->stop();
@@ -579,6 +589,13 @@ void editCard::closeEvent(QCloseEvent* e) {
   // Closing by the close box is a Cancel.
   if (!confirmed_) M.dialogResult = QStringLiteral("Cancel");
   ZDialog::closeEvent(e);
+}
+
+void editCard::done(int result) {
+  // However the window closes, nothing goes on playing or recording into the
+  // buffer, and the buffer goes (OK has taken its recording already).
+  EndSounds();
+  ZDialog::done(result);
 }
 
 // ---------------------------------------------------------------- entry points

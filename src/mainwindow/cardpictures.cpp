@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 
 #include "database/dbfiles.h"
-#include "database/imageload.h"
+#include "database/picturefile.h"
 #include "database/module1.h"
 #include "database/safefile.h"
 
@@ -60,7 +60,7 @@ CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path,
   }
   QElapsedTimer clock;
   clock.start();
-  const QImage loaded = LoadImageGuarded(bytes, path, error);
+  const QImage loaded = DecodePictureGuarded(bytes, path, error);
   *picture = loaded.isNull() ? BlankCardPicture() : CardPictureFrom(loaded);
   spentNs_ += clock.nsecsElapsed();
   return loaded.isNull() ? Result::Failed : Result::Loaded;
@@ -74,7 +74,7 @@ void CardPictureLoader::defer(int card, const QString& path) {
     QString error;
     if (round == round_) {
       try {
-        const QImage loaded = LoadImageGuarded(path, &error);
+        const QImage loaded = ReadPictureGuarded(path, &error);
         picture = loaded.isNull() ? BlankCardPicture() : CardPictureFrom(loaded);
       } catch (...) {
         error = QStringLiteral("The picture \"%1\" could not be loaded.").arg(path);

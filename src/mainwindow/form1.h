@@ -114,9 +114,13 @@ class Form1 : public QWidget, public DbView {
   void SetCardCursor(int card, CardCursor c);
   // The background colour from BCol; false (with a description) when BCol is not a colour number.
   bool SetBackColourFromBCol(QString* error);
+
+ public:
   // SetBackColourFromBCol, reporting a BCol that is not a colour number once
   // per value (one command runs the colour step several times).
   void SetBackColourFromBColReported();
+
+ private:
   std::optional<QString> reportedBCol_;
   std::array<CardCursor, kCardSlots> cardCursorPic_{};
   std::array<bool, kCardSlots> cardPressedOnce_{};
@@ -173,6 +177,7 @@ class Form1 : public QWidget, public DbView {
   QString ColText = QStringLiteral("0");   // card title colour
   QString BCol = QStringLiteral("&H8000000F");  // background colour
   QString txtDelRandomCard = QStringLiteral("1");
+  QString txtDBLock = QStringLiteral("0");  // [LockDB] Status as last read
 
   // ---- overlays of arrangements ----
   static constexpr int kGroupLabels = 41;
@@ -225,6 +230,7 @@ class Form1 : public QWidget, public DbView {
   QTimer* tmrDelCard = nullptr;
   QTimer* TMF = nullptr;
   QTimer* tmrClue = nullptr;
+  QTimer* tmrDBLock = nullptr;
 
   // ---- layout ----
   // Fits the band, the groove, the table panel and the chart to the window.
@@ -267,6 +273,7 @@ class Form1 : public QWidget, public DbView {
   void TMF_Timer();
   void tmrClue_Timer();
   void tmrDelCard_Timer();
+  void tmrDBLock_Timer();
   // True when the key opened the teacher options.
   bool Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
   void cmdQuestion_Click();

@@ -5,7 +5,6 @@
 #include <QFile>
 
 #include "database/dbfiles.h"
-#include "database/safefile.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/menuparts.h"
@@ -26,8 +25,6 @@ const QCursor& CursorPicture(Form1::CardCursor c) {
     default: return open;
   }
 }
-
-QString CardSoundPath(int card) { return FixPath(M.dbPath + PathSep() + M.cardName[card] + QStringLiteral(".snd")); }
 
 bool ValidCard(int card) { return card >= 1 && card < kCardSlots; }
 
@@ -84,7 +81,7 @@ void Form1::box_MouseDown(int card, int, int, double x, double y) {
 
 void Form1::box_MouseMove(int card, int button, int, double x, double y) {
   if (M.arrangementRunning || !ValidCard(card)) return;
-  if (IsPlainFile(CardSoundPath(card))) SetCardCursor(card, CardCursor::SoundHand);
+  if (!FindCardSound(card).isEmpty()) SetCardCursor(card, CardCursor::SoundHand);
   CardImage* b = box(card);
   RaiseAmongCards(b);
   if (button != 0) {
@@ -112,10 +109,8 @@ void Form1::box_DblClick(int card) {
 
 void Form1::PlayCardSound(int card) {
   if (card < 0 || card >= kCardSlots) return;
-  const QString path = CardSoundPath(card);
-  // Only a regular file of the folder is played: a link or a FIFO named like
-  // a card sound is left alone.
-  if (IsPlainFile(path)) platform().playSound(path);
+  const QString path = FindCardSound(card);
+  if (!path.isEmpty()) platform().playSound(path);
 }
 
 }  // namespace zv

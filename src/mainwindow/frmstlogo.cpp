@@ -1,5 +1,7 @@
 #include "mainwindow/frmstlogo.h"
 
+#include "platform/platform.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -64,7 +66,7 @@ void FrmStlogo::run() {
 void FrmStlogo::Timer1_Timer() {
   Timer1->stop();
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-  QApplication::clipboard()->clear();
+  platform().clearClipboard();
   finished_ = true;
   accept();
   if (loop_) loop_->quit();

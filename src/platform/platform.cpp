@@ -28,6 +28,26 @@ class ConsolePlatform : public Platform {
   QString documentsFolder() override { return {}; }
   bool startProgram(const QString&, const QStringList&) override { return false; }
   void shellOpen(const QString&) override {}
+  QString chooseOpenFile(const OpenFileRequest&) override { return {}; }
+  void clearClipboard() override {}
+  bool setClipboardText(const QString&) override { return false; }
+  bool setClipboardImage(const QImage&) override { return false; }
+  QStringList printerNames() override { return {}; }
+  QString defaultPrinterName() override { return {}; }
+  QString currentPrinter() override { return {}; }
+  void setCurrentPrinter(const QString&) override {}
+  QString printJobFile() override { return {}; }
+  QColor chooseColour(const QColor&) override { return {}; }
+  void openAddress(const QString&) override {}
+  QString startRecording(const QString&) override { return QStringLiteral("No sound can be recorded here."); }
+  void pauseRecording() override {}
+  void resumeRecording() override {}
+  QString stopRecording() override { return {}; }
+  QString startPlayback(const QString&, std::function<void(const QString&)>) override {
+    return QStringLiteral("No sound can be played here.");
+  }
+  void pausePlayback() override {}
+  void stopPlayback() override {}
 
  private:
   QRandomGenerator gen_{1};

@@ -2,15 +2,28 @@
 // The seams to the world outside the process. Every message box, beep, random
 // number, clock reading and outside program goes through the one Platform
 // object, so that tests can script the answers and read back what was shown.
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace zv {
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgButtons { Ok, YesNo, OkCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+// What an open-file chooser is asked for.
+struct OpenFileRequest {
+  QString title;
+  QString filter;       // as QFileDialog takes it: "Sounds (*.wav *.snd)"
+  QString startFolder;
+  QString selectFile;   // a file to preselect, or empty
+  bool imagePreview = false;  // show a preview pane of the picture under the pointer
+};
 
 struct ShownMessage {
   QString title;
@@ -55,6 +68,54 @@ class Platform {
   virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
   // Opens a document with the system's own handler; does not wait, reports nothing.
   virtual void shellOpen(const QString& path) = 0;
+
+  // ---- files chosen by the user ----
+  // A modal open-file chooser; returns the chosen file, or the empty text when cancelled.
+  virtual QString chooseOpenFile(const OpenFileRequest& request) = 0;
+
+  // ---- the clipboard ----
+  virtual void clearClipboard() = 0;
+  // Each returns whether the clipboard now holds what was given.
+  virtual bool setClipboardText(const QString& text) = 0;
+  virtual bool setClipboardImage(const QImage& image) = 0;
+
+  // ---- printers ----
+  // The installed printers by name, in the system's order, and the system's default
+  // (empty when there is none).
+  virtual QStringList printerNames() = 0;
+  virtual QString defaultPrinterName() = 0;
+  // The one printer every print goes to; at start the system's default.
+  virtual QString currentPrinter() = 0;
+  virtual void setCurrentPrinter(const QString& name) = 0;
+  // Where the next print job goes instead of a printer: a PDF file's path, or the
+  // empty text for the current printer. Only the scripted platform names files.
+  virtual QString printJobFile() = 0;
+
+  // ---- colours and addresses ----
+  // A modal colour picker starting at `initial`; an invalid colour when cancelled.
+  virtual QColor chooseColour(const QColor& initial) = 0;
+  // Hands a web or mail address ("https://...", "mailto:...") to the desktop; reports nothing.
+  virtual void openAddress(const QString& address) = 0;
+
+  // ---- recording a sound and playing the recording back ----
+  // Starts recording from the default sound input into a WAV file (16-bit mono,
+  // 22,050 Hz) at `wavPath`, replacing the file, and returns at once: the empty
+  // text, or why recording cannot start (no input device, the file cannot be written).
+  virtual QString startRecording(const QString& wavPath) = 0;
+  // Pauses the running recording; resumeRecording goes on with it.
+  virtual void pauseRecording() = 0;
+  virtual void resumeRecording() = 0;
+  // Ends the recording; the WAV file is complete and closed when this returns.
+  // Returns the empty text, or why the file could not be finished. Without a
+  // recording it does nothing.
+  virtual QString stopRecording() = 0;
+  // Plays a WAV file and returns at once: from its start, or from where it was
+  // paused when it is the file paused last. Returns the empty text or why it
+  // cannot be played; a failure found later while playing goes to `failed`.
+  virtual QString startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) = 0;
+  virtual void pausePlayback() = 0;
+  // Stops the playback and lets go of its file.
+  virtual void stopPlayback() = 0;
 };
 
 Platform& platform();

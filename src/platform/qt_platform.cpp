@@ -1,10 +1,14 @@
 #include "platform/qt_platform.h"
 
+#include "database/imageload.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -98,5 +102,71 @@ bool QtPlatform::startProgram(const QString& program, const QStringList& argumen
 }
 
 void QtPlatform::shellOpen(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+}  // namespace zv
+
+#include <QClipboard>
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace zv {
+
+QString QtPlatform::chooseOpenFile(const OpenFileRequest& request) {
+  QFileDialog dlg(QApplication::activeWindow(), request.title, request.startFolder, request.filter);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  if (!request.selectFile.isEmpty()) dlg.selectFile(request.selectFile);
+  if (request.imagePreview) {
+    // Our own dialog, so that a preview pane can stand beside the file list;
+    // the filter shows its description only (its patterns spell every case).
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::HideNameFilterDetails);
+    auto* preview = new QLabel(&dlg);
+    preview->setObjectName(QStringLiteral("preview"));
+    preview->setFixedSize(200, 160);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setWordWrap(true);
+    preview->setTextFormat(Qt::PlainText);
+    preview->setFrameStyle(QFrame::Box | QFrame::Plain);
+    if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout()))
+      grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dlg, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+      QImage picture;
+      QString why;
+      if (QFileInfo(path).isFile() && PreviewImage(path, preview->size() - QSize(4, 4), &picture, &why))
+        preview->setPixmap(QPixmap::fromImage(picture));
+      else
+        preview->setText(QFileInfo(path).isFile() ? why : QString());
+    });
+  }
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  return QDir::toNativeSeparators(dlg.selectedFiles().first());
+}
+
+void QtPlatform::clearClipboard() {
+  if (QClipboard* c = QGuiApplication::clipboard()) c->clear();
+}
+
+bool QtPlatform::setClipboardText(const QString& text) {
+  QClipboard* c = QGuiApplication::clipboard();
+  if (!c) return false;
+  c->setText(text);
+  return c->text() == text;
+}
+
+bool QtPlatform::setClipboardImage(const QImage& image) {
+  QClipboard* c = QGuiApplication::clipboard();
+  if (!c || image.isNull()) return false;
+  c->setImage(image);
+  const QMimeData* m = c->mimeData();
+  return m && m->hasImage();
+}
+
+QColor QtPlatform::chooseColour(const QColor& initial) {
+  return QColorDialog::getColor(initial, QApplication::activeWindow());
+}
+
+void QtPlatform::openAddress(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 
 }  // namespace zv

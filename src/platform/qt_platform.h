@@ -25,8 +25,41 @@ class QtPlatform : public Platform {
   bool startProgram(const QString& program, const QStringList& arguments) override;
   void shellOpen(const QString& path) override;
 
+  QString chooseOpenFile(const OpenFileRequest& request) override;
+
+  void clearClipboard() override;
+  bool setClipboardText(const QString& text) override;
+  bool setClipboardImage(const QImage& image) override;
+
+  // qt_printers.cpp
+  QStringList printerNames() override;
+  QString defaultPrinterName() override;
+  QString currentPrinter() override;
+  void setCurrentPrinter(const QString& name) override;
+  QString printJobFile() override { return {}; }
+
+  QColor chooseColour(const QColor& initial) override;
+  void openAddress(const QString& address) override;
+  // qt_recorder.cpp
+  QString startRecording(const QString& wavPath) override;
+  void pauseRecording() override;
+  void resumeRecording() override;
+  QString stopRecording() override;
+  QString startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) override;
+  void pausePlayback() override;
+  void stopPlayback() override;
+
+  // How the card sound (playSound) and the playback of a recording stand.
+  enum class SoundState { Idle, Playing, Paused, Ended, Failed };
+  static SoundState cardSoundState();
+  static SoundState playbackState();
+
  private:
   QRandomGenerator gen_{1};
+  // The printer chosen in the program; asked of the system only when first needed
+  // (the printing library reads its server's address once, on first use).
+  bool currentPrinterSet_ = false;
+  QString currentPrinter_;
 };
 
 }  // namespace zv

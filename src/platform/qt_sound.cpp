@@ -1,33 +1,44 @@
-// Card sounds: the sound module is loaded at the first sound, so the program
-// starts without the sound libraries. It is looked for beside the program
-// (and, for a build that is not installed, in the build folder).
+// Card sounds through Qt Multimedia: one player, so a new sound replaces the
+// one still playing. QMediaPlayer plays asynchronously and, without a sound
+// device, runs to its end silently; a file it cannot decode only raises its
+// error signal.
+#include <QAudioOutput>
 #include <QCoreApplication>
-#include <QLibrary>
-#include <QStringList>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QUrl>
 
 #include "platform/qt_platform.h"
-#include "platform/soundmodule/playsound.h"
 
 namespace zv {
 
 namespace {
-ZvPlaySoundFn LoadSoundModule() {
-  QStringList places{QCoreApplication::applicationDirPath()};
-#ifdef ZV_SOUND_MODULE_DIR
-  places << QStringLiteral(ZV_SOUND_MODULE_DIR);
-#endif
-  for (const QString& dir : places) {
-    QLibrary module(dir + QStringLiteral("/") + QStringLiteral(ZV_SOUND_MODULE_NAME));
-    if (auto fn = reinterpret_cast<ZvPlaySoundFn>(module.resolve(ZV_SOUND_ENTRY))) return fn;
-  }
-  qWarning("Zorvane: the sound module could not be loaded; card sounds are not played.");
-  return nullptr;
-}
+
+// Made on first use and owned by the application object, so it goes when the
+// application does.
+QPointer<QMediaPlayer> g_cardPlayer;
+
 }  // namespace
 
 void QtPlatform::playSound(const QString& wavPath) {
-  static const ZvPlaySoundFn play = LoadSoundModule();
-  if (play) play(wavPath);
+  if (!g_cardPlayer) {
+    g_cardPlayer = new QMediaPlayer(QCoreApplication::instance());
+    g_cardPlayer->setAudioOutput(new QAudioOutput(g_cardPlayer));
+  }
+  g_cardPlayer->stop();
+  g_cardPlayer->setSource(QUrl::fromLocalFile(wavPath));
+  g_cardPlayer->play();
+}
+
+QtPlatform::SoundState QtPlatform::cardSoundState() {
+  if (!g_cardPlayer) return SoundState::Idle;
+  if (g_cardPlayer->error() != QMediaPlayer::NoError) return SoundState::Failed;
+  if (g_cardPlayer->mediaStatus() == QMediaPlayer::EndOfMedia) return SoundState::Ended;
+  switch (g_cardPlayer->playbackState()) {
+    case QMediaPlayer::PlayingState: return SoundState::Playing;
+    case QMediaPlayer::PausedState: return SoundState::Paused;
+    default: return SoundState::Idle;
+  }
 }
 
 }  // namespace zv

@@ -30,6 +30,60 @@ class ScriptedPlatform : public Platform {
   bool startProgram(const QString& program, const QStringList& arguments) override;
   void shellOpen(const QString& path) override { opened.append(path); }
 
+  // ---- files chosen by the user ----
+  QString chooseOpenFile(const OpenFileRequest& request) override;
+  // Answers in order (empty: cancelled; none left: cancelled), and the requests seen.
+  std::deque<QString> openFileAnswers;
+  QList<OpenFileRequest> openFileRequests;
+
+  // ---- the clipboard (held here, never the system's) ----
+  void clearClipboard() override { clipboardText.clear(); clipboardImage = QImage(); ++clipboardClears; }
+  bool setClipboardText(const QString& text) override;
+  bool setClipboardImage(const QImage& image) override;
+  QString clipboardText;
+  QImage clipboardImage;
+  int clipboardClears = 0;
+  bool clipboardRefuses = false;  // a clipboard that takes nothing
+
+  // ---- printers ----
+  QStringList printerNames() override { return printers; }
+  QString defaultPrinterName() override { return defaultPrinter; }
+  QString currentPrinter() override { return current; }
+  void setCurrentPrinter(const QString& name) override { current = name; }
+  // Each job becomes printFolder/job-N.pdf (N from 1), recorded in printJobs; with
+  // printFolder empty, jobs go to the current printer's name (none: they fail).
+  QString printJobFile() override;
+  QStringList printers;
+  QString defaultPrinter;
+  QString current;
+  QString printFolder;
+  QStringList printJobs;
+
+  // ---- colours and addresses ----
+  QColor chooseColour(const QColor& initial) override;
+  std::deque<QColor> colourAnswers;  // invalid or none left: cancelled
+  QList<QColor> colourRequests;      // the initial colours asked with
+  void openAddress(const QString& address) override { addressesOpened.append(address); }
+  QStringList addressesOpened;
+  // ---- recording and playing back ----
+  // Each call in order: "record <path>", "pause recording", "resume recording",
+  // "stop recording", "play <path>", "pause playback", "stop playback".
+  QString startRecording(const QString& wavPath) override;
+  void pauseRecording() override { recorderCalls.append(QStringLiteral("pause recording")); }
+  void resumeRecording() override { recorderCalls.append(QStringLiteral("resume recording")); }
+  // Writes `recordedSound` into the file being recorded.
+  QString stopRecording() override;
+  QString startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) override;
+  void pausePlayback() override { recorderCalls.append(QStringLiteral("pause playback")); }
+  void stopPlayback() override { recorderCalls.append(QStringLiteral("stop playback")); }
+  QStringList recorderCalls;
+  QString recordRefusal;    // when set, recording cannot start, for this reason
+  QString stopFailure;      // when set, stopping the recording fails, for this reason
+  QString playbackRefusal;  // when set, playing back cannot start, for this reason
+  QByteArray recordedSound; // what a recording holds; a short WAV unless set
+  QString recordingPath;    // the file being recorded, empty when none
+  std::function<void(const QString&)> playbackFailed;  // the handler of the last playback
+
   // Answers of the folder picker in order (empty: none chosen), and what it was asked.
   std::deque<QString> folderAnswers;
   QStringList folderPrompts;
@@ -41,6 +95,8 @@ class ScriptedPlatform : public Platform {
   // Each started program followed by its arguments.
   QList<QStringList> started;
   QStringList opened;
+  // Programs that exist but fail to start.
+  QStringList unstartable;
 
   // What was shown, in order.
   QList<ShownMessage> messages;

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "database/dbfiles.h"
-#include "database/imageload.h"
+#include "database/picturefile.h"
 #include "database/module1.h"
 #include "database/safefile.h"
 #include "support/test_support.h"
@@ -102,7 +102,7 @@ TEST_F(SafeFileTest, AnIndexedPictureGetsAFullColourTable) {
   for (int row = 0; row < 4; ++row) rle += QByteArray::fromHex("04c80000");
   rle += QByteArray::fromHex("0001");
   QString error;
-  const QImage img = LoadImageGuarded(Bmp(4, 4, 8, 1, palette, rle, 2), QStringLiteral("rle.bmp"), &error);
+  const QImage img = DecodePictureGuarded(Bmp(4, 4, 8, 1, palette, rle, 2), QStringLiteral("rle.bmp"), &error);
   ASSERT_FALSE(img.isNull()) << error.toStdString();
   ASSERT_EQ(img.format(), QImage::Format_Indexed8);
   EXPECT_EQ(img.colorCount(), 256);
@@ -122,7 +122,7 @@ TEST_F(SafeFileTest, APictureClaimingAHugeSizeIsRefusedUnread) {
   };
   for (const auto& c : cases) {
     QString error;
-    EXPECT_TRUE(LoadImageGuarded(c.bytes, QStringLiteral("big.bmp"), &error).isNull()) << c.what;
+    EXPECT_TRUE(DecodePictureGuarded(c.bytes, QStringLiteral("big.bmp"), &error).isNull()) << c.what;
     EXPECT_TRUE(error.contains(QStringLiteral("too big"))) << c.what << ": " << error.toStdString();
   }
   // A picture within the limit loads, whatever its name says about its format.
@@ -134,9 +134,9 @@ TEST_F(SafeFileTest, APictureClaimingAHugeSizeIsRefusedUnread) {
   small.save(&buf, "PNG");
   zvtest::WriteBytes(path("named.bmp"), png);
   QString error;
-  const QImage back = LoadImageGuarded(path("named.bmp"), &error);
+  const QImage back = ReadPictureGuarded(path("named.bmp"), &error);
   EXPECT_EQ(back.size(), QSize(20, 10)) << error.toStdString();
-  EXPECT_TRUE(LoadImageGuarded(QByteArray("not a picture"), QStringLiteral("x.bmp"), &error).isNull());
+  EXPECT_TRUE(DecodePictureGuarded(QByteArray("not a picture"), QStringLiteral("x.bmp"), &error).isNull());
   EXPECT_EQ(error, QStringLiteral("Invalid picture: \"x.bmp\""));
 }
 
@@ -269,7 +269,7 @@ TEST_F(SafeFileTest, OwnBitmapsTakeTheShortWayAndOtherBitmapsStillLoad) {
     QImage unused;
     EXPECT_FALSE(DecodePlainBmp24(bytes, &unused)) << c.what;
     QString error;
-    const QImage img = LoadImageGuarded(bytes, QStringLiteral("x.bmp"), &error);
+    const QImage img = DecodePictureGuarded(bytes, QStringLiteral("x.bmp"), &error);
     ASSERT_EQ(img.size(), QSize(2, 2)) << c.what << ": " << error.toStdString();
     EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), small) << c.what;
   }

@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <QLocale>
 #include <QProcess>
 
 #include <clocale>
@@ -169,4 +170,27 @@ TEST_F(WholeFiles, WriteReplacesOrLeavesTheOldFile) {
   EXPECT_FALSE(ReadFileWhole(tempPath(QStringLiteral("nothing.txt")), &got, &error));
   EXPECT_TRUE(ReadFileWhole(path, &got, &error));
   EXPECT_EQ(got, "second");
+}
+
+TEST(FormatNumber, ShortestFormUserDecimalSignNoGroups) {
+  struct Case {
+    const char* locale;
+    double value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"C", 2.5, "2.5"},         {"C", 1234567, "1234567"}, {"C", 0.1 + 0.2, "0.3"},
+      {"C", 4, "4"},             {"C", -2.125, "-2.125"},   {"de_DE", 2.5, "2,5"},
+      {"de_DE", 12345.5, "12345,5"}, {"C", -0.0, "0"},
+  };
+  const QLocale before;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.shown);
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    EXPECT_EQ(zv::FormatNumber(c.value), QString::fromLatin1(c.shown));
+  }
+  QLocale::setDefault(QLocale::c());
+  EXPECT_FALSE(zv::FormatNumber(std::numeric_limits<double>::infinity()).contains(QLatin1String("inf")));
+  EXPECT_EQ(zv::FormatNumber(std::nan("")), QStringLiteral("0"));
+  QLocale::setDefault(before);
 }

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTest>
 
@@ -34,7 +35,7 @@ class StartupTest : public MainWinTest {
 
 TEST_F(StartupTest, StartsWithLogoThenDefaultsWhateverTheSettingsAndTheLastDatabaseSaid) {
   Ini("Database", "Status", QStringLiteral("RO"));
-  QApplication::clipboard()->setText(QStringLiteral("left over"));
+  sp->setClipboardText(QStringLiteral("left over"));
   M.cardWidth = 40;  // as a small-card database would have left them
   M.cardHeight = 30;
   M.dbAccess = QStringLiteral("RO");
@@ -49,7 +50,8 @@ TEST_F(StartupTest, StartsWithLogoThenDefaultsWhateverTheSettingsAndTheLastDatab
   EXPECT_EQ(M.cardWidth, 80);
   EXPECT_EQ(M.cardHeight, 60);
   EXPECT_EQ(f->SelectBox()->size(), QSize(86, 66));
-  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+  EXPECT_TRUE(sp->clipboardText.isEmpty());
+  EXPECT_EQ(sp->clipboardClears, 1) << "the logo clears the clipboard once, as it closes";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the sand-glass pointer ends with the logo";
   EXPECT_TRUE(sp->seeded);
   EXPECT_EQ(M.sortOrder, QStringLiteral("ABC"));
@@ -186,8 +188,17 @@ TEST_F(MainWinTest, TeacherHotKeyIsCtrlShiftAndTheCapitalLetterOnly) {
       {"Q", Qt::Key_Q, Qt::ControlModifier, false},
       {"Q", Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, false},
       {"q", Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, false},
-      {"", Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, false},
+      // Not one capital letter: the built-in letter opens them, so no teacher is locked out.
+      {"", Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, true},
+      {"q", Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, true},
   };
+  // The teacher options open modally: close them as soon as they show.
+  QTimer closer;
+  closer.setInterval(5);
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  closer.start();
   for (const Case& c : cases) {
     Ini("Keys", "Value", QString::fromLatin1(c.setting));
     zv::Form1* f = form();
