@@ -23,6 +23,7 @@
 #include "database/textutil.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
+#include "platform/platform.h"
 #include "teacher/teacher.h"
 
 namespace zv {
@@ -140,6 +141,20 @@ void DesignCards() {
   const QString result = d->ModalDialog();
   // Anything but OK leaves the design as it was when the dialog opened.
   if (result != QLatin1String("OK")) before.restore();
+  // Another pupil saved the design meanwhile: this teacher or pupil chooses
+  // whose design stays.
+  if (ChangedSinceRead(DbInfoPath())) {
+    const MsgAnswer keepMine = platform().messageBox(
+        QStringLiteral("Someone else has changed the design of this database since you opened it.\n\n"
+                       "Do you want to keep your design?\n"
+                       "Yes: your design is saved over theirs.\nNo: their design is kept and yours is dropped."),
+        QStringLiteral("The design has changed"), MsgIcon::Question, MsgButtons::YesNo);
+    if (keepMine != MsgAnswer::Yes) {
+      LoadDbInfo(true);
+      if (M.cardSize != sizeBefore) form1->ApplyCardSize();
+      return;
+    }
+  }
   if (M.cardSize != sizeBefore) form1->ApplyCardSize();
   // A new database needs its information file, so it is written either way.
   SaveDbInfo();

@@ -19,6 +19,7 @@
 
 #include "controls/refusaltip.h"
 #include "database/dbfiles.h"
+#include "database/safefile.h"
 #include "database/imageload.h"
 #include "database/settings.h"
 #include "database/textutil.h"
@@ -584,6 +585,22 @@ void editCard::ok_but_Click() {
   const int fields = std::clamp(M.numFields, 0, 12);
   for (int i = 1; i <= fields; ++i) M.dataBox[i] = DataBox[i]->text();
 
+  // Another pupil saved this card (or removed it) since its values were read:
+  // this pupil chooses whose values stay, nothing is overwritten unasked.
+  if (ChangedSinceRead(CardFilePath(card, QStringLiteral(".zcd")))) {
+    const MsgAnswer keepMine = platform().messageBox(
+        QStringLiteral("Someone else has changed this card since you opened it.\n\n"
+                       "Do you want to keep your values?\n"
+                       "Yes: your values are saved over theirs.\nNo: their values are kept and yours are dropped."),
+        QStringLiteral("This card has changed"), MsgIcon::Question, MsgButtons::YesNo);
+    if (keepMine != MsgAnswer::Yes) {
+      if (anim_) anim_->stop();
+      M.dialogResult = QStringLiteral("Cancel");
+      Form1::instance()->LoadAllCards();  // the card as the other pupil left it
+      close();
+      return;
+    }
+  }
   // A failed write has been reported; the editor stays open with the pupil's
   // values, and what was written already stays written.
   if (!SaveCardFile(card)) return;

@@ -507,8 +507,19 @@ void FileForm::StdDiBoxBut_Click() {
 }
 
 void FileForm::OKbut_Click() {
-  if (nameBox_->text().isEmpty()) return;
-  M.browserChoice = nameBox_->text();
+  const QString name = nameBox_->text();
+  if (name.isEmpty()) return;
+  // A typed name stays in the folder shown: with a separator or ".." it could
+  // reach past the start folder, whatever the Up a Level lock says.
+  if (!IsPlainFileName(name) || name.contains(QLatin1String(".."))) {
+    platform().beep();
+    platform().messageBox(QStringLiteral("A name cannot hold  / \\  nor two dots \"..\".\n"
+                                         "Please choose a name from this folder."),
+                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    nameBox_->setFocus();
+    return;
+  }
+  M.browserChoice = name;
   M.dialogResult = QStringLiteral("OK");
   hide();
 }

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <QUrl>
 
 #include <cmath>
@@ -24,7 +26,11 @@
 #include "controls/picturebutton.h"
 #include "database/dbfiles.h"
 #include "database/settings.h"
+#include "database/picturefile.h"
+#include "database/safefile.h"
 #include "database/textutil.h"
+#include "mainwindow/cardpictures.h"
+#include "mainwindow/folderwatch.h"
 #include "platform/platform.h"
 #include "teacher/teacher.h"
 
@@ -40,6 +46,9 @@ QString PadPosition(double v) {
   if (s.size() < 4) s = QStringLiteral("0000").left(4 - s.size()) + s;
   return s;
 }
+
+constexpr int kRefreshMs = 2000;
+constexpr int kLongestRefreshMs = 60000;
 
 const QString kUnableToOpen = QStringLiteral("Unable to open Database. It may be corrupt or removed.");
 const QString kDbReadProblem =
@@ -250,8 +259,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   otherTitle->setTextFormat(Qt::PlainText);
   otherTitle->hide();
   refreshTimer = new QTimer(this);
-  refreshTimer->setInterval(2000);
+  refreshTimer->setInterval(kRefreshMs);
   connect(refreshTimer, &QTimer::timeout, this, &Form1::refreshTimer_Timer);
+  pictures_ = new CardPictureLoader(this);
+  watch_ = std::make_unique<FolderWatch>();
+  connect(pictures_, &CardPictureLoader::pictureReady, this, &Form1::DeferredPictureReady);
+  connect(pictures_, &CardPictureLoader::allReady, this, &Form1::DeferredPicturesDone);
 
   auto oneShot = [this](int ms) {
     auto* t = new QTimer(this);
@@ -537,37 +550,63 @@ void Form1::setCardHoverText(int card, const QString& text) {
 }
 
 void Form1::setMapPicture(const QString& path) {
-  mapPicture_ = path == QLatin1String("none") ? QImage() : QImage(path);
+  // Read like a card picture: a FIFO, a device or a link named there is not opened.
+  mapPicture_ = path == QLatin1String("none") ? QImage() : ReadPictureGuarded(path);
   update();
 }
 
 // ---------------------------------------------------------------- card images
 
-void Form1::MakeCardThumbnail(int card) {
+void Form1::MakeCardThumbnail(int card) { MakeCardThumbnail(card, M.cardPicture); }
+
+void Form1::MakeCardThumbnail(int card, const QImage& picture) {
   if (card < 0 || card >= kCardSlots) return;
   const QString title = M.cardData[card][1];
+  // The title is laid out once and its glyphs drawn twice: the black shadow a
+  // pixel down and right, then the title colour.
+  static const QFont font = [] {
+    QFont f(QStringLiteral("Comic Sans MS"), 10);
+    f.setBold(true);
+    return f;
+  }();
+  QString line = title;
+  for (QChar& ch : line)
+    if (ch.isSpace()) ch = QLatin1Char(' ');  // one line, as a single-line text box shows it
+  QTextLayout layout(line, font, &surface_);
+  QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  QTextLine tl = layout.createLine();
+  if (tl.isValid()) tl.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
   QPainter p(&surface_);
-  QFont font(QStringLiteral("Comic Sans MS"), 10);
-  font.setBold(true);
   p.setFont(font);
   const QRect r(0, 0, surface_.width(), surface_.height());
   // The title stands clear of the card's frame, its accents inside the card:
   // the top leaves room for what rises above the letters' usual height.
-  const QFontMetrics fm(font);
-  const int rise = std::max(0, fm.boundingRect(QStringLiteral("\u00C9\u00C2\u00C5")).top() * -1 - fm.ascent());
-  const QRect at(2, 1 + rise, r.width() - 3, r.height());
+  static const int rise = [] {
+    const QFontMetrics fm(font);
+    return std::max(0, fm.boundingRect(QStringLiteral("\u00C9\u00C2\u00C5")).top() * -1 - fm.ascent());
+  }();
+  const QPointF at(2, 1 + rise);
+  auto drawTitle = [&](const QPointF& where) {
+    for (const QGlyphRun& run : runs) p.drawGlyphRun(where, run);
+  };
   if (M.cardSize == 2) {
     p.fillRect(r, Qt::white);
     p.setPen(Qt::black);
-    p.drawText(at.translated(1, 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    drawTitle(at + QPointF(1, 1));
   } else {
-    p.drawImage(r, M.cardPicture);
+    p.drawImage(r, picture);
     p.setPen(Qt::black);
-    p.drawText(at.translated(1, 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    drawTitle(at + QPointF(1, 1));
     qint64 n = 0;
     if (ParseColourNumber(ColText, &n)) titleColour_ = ColourFromNumber(n);  // else the colour in force stays
     p.setPen(titleColour_);
-    p.drawText(at, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    drawTitle(at);
   }
   p.end();
   CardImage* b = box_[card];
@@ -623,9 +662,15 @@ void Form1::ApplyCardSize() {
   surface_.fill(Qt::white);
   box_[0]->resize(M.cardWidth, M.cardHeight);
   for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) box_[i]->resize(M.cardWidth, M.cardHeight);
+  pictures_->beginRound();
   for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
-    if (!LoadCardPicture(i)) M.cardPicture = BlankCardPicture();
-    MakeCardThumbnail(i);
+    QImage picture = BlankCardPicture();
+    QString error;
+    if (M.cardSize != 2 &&
+        pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error) ==
+            CardPictureLoader::Result::Failed)
+      ReportError(error);
+    MakeCardThumbnail(i, picture);
   }
 }
 
@@ -692,6 +737,7 @@ void Form1::ReportOnce(const QString& key, const QString& text, bool refreshing,
 bool Form1::LoadCards(bool refreshing) {
   if (loading_) return true;  // a tick during a reload's message waits for the next one
   loading_ = true;
+  const qint64 startedMs = loadClockMs();
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
@@ -706,9 +752,14 @@ bool Form1::LoadCards(bool refreshing) {
     }
     return false;
   }
-  QDir dir(M.dbPath);
-  const QStringList files =
-      dir.entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  // Changes announced from here on are looked at by the next tick; the
+  // stamps are taken before reading, so a change made during the load shows then.
+  if (watch_->folder() != M.dbPath) watch_->watch(M.dbPath);
+  watch_->takeChanged();
+  FileStampSet before;
+  before.folder = StampOf(M.dbPath);
+  before.info = StampOf(DbInfoPath());
+  const QStringList files = ListCardFiles();
 
   // 2. The information file.
   if (refreshing) {
@@ -747,11 +798,16 @@ bool Form1::LoadCards(bool refreshing) {
   }
 
   // 4. Every card in listing order.
-  int pictureFailures = 0;
-  QString firstPictureError;
+  pictureFailures_ = 0;
+  firstPictureError_.clear();
+  pictureRefreshing_ = refreshing;
+  pictures_->beginRound();
+  bool cardFileProblem = false;
+  const QImage blank = BlankCardPicture();
   for (int i = 1; i <= M.numCards; ++i) {
     M.cardName[i] = files[i - 1].left(8);
-    LoadCardFile(i);
+    const FileRead cardRead = LoadCardFile(i);
+    if (cardRead != FileRead::Ok && cardRead != FileRead::Missing) cardFileProblem = true;
     CardImage* b = box_[i];
     const auto shown = shownAt.constFind(M.cardName[i]);
     if (shown != shownAt.constEnd()) {
@@ -766,29 +822,28 @@ bool Form1::LoadCards(bool refreshing) {
     if (currentFound == 0 && !currentName.isEmpty() && M.cardName[i] == currentName) currentFound = i;
     // Pictures that cannot be loaded are told about once, after the loop: a
     // folder of cards without pictures would otherwise ask for one OK per card.
-    QString error;
-    const bool pictureOk = LoadCardPicture(i, false, &error);
-    if (!pictureOk && M.cardSize != 2) {
-      const QString key = QStringLiteral("picture:") + M.cardName[i] + QLatin1Char(':') + error;
-      if (!refreshing || !reported_.contains(key)) {
-        if (refreshing) reported_.insert(key);
-        if (pictureFailures++ == 0)
-          firstPictureError = error.isEmpty() ? QStringLiteral("The picture of a card could not be loaded.") : error;
+    // A picture that cannot be loaded shows blank, never the card drawn before;
+    // one handed to the worker shows blank until it is ready.
+    {
+      QImage picture;
+      if (M.cardSize != 2) {
+        QString error;
+        const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error);
+        if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
+        if (r != CardPictureLoader::Result::Loaded) picture = QImage();
       }
+      if (picture.isNull()) picture = blank;
+      MakeCardThumbnail(i, picture);
+      if (i == M.numCards) M.cardPicture = picture.copy();  // the picture area holds the last card's
     }
-    // A picture that cannot be loaded shows blank, never the card drawn before.
-    if (!pictureOk) M.cardPicture = BlankCardPicture();
-    MakeCardThumbnail(i);
     if (b->left() < 1 && b->top() < menuGreyLine->y()) {
       PlaceCardRandomly(i);
       ShowSelectBox(i);
     }
   }
 
-  if (pictureFailures == 1)
-    ReportError(firstPictureError);
-  else if (pictureFailures > 1)
-    ReportError(firstPictureError + QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(pictureFailures));
+  if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, refreshing);
+  if (pictures_->pending() == 0) ReportPictureFailures();
 
   if (currentFound != 0 && currentFound != M.currentCard) {
     M.currentCard = currentFound;
@@ -804,7 +859,216 @@ bool Form1::LoadCards(bool refreshing) {
 
   // 6.
   UpdateTitle();
+  RememberWhatWasRead(files, before);
+  BackOffRefresh(loadClockMs() - startedMs);
   return true;
+}
+
+QStringList Form1::ListCardFiles() const {
+  return QDir(M.dbPath).entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+namespace {
+// A file written this close to when it was read may be written again within
+// the same tick of a coarse file system clock: its content is compared then.
+constexpr qint64 kCoarseClockNs = 2'000'000'000;
+// With change notices, each file is looked at every this many ticks (a minute).
+constexpr int kTicksBetweenLooks = 30;
+qint64 NowNs() { return QDateTime::currentMSecsSinceEpoch() * 1000000; }
+bool TooRecent(const FileStamp& s, qint64 readAtNs) {
+  return s.size >= 0 && std::max(s.modifiedNs, s.changedNs) > readAtNs - kCoarseClockNs;
+}
+}  // namespace
+
+void Form1::RememberWhatWasRead(const QStringList& files, const FileStampSet& before) {
+  seenAtNs_ = NowNs();
+  seenFolderPath_ = M.dbPath;
+  seenFiles_ = files;
+  seenFolder_ = before.folder;
+  seenInfo_ = before.info;
+  seenInfoRecheck_ = TooRecent(before.info, seenAtNs_);
+  seenSlotOfFile_.clear();
+  for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
+    SeenCard& s = seen_[i];
+    const QString cardPath = CardFilePath(i, QStringLiteral(".zcd"));
+    const QString picturePath = CardFilePath(i, QStringLiteral(".bmp"));
+    s.cardPath = QFile::encodeName(cardPath);
+    s.picturePath = QFile::encodeName(picturePath);
+    seenSlotOfFile_.insert(GetFileName(cardPath), i);
+    seenSlotOfFile_.insert(GetFileName(picturePath), i);
+    // Taken after reading: a rewrite between the read and here is caught by
+    // the content check of files this recent.
+    s.card = StampOfNative(s.cardPath);
+    s.picture = StampOfNative(s.picturePath);
+    s.recheck = TooRecent(s.card, seenAtNs_) || TooRecent(s.picture, seenAtNs_);
+  }
+}
+
+void Form1::RefreshChangedCards() {
+  if (seenFolderPath_ != M.dbPath || seenFolderPath_.isEmpty()) {
+    LoadCards(true);
+    return;
+  }
+  // Where every change is announced, a tick without news looks at nothing;
+  // each file is still looked at now and then, in case a notice was lost.
+  // (Files written too recently for their time to tell are compared by
+  // content where no notice would tell of a rewrite.)
+  bool recheck = false;
+  if (!watch_->reliable()) {
+    recheck = seenInfoRecheck_;
+    for (int i = 1; !recheck && i <= M.numCards && i < kCardSlots; ++i) recheck = seen_[i].recheck;
+  }
+  QStringList names;
+  bool all = true;
+  const bool news = watch_->takeChanged(&names, &all);
+  const bool lookAtAll = all || recheck || !watch_->reliable() || ++ticksSinceLook_ >= kTicksBetweenLooks;
+  if (!news && !lookAtAll) return;
+  if (lookAtAll) ticksSinceLook_ = 0;
+  // Cards that came or went: the folder changes (a save replaces its file
+  // through a new one, so it shows here too); then the list tells.
+  const FileStamp folder = StampOf(M.dbPath);
+  if (folder.size < 0) {
+    LoadCards(true);  // the folder went: the load tells
+    return;
+  }
+  if (folder != seenFolder_) {
+    if (ListCardFiles() != seenFiles_) {
+      LoadCards(true);
+      return;
+    }
+    seenFolder_ = folder;
+  }
+  // The design: everything is read again.
+  const FileStamp info = StampOf(DbInfoPath());
+  if (info != seenInfo_ || (seenInfoRecheck_ && ChangedSinceRead(DbInfoPath()))) {
+    LoadCards(true);
+    return;
+  }
+  if (seenInfoRecheck_) seenInfoRecheck_ = TooRecent(info, NowNs());
+  // Each card's own files.
+  // Only the cards the notices name, when they name them.
+  QList<int> candidates;
+  if (lookAtAll) {
+    for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) candidates.append(i);
+  } else {
+    for (const QString& name : names) {
+      const int slot = seenSlotOfFile_.value(name, 0);
+      if (slot >= 1 && slot <= M.numCards && !candidates.contains(slot)) candidates.append(slot);
+    }
+  }
+  QList<int> changed;
+  for (int i : candidates) {
+    SeenCard& s = seen_[i];
+    const FileStamp card = StampOfNative(s.cardPath);
+    const FileStamp picture = StampOfNative(s.picturePath);
+    if (card != s.card || picture != s.picture || (s.recheck && !watch_->reliable())) changed.append(i);
+  }
+  if (changed.isEmpty()) return;
+
+  const bool wasLoading = loading_;
+  loading_ = true;
+  struct Done {
+    bool& flag;
+    bool was;
+    ~Done() { flag = was; }
+  } done{loading_, wasLoading};
+  pictureFailures_ = 0;
+  firstPictureError_.clear();
+  pictureRefreshing_ = true;
+  pictures_->beginRound();
+  const qint64 now = NowNs();
+  bool cardFileProblem = false;
+  for (int i : changed) {
+    SeenCard& s = seen_[i];
+    const FileStamp card = StampOfNative(s.cardPath);
+    const FileStamp picture = StampOfNative(s.picturePath);
+    // A recent file whose stamps did not move: only a change of content counts.
+    bool reload = card != s.card || picture != s.picture;
+    if (!reload && s.recheck && !watch_->reliable()) reload = ChangedSinceRead(QFile::decodeName(s.cardPath)) || picture.size >= 0;
+    s.card = card;
+    s.picture = picture;
+    s.recheck = TooRecent(card, now) || TooRecent(picture, now);
+    if (!reload) continue;
+    const FileRead r = LoadCardFile(i);
+    if (r != FileRead::Ok && r != FileRead::Missing) cardFileProblem = true;
+    ReloadOneCard(i);
+  }
+  if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, true);
+  if (pictures_->pending() == 0) ReportPictureFailures();
+}
+
+void Form1::ReloadOneCard(int i) {
+  QImage picture;
+  if (M.cardSize != 2) {
+    QString error;
+    const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error);
+    if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
+    if (r != CardPictureLoader::Result::Loaded) picture = QImage();
+  }
+  if (picture.isNull()) picture = BlankCardPicture();
+  MakeCardThumbnail(i, picture);
+  CardImage* b = box_[i];
+  if (b->isHidden()) {
+    PlaceCardFromData(i);
+    b->show();
+  }
+  if (b->left() < 1 && b->top() < menuGreyLine->y()) {
+    PlaceCardRandomly(i);
+    ShowSelectBox(i);
+  }
+}
+
+void Form1::NotePictureFailure(int card, const QString& error) {
+  const QString key = QStringLiteral("picture:") + M.cardName[card] + QLatin1Char(':') + error;
+  if (pictureRefreshing_) {
+    if (reported_.contains(key)) return;
+    reported_.insert(key);
+  }
+  if (pictureFailures_++ == 0)
+    firstPictureError_ = error.isEmpty() ? QStringLiteral("The picture of a card could not be loaded.") : error;
+}
+
+void Form1::ReportPictureFailures() {
+  const int failures = pictureFailures_;
+  pictureFailures_ = 0;
+  if (failures == 1)
+    ReportError(firstPictureError_);
+  else if (failures > 1)
+    ReportError(firstPictureError_ + QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(failures));
+}
+
+void Form1::DeferredPictureReady(int card, const QString& path, const QImage& picture, const QString& error) {
+  // The card may have moved to another slot since (a reload renumbers cards).
+  int slot = 0;
+  if (card >= 1 && card <= M.numCards && card < kCardSlots && CardFilePath(card, QStringLiteral(".bmp")) == path)
+    slot = card;
+  for (int i = 1; slot == 0 && i <= M.numCards && i < kCardSlots; ++i)
+    if (CardFilePath(i, QStringLiteral(".bmp")) == path) slot = i;
+  if (slot == 0 || M.cardSize == 2) return;
+  if (!error.isEmpty()) NotePictureFailure(slot, error);
+  MakeCardThumbnail(slot, picture);
+}
+
+void Form1::DeferredPicturesDone() { ReportPictureFailures(); }
+
+bool Form1::loadRunning() const { return loading_ || pictures_->pending() > 0; }
+
+void Form1::waitForPictures() { pictures_->waitForAll(); }
+
+qint64 (*Form1::loadClockMs)() = [] {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock.elapsed();
+};
+
+void Form1::BackOffRefresh(qint64 loadMs) {
+  // A load that held the window for long waits that many times longer before
+  // the next tick, so the window keeps answering between loads.
+  const int interval = int(std::clamp<qint64>(loadMs * 20, kRefreshMs, kLongestRefreshMs));
+  if (refreshTimer->interval() != interval) refreshTimer->setInterval(interval);
 }
 
 void Form1::SetAutoRefresh(const QString& onOff) {
@@ -831,7 +1095,18 @@ void Form1::refreshCheck_Click() {
 
 void Form1::refreshTimer_Timer() {
   if (M.arrangementRunning) return;  // the next tick after the cards stand still reloads
-  if (refreshTimer->isActive()) LoadCards(true);
+  // A load still running (or its pictures still being decoded) is left to finish.
+  if (loadRunning()) return;
+  // Nothing a tick meets may end the program: a failure switches refresh off, once told.
+  try {
+    if (refreshTimer->isActive()) RefreshChangedCards();
+  } catch (const std::exception&) {
+    SetAutoRefresh(QStringLiteral("Off"));
+    ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);
+  } catch (...) {
+    SetAutoRefresh(QStringLiteral("Off"));
+    ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);
+  }
 }
 
 void Form1::UpdateTitle() {

@@ -6,6 +6,7 @@
 
 #include "database/dbfiles.h"
 #include "database/settings.h"
+#include "database/textutil.h"
 #include "editing/designform.h"
 #include "mainwindow/fileform.h"
 #include "mainwindow/form1.h"
@@ -57,6 +58,8 @@ static bool LoadOpenedFolder(Form1* f) {
       ShowOpenFailure();
       return false;
     }
+    // Half-written files of saves that were killed are cleared away first.
+    RemoveSaveLeftovers(M.dbPath);
     // More card files than card images: the first 100 are loaded and the
     // pupil is told about the rest; only a folder that cannot be listed fails.
     if (!f->LoadAllCards()) {
@@ -70,7 +73,9 @@ static bool LoadOpenedFolder(Form1* f) {
     f->UpdateTitle();
     f->TileCards();
     if (M.numCards >= 1) f->ShowSelectBox(1);
-    ini::Write(ini::LastDbPath, M.dbPath);
+    // A path the settings file cannot hold (characters outside Windows-1252)
+    // would come back as another path: the folder stays open but is not stored.
+    if (FitsCp1252(M.dbPath)) ini::Write(ini::LastDbPath, M.dbPath);
     return true;
   } catch (const std::exception&) {
   } catch (...) {

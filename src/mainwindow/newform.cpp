@@ -17,6 +17,7 @@
 
 #include "database/dbfiles.h"
 #include "database/settings.h"
+#include "database/textutil.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/helpvideo.h"
@@ -125,6 +126,13 @@ bool NewForm::NameIsUsable(const QString& name, QString* why, const QString& bas
       *why = QStringLiteral(
           "A database name cannot hold any of these characters:  / \\ : * ? \" < > |  nor two dots \"..\".\n"
           "Please use another name for your database.");
+    return false;
+  }
+  // The settings file and the database's files keep text in Windows-1252.
+  if (!FitsCp1252(name)) {
+    if (why)
+      *why = QStringLiteral("A database name cannot hold letters that Zorvane cannot store (Cyrillic, Greek or "
+                            "Chinese letters, for example).\nPlease use another name for your database.");
     return false;
   }
   // A folder name of blanks, or one beginning or ending with a blank or a
@@ -341,6 +349,15 @@ NewForm::Made NewForm::CreateDatabase(const QString& base) {
   if (!NameIsUsable(name, &why, base)) {
     platform().beep();
     platform().messageBox(why, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    ShowNamePage();
+    return Made::Refused;
+  }
+  if (!FitsCp1252(M.dbPath)) {
+    platform().beep();
+    platform().messageBox(QStringLiteral("The folder '") + M.dbPath +
+                              QStringLiteral("' has letters in its name that Zorvane cannot store.\n"
+                                             "Please choose another folder for your database."),
+                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
     ShowNamePage();
     return Made::Refused;
   }

@@ -1,5 +1,8 @@
 // Handling card images with the mouse: selecting, dragging, cursors, sounds
 // and the double-click.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 
 #include "editing/editcard.h"
@@ -138,6 +141,12 @@ TEST_F(CardHandlingTest, TheRightButtonPlaysTheCardsSoundOnRelease) {
 
 TEST_F(CardHandlingTest, PlayCardSoundPlaysOnlyAnExistingFile) {
   form->PlayCardSound(1);
+  form->PlayCardSound(3);
+  EXPECT_EQ(sp->soundsPlayed, QStringList{SoundOf(1)});
+  // A link (even to a real sound) or a FIFO in a card sound's place is not played.
+  ASSERT_EQ(::symlink(QFile::encodeName(SoundOf(1)).constData(), QFile::encodeName(SoundOf(2)).constData()), 0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(SoundOf(3)).constData(), 0600), 0);
+  form->PlayCardSound(2);
   form->PlayCardSound(3);
   EXPECT_EQ(sp->soundsPlayed, QStringList{SoundOf(1)});
 }

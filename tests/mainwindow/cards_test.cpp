@@ -1,7 +1,9 @@
 // Card images, their places, loading and automatic refresh.
 #include <cmath>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPainter>
 #include <QFile>
 #include <QTest>
 #include <QToolTip>
@@ -477,6 +479,39 @@ TEST_F(MainWinTest, WithRefreshOnEachProblemIsReportedOnceNotAtEveryTick) {
   EXPECT_TRUE(f->box(2)->isVisibleTo(f));
   f->refreshTimer_Timer();
   EXPECT_EQ(sp->messages.size(), first + 1);
+}
+
+}  // namespace
+}  // namespace zvtest
+
+namespace zvtest {
+namespace {
+
+// Titles are laid out once and drawn twice; the card looks as when each pass
+// laid the title out by itself.
+TEST_F(MainWinTest, ThumbnailTitleLooksAsWhenEachPassLaidItOut) {
+  zv::Form1* f = form();
+  M.cardSize = 1;
+  f->ColText = QStringLiteral("65280");  // green titles
+  for (const char* title : {"Rex", "A long title that runs past the card", "Écureuil 12", ""}) {
+    M.cardData[1][1] = QString::fromUtf8(title);
+    M.cardPicture = PlainPicture(QColor(40, 90, 200));
+    f->MakeCardThumbnail(1);
+    QImage expected(80, 60, QImage::Format_RGB32);
+    {
+      QPainter p(&expected);
+      QFont font(QStringLiteral("Comic Sans MS"), 10);
+      font.setBold(true);
+      p.setFont(font);
+      p.drawImage(expected.rect(), M.cardPicture);
+      const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+      p.setPen(Qt::black);
+      p.drawText(QRect(1, 1, 80, 60), flags, M.cardData[1][1]);
+      p.setPen(QColor(0, 255, 0));
+      p.drawText(QRect(0, 0, 80, 60), flags, M.cardData[1][1]);
+    }
+    EXPECT_EQ(f->box(1)->picture(), expected) << title;
+  }
 }
 
 }  // namespace

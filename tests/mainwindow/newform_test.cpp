@@ -91,6 +91,8 @@ TEST_F(WizardTest, NamesThatCannotBeAFolderNameAreRefused) {
       {"a*", kHolds},  {"a?", kHolds},     {"a\"b", kHolds}, {"a<b", kHolds},     {"a>b", kHolds},
       {"a|b", kHolds}, {"   ", kEdge},     {" Pets", kEdge}, {"Pets ", kEdge},   {".Pets", kEdge},
       {"Pets.", kEdge}, {QString(256, QLatin1Char('a')), kLong},
+      {QString::fromUtf8("\u0414\u043e\u043c"), QStringLiteral("A database name cannot hold letters")},
+      {QString::fromUtf8("\u6570\u636e"), QStringLiteral("A database name cannot hold letters")},
   };
   Wizard([&](NewForm* w) {
     Click(w->N1);

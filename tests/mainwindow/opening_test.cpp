@@ -69,15 +69,40 @@ TEST_F(OpeningCommandsTest, ChooserOffersFourOptionsAndTheLastDatabaseWhenThereI
 }
 
 TEST_F(OpeningCommandsTest, ChooserShowsTheLastDatabase) {
-  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("/somewhere/Pets"));
-  WhenShown<frmNewDoc>([](frmNewDoc* c) {
+  const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 0);
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
+  WhenShown<frmNewDoc>([db](frmNewDoc* c) {
     EXPECT_TRUE(c->Option4->isEnabled());
-    EXPECT_EQ(c->lblPath->text(), QStringLiteral("/somewhere/Pets"));
+    EXPECT_EQ(c->lblPath->text(), db);
     EXPECT_TRUE(c->lblPath->isEnabled());
     c->close();
   });
   ShowStartChooser();
   ExpectNoDatabaseCommands(Form1::instance());
+
+  // A stored path that is not there (as "???" for a name the file could not hold) is not offered.
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), tempPath(QStringLiteral("???")));
+  WhenShown<frmNewDoc>([](frmNewDoc* c) {
+    EXPECT_FALSE(c->Option4->isEnabled());
+    EXPECT_EQ(c->lblPath->text(), QStringLiteral("No last Database"));
+    c->close();
+  });
+  ShowStartChooser();
+}
+
+// A folder whose path the settings file cannot hold opens, but is not stored
+// as the last database (it would come back as another path).
+TEST_F(OpeningCommandsTest, AFolderWithLettersOutsideTheSettingsFilesCodePageOpensButIsNotStored) {
+  const QString db = ProgramDb(QString::fromUtf8("Дом"), 2);
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("before"));
+  Form1* f = Form1::instance();
+  WhenShown<FileForm>([](FileForm* ff) {
+    QTest::mouseDClick(ff->fileNameBox(0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  });
+  f->OpenDatabase();
+  EXPECT_EQ(QDir(M.dbPath), QDir(db));
+  EXPECT_EQ(M.numCards, 2);
+  EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), QStringLiteral("before"));
 }
 
 TEST_F(OpeningCommandsTest, VideoOptionStartsTheTutorialOrOffersToInstallIt) {
@@ -188,8 +213,13 @@ TEST_F(OpeningCommandsTest, EscIsCancelInTheChooserTheWizardAndTheFileDialog) {
 TEST_F(OpeningCommandsTest, FailedOpenReportsAndLeavesTheCommandsAsTheyWere) {
   // The last database was removed.
   const QString gone = tempPath(QStringLiteral("Gone"));
+  QDir().mkpath(gone);
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), gone);
-  Choose(&frmNewDoc::Option4);
+  WhenShown<frmNewDoc>([gone](frmNewDoc* c) {
+    QDir(gone).removeRecursively();  // removed while the chooser shows it
+    QTest::mouseClick(c->Option4, Qt::LeftButton, Qt::NoModifier, QPoint(8, c->Option4->height() / 2));
+    Click(c->BtnOK);
+  });
   ShowStartChooser();
   Form1* f = Form1::instance();
   ASSERT_EQ(sp->messages.size(), 1);
