@@ -25,6 +25,7 @@
 #include "database/dbfiles.h"
 #include "database/settings.h"
 #include "database/textutil.h"
+#include "output/chart.h"
 #include "platform/platform.h"
 #include "teacher/teacher.h"
 
@@ -283,9 +284,9 @@ void Form1::BuildBand() {
   cmdCopyGraph->setGeometry(696, 0, 121, 33);
   cmdCopyGraph->setFont(ChildFont(10, true));
   cmdCopyGraph->hide();
+  connect(cmdCopyGraph, &QPushButton::clicked, this, &Form1::cmdCopyGraph_Click);
 
-  MSChart = new QWidget(this);
-  MSChart->setObjectName(QStringLiteral("MSChart"));
+  MSChart = new Chart(this);
   MSChart->setGeometry(8, 35, 100, 100);
   MSChart->hide();
 }
@@ -823,6 +824,7 @@ void Form1::SwitchView(const QString& mode) {
     tablePanel->hide();
     editBox->hide();
     MSChart->hide();
+    cmdCopyGraph->hide();  // it never copies a hidden graph
     ApplyBackgroundColour(BCol);
   } else if (mode == QLatin1String("table")) {
     ApplyBackgroundColour(BCol);
@@ -830,6 +832,7 @@ void Form1::SwitchView(const QString& mode) {
     SetupTableGrid();
     FillTableGrid();
     MSChart->hide();
+    cmdCopyGraph->hide();
   }
 }
 

@@ -9,4 +9,7 @@ void MsgNoCardsReports();
 void MsgNoCardsGraphs();
 void MsgNoCardsStatistics();
 void MsgTooManyCardsForGraph();
+// True only while a graph drawn whole is on show: graphMode 1 and the chart
+// visible after a complete drawing.
+bool GraphOnShow();
 }  // namespace zv
