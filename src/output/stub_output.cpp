@@ -1,13 +1,8 @@
-// Placeholders until graphs, statistics, reports and printing are built.
+// Placeholders until statistics, reports and printing are built.
 #include "database/module1.h"
 #include "output/output.h"
 namespace zv {
 void PrintCommand() {}
 void ShowReportForm() {}
 void ShowStatistics() {}
-// The graph command refuses an empty database before anything else; the
-// graph wizard itself is still to come.
-void MakeGraph() {
-  if (M.numCards <= 0) MsgNoCardsGraphs();
-}
 }  // namespace zv
