@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/hovertip.h"
@@ -808,7 +809,8 @@ void Form1::LayoutMainWindow() {
   // 4.-5. The table panel and the chart fill the window under the groove.
   if (H - (y1 + 2) < 0) return fail();
   tablePanel->setGeometry(tablePanel->x(), y1 + 2, W, H - (y1 + 2));
-  MSChart->setGeometry(MSChart->x(), y1 + 2, W, H - (y1 + 2));
+  // The chart ends at the window's right edge: a graph's legend is never cut off.
+  MSChart->setGeometry(MSChart->x(), y1 + 2, std::max(0, W - MSChart->x()), H - (y1 + 2));
   // 6.-7. The grid and its scroll bar inside the panel.
   const int gw = tablePanel->width() - 20 - 21, gh = tablePanel->height() - 20;
   if (gw < 0 || gh < 0) return fail();
