@@ -1,8 +1,6 @@
-// Placeholders until statistics, reports and printing are built.
+// Placeholders until printing is built.
 #include "database/module1.h"
 #include "output/output.h"
 namespace zv {
 void PrintCommand() {}
-void ShowReportForm() {}
-void ShowStatistics() {}
 }  // namespace zv
