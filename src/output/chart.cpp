@@ -245,10 +245,13 @@ void Chart::render(QPainter& painter, const QRectF& target) const {
     painter.drawLine(QPointF(p.left(), p.bottom()), QPointF(p.right(), p.bottom()));
     if (base < p.bottom() - 0.5) painter.drawLine(QPointF(p.left(), base), QPointF(p.right(), base));
 
-    // Category labels.
+    // Category labels; upright ones narrower than their slot are left out evenly.
+    const int everyLabel = std::max(1, int(std::ceil(textFm.height() / std::max(slot, 1e-9))));
     for (int i = 0; i < n; ++i) {
       const QRectF r = l.categoryLabels[i];
-      if (r.width() >= r.height() || r.height() <= textFm.height()) {
+      const bool uprightLabel = r.width() < r.height() && r.height() > textFm.height();
+      if (uprightLabel && i % everyLabel != 0) continue;
+      if (!uprightLabel) {
         painter.drawText(r, Qt::AlignHCenter | Qt::AlignTop, textFm.elidedText(g.labels[i], Qt::ElideRight, r.width()));
       } else {
         painter.save();
