@@ -12,4 +12,6 @@ void MsgTooManyCardsForGraph();
 // True only while a graph drawn whole is on show: graphMode 1 and the chart
 // visible after a complete drawing.
 bool GraphOnShow();
+// An open report window takes the teacher's locks from the settings file again.
+void ReapplyReportSettings();
 }  // namespace zv
