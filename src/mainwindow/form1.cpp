@@ -20,6 +20,7 @@
 #include <QTextLayout>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/hovertip.h"
@@ -31,6 +32,7 @@
 #include "database/textutil.h"
 #include "mainwindow/cardpictures.h"
 #include "mainwindow/folderwatch.h"
+#include "output/chart.h"
 #include "platform/platform.h"
 #include "teacher/teacher.h"
 
@@ -356,9 +358,9 @@ void Form1::BuildBand() {
   cmdCopyGraph->setGeometry(696, 0, 121, 33);
   cmdCopyGraph->setFont(ChildFont(10, true));
   cmdCopyGraph->hide();
+  connect(cmdCopyGraph, &QPushButton::clicked, this, &Form1::cmdCopyGraph_Click);
 
-  MSChart = new QWidget(this);
-  MSChart->setObjectName(QStringLiteral("MSChart"));
+  MSChart = new Chart(this);
   MSChart->setGeometry(8, 35, 100, 100);
   MSChart->hide();
 }
@@ -1162,7 +1164,8 @@ void Form1::LayoutMainWindow() {
   // 4.-5. The table panel and the chart fill the window under the groove.
   if (H - (y1 + 2) < 0) return fail();
   tablePanel->setGeometry(tablePanel->x(), y1 + 2, W, H - (y1 + 2));
-  MSChart->setGeometry(MSChart->x(), y1 + 2, W, H - (y1 + 2));
+  // The chart ends at the window's right edge: a graph's legend is never cut off.
+  MSChart->setGeometry(MSChart->x(), y1 + 2, std::max(0, W - MSChart->x()), H - (y1 + 2));
   // 6.-7. The grid and its scroll bar inside the panel.
   const int gw = tablePanel->width() - 20 - 21, gh = tablePanel->height() - 20;
   if (gw < 0 || gh < 0) return fail();
@@ -1178,6 +1181,7 @@ void Form1::SwitchView(const QString& mode) {
     tablePanel->hide();
     editBox->hide();
     MSChart->hide();
+    cmdCopyGraph->hide();  // it never copies a hidden graph
     ApplyBackgroundColour(BCol);
   } else if (mode == QLatin1String("table")) {
     ApplyBackgroundColour(BCol);
@@ -1185,6 +1189,7 @@ void Form1::SwitchView(const QString& mode) {
     SetupTableGrid();
     FillTableGrid();
     MSChart->hide();
+    cmdCopyGraph->hide();
   }
 }
 

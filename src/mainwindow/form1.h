@@ -16,6 +16,7 @@
 #include "database/module1.h"
 #include "database/safefile.h"
 #include "mainwindow/cardimage.h"
+#include "output/chart.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -224,7 +225,7 @@ class Form1 : public QWidget, public DbView {
   QLabel* PicRef = nullptr;
   QCheckBox* refreshCheck = nullptr;
   QPushButton* cmdCopyGraph = nullptr;
-  QWidget* MSChart = nullptr;  // holds the graph while one is shown
+  Chart* MSChart = nullptr;  // the graph, shown over the cards
   HoverTip* TTP1 = nullptr;
   HoverTip* TTP2 = nullptr;
 
@@ -281,6 +282,8 @@ class Form1 : public QWidget, public DbView {
   void cmdQuestion_Click();
   void cmdQuestion_MouseMove();
   void btnCards_Click();
+  // "Copy Graph" (body in output/graph.cpp).
+  void cmdCopyGraph_Click();
   void btnTable_Click();
   void btnCards_MouseMove();
   void btnTable_MouseMove();

@@ -1,11 +1,6 @@
-// Placeholders until graphs and printing are built.
+// Placeholders until printing is built.
 #include "database/module1.h"
 #include "output/output.h"
 namespace zv {
 void PrintCommand() {}
-// The graph command refuses an empty database before anything else; the
-// graph wizard itself is still to come.
-void MakeGraph() {
-  if (M.numCards <= 0) MsgNoCardsGraphs();
-}
 }  // namespace zv

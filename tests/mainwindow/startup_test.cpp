@@ -284,7 +284,7 @@ TEST_F(MainWinTest, LayoutOfAn800By600Area) {
   EXPECT_EQ(f->menuWhiteLine->y(), 33);
   EXPECT_EQ(f->toolbarBlock->geometry(), QRect(0, 0, s + 800, 33));
   EXPECT_EQ(f->tablePanel->geometry(), QRect(16, 35, 800, 565));
-  EXPECT_EQ(f->MSChart->geometry(), QRect(8, 35, 800, 565));
+  EXPECT_EQ(f->MSChart->geometry(), QRect(8, 35, 792, 565));
   EXPECT_EQ(f->Grid->geometry(), QRect(8, 8, 759, 545));
   EXPECT_EQ(f->gridScroll->geometry(), QRect(768, 8, 21, 545));
   EXPECT_EQ(f->btnCards->geometry(), QRect(376, 0, 41, 33));
