@@ -2,7 +2,6 @@
 #include "database/module1.h"
 #include "output/output.h"
 namespace zv {
-void PrintCommand() {}
 void ShowReportForm() {}
 void ShowStatistics() {}
 // The graph command refuses an empty database before anything else; the
