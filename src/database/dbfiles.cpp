@@ -188,6 +188,31 @@ QString CardFilePath(int card, const QString& extension) {
   return JoinPath(M.dbPath, name);
 }
 
+QString FindCardSound(const QString& baseName) {
+  if (M.dbPath.isEmpty() || baseName.isEmpty()) return QString();
+  const QString wanted = baseName + QStringLiteral(".snd");
+  if (!IsPlainFileName(wanted)) return QString();
+  const QString exact = JoinPath(M.dbPath, wanted);
+  if (QFileInfo(exact).isFile()) return exact;
+  const QStringList files = QDir(M.dbPath).entryList(QDir::Files | QDir::Hidden);
+  for (const QString& file : files)
+    if (file.compare(wanted, Qt::CaseInsensitive) == 0) return JoinPath(M.dbPath, file);
+  return QString();
+}
+
+QString FindCardSound(int card) {
+  if (card < 1 || card >= kCardSlots) return QString();
+  return FindCardSound(M.cardName[card]);
+}
+
+QString CardSoundTarget(const QString& baseName) {
+  const QString found = FindCardSound(baseName);
+  if (!found.isEmpty()) return found;
+  const QString name = baseName + QStringLiteral(".snd");
+  if (M.dbPath.isEmpty() || baseName.isEmpty() || !IsPlainFileName(name)) return QString();
+  return JoinPath(M.dbPath, name);
+}
+
 // ---------------------------------------------------------------- information file
 
 namespace {

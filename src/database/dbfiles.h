@@ -48,6 +48,16 @@ bool SaveCardPicture(int card);   // false when the picture could not be written
 bool LoadCardPicture(int card, bool report = true, QString* error = nullptr);
 void DeleteAnswersFile();
 
+// ---- card sounds ----
+// The sound file of the card with this base name as it lies in the database
+// folder, the case of its name disregarded (a "NAME.SND" from Windows too);
+// the empty text when there is none.
+QString FindCardSound(const QString& baseName);
+QString FindCardSound(int card);
+// Where a new sound of that card goes: the file it has, so that it never has
+// two, else the base name with ".snd". Empty for a name that is no plain name.
+QString CardSoundTarget(const QString& baseName);
+
 // ---- paths ----
 QChar PathSep();
 QString FixPath(const QString& path);

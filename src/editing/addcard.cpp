@@ -45,8 +45,11 @@ QString NewCardName(int newCard) {
 // Takes the new card away again: it is no longer counted or shown, and the
 // files written for it are deleted.
 void RemoveNewCard(Form1* f, int card) {
-  if (!M.cardName[card].isEmpty())
-    for (const char* e : kCardExtensions) QFile::remove(CardFilePath(card, QLatin1String(e)));
+  if (!M.cardName[card].isEmpty()) {
+    for (const char* e : {".zcd", ".bmp"}) QFile::remove(CardFilePath(card, QLatin1String(e)));
+    const QString sound = FindCardSound(card);
+    if (!sound.isEmpty()) QFile::remove(sound);
+  }
   M.numCards = card - 1;
   f->box(card)->hide();
   M.cardName[card].clear();

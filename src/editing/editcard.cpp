@@ -141,6 +141,7 @@ editCard::editCard(QWidget* parent) : ZDialog(parent) {
 }
 
 editCard::~editCard() {
+  EndSounds();
   if (g_editCard == this) g_editCard = nullptr;
 }
 
@@ -206,6 +207,7 @@ void editCard::buildControls() {
   Cover->setAutoFillBackground(true);
   Cover->setGeometry(Px(kMargin / 2), Px(kTabTop + kTabHeight), Px(kFieldsRight), Px(kLastBoxBottom) - Px(kTabTop + kTabHeight) + 4);
   Cover->hide();
+  buildSoundPage();
 
   AnswerHolder = new QFrame(this);
   AnswerHolder->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -271,7 +273,8 @@ void editCard::Form_Load() {
 int editCard::dataBoxWidth() const { return DataBox[1]->width(); }
 
 void editCard::Fill(int card) {
-  soundFileExists_ = QFile::exists(CardFilePath(card, QStringLiteral(".snd")));
+  soundCardName_ = M.cardName[card];
+  soundFileExists_ = !FindCardSound(card).isEmpty();
   M.currentCard = card;
   Timer2->start();
   setWindowTitle(QStringLiteral("Edit Card ") + QString::number(card));
@@ -312,6 +315,7 @@ void editCard::Fill(int card) {
   firstFocus_ = true;
 
   SetupEditCardFields();
+  ShowSoundButtons();
 }
 
 void editCard::SetupEditCardFields() {
@@ -543,6 +547,7 @@ void editCard::ok_but_Click() {
   if (M.cardSize != 2 && (pictureLoaded_ || pictureChanged_)) {
     if (!SaveCardPicture(card)) return;
   }
+  if (!KeepRecording()) return;
   Form1* f = Form1::instance();
   f->MakeCardThumbnail(card);
   if (anim_) anim_->stop();
@@ -562,6 +567,13 @@ void editCard::closeEvent(QCloseEvent* e) {
   // Closing by the close box is a Cancel.
   if (!confirmed_) M.dialogResult = QStringLiteral("Cancel");
   ZDialog::closeEvent(e);
+}
+
+void editCard::done(int result) {
+  // However the window closes, nothing goes on playing or recording into the
+  // buffer, and the buffer goes (OK has taken its recording already).
+  EndSounds();
+  ZDialog::done(result);
 }
 
 // ---------------------------------------------------------------- entry points

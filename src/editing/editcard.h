@@ -4,21 +4,26 @@
 // Created on first use by OpenCardEditor and destroyed when it closes, so each
 // opening starts from the designed state.
 #include <QFrame>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 #include "controls/okcancel.h"
 #include "database/module1.h"
 
 class QScrollArea;
+
 
 namespace zv {
 
@@ -80,6 +85,29 @@ class editCard : public ZDialog {
   // The width of a value box in pixels; a text as wide or wider does not fit.
   int dataBoxWidth() const;
 
+  // ---- the sound page, on Cover (editcard_sound.cpp) ----
+  QGroupBox* soundFrame = nullptr;
+  QRadioButton* Option1 = nullptr;  // "Add Pre-Recorded Sound"
+  QRadioButton* Option2 = nullptr;  // "Record Your Own Sound"
+  QGroupBox* F1 = nullptr;
+  QPushButton* BtnImport = nullptr;
+  QPushButton* BtnDelSnd = nullptr;
+  QPushButton* soundBut = nullptr;
+  QGroupBox* F2 = nullptr;
+  QPushButton* BtnRec = nullptr;
+  QPushButton* BtnPauseRec = nullptr;
+  QPushButton* BtnStopRec = nullptr;
+  QPushButton* BtnPlay = nullptr;
+  QPushButton* BtnPause = nullptr;
+  QPushButton* BtnStop = nullptr;
+  // The recording buffer (empty when no recording was started in this editor),
+  // whether a recording is running (paused or not), whether it is paused, and
+  // whether a finished recording waits in the buffer.
+  QString recordingBuffer() const;
+  bool recording() const { return recording_; }
+  bool recordingPaused() const { return recordPaused_; }
+  bool recordingMade() const { return recordingMade_; }
+
  public slots:
   void DataBox_Change(int index);
   void pullDownBut_Click(int index);
@@ -90,6 +118,17 @@ class editCard : public ZDialog {
   void Picture1_OLEDragDrop(const QString& path);
   void FTab1_Click(int tab);
   void Timer2_Timer();
+  void Option1_Click();
+  void Option2_Click();
+  void BtnImport_Click();
+  void BtnDelSnd_Click();
+  void soundBut_Click();
+  void BtnRec_Click();
+  void BtnPauseRec_Click();
+  void BtnStopRec_Click();
+  void BtnPlay_Click();
+  void BtnPause_Click();
+  void BtnStop_Click();
   void ok_but_Click();
   void cancel_but_Click();
   void YesBut_Click() override { ok_but_Click(); }
@@ -100,16 +139,33 @@ class editCard : public ZDialog {
   explicit editCard(QWidget* parent = nullptr);
   void Form_Load();
   void closeEvent(QCloseEvent* e) override;
+  void done(int result) override;
   void mousePressEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void buildControls();
   void applyTextRules(int index, bool typed);
+  void buildSoundPage();
+  // The sound buttons as the editor opens on a card with or without a sound.
+  void ShowSoundButtons();
+  // Ends a running recording; false when its file could not be finished (reported).
+  bool FinishRecording();
+  // The sound step of OK: a recording made here becomes the card's sound.
+  // False when that failed (reported).
+  bool KeepRecording();
+  // Stops the playback and the recording and throws the recording away.
+  void EndSounds();
   bool confirmed_ = false;
   bool pictureLoaded_ = false;
   bool pictureChanged_ = false;
   bool soundFileExists_ = false;
+  // The base name of the card the editor was opened for; its sound goes there.
+  QString soundCardName_;
+  std::unique_ptr<QTemporaryFile> buffer_;
+  bool recording_ = false;
+  bool recordPaused_ = false;
+  bool recordingMade_ = false;
   bool firstFocus_ = false;
   // Each value box's text after its rules last ran.
   std::array<QString, kFieldSlots> shownText_{};

@@ -26,8 +26,6 @@ const QCursor& CursorPicture(Form1::CardCursor c) {
   }
 }
 
-QString CardSoundPath(int card) { return FixPath(M.dbPath + PathSep() + M.cardName[card] + QStringLiteral(".snd")); }
-
 bool ValidCard(int card) { return card >= 1 && card < kCardSlots; }
 
 }  // namespace
@@ -83,7 +81,7 @@ void Form1::box_MouseDown(int card, int, int, double x, double y) {
 
 void Form1::box_MouseMove(int card, int button, int, double x, double y) {
   if (M.arrangementRunning || !ValidCard(card)) return;
-  if (QFile::exists(CardSoundPath(card))) SetCardCursor(card, CardCursor::SoundHand);
+  if (!FindCardSound(card).isEmpty()) SetCardCursor(card, CardCursor::SoundHand);
   CardImage* b = box(card);
   RaiseAmongCards(b);
   if (button != 0) {
@@ -111,8 +109,8 @@ void Form1::box_DblClick(int card) {
 
 void Form1::PlayCardSound(int card) {
   if (card < 0 || card >= kCardSlots) return;
-  const QString path = CardSoundPath(card);
-  if (QFile::exists(path)) platform().playSound(path);
+  const QString path = FindCardSound(card);
+  if (!path.isEmpty()) platform().playSound(path);
 }
 
 }  // namespace zv

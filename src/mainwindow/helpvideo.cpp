@@ -1,6 +1,8 @@
 #include "mainwindow/helpvideo.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "database/dbfiles.h"
 #include "database/settings.h"
@@ -9,14 +11,39 @@
 
 namespace zv {
 
-void HelpVideoButton(const QString& exeName) {
-  const QString program = JoinPath(JoinPath(ProgramFolder(), QStringLiteral("Videos")), exeName);
-  if (platform().startProgram(program, {QStringLiteral("/shc")})) return;
+QString TutorialInstallFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Videos");
+}
+
+QString TutorialArchive() {
+  return JoinPath(JoinPath(ProgramFolder(), QStringLiteral("Videos")), QStringLiteral("Videos.rar"));
+}
+
+QString FindTutorial(const QString& exeName) {
+  for (const QString& folder : {TutorialInstallFolder(), JoinPath(ProgramFolder(), QStringLiteral("Videos"))}) {
+    const QString path = QDir(folder).filePath(exeName);
+    if (QFileInfo(path).isFile()) return QDir::toNativeSeparators(path);
+  }
+  return {};
+}
+
+bool HelpVideoButton(const QString& exeName) {
+  const QString program = FindTutorial(exeName);
+  if (program.isEmpty()) {
+    platform().beep();
+    const MsgAnswer a = platform().messageBox(
+        QStringLiteral("It appears you have not installed the Video Tutorials.\nWould you like to install them now?"),
+        QStringLiteral("Confirm"), MsgIcon::Question, MsgButtons::YesNo);
+    if (a == MsgAnswer::Yes) ShowVideoInstaller();
+    return false;
+  }
+  // The path goes as one argument and /shc as another: blanks in a name
+  // (most of the tutorials have one) cannot split or redirect the command.
+  if (platform().startProgram(program, {QStringLiteral("/shc")})) return true;
   platform().beep();
-  const MsgAnswer a = platform().messageBox(
-      QStringLiteral("It appears you have not installed the Video Tutorials.\nWould you like to install them now?"),
-      QStringLiteral("Confirm"), MsgIcon::Question, MsgButtons::YesNo);
-  if (a == MsgAnswer::Yes) ShowVideoInstaller();
+  platform().messageBox(QStringLiteral("The video tutorial \"%1\" could not be started.").arg(program),
+                        QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+  return false;
 }
 
 }  // namespace zv

@@ -1,13 +1,24 @@
 #pragma once
-// The video button of a window: starts one tutorial program of the program
-// folder's Videos folder and offers to install the tutorials when it is missing.
+// Starting the tutorial programs: the one routine behind every window's video
+// choice (help window, start chooser, new-database wizard).
 #include <QString>
 
 namespace zv {
 
-// Starts "<program folder>/Videos/<exeName>" with the switch /shc without
-// waiting. When it cannot be started: a beep, the question whether to install
-// the tutorials, and on Yes the tutorial installer.
-void HelpVideoButton(const QString& exeName);
+// Where the installer puts the tutorials: the user's own data folder, as the
+// program folder may not be writable.
+QString TutorialInstallFolder();
+// The archive the tutorials are installed from: the program folder's
+// "Videos/Videos.rar".
+QString TutorialArchive();
+// The tutorial program of that file name: the user's installed copy first,
+// then the program folder's "Videos" folder. Empty when neither holds it.
+QString FindTutorial(const QString& exeName);
+
+// Starts a tutorial program with the switch /shc, without waiting, and says
+// whether it started. A missing tutorial: a beep and the question whether to
+// install the tutorials, Yes runs the tutorial installer. A tutorial that is
+// there but cannot be started: a beep and a message naming it.
+bool HelpVideoButton(const QString& exeName);
 
 }  // namespace zv

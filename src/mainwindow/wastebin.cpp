@@ -145,7 +145,9 @@ void Form1::DeleteCard(int card) {
   // Failures are passed over: a card whose file stays comes back with the reload.
   if (!M.cardName[card].isEmpty() && !M.dbPath.isEmpty()) {
     const QString base = FixPath(M.dbPath + PathSep() + M.cardName[card]);
-    for (const char* ext : {".zcd", ".bmp", ".snd"}) QFile::remove(base + QLatin1String(ext));
+    for (const char* ext : {".zcd", ".bmp"}) QFile::remove(base + QLatin1String(ext));
+    const QString sound = FindCardSound(card);
+    if (!sound.isEmpty()) QFile::remove(sound);
   }
   ClearCardData(card);
   LoadAllCards();

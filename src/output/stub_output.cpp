@@ -1,9 +1,7 @@
-// Placeholders until graphs, statistics, reports and printing are built.
+// Placeholders until graphs are built.
 #include "database/module1.h"
 #include "output/output.h"
 namespace zv {
-void ShowReportForm() {}
-void ShowStatistics() {}
 // The graph command refuses an empty database before anything else; the
 // graph wizard itself is still to come.
 void MakeGraph() {

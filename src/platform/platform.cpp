@@ -37,6 +37,15 @@ class ConsolePlatform : public Platform {
   QString currentPrinter() override { return {}; }
   void setCurrentPrinter(const QString&) override {}
   QString printJobFile() override { return {}; }
+  QString startRecording(const QString&) override { return QStringLiteral("No sound can be recorded here."); }
+  void pauseRecording() override {}
+  void resumeRecording() override {}
+  QString stopRecording() override { return {}; }
+  QString startPlayback(const QString&, std::function<void(const QString&)>) override {
+    return QStringLiteral("No sound can be played here.");
+  }
+  void pausePlayback() override {}
+  void stopPlayback() override {}
 
  private:
   QRandomGenerator gen_{1};

@@ -38,6 +38,20 @@ class QtPlatform : public Platform {
   void setCurrentPrinter(const QString& name) override;
   QString printJobFile() override { return {}; }
 
+  // qt_recorder.cpp
+  QString startRecording(const QString& wavPath) override;
+  void pauseRecording() override;
+  void resumeRecording() override;
+  QString stopRecording() override;
+  QString startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) override;
+  void pausePlayback() override;
+  void stopPlayback() override;
+
+  // How the card sound (playSound) and the playback of a recording stand.
+  enum class SoundState { Idle, Playing, Paused, Ended, Failed };
+  static SoundState cardSoundState();
+  static SoundState playbackState();
+
  private:
   QRandomGenerator gen_{1};
   // The printer chosen in the program; asked of the system only when first needed

@@ -12,16 +12,33 @@
 
 namespace zv {
 
+namespace {
+
+// Made on first use and owned by the application object, so it goes when the
+// application does.
+QPointer<QMediaPlayer> g_cardPlayer;
+
+}  // namespace
+
 void QtPlatform::playSound(const QString& wavPath) {
-  // Owned by the application object, so it goes when the application does.
-  static QPointer<QMediaPlayer> player;
-  if (!player) {
-    player = new QMediaPlayer(QCoreApplication::instance());
-    player->setAudioOutput(new QAudioOutput(player));
+  if (!g_cardPlayer) {
+    g_cardPlayer = new QMediaPlayer(QCoreApplication::instance());
+    g_cardPlayer->setAudioOutput(new QAudioOutput(g_cardPlayer));
   }
-  player->stop();
-  player->setSource(QUrl::fromLocalFile(wavPath));
-  player->play();
+  g_cardPlayer->stop();
+  g_cardPlayer->setSource(QUrl::fromLocalFile(wavPath));
+  g_cardPlayer->play();
+}
+
+QtPlatform::SoundState QtPlatform::cardSoundState() {
+  if (!g_cardPlayer) return SoundState::Idle;
+  if (g_cardPlayer->error() != QMediaPlayer::NoError) return SoundState::Failed;
+  if (g_cardPlayer->mediaStatus() == QMediaPlayer::EndOfMedia) return SoundState::Ended;
+  switch (g_cardPlayer->playbackState()) {
+    case QMediaPlayer::PlayingState: return SoundState::Playing;
+    case QMediaPlayer::PausedState: return SoundState::Paused;
+    default: return SoundState::Idle;
+  }
 }
 
 }  // namespace zv

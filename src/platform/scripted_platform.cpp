@@ -1,6 +1,9 @@
 #include "platform/scripted_platform.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include "platform/wavfile.h"
 
 namespace zv {
 
@@ -56,7 +59,7 @@ QString ScriptedPlatform::browseForFolder(const QString& title, const QString& p
 
 bool ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments) {
   started.append(QStringList{program} + arguments);
-  return QFileInfo(program).isFile();
+  return QFileInfo(program).isFile() && !unstartable.contains(program);
 }
 
 }  // namespace zv
@@ -88,6 +91,40 @@ QString ScriptedPlatform::printJobFile() {
   const QString path = printFolder + QStringLiteral("/job-%1.pdf").arg(printJobs.size() + 1);
   printJobs.append(path);
   return path;
+}
+
+QString ScriptedPlatform::startRecording(const QString& wavPath) {
+  recorderCalls.append(QStringLiteral("record ") + wavPath);
+  if (!recordRefusal.isEmpty()) return recordRefusal;
+  WavWriter w;  // an empty recording until it stops
+  if (!w.open(wavPath, WavFormat{}) || !w.finish()) return w.errorString();
+  recordingPath = wavPath;
+  return {};
+}
+
+QString ScriptedPlatform::stopRecording() {
+  recorderCalls.append(QStringLiteral("stop recording"));
+  if (recordingPath.isEmpty()) return {};
+  const QString path = recordingPath;
+  recordingPath.clear();
+  if (!stopFailure.isEmpty()) return stopFailure;
+  QByteArray bytes = recordedSound;
+  if (bytes.isEmpty()) {
+    WavWriter w;
+    const QByteArray samples(2205 * 2, '\x10');  // a tenth of a second
+    if (!w.open(path, WavFormat{}) || !w.write(samples.constData(), samples.size()) || !w.finish())
+      return w.errorString();
+    return {};
+  }
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) return f.errorString();
+  return {};
+}
+
+QString ScriptedPlatform::startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) {
+  recorderCalls.append(QStringLiteral("play ") + wavPath);
+  playbackFailed = std::move(failed);
+  return playbackRefusal;
 }
 
 }  // namespace zv

@@ -59,6 +59,25 @@ class ScriptedPlatform : public Platform {
   QString printFolder;
   QStringList printJobs;
 
+  // ---- recording and playing back ----
+  // Each call in order: "record <path>", "pause recording", "resume recording",
+  // "stop recording", "play <path>", "pause playback", "stop playback".
+  QString startRecording(const QString& wavPath) override;
+  void pauseRecording() override { recorderCalls.append(QStringLiteral("pause recording")); }
+  void resumeRecording() override { recorderCalls.append(QStringLiteral("resume recording")); }
+  // Writes `recordedSound` into the file being recorded.
+  QString stopRecording() override;
+  QString startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) override;
+  void pausePlayback() override { recorderCalls.append(QStringLiteral("pause playback")); }
+  void stopPlayback() override { recorderCalls.append(QStringLiteral("stop playback")); }
+  QStringList recorderCalls;
+  QString recordRefusal;    // when set, recording cannot start, for this reason
+  QString stopFailure;      // when set, stopping the recording fails, for this reason
+  QString playbackRefusal;  // when set, playing back cannot start, for this reason
+  QByteArray recordedSound; // what a recording holds; a short WAV unless set
+  QString recordingPath;    // the file being recorded, empty when none
+  std::function<void(const QString&)> playbackFailed;  // the handler of the last playback
+
   // Answers of the folder picker in order (empty: none chosen), and what it was asked.
   std::deque<QString> folderAnswers;
   QStringList folderPrompts;
@@ -70,6 +89,8 @@ class ScriptedPlatform : public Platform {
   // Each started program followed by its arguments.
   QList<QStringList> started;
   QStringList opened;
+  // Programs that exist but fail to start.
+  QStringList unstartable;
 
   // What was shown, in order.
   QList<ShownMessage> messages;

@@ -1,8 +1,5 @@
-// Placeholders until the teacher options, help and clues are built.
+// Placeholders until the teacher options are built.
 #include "teacher/teacher.h"
 namespace zv {
-void ShowHelp() {}
 void ShowTeacherOptions() {}
-void ShowVideoInstaller() {}
-void ShowClues() {}
 }  // namespace zv

@@ -15,10 +15,10 @@ class CardHandlingTest : public MenusTest {
   void SetUp() override {
     MenusTest::SetUp();
     PutCards({"Tiger", "Rex", "Henrietta"});
-    // Card 1 has a sound, the others have none.
+    // Card 1 has a sound (named in capitals, as from Windows), the others have none.
     zvtest::WriteBytes(SoundOf(1), "RIFF");
   }
-  QString SoundOf(int card) { return tempPath() + "/" + M().cardName[card] + ".snd"; }
+  QString SoundOf(int card) { return tempPath() + "/" + M().cardName[card] + ".SND"; }
 
   // A drag by (dx, dy) pixels, reported as the image reports it: the mouse
   // position inside the image that moves.

@@ -215,11 +215,12 @@ TEST_F(WizardTest, HelpButtonAndMenus) {
     EXPECT_EQ(sp->countMessages(QStringLiteral("It appears you have not installed the Video Tutorials.\n"
                                                "Would you like to install them now?")),
               1);
+    EXPECT_TRUE(sp->started.isEmpty());
+    WriteBytes(ProgramFolder() + QStringLiteral("/Videos/Newdb.exe"), "program");
+    w->mnuFVid->trigger();
     ASSERT_EQ(sp->started.size(), 1);
     EXPECT_EQ(QFileInfo(sp->started[0][0]).fileName(), QStringLiteral("Newdb.exe"));
     EXPECT_EQ(sp->started[0][1], QStringLiteral("/shc"));
-    w->mnuFVid->trigger();
-    EXPECT_EQ(sp->started.size(), 2);
     w->mnuFHelp->trigger();
     EXPECT_EQ(sp->countMessages(QStringLiteral("User Guide not found! Please Re-install Zorvane.")), 1);
     EXPECT_TRUE(sp->opened.isEmpty());

@@ -96,9 +96,9 @@ TEST_F(OpeningCommandsTest, VideoOptionStartsTheTutorialOrOffersToInstallIt) {
     WriteBytes(ProgramFolder() + QStringLiteral("/Videos/Oview.exe"), "program");
     Click(c->BtnOK);
     EXPECT_EQ(sp->messages.size(), 1);
-    ASSERT_EQ(sp->started.size(), 2);
-    EXPECT_EQ(sp->started[1].mid(1), QStringList{QStringLiteral("/shc")});
-    EXPECT_TRUE(QFileInfo(sp->started[1][0]).fileName() == QStringLiteral("Oview.exe"));
+    ASSERT_EQ(sp->started.size(), 1);
+    EXPECT_EQ(sp->started[0].mid(1), QStringList{QStringLiteral("/shc")});
+    EXPECT_TRUE(QFileInfo(sp->started[0][0]).fileName() == QStringLiteral("Oview.exe"));
     EXPECT_TRUE(c->isVisible());
     // A double click on another option afterwards acts on that option.
     QTest::mouseDClick(c->Option2, Qt::LeftButton);

@@ -163,12 +163,13 @@ TEST_F(WasteBinTest, YesDeletesTheCardsThreeFilesAndScattersTheRest) {
   form->txtDelRandomCard = "1";
   form->ShowDeleteBin();
   sp->messages.clear();
-  // Card 1 has a picture and a sound; all three go.
+  // Card 1 has a picture and a sound (named in capitals, as from Windows); all three go.
+  ASSERT_TRUE(QFile::rename(folder + "/CATSKXQA.snd", folder + "/CATSKXQA.SND"));
   CentreAt(1, BinCentre().x(), BinCentre().y());
   const QPointF before1(form->box(1)->left(), form->box(1)->top());
   const QPointF before2(form->box(2)->left(), form->box(2)->top());
   ASSERT_TRUE(DropWithAnswer(1, true));
-  for (const char* ext : {".zcd", ".bmp", ".snd"}) EXPECT_FALSE(QFile::exists(folder + "/CATSKXQA" + ext)) << ext;
+  for (const char* ext : {".zcd", ".bmp", ".SND"}) EXPECT_FALSE(QFile::exists(folder + "/CATSKXQA" + ext)) << ext;
   EXPECT_TRUE(QFile::exists(folder + "/DOGPWLMZ.zcd"));
   EXPECT_TRUE(QFile::exists(folder + "/HENBTRYU.bmp"));
   EXPECT_EQ(M().numCards, 2);

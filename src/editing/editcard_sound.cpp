@@ -1,0 +1,281 @@
+// The card editor's sound page: a ready-made WAV file copied to the card's
+// sound file, or a recording made with the microphone that OK keeps as the
+// card's sound. A card's sound is the file "<NAME>.snd" in the database folder.
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryFile>
+
+#include "database/dbfiles.h"
+#include "database/textutil.h"
+#include "editing/editcard.h"
+#include "mainwindow/form1.h"
+#include "platform/platform.h"
+#include "platform/wavfile.h"
+
+namespace zv {
+
+namespace {
+
+int Px(int twips) { return (twips + 7) / 15; }
+QRect Twips(int left, int top, int width, int height) { return {Px(left), Px(top), Px(width), Px(height)}; }
+
+// Copies a sound to a card's sound file. The file is written under another
+// name and then put in place, so a copy that fails leaves the old sound.
+bool CopySound(const QString& from, const QString& to, QString* error) {
+  QByteArray bytes;
+  if (!ReadFileWhole(from, &bytes, error)) return false;
+  return WriteFileWhole(to, bytes, error);
+}
+
+}  // namespace
+
+void editCard::buildSoundPage() {
+  QFont font(QStringLiteral("Arial"), 9);
+  font.setBold(false);  // set, so the bold of the frame's title is not passed on
+  QFont bold = font;
+  bold.setBold(true);
+  Cover->setFont(font);
+
+  soundFrame = new QGroupBox(QStringLiteral("Sound"), Cover);
+  soundFrame->setFont(bold);
+  soundFrame->setGeometry(Twips(240, 120, 7950, 3720));
+
+  Option1 = new QRadioButton(QStringLiteral("Add Pre-Recorded Sound"), soundFrame);
+  Option2 = new QRadioButton(QStringLiteral("Record Your Own Sound"), soundFrame);
+  Option1->setGeometry(Twips(240, 360, 3600, 360));
+  Option2->setGeometry(Twips(4050, 360, 3660, 360));
+  Option1->setChecked(true);
+
+  F1 = new QGroupBox(soundFrame);
+  F1->setGeometry(Twips(240, 840, 3600, 2640));
+  F2 = new QGroupBox(soundFrame);
+  F2->setGeometry(Twips(4050, 840, 3660, 2640));
+
+  auto button = [&](QGroupBox* frame, const char* caption, const char* tip, QRect place) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), frame);
+    b->setFont(font);
+    b->setGeometry(place);
+    b->setToolTip(QString::fromLatin1(tip));
+    b->setAutoDefault(false);  // Enter keeps confirming the card
+    return b;
+  };
+  BtnImport = button(F1, "Add Sound...", "Add Sound", Twips(360, 360, 2880, 555));
+  BtnDelSnd = button(F1, "Remove Sound", "Remove Sound", Twips(360, 1080, 2880, 555));
+  soundBut = button(F1, "Play Sound", "Play Sound", Twips(360, 1800, 2880, 555));
+  BtnRec = button(F2, "Record", "Record Sound", Twips(180, 360, 1620, 555));
+  BtnPauseRec = button(F2, "Pause Recording", "Pause Recording", Twips(180, 1080, 1620, 555));
+  BtnStopRec = button(F2, "Stop Recording", "Stop Recording", Twips(180, 1800, 1620, 555));
+  BtnPlay = button(F2, "Play", "Play Back Sound", Twips(1860, 360, 1620, 555));
+  BtnPause = button(F2, "Pause ", "Pause", Twips(1860, 1080, 1620, 555));
+  BtnStop = button(F2, "Stop", "Stop", Twips(1860, 1800, 1620, 555));
+
+  // The recording source starts disabled.
+  F2->setEnabled(false);
+  for (QPushButton* b : {BtnRec, BtnPauseRec, BtnStopRec, BtnPlay, BtnPause, BtnStop}) b->setEnabled(false);
+
+  connect(Option1, &QRadioButton::toggled, this, [this](bool on) { if (on) Option1_Click(); });
+  connect(Option2, &QRadioButton::toggled, this, [this](bool on) { if (on) Option2_Click(); });
+  connect(BtnImport, &QPushButton::clicked, this, &editCard::BtnImport_Click);
+  connect(BtnDelSnd, &QPushButton::clicked, this, &editCard::BtnDelSnd_Click);
+  connect(soundBut, &QPushButton::clicked, this, &editCard::soundBut_Click);
+  connect(BtnRec, &QPushButton::clicked, this, &editCard::BtnRec_Click);
+  connect(BtnPauseRec, &QPushButton::clicked, this, &editCard::BtnPauseRec_Click);
+  connect(BtnStopRec, &QPushButton::clicked, this, &editCard::BtnStopRec_Click);
+  connect(BtnPlay, &QPushButton::clicked, this, &editCard::BtnPlay_Click);
+  connect(BtnPause, &QPushButton::clicked, this, &editCard::BtnPause_Click);
+  connect(BtnStop, &QPushButton::clicked, this, &editCard::BtnStop_Click);
+}
+
+QString editCard::recordingBuffer() const { return buffer_ ? buffer_->fileName() : QString(); }
+
+void editCard::ShowSoundButtons() {
+  BtnImport->setEnabled(true);
+  BtnDelSnd->setEnabled(soundFileExists_);
+  soundBut->setEnabled(soundFileExists_);
+}
+
+// ---------------------------------------------------------------- the source
+
+void editCard::Option1_Click() {
+  // A recording still running is ended here, since its buttons go.
+  if (recording_) FinishRecording();
+  platform().stopPlayback();
+  F2->setEnabled(false);
+  for (QPushButton* b : {BtnRec, BtnPauseRec, BtnStopRec, BtnPlay, BtnPause, BtnStop}) b->setEnabled(false);
+  F1->setEnabled(true);
+  BtnImport->setEnabled(true);
+  BtnDelSnd->setEnabled(false);
+  soundBut->setEnabled(false);
+}
+
+void editCard::Option2_Click() {
+  F1->setEnabled(false);
+  BtnImport->setEnabled(false);
+  BtnDelSnd->setEnabled(false);
+  soundBut->setEnabled(false);
+  F2->setEnabled(true);
+  BtnRec->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- a ready-made sound
+
+void editCard::BtnImport_Click() {
+  OpenFileRequest request;
+  request.title = QStringLiteral("Add Sound");
+  request.filter = QStringLiteral("Sound Files (*.wav)");
+  const QString chosen = platform().chooseOpenFile(request);
+  if (chosen.isEmpty()) return;  // cancelled: nothing changes
+  // The filter can be passed by typing a name: only a WAV file is taken.
+  if (!IsRiffWave(chosen)) {
+    ReportError(QStringLiteral("\"%1\" is not a WAV sound file, so it cannot be the card's sound.")
+                    .arg(QDir::toNativeSeparators(chosen)));
+    return;
+  }
+  const QString target = CardSoundTarget(soundCardName_);
+  if (target.isEmpty()) return;  // no database or no card name: there is nowhere to put it
+  QString error;
+  if (!CopySound(chosen, target, &error)) {
+    ReportError(error);  // the old sound, if any, stays
+    return;
+  }
+  soundFileExists_ = true;
+  soundBut->setEnabled(true);
+  BtnDelSnd->setEnabled(true);
+}
+
+void editCard::BtnDelSnd_Click() {
+  platform().beep();
+  if (platform().messageBox(QStringLiteral("Are you sure you want to remove sound?"), QStringLiteral("Confirm"),
+                            MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+    return;
+  const QString sound = FindCardSound(soundCardName_);
+  // A sound already gone counts as removed.
+  if (!sound.isEmpty()) {
+    QFile file(sound);
+    if (!file.remove()) {
+      ReportError(QStringLiteral("Cannot remove \"%1\": %2").arg(QDir::toNativeSeparators(sound), file.errorString()));
+      return;
+    }
+  }
+  soundFileExists_ = false;
+  soundBut->setEnabled(false);
+  BtnDelSnd->setEnabled(false);
+  platform().beep();
+  platform().messageBox(QStringLiteral("Sound file removed."), QStringLiteral("Information"), MsgIcon::Information,
+                        MsgButtons::Ok);
+}
+
+void editCard::soundBut_Click() { Form1::instance()->PlayCardSound(M.currentCard); }
+
+// ---------------------------------------------------------------- recording
+
+void editCard::BtnRec_Click() {
+  platform().stopPlayback();
+  if (recording_) {
+    platform().stopRecording();
+    recording_ = false;
+  }
+  // A new recording replaces the one before.
+  buffer_.reset();
+  recordingMade_ = false;
+  recordPaused_ = false;
+  for (QPushButton* b : {BtnPauseRec, BtnStopRec, BtnPlay, BtnPause, BtnStop}) b->setEnabled(false);
+
+  // The buffer is a file of this user's own (only they may read it), with a name no one else uses.
+  auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/zorvane-recording-XXXXXX.wav"));
+  if (!file->open()) {
+    ReportError(QStringLiteral("No room for a recording could be made: %1").arg(file->errorString()));
+    return;
+  }
+  file->close();
+  const QString why = platform().startRecording(file->fileName());
+  if (!why.isEmpty()) {
+    ReportError(why);
+    return;
+  }
+  buffer_ = std::move(file);
+  recording_ = true;
+  BtnPauseRec->setEnabled(true);
+  BtnStopRec->setEnabled(true);
+}
+
+void editCard::BtnPauseRec_Click() {
+  if (!recording_) return;
+  // A second press goes on with the recording.
+  if (recordPaused_)
+    platform().resumeRecording();
+  else
+    platform().pauseRecording();
+  recordPaused_ = !recordPaused_;
+}
+
+bool editCard::FinishRecording() {
+  if (!recording_) return true;
+  const QString why = platform().stopRecording();
+  recording_ = false;
+  recordPaused_ = false;
+  BtnPauseRec->setEnabled(false);
+  BtnStopRec->setEnabled(false);
+  if (!why.isEmpty()) {
+    buffer_.reset();
+    recordingMade_ = false;
+    ReportError(why);
+    return false;
+  }
+  recordingMade_ = true;
+  return true;
+}
+
+void editCard::BtnStopRec_Click() {
+  if (!recording_) return;
+  if (!FinishRecording()) return;
+  // The file is complete now: it may be played back.
+  BtnPlay->setEnabled(true);
+  BtnPause->setEnabled(true);
+  BtnStop->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- playing back
+
+void editCard::BtnPlay_Click() {
+  if (recording_ || !recordingMade_ || !buffer_) return;
+  QPointer<editCard> self(this);
+  const QString why = platform().startPlayback(buffer_->fileName(), [self](const QString& failure) {
+    if (self) ReportError(failure);
+  });
+  if (!why.isEmpty()) ReportError(why);
+}
+
+void editCard::BtnPause_Click() { platform().pausePlayback(); }
+
+void editCard::BtnStop_Click() { platform().stopPlayback(); }
+
+// ---------------------------------------------------------------- OK and closing
+
+bool editCard::KeepRecording() {
+  if (!Option2->isChecked()) return true;
+  if (recording_ && !FinishRecording()) return false;
+  // Only a recording made in this editor is kept; without one the card keeps its sound.
+  if (!recordingMade_ || !buffer_) return true;
+  platform().stopPlayback();
+  const QString target = CardSoundTarget(soundCardName_);
+  if (target.isEmpty()) return true;
+  QString error;
+  if (!CopySound(buffer_->fileName(), target, &error)) {
+    ReportError(error);
+    return false;
+  }
+  return true;
+}
+
+void editCard::EndSounds() {
+  if (recording_ || buffer_) platform().stopPlayback();
+  if (recording_) platform().stopRecording();
+  recording_ = false;
+  recordPaused_ = false;
+  recordingMade_ = false;
+  buffer_.reset();  // deletes the buffer file
+}
+
+}  // namespace zv

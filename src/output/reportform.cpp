@@ -1,0 +1,347 @@
+// The report window: the mail-merge report and the jotter with its notes files.
+#include "output/reportform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTabBar>
+
+#include "database/module1.h"
+#include "database/settings.h"
+#include "database/textutil.h"
+#include "mainwindow/form1.h"
+#include "output/output.h"
+#include "output/textprint.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+QPointer<reportForm> g_reportForm;
+
+const char kQuestions[] = "Questions.txt";
+const char kQa[] = "Qa.txt";
+const char kAnswers[] = "Answers.txt";
+
+void Information(const char* text) {
+  platform().beep();
+  platform().messageBox(QString::fromLatin1(text), QStringLiteral("Information"), MsgIcon::Information,
+                        MsgButtons::Ok);
+}
+
+// Characters Windows-1252 cannot hold are taken out of a box, with a beep.
+void KeepCp1252(QPlainTextEdit* box) {
+  const QString text = box->toPlainText();
+  if (FitsCp1252(text)) return;
+  const int caret = box->textCursor().position();
+  QString kept;
+  int removedBeforeCaret = 0;
+  for (int k = 0; k < text.size(); ++k) {
+    int len = 1;
+    if (text[k].isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate()) len = 2;
+    const QString piece = text.mid(k, len);
+    if (FitsCp1252(piece))
+      kept += piece;
+    else if (k < caret)
+      removedBeforeCaret += len;
+    k += len - 1;
+  }
+  box->setPlainText(kept);
+  QTextCursor c = box->textCursor();
+  c.setPosition(std::clamp(caret - removedBeforeCaret, 0, int(kept.size())));
+  box->setTextCursor(c);
+  platform().beep();
+}
+}  // namespace
+
+QString MergeReport(const QString& templateText) {
+  const int n = std::min(M.numCards, kCardSlots - 1);
+  const int fields = std::clamp(M.numFields, 0, kFieldSlots - 1);
+  QStringList tokens;
+  for (int f = 1; f <= fields; ++f)
+    tokens << QStringLiteral("<<") + M.fieldName[f] + QStringLiteral(">>");
+  QString report;
+  for (int c = 1; c <= n; ++c) {
+    QString block;
+    int p = 0;
+    while (p < templateText.size()) {
+      int hit = 0;
+      for (int f = 1; f <= fields && !hit; ++f)
+        if (QStringView(templateText).mid(p).startsWith(tokens[f - 1])) hit = f;
+      if (hit) {
+        block += M.cardData[c][hit];
+        p += int(tokens[hit - 1].size());
+      } else {
+        block += templateText[p];
+        ++p;
+      }
+    }
+    report += block + QStringLiteral(" \r\n");
+  }
+  return report;
+}
+
+reportForm* reportForm::existing() { return g_reportForm.data(); }
+
+reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
+  setWindowTitle(QStringLiteral("Reports"));
+  setFixedSize(560, 470);
+  setMouseTracking(true);
+  TTP1 = new HoverTip(this);
+
+  repTab = new QTabWidget(this);
+  repTab->setGeometry(8, 8, 544, 396);
+  repTab->tabBar()->setMouseTracking(true);
+  repTab->tabBar()->installEventFilter(this);
+
+  auto* designPage = new QWidget;
+  fieldCombo = new QComboBox(designPage);
+  fieldCombo->setGeometry(12, 12, 220, 28);
+  insertBut = new QPushButton(QStringLiteral("Insert"), designPage);
+  insertBut->setGeometry(242, 10, 90, 32);
+  insertBut->setAutoDefault(false);
+  design = new QPlainTextEdit(designPage);
+  design->setGeometry(12, 52, 505, 302);
+  design->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  repTab->addTab(designPage, QStringLiteral("Design Report"));
+
+  auto* viewPage = new QWidget;
+  reportLabel = new QLabel(QStringLiteral("Report:"), viewPage);
+  reportLabel->setGeometry(12, 8, 200, 20);
+  RepBox = new QPlainTextEdit(viewPage);
+  RepBox->setGeometry(12, 30, 505, 270);
+  RepBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  PrintCommand = new PictureButton(viewPage);
+  PrintCommand->setPicture(QIcon(QStringLiteral(":/report/print.svg")));
+  PrintCommand->setGeometry(12, 308, 48, 44);
+  PrintCommand->setAccessibleName(QStringLiteral("Print Report"));
+  copyBut = new PictureButton(viewPage);
+  copyBut->setPicture(QIcon(QStringLiteral(":/report/copy.svg")));
+  copyBut->setGeometry(68, 308, 48, 44);
+  copyBut->setAccessibleName(QStringLiteral("Copy Report"));
+  repTab->addTab(viewPage, QStringLiteral("View Report"));
+
+  auto* jotterPage = new QWidget;
+  jotterLabel = new QLabel(QStringLiteral("Questions / Comments:"), jotterPage);
+  jotterLabel->setGeometry(12, 8, 300, 20);
+  RTF1 = new QPlainTextEdit(jotterPage);
+  RTF1->setGeometry(12, 30, 505, 270);
+  RTF1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  BtnSave = new PictureButton(jotterPage);
+  BtnSave->setPicture(QIcon(QStringLiteral(":/report/save.svg")));
+  BtnSave->setGeometry(12, 308, 48, 44);
+  BtnSave->setAccessibleName(QStringLiteral("Save Questions"));
+  BtnPrt = new PictureButton(jotterPage);
+  BtnPrt->setPicture(QIcon(QStringLiteral(":/report/view.svg")));
+  BtnPrt->setGeometry(68, 308, 48, 44);
+  BtnPrt->setAccessibleName(QStringLiteral("View Questions"));
+  repTab->addTab(jotterPage, QStringLiteral("Jotter"));
+  for (QWidget* page : {designPage, viewPage, jotterPage}) {
+    page->setMouseTracking(true);
+    page->installEventFilter(this);
+  }
+
+  YesBut = new QPushButton(QStringLiteral("OK"), this);
+  YesBut->setGeometry(170, 414, 100, 44);
+  NoBut = new QPushButton(QStringLiteral("Cancel"), this);
+  NoBut->setGeometry(290, 414, 100, 44);
+  NoBut->setAutoDefault(false);
+  setOkCancel(YesBut, NoBut);
+
+  const std::pair<PictureButton*, const char*> tips[] = {{BtnSave, "Save Questions"},
+                                                          {BtnPrt, "View Questions"},
+                                                          {copyBut, "Copy Report"},
+                                                          {PrintCommand, "Print Report"}};
+  for (const auto& [button, tip] : tips) {
+    button->setMouseTracking(true);
+    const QString text = QString::fromLatin1(tip);
+    connect(button, &PictureButton::mouseMoved, this, [this, text] { TTP1->show(text); });
+  }
+
+  connect(insertBut, &QPushButton::clicked, this, &reportForm::insertBut_Click);
+  connect(repTab, &QTabWidget::currentChanged, this, &reportForm::repTab_Click);
+  connect(RepBox, &QPlainTextEdit::textChanged, this, &reportForm::RepBox_Change);
+  connect(copyBut, &QAbstractButton::clicked, this, &reportForm::copyBut_Click);
+  connect(PrintCommand, &QAbstractButton::clicked, this, &reportForm::PrintCommand_Click);
+  connect(BtnSave, &QAbstractButton::clicked, this, &reportForm::BtnSave_Click);
+  connect(BtnPrt, &QAbstractButton::clicked, this, &reportForm::BtnPrt_Click);
+  connect(RTF1, &QPlainTextEdit::textChanged, this, &reportForm::RTF1_Change);
+
+  Form_Load();
+}
+
+// Empty without an open database, so nothing is read or written elsewhere.
+QString reportForm::notesPath(const char* name) const {
+  if (M.dbPath.isEmpty()) return QString();
+  return QDir(M.dbPath).filePath(QString::fromLatin1(name));
+}
+
+void reportForm::Form_Load() {
+  // The jotter: "Questions.txt" without its one final CR LF; a missing file is
+  // created empty, one that cannot be read leaves the jotter empty.
+  const QString questions = notesPath(kQuestions);
+  QByteArray bytes;
+  if (questions.isEmpty())
+    bytes.clear();
+  else if (!QFileInfo::exists(questions))
+    WriteFileWhole(questions, QByteArray(), nullptr);
+  else if (!ReadFileWhole(questions, &bytes, nullptr))
+    bytes.clear();
+  if (bytes.endsWith("\r\n")) bytes.chop(2);
+  QString jotter = FromCp1252(bytes);
+  jotter.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  jotter.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  RTF1->setPlainText(jotter);
+
+  TxtDate = QLocale().toString(platform().now().date(), QLocale::ShortFormat);
+  readLocks();
+}
+
+void reportForm::readLocks() {
+  NP1 = ini::Read(ini::NotePadOpt1);
+  NP2 = ini::Read(ini::NotePadOpt2);
+  NP3 = ini::Read(ini::NotePadOpt3);
+  NP4 = ini::Read(ini::ReportOpt);
+  const QString on = QStringLiteral("1");
+  BtnPrt->setEnabled(NP1 != on);
+  BtnSave->setEnabled(NP2 != on);
+  RTF1->setReadOnly(NP2 == on);
+  PrintCommand->setEnabled(NP4 != on);
+}
+
+// ------------------------------------------------------------ the report
+
+void reportForm::insertBut_Click() {
+  const QString name = fieldCombo->currentText();
+  QTextCursor c = design->textCursor();
+  const int s = c.selectionStart();  // a selection stays, behind the placeholder
+  c.clearSelection();
+  c.setPosition(s);
+  c.insertText(QStringLiteral("<<") + name + QStringLiteral(">>"));
+  c.setPosition(s + int(name.size()) + 4);
+  design->setTextCursor(c);
+  design->setFocus();
+}
+
+void reportForm::repTab_Click(int index) {
+  if (index == 1) BuildReport();
+}
+
+void reportForm::BuildReport() {
+  QString report = MergeReport(design->toPlainText());
+  report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  RepBox->setPlainText(report);
+}
+
+void reportForm::RepBox_Change() { copyBut->setEnabled(!RepBox->toPlainText().isEmpty()); }
+
+void reportForm::copyBut_Click() {
+  const QString text = RepBox->toPlainText();
+  if (text == QLatin1String(" ")) {
+    platform().beep();
+    platform().messageBox(QStringLiteral("You have nothing to copy"), QStringLiteral("Error"),
+                          MsgIcon::Critical, MsgButtons::Ok);
+    return;
+  }
+  platform().clearClipboard();
+  if (!platform().setClipboardText(WithCrLf(text))) {
+    ReportError(QStringLiteral("The clipboard did not take the report. Please try again."));
+    return;
+  }
+  Information("Information has been copied into Clipboard.");
+}
+
+void reportForm::PrintCommand_Click() {
+  const QString header = QStringLiteral("[Report generated by Zorvane on ") + TxtDate + QLatin1Char(']');
+  RepBox->setPlainText(QLatin1Char('\n') + header + QLatin1Char('\n') + QString(45, QLatin1Char('=')) +
+                       QLatin1Char('\n') + RepBox->toPlainText());
+  printText = WithCrLf(RepBox->toPlainText());
+  PrintNotes();
+}
+
+// ------------------------------------------------------------ the jotter
+
+void reportForm::RTF1_Change() { KeepCp1252(RTF1); }
+
+void reportForm::BtnSave_Click() {
+  const QString jotter = RTF1->toPlainText();
+  if (jotter.isEmpty()) {
+    platform().messageBox(QStringLiteral("You have nothing to save"), QStringLiteral("Error"),
+                          MsgIcon::Critical, MsgButtons::Ok);
+    return;
+  }
+  const QString text = WithCrLf(jotter) + QStringLiteral("\r\n");
+  QString error;
+  if (!WriteFileWhole(notesPath(kQuestions), ToCp1252(text), &error)) {
+    ReportError(error);
+    return;
+  }
+  const QString rule(20, QLatin1Char('='));
+  const QString qa = rule + QStringLiteral("\r\nZorvane Jotter\r\n") + rule + QStringLiteral("\r\n\r\n") + text;
+  if (!WriteFileWhole(notesPath(kQa), ToCp1252(qa), &error)) {
+    ReportError(error);
+    return;
+  }
+  Information("Your notes have been saved in your Database.");
+}
+
+void reportForm::BtnPrt_Click() {
+  const QString qa = notesPath(kQa);
+  if (!qa.isEmpty() && QFileInfo(qa).isFile()) {
+    platform().shellOpen(qa);
+    return;
+  }
+  platform().beep();
+  platform().messageBox(QStringLiteral("Please re-save your work first and then try again."),
+                        QStringLiteral("Warning"), MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+// ------------------------------------------------------------ closing
+
+// OK writes "Answers.txt" (a line end alone: no answers box is offered); when
+// it cannot be written the window stays open.
+void reportForm::YesBut_Click() {
+  M.dialogResult = QStringLiteral("OK");
+  if (anim_) anim_->stop();
+  QString error;
+  if (!WriteFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n"), &error)) {
+    ReportError(error);
+    return;
+  }
+  hide();
+}
+
+// The tip comes down when the mouse moves over the window or the tab row.
+bool reportForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove) TTP1->hide();
+  return ZDialog::eventFilter(watched, event);
+}
+
+void reportForm::mouseMoveEvent(QMouseEvent* e) {
+  TTP1->hide();
+  ZDialog::mouseMoveEvent(e);
+}
+
+// Esc cancels, as the Cancel button does.
+void reportForm::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    NoBut_Click();
+    return;
+  }
+  ZDialog::keyPressEvent(e);
+}
+
+void ShowReportForm() {
+  if (g_reportForm) delete g_reportForm.data();
+  auto* form = new reportForm(Form1::existing());
+  g_reportForm = form;
+  for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) form->fieldCombo->addItem(M.fieldName[f]);
+  form->fieldCombo->setCurrentIndex(0);
+  form->ModalDialog();
+  delete form;
+}
+
+}  // namespace zv

@@ -1,0 +1,81 @@
+#pragma once
+// The report window "Reports": a template merged with every card ("Design
+// Report", "View Report") and the jotter of questions kept with the database
+// ("Jotter", saved as "Questions.txt" and "Qa.txt"). Loaded afresh at each
+// opening and unloaded by OK, Cancel or its close box.
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "controls/hovertip.h"
+#include "controls/okcancel.h"
+#include "output/output.h"
+#include "controls/picturebutton.h"
+
+namespace zv {
+
+class reportForm : public ZDialog {
+  Q_OBJECT
+ public:
+  static reportForm* existing();
+
+  QTabWidget* repTab = nullptr;
+  // "Design Report"
+  QPlainTextEdit* design = nullptr;
+  QComboBox* fieldCombo = nullptr;
+  QPushButton* insertBut = nullptr;
+  // "View Report"
+  QLabel* reportLabel = nullptr;
+  QPlainTextEdit* RepBox = nullptr;
+  PictureButton* PrintCommand = nullptr;
+  PictureButton* copyBut = nullptr;
+  // "Jotter"
+  QLabel* jotterLabel = nullptr;
+  QPlainTextEdit* RTF1 = nullptr;
+  PictureButton* BtnSave = nullptr;
+  PictureButton* BtnPrt = nullptr;
+
+  QPushButton* YesBut = nullptr;
+  QPushButton* NoBut = nullptr;
+  HoverTip* TTP1 = nullptr;
+  QString TxtDate;
+  // The teacher's locks as read: [NotePad] Opt1..Opt3, [Report] Opt.
+  QString NP1, NP2, NP3, NP4;
+
+  // Reads the four locks from the settings file again and applies them (the
+  // teacher options call this when the window is open).
+  void readLocks();
+  // Rebuilds the report from the template and every card.
+  void BuildReport();
+
+ public slots:
+  void insertBut_Click();
+  void repTab_Click(int index);
+  void RepBox_Change();
+  void copyBut_Click();
+  void PrintCommand_Click();
+  void BtnSave_Click();
+  void BtnPrt_Click();
+  void YesBut_Click() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  friend void ShowReportForm();
+  explicit reportForm(QWidget* parent);
+  void Form_Load();
+  void RTF1_Change();
+  QString notesPath(const char* name) const;
+};
+
+// The template merged with cards 1..numCards: per card the template with each
+// "<<field name>>" (exact, with case) replaced by the card's value, one blank,
+// CR LF. Values go in as they are and are never searched for placeholders.
+QString MergeReport(const QString& templateText);
+
+}  // namespace zv

@@ -1,0 +1,192 @@
+// Statistics of one field: mean, maximum, minimum, range and total of a number
+// field; the count and share of each value of a text field.
+#include "output/statsform.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPointer>
+#include <QScrollBar>
+
+#include <cmath>
+#include <limits>
+
+#include "database/module1.h"
+#include "database/textutil.h"
+#include "mainwindow/form1.h"
+#include "output/graphdata.h"
+#include "output/output.h"
+#include "output/textprint.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+QPointer<statsForm> g_statsForm;
+
+// A sum past the largest double stays the largest double, as NumberValue's values do.
+double Saturated(double x) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  if (std::isnan(x)) return 0;
+  return x > kMax ? kMax : (x < -kMax ? -kMax : x);
+}
+}  // namespace
+
+double RoundTo(double x, int places) {
+  const double scale = std::pow(10.0, places);
+  const double scaled = x * scale;
+  if (!std::isfinite(scaled)) return x;
+  return std::floor(scaled + 0.5) / scale;
+}
+
+statsForm* statsForm::existing() { return g_statsForm.data(); }
+
+statsForm::statsForm(QWidget* parent) : ZDialog(parent) {
+  setWindowTitle(QStringLiteral("Statistics"));
+  setFixedSize(460, 424);
+  DiBoxCaption = new QLabel(QStringLiteral("Calculate Statistics"), this);
+  DiBoxCaption->setGeometry(16, 8, 428, 32);
+  QFont big(QStringLiteral("Arial"), 16);
+  big.setBold(true);
+  DiBoxCaption->setFont(big);
+  fieldCombo = new QComboBox(this);
+  fieldCombo->setGeometry(16, 56, 200, 28);
+  functionCombo = new QComboBox(this);
+  functionCombo->setGeometry(226, 56, 150, 28);
+  equalsBut = new QPushButton(QStringLiteral("="), this);
+  equalsBut->setGeometry(386, 54, 58, 32);
+  QFont eq = equalsBut->font();
+  eq.setPointSize(14);
+  eq.setBold(true);
+  equalsBut->setFont(eq);
+  display = new QPlainTextEdit(this);
+  display->setGeometry(16, 98, 428, 212);
+  display->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  display->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  ClearBut = new QPushButton(QStringLiteral("Clear Data"), this);
+  ClearBut->setGeometry(16, 320, 120, 30);
+  ClearBut->setToolTip(QStringLiteral("Clear Text"));
+  copyBut = new QPushButton(QStringLiteral("Copy Data"), this);
+  copyBut->setGeometry(146, 320, 120, 30);
+  copyBut->setToolTip(QStringLiteral("Copy Text"));
+  copyBut->setEnabled(false);
+  YesBut = new QPushButton(QStringLiteral("OK"), this);
+  YesBut->setGeometry(120, 366, 100, 44);
+  BtnNo = new QPushButton(QStringLiteral("Cancel"), this);
+  BtnNo->setGeometry(240, 366, 100, 44);
+  for (QPushButton* b : {equalsBut, ClearBut, copyBut}) b->setAutoDefault(false);
+  BtnNo->setAutoDefault(false);
+  setOkCancel(YesBut, BtnNo);
+
+  TxtDate = QLocale().toString(platform().now().date(), QLocale::ShortFormat);
+  connect(fieldCombo, &QComboBox::currentIndexChanged, this, &statsForm::fieldCombo_Click);
+  connect(equalsBut, &QPushButton::clicked, this, &statsForm::equalsBut_Click);
+  connect(ClearBut, &QPushButton::clicked, this, &statsForm::ClearBut_Click);
+  connect(copyBut, &QPushButton::clicked, this, &statsForm::copyBut_Click);
+  connect(display, &QPlainTextEdit::textChanged, this, &statsForm::display_Change);
+}
+
+void statsForm::fieldCombo_Click(int index) {
+  if (index < 0) return;
+  M.selectedField = index + 1;
+  functionCombo->clear();
+  if (M.fieldType[M.selectedField] == QLatin1String("123"))
+    functionCombo->addItems({QStringLiteral("Mean"), QStringLiteral("Maximum"), QStringLiteral("Minimum"),
+                             QStringLiteral("Range"), QStringLiteral("Total")});
+  else
+    functionCombo->addItems({QStringLiteral("Count"), QStringLiteral("Percentages")});
+  functionCombo->setCurrentIndex(-1);
+}
+
+// Every function works up to the program's largest number of cards.
+void statsForm::equalsBut_Click() { CalcStatistic(); }
+
+void statsForm::CalcStatistic() {
+  const QString f = functionCombo->currentText();
+  const int s = M.selectedField;
+  const int n = std::min(M.numCards, kCardSlots - 1);
+  if (s < 1 || s >= kFieldSlots || n < 1) return;
+  const QString name = M.fieldName[s];
+
+  QString r;
+  if (M.fieldType[s] == QLatin1String("123")) {
+    double total = 0;
+    double maximum = NumberValue(M.cardData[1][s]);
+    double minimum = maximum;
+    for (int c = 1; c <= n; ++c) {
+      const double x = NumberValue(M.cardData[c][s]);
+      total = Saturated(total + x);
+      if (x > maximum) maximum = x;
+      if (x < minimum) minimum = x;
+    }
+    const double range = Saturated(maximum - minimum);
+    const double mean = total / n;
+    const QString head = name + QLatin1Char(' ') + f + QStringLiteral(" = ");
+    if (f == QLatin1String("Mean"))
+      r = head + FormatNumber(RoundTo(mean, 2));
+    else if (f == QLatin1String("Maximum"))
+      r = head + FormatNumber(maximum);
+    else if (f == QLatin1String("Minimum"))
+      r = head + FormatNumber(minimum);
+    else if (f == QLatin1String("Range"))
+      r = head + FormatNumber(range);
+    else if (f == QLatin1String("Total"))
+      r = head + FormatNumber(total);
+  }
+  if (f == QLatin1String("Count") || f == QLatin1String("Percentages")) {
+    CountFieldValues(s);
+    r = name + QStringLiteral(" Count groups:\n");
+    for (int i = 1; i <= GD.catCount; ++i) {
+      const double count = GD.graphCounts[i];
+      r += GD.graphLabels[i] + QStringLiteral(" = ");
+      if (f == QLatin1String("Count"))
+        r += FormatNumber(count);
+      else
+        r += FormatNumber(RoundTo(count / n * 100, 2)) + QStringLiteral(" %");
+      r += QLatin1Char('\n');
+    }
+  }
+  QTextCursor end = display->textCursor();
+  end.movePosition(QTextCursor::End);
+  end.insertText(r + QLatin1Char('\n'));
+  display->setTextCursor(end);
+  display->ensureCursorVisible();
+}
+
+void statsForm::ClearBut_Click() { display->clear(); }
+
+void statsForm::display_Change() { copyBut->setEnabled(!display->toPlainText().isEmpty()); }
+
+void statsForm::copyBut_Click() {
+  const QString text = QStringLiteral("[Data generated by and copied from Zorvane on ") + TxtDate +
+                       QStringLiteral("]\r\n\r\n") + WithCrLf(display->toPlainText());
+  platform().clearClipboard();
+  if (!platform().setClipboardText(text)) {
+    ReportError(QStringLiteral("The clipboard did not take the text. Please try again."));
+    return;
+  }
+  platform().beep();
+  platform().messageBox(QStringLiteral("Information has been copied into Clipboard."),
+                        QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
+}
+
+// Esc cancels, as the Cancel button does.
+void statsForm::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    NoBut_Click();
+    return;
+  }
+  ZDialog::keyPressEvent(e);
+}
+
+void ShowStatistics() {
+  if (g_statsForm) delete g_statsForm.data();
+  auto* form = new statsForm(Form1::existing());
+  g_statsForm = form;
+  for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) form->fieldCombo->addItem(M.fieldName[f]);
+  form->fieldCombo->setCurrentIndex(0);
+  form->display->clear();
+  form->ModalDialog();
+  delete form;
+}
+
+}  // namespace zv

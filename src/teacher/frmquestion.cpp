@@ -1,0 +1,114 @@
+#include "teacher/frmquestion.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "database/dbfiles.h"
+#include "database/module1.h"
+#include "database/textutil.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/startup.h"
+#include "teacher/teacher.h"
+
+namespace zv {
+
+namespace {
+constexpr int kTw = 15;
+constexpr int kOkWidth = 1575;
+constexpr int kOkHeight = 495;
+QPointer<frmQuestion> g_viewer;
+
+QString ReadClues() {
+  const QString none = QStringLiteral("No Information Setup!");
+  if (M.dbPath.isEmpty()) return none;
+  const QString path = JoinPath(M.dbPath, QStringLiteral("Questions.txt"));
+  QFile f(path);
+  if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return none;
+  return FromCp1252(f.readAll());
+}
+}  // namespace
+
+frmQuestion* frmQuestion::existing() { return g_viewer; }
+
+frmQuestion* frmQuestion::showViewer() {
+  if (!g_viewer) {
+    g_viewer = new frmQuestion();
+    g_viewer->Form_Load();
+  }
+  g_viewer->show();
+  g_viewer->raise();
+  g_viewer->activateWindow();
+  return g_viewer;
+}
+
+frmQuestion::frmQuestion(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Database Clues"));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  setModal(false);
+  resize(7110 / kTw, 3315 / kTw);
+  RTF1 = new QPlainTextEdit(this);
+  RTF1->setReadOnly(true);
+  RTF1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RTF1->move(120 / kTw, 120 / kTw);
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK->resize(kOkWidth / kTw, kOkHeight / kTw);
+  cmdOK->setDefault(true);
+  connect(cmdOK, &QPushButton::clicked, this, &frmQuestion::cmdOK_Click);
+}
+
+void frmQuestion::Form_Load() {
+  move(0, 0);
+  SetTopMost(this, true);
+  RTF1->setPlainText(ReadClues());
+}
+
+void frmQuestion::Form_Resize() {
+  // The window's outer size in twips; a window made too small lays out at zero sizes.
+  const QSize outer = frameGeometry().size();
+  const int w = outer.width() * kTw;
+  const int h = outer.height() * kTw;
+  RTF1->resize(std::max(0, (w - 400) / kTw), std::max(0, (h - 1400) / kTw));
+  cmdOK->move(std::max(0, (w / 2 - kOkWidth / 2) / kTw), RTF1->y() + RTF1->height() + 200 / kTw);
+}
+
+void frmQuestion::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  Form_Resize();
+}
+
+void frmQuestion::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  Form_Resize();
+}
+
+void frmQuestion::moveEvent(QMoveEvent* e) {
+  QDialog::moveEvent(e);
+  Form_Resize();
+}
+
+void frmQuestion::cmdOK_Click() {
+  close();
+  if (Form1* f = Form1::existing()) {
+    f->activateWindow();
+    f->setFocus();
+  }
+}
+
+void frmQuestion::done(int r) {
+  // However it is closed: hidden first, so that giving up the top place does not show it again.
+  hide();
+  SetTopMost(this, false);
+  if (g_viewer == this) g_viewer = nullptr;  // the next click makes a new viewer
+  QDialog::done(r);
+  deleteLater();
+}
+
+void ShowClues() { frmQuestion::showViewer(); }
+
+}  // namespace zv

@@ -1,0 +1,477 @@
+// The card editor's sound page driven as a pupil drives it, with the scripted
+// recorder, player and file chooser: the buttons through each flow, a
+// ready-made sound added and removed, a recording made, played back and kept
+// by OK, and what Cancel and the close box leave.
+#include <QFile>
+#include <QTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "editing/editing_support.h"
+#include "platform/wavfile.h"
+
+using namespace zv;
+using zvtest::OnEditor;
+using zvtest::ReadBytes;
+using zvtest::WriteBytes;
+
+namespace {
+
+// A small WAV file's bytes, told apart by `tag`.
+QByteArray Wav(char tag) {
+  QByteArray samples(20, tag);
+  QByteArray out;
+  out += "RIFF" + QByteArray("\x2c\x00\x00\x00", 4) + "WAVEfmt " + QByteArray("\x10\0\0\0\1\0\1\0\x22\x56\0\0\x44\xac\0\0\2\0\x10\0", 20);
+  out += "data" + QByteArray("\x14\0\0\0", 4) + samples;
+  return out;
+}
+
+// Makes a file impossible to delete or replace, also for root, while it lives.
+class Undeletable {
+ public:
+  explicit Undeletable(const QString& path) : path_(path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      immutable_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (fd >= 0) ::close(fd);
+    if (!immutable_) {  // not root: a folder without write access does it
+      folder_ = QFileInfo(path).absolutePath();
+      ::chmod(QFile::encodeName(folder_).constData(), 0555);
+    }
+  }
+  ~Undeletable() {
+    if (immutable_) {
+      const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
+      int flags = 0;
+      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+      }
+      if (fd >= 0) ::close(fd);
+    }
+    if (!folder_.isEmpty()) ::chmod(QFile::encodeName(folder_).constData(), 0755);
+  }
+
+ private:
+  QString path_, folder_;
+  bool immutable_ = false;
+};
+
+class SoundPageTest : public zvtest::EditingTest {
+ protected:
+  void SetUp() override {
+    EditingTest::SetUp();
+    Setting("Sound", "Status", "1");
+    OpenPets();
+  }
+  // Opens the editor on card 1, on its sound page, runs `act` and closes it with Cancel.
+  void OnSoundPage(std::function<void(editCard&)> act, int card = 1) {
+    OnEditor([act](editCard& ed) {
+      ed.FTab1->setCurrentIndex(1);
+      act(ed);
+    });
+    OpenCardEditor(card);
+  }
+  QStringList SoundFiles() const {
+    return QDir(db).entryList({QStringLiteral("*.snd"), QStringLiteral("*.SND")}, QDir::Files, QDir::Name);
+  }
+};
+
+// Which of the page's controls are enabled: the two frames, then "Add Sound...",
+// "Remove Sound", "Play Sound", then the six recording buttons.
+std::string States(const editCard& ed) {
+  auto on = [](const QWidget* w) { return w->isEnabled() ? QLatin1Char('1') : QLatin1Char('0'); };
+  QString s;
+  s += on(ed.F1);
+  s += on(ed.F2);
+  s += QLatin1Char(' ');
+  for (const QWidget* w : {ed.BtnImport, ed.BtnDelSnd, ed.soundBut}) s += on(w);
+  s += QLatin1Char(' ');
+  for (const QWidget* w : {ed.BtnRec, ed.BtnPauseRec, ed.BtnStopRec, ed.BtnPlay, ed.BtnPause, ed.BtnStop}) s += on(w);
+  return s.toStdString();
+}
+
+}  // namespace
+
+TEST_F(SoundPageTest, ButtonsThroughEachFlow) {
+  for (const bool withSound : {true, false}) {
+    SCOPED_TRACE(withSound ? "a card with a sound" : "a card without one");
+    if (withSound) WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
+    else QFile::remove(File("AAAAAAAA.snd"));
+    sp->recorderCalls.clear();
+    OnSoundPage([&](editCard& ed) {
+      EXPECT_TRUE(ed.Cover->isVisible());
+      EXPECT_TRUE(ed.Option1->isChecked());
+      const std::string opened = withSound ? "10 111 000000" : "10 100 000000";
+      EXPECT_EQ(States(ed), opened);
+      struct Step {
+        QPushButton* editCard::*button;  // null: choose "Record Your Own Sound"
+        const char* states;
+        const char* call;  // the recorder's call it makes, if any
+      };
+      const Step steps[] = {
+          {nullptr, "01 000 100000", nullptr},
+          {&editCard::BtnRec, "01 000 111000", "record"},
+          {&editCard::BtnPauseRec, "01 000 111000", "pause recording"},
+          {&editCard::BtnPauseRec, "01 000 111000", "resume recording"},
+          {&editCard::BtnStopRec, "01 000 100111", "stop recording"},
+          {&editCard::BtnPlay, "01 000 100111", "play"},
+          {&editCard::BtnPause, "01 000 100111", "pause playback"},
+          {&editCard::BtnStop, "01 000 100111", "stop playback"},
+          {&editCard::BtnRec, "01 000 111000", "record"},  // a new recording: no playing back meanwhile
+      };
+      for (const Step& step : steps) {
+        const qsizetype calls = sp->recorderCalls.size();
+        if (step.button)
+          QTest::mouseClick(ed.*step.button, Qt::LeftButton);
+        else
+          QTest::mouseClick(ed.Option2, Qt::LeftButton);
+        EXPECT_EQ(States(ed), step.states) << (step.call ? step.call : "Option2");
+        if (step.call) {
+          ASSERT_GT(sp->recorderCalls.size(), calls) << step.call;
+          EXPECT_TRUE(sp->recorderCalls.last().startsWith(step.call)) << sp->recorderCalls.join(", ").toStdString();
+        }
+      }
+      // back to the ready-made source: the recording stops, and the play and
+      // remove buttons are off even for a card with a sound
+      QTest::mouseClick(ed.Option1, Qt::LeftButton);
+      EXPECT_FALSE(ed.recording());
+      EXPECT_TRUE(sp->recorderCalls.contains("stop recording"));
+      EXPECT_EQ(States(ed), "10 100 000000");
+      QTest::mouseClick(ed.Option2, Qt::LeftButton);
+      EXPECT_EQ(States(ed), "01 000 100000");
+    });
+    EXPECT_TRUE(sp->messages.isEmpty());
+  }
+  // reopening shows the card's sound again
+  WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
+  OnSoundPage([&](editCard& ed) { EXPECT_EQ(States(ed), "10 111 000000"); });
+}
+
+TEST_F(SoundPageTest, TipsAndCaptions) {
+  OnSoundPage([&](editCard& ed) {
+    const struct {
+      QAbstractButton* button;
+      const char* caption;
+      const char* tip;
+    } cases[] = {
+        {ed.BtnImport, "Add Sound...", "Add Sound"},       {ed.BtnDelSnd, "Remove Sound", "Remove Sound"},
+        {ed.soundBut, "Play Sound", "Play Sound"},         {ed.BtnRec, "Record", "Record Sound"},
+        {ed.BtnPauseRec, "Pause Recording", "Pause Recording"}, {ed.BtnStopRec, "Stop Recording", "Stop Recording"},
+        {ed.BtnPlay, "Play", "Play Back Sound"},           {ed.BtnPause, "Pause ", "Pause"},
+        {ed.BtnStop, "Stop", "Stop"},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(c.button->text(), c.caption);
+      EXPECT_EQ(c.button->toolTip(), c.tip) << c.caption;
+    }
+    EXPECT_EQ(ed.Option1->text(), "Add Pre-Recorded Sound");
+    EXPECT_EQ(ed.Option2->text(), "Record Your Own Sound");
+    EXPECT_EQ(ed.soundFrame->title(), "Sound");
+    // the tab strip's first tab hides the page again
+    ed.FTab1->setCurrentIndex(0);
+    EXPECT_FALSE(ed.Cover->isVisible());
+  });
+}
+
+TEST_F(SoundPageTest, AddSoundReplacesTheCardsOneSoundWhateverItsCase) {
+  const QString chosen = tempPath("bark.wav");
+  WriteBytes(chosen, Wav('b'));
+  for (const char* existing : {"", "AAAAAAAA.snd", "AAAAAAAA.SND"}) {
+    SCOPED_TRACE(existing);
+    for (const QString& f : SoundFiles()) QFile::remove(File(f));
+    if (*existing) WriteBytes(File(existing), Wav('a'));
+    sp->openFileAnswers = {chosen};
+    sp->openFileRequests.clear();
+    OnSoundPage([&](editCard& ed) {
+      QTest::mouseClick(ed.BtnImport, Qt::LeftButton);
+      EXPECT_EQ(States(ed), "10 111 000000");
+    });
+    ASSERT_EQ(sp->openFileRequests.size(), 1);
+    EXPECT_EQ(sp->openFileRequests[0].title, "Add Sound");
+    EXPECT_EQ(sp->openFileRequests[0].filter, "Sound Files (*.wav)");
+    const QString kept = *existing ? existing : "AAAAAAAA.snd";
+    EXPECT_EQ(SoundFiles(), QStringList{kept});
+    EXPECT_EQ(ReadBytes(File(kept)), Wav('b'));  // Cancel did not undo it
+    EXPECT_TRUE(sp->messages.isEmpty());
+  }
+}
+
+TEST_F(SoundPageTest, AddSoundCancelledRefusedOrFailingKeepsTheOldSound) {
+  const QString text = tempPath("notes.wav");
+  WriteBytes(text, "This is not a sound.");
+  const QString good = tempPath("bark.wav");
+  WriteBytes(good, Wav('b'));
+  const struct {
+    const char* name;
+    QString answer;
+    bool failWrite;
+    int errors;
+  } cases[] = {
+      {"cancelled", QString(), false, 0},
+      {"not a WAV file", text, false, 1},
+      {"the copy fails", good, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool withSound : {true, false}) {
+      if (withSound) WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
+      else QFile::remove(File("AAAAAAAA.snd"));
+      if (c.failWrite && !withSound) continue;  // a copy that fails over an old sound is the case
+      sp->messages.clear();
+      sp->beeps = 0;
+      sp->openFileAnswers = {c.answer};
+      std::unique_ptr<Undeletable> lock;
+      if (c.failWrite) lock = std::make_unique<Undeletable>(File("AAAAAAAA.snd"));
+      OnSoundPage([&](editCard& ed) {
+        const std::string before = States(ed);
+        QTest::mouseClick(ed.BtnImport, Qt::LeftButton);
+        EXPECT_EQ(States(ed), before);
+      });
+      lock.reset();
+      EXPECT_EQ(sp->messages.size(), c.errors);
+      EXPECT_EQ(sp->beeps, c.errors);
+      if (c.errors) {
+        EXPECT_EQ(sp->messages[0].title, "Error");
+        EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
+      }
+      EXPECT_EQ(SoundFiles(), withSound ? QStringList{"AAAAAAAA.snd"} : QStringList{});
+      if (withSound) EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), Wav('a'));
+    }
+  }
+}
+
+TEST_F(SoundPageTest, RemoveSound) {
+  const struct {
+    const char* name;
+    MsgAnswer answer;
+    bool goneBefore;   // the file went while the editor was open
+    bool undeletable;
+    const char* statesAfter;
+    bool fileAfter;
+    QStringList messages;
+  } cases[] = {
+      {"Yes", MsgAnswer::Yes, false, false, "10 100 000000", false,
+       {"Are you sure you want to remove sound?", "Sound file removed."}},
+      {"No", MsgAnswer::No, false, false, "10 111 000000", true, {"Are you sure you want to remove sound?"}},
+      {"already gone", MsgAnswer::Yes, true, false, "10 100 000000", false,
+       {"Are you sure you want to remove sound?", "Sound file removed."}},
+      {"cannot be deleted", MsgAnswer::Yes, false, true, "10 111 000000", true,
+       {"Are you sure you want to remove sound?", "Error"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(File("AAAAAAAA.SND"), Wav('a'));
+    sp->messages.clear();
+    sp->beeps = 0;
+    sp->answers = {c.answer};
+    std::unique_ptr<Undeletable> lock;
+    if (c.undeletable) lock = std::make_unique<Undeletable>(File("AAAAAAAA.SND"));
+    OnSoundPage([&](editCard& ed) {
+      if (c.goneBefore) QFile::remove(File("AAAAAAAA.SND"));
+      QTest::mouseClick(ed.BtnDelSnd, Qt::LeftButton);
+      EXPECT_EQ(States(ed), c.statesAfter);
+    });
+    lock.reset();
+    EXPECT_EQ(QFile::exists(File("AAAAAAAA.SND")), c.fileAfter);
+    QStringList shown;
+    for (const ShownMessage& m : sp->messages) shown << (m.title == "Error" ? m.title : m.text);
+    EXPECT_EQ(shown, c.messages);
+    ASSERT_FALSE(sp->messages.isEmpty());
+    EXPECT_EQ(sp->messages[0].title, "Confirm");
+    EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(sp->beeps, c.messages.size());  // a beep before each
+    if (c.messages.size() == 2 && c.messages[1] == "Sound file removed.") EXPECT_EQ(sp->messages[1].title, "Information");
+  }
+}
+
+TEST_F(SoundPageTest, PlaySoundPlaysTheCardsSoundWhateverItsCase) {
+  WriteBytes(File("AAAAAAAA.SND"), Wav('a'));
+  OnSoundPage([&](editCard& ed) { QTest::mouseClick(ed.soundBut, Qt::LeftButton); });
+  EXPECT_EQ(sp->soundsPlayed, QStringList{File("AAAAAAAA.SND")});
+  // the main window's right button finds it too
+  Form1::instance()->PlayCardSound(1);
+  EXPECT_EQ(sp->soundsPlayed.size(), 2);
+}
+
+TEST_F(SoundPageTest, OkKeepsARecordingMadeInThisEditorOnly) {
+  sp->recordedSound = Wav('r');
+  const struct {
+    const char* name;
+    bool record, stop, backToOption1;
+    QByteArray soundAfter;
+  } cases[] = {
+      {"recorded and stopped", true, true, false, Wav('r')},
+      {"still recording at OK", true, false, false, Wav('r')},
+      {"none made: the card keeps its sound", false, false, false, Wav('a')},
+      {"recorded, then the ready-made source chosen", true, true, true, Wav('a')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
+    sp->recorderCalls.clear();
+    QString buffer;
+    OnSoundPage([&](editCard& ed) {
+      QTest::mouseClick(ed.Option2, Qt::LeftButton);
+      if (c.record) QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+      buffer = ed.recordingBuffer();
+      if (c.stop) QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
+      if (c.backToOption1) QTest::mouseClick(ed.Option1, Qt::LeftButton);
+      QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+      EXPECT_FALSE(ed.isVisible());
+    });
+    EXPECT_EQ(M.dialogResult, "OK");
+    EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), c.soundAfter);
+    if (c.record) {
+      EXPECT_TRUE(sp->recorderCalls.contains("stop recording"));
+      EXPECT_FALSE(buffer.isEmpty());
+      EXPECT_FALSE(QFile::exists(buffer));
+    }
+    EXPECT_TRUE(sp->messages.isEmpty());
+  }
+}
+
+TEST_F(SoundPageTest, TheRecordingBufferIsPrivateAndNewForEachRecording) {
+  OnSoundPage([&](editCard& ed) {
+    QTest::mouseClick(ed.Option2, Qt::LeftButton);
+    QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+    const QString first = ed.recordingBuffer();
+    ASSERT_TRUE(QFile::exists(first));
+    EXPECT_EQ(QFile::permissions(first) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_FALSE(first.startsWith(qEnvironmentVariable("ZORVANE_HOME")));
+    QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
+    QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+    EXPECT_NE(ed.recordingBuffer(), first);
+    EXPECT_FALSE(QFile::exists(first));
+  });
+}
+
+TEST_F(SoundPageTest, CancelAndTheCloseBoxStopAndDiscardARecording) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+    WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
+    sp->recorderCalls.clear();
+    QString buffer;
+    OnSoundPage([&](editCard& ed) {
+      QTest::mouseClick(ed.Option2, Qt::LeftButton);
+      QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+      QTest::mouseClick(ed.BtnPauseRec, Qt::LeftButton);
+      buffer = ed.recordingBuffer();
+      if (closeBox)
+        ed.close();
+      else
+        QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+    });
+    EXPECT_EQ(M.dialogResult, "Cancel");
+    EXPECT_TRUE(sp->recorderCalls.contains("stop recording"));
+    EXPECT_TRUE(sp->recordingPath.isEmpty());
+    EXPECT_FALSE(QFile::exists(buffer));
+    EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), Wav('a'));
+  }
+}
+
+TEST_F(SoundPageTest, FailuresOfRecordingAndPlayingBackAreReported) {
+  const struct {
+    const char* name;
+    std::function<void(ScriptedPlatform&)> script;
+    bool laterPlaybackFailure;
+    const char* statesAfter;
+  } cases[] = {
+      {"no input device", [](ScriptedPlatform& p) { p.recordRefusal = "No microphone was found."; }, false,
+       "01 000 100000"},
+      {"the recording cannot be finished", [](ScriptedPlatform& p) { p.stopFailure = "The disc is full."; }, false,
+       "01 000 100000"},
+      {"playing back cannot start", [](ScriptedPlatform& p) { p.playbackRefusal = "No sound device."; }, false,
+       "01 000 100111"},
+      {"playing back fails later", [](ScriptedPlatform&) {}, true, "01 000 100111"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPlatform fresh;
+    *sp = fresh;
+    c.script(*sp);
+    OnSoundPage([&](editCard& ed) {
+      QTest::mouseClick(ed.Option2, Qt::LeftButton);
+      QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+      QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
+      QTest::mouseClick(ed.BtnPlay, Qt::LeftButton);
+      if (c.laterPlaybackFailure) {
+        ASSERT_TRUE(sp->playbackFailed);
+        sp->playbackFailed("The sound device went away.");
+      }
+      EXPECT_EQ(States(ed), c.statesAfter);
+    });
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].title, "Error");
+    EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(sp->beeps, 1);
+  }
+}
+
+TEST_F(SoundPageTest, AFailedCopyAtOkIsReportedAndTheEditorStaysOpen) {
+  WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
+  sp->recordedSound = Wav('r');
+  auto lock = std::make_unique<Undeletable>(File("AAAAAAAA.snd"));
+  OnSoundPage([&](editCard& ed) {
+    QTest::mouseClick(ed.Option2, Qt::LeftButton);
+    QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+    QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    EXPECT_TRUE(ed.isVisible());
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].title, "Error");
+    // once the file may be written again, OK keeps the recording
+    lock.reset();
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    EXPECT_FALSE(ed.isVisible());
+  });
+  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), Wav('r'));
+}
+
+TEST_F(SoundPageTest, ANewCardGetsItsRecordingAndLeavesNoSoundWhenCancelled) {
+  sp->recordedSound = Wav('r');
+  // "ABBBBBBB": opened as card 3, it is card 2 after the reload at OK, and
+  // card 3 is then "BBBBBBBB"
+  sp->randoms.push_back(0.5 / 26);
+  for (int k = 1; k < 8; ++k) sp->randoms.push_back(1.5 / 26);
+  OnEditor([&](editCard& ed) {
+    ed.FTab1->setCurrentIndex(1);
+    QTest::keyClicks(ed.DataBox[1], "Tweety");
+    QTest::mouseClick(ed.Option2, Qt::LeftButton);
+    QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+    QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+  });
+  WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
+  AddCard();
+  ASSERT_EQ(M.dialogResult, "OK");
+  EXPECT_EQ(M.cardName[2], "ABBBBBBB");
+  EXPECT_EQ(SoundFiles(), QStringList({"AAAAAAAA.snd", "ABBBBBBB.snd"}));
+  EXPECT_EQ(ReadBytes(File("ABBBBBBB.snd")), Wav('r'));
+  EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), Wav('a'));
+
+  // a new card cancelled after "Add Sound..." leaves no sound behind
+  const QString chosen = tempPath("bark.wav");
+  WriteBytes(chosen, Wav('b'));
+  sp->openFileAnswers = {chosen};
+  const QStringList before = QDir(db).entryList(QDir::Files, QDir::Name);
+  OnEditor([&](editCard& ed) {
+    ed.FTab1->setCurrentIndex(1);
+    QTest::mouseClick(ed.BtnImport, Qt::LeftButton);
+    EXPECT_EQ(SoundFiles().size(), 3);
+  });
+  AddCard();
+  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_EQ(QDir(db).entryList(QDir::Files, QDir::Name), before);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Opening the statistics and report windows from a test, and reading printed PDFs.
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "database/module1.h"
+#include "support/test_support.h"
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace zvtest {
+
+// Runs `act` on window W as soon as it is open, then cancels it when `act` left
+// it open, so a failing test never hangs on a modal window.
+template <class W>
+void OnWindow(std::function<void(W&)> act, int tries = 100) {
+  QTimer::singleShot(0, [act, tries] {
+    W* w = W::existing();
+    if (!w || !w->isVisible()) {
+      if (tries > 0)
+        OnWindow<W>(act, tries - 1);
+      else
+        ADD_FAILURE() << "the window is not open";
+      return;
+    }
+    act(*w);
+    if (W::existing() == w && w->isVisible()) w->close();
+  });
+}
+
+// Fields named as given (type "Abc" unless the name ends in "#", which makes it
+// "123" and is dropped) and one card per row of values.
+inline void MakeDatabase(std::vector<QString> names, const std::vector<std::vector<QString>>& cards) {
+  zv::SetDefaultFields();
+  zv::M.numFields = int(names.size());
+  for (int f = 1; f <= zv::M.numFields; ++f) {
+    QString name = names[f - 1];
+    zv::M.fieldType[f] = QStringLiteral("Abc");
+    if (name.endsWith(QLatin1Char('#'))) {
+      name.chop(1);
+      zv::M.fieldType[f] = QStringLiteral("123");
+    }
+    zv::M.fieldName[f] = name;
+  }
+  zv::M.numCards = int(cards.size());
+  for (int c = 1; c <= zv::M.numCards; ++c)
+    for (int f = 1; f <= int(cards[c - 1].size()); ++f) zv::M.cardData[c][f] = cards[c - 1][f - 1];
+}
+
+// Runs a poppler tool; the test fails with the tool's message when it cannot run.
+inline QString Poppler(const QString& tool, const QStringList& args) {
+  QProcess p;
+  p.start(tool, args);
+  if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    ADD_FAILURE() << tool.toStdString() << " failed: " << p.errorString().toStdString() << " "
+                  << p.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline int PdfPages(const QString& pdf) {
+  const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Poppler(QStringLiteral("pdfinfo"), {pdf}));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The text of each page, its lines with trailing blanks removed.
+inline std::vector<QStringList> PdfPageLines(const QString& pdf) {
+  const QString text = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  std::vector<QStringList> pages;
+  for (const QString& page : text.split(QLatin1Char('\f'))) {
+    QStringList lines;
+    for (QString line : page.split(QLatin1Char('\n'))) {
+      while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+      lines << line;
+    }
+    pages.push_back(lines);
+  }
+  if (!pages.empty() && pages.back().join(QString()).trimmed().isEmpty()) pages.pop_back();
+  return pages;
+}
+
+}  // namespace zvtest

@@ -1,0 +1,320 @@
+// The report window: the merge, the report's copy and print, the jotter's notes
+// files, the teacher's locks, OK and Cancel.
+#include <QDir>
+#include <QLocale>
+#include <QTabBar>
+#include <QTest>
+
+#include "database/module1.h"
+#include "database/settings.h"
+#include "database/textutil.h"
+#include "output/output.h"
+#include "output/reportform.h"
+#include "report_support.h"
+
+using zv::reportForm;
+using zvtest::MakeDatabase;
+using zvtest::OnWindow;
+using zvtest::ReadBytes;
+using zvtest::WriteBytes;
+using zvtest::ZvTest;
+
+namespace {
+
+class ReportTest : public ZvTest {
+ protected:
+  void SetUp() override {
+    ZvTest::SetUp();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    db = tempPath(QStringLiteral("db"));
+    QDir().mkpath(db);
+    zv::M.dbPath = db;
+    MakeDatabase({"Name", "Age"}, {{"Ann", "7"}, {"Bob", "8"}});
+  }
+  void TearDown() override {
+    QLocale::setDefault(QLocale::c());
+    ZvTest::TearDown();
+  }
+  QString File(const char* name) const { return db + QLatin1Char('/') + QLatin1String(name); }
+  // Opens the window, runs `act` on it and returns when it has closed.
+  void Open(std::function<void(reportForm&)> act) {
+    OnWindow<reportForm>(std::move(act));
+    zv::ShowReportForm();
+    EXPECT_EQ(reportForm::existing(), nullptr) << "unloaded when closed";
+  }
+  QString db;
+};
+
+}  // namespace
+
+TEST(MergeReport, ReplacesPlaceholdersOfEachCardInOnePass) {
+  zv::ResetModule1();
+  struct Case {
+    const char* templ;
+    std::vector<std::vector<QString>> cards;  // Name, Age
+    const char* report;
+  };
+  const Case cases[] = {
+      {"Name: <<Name>>", {{"Ann", "7"}, {"Bob", "8"}}, "Name: Ann \r\nName: Bob \r\n"},
+      {"<<Name>> and <<Name>> is <<Age>>", {{"Ann", "7"}}, "Ann and Ann is 7 \r\n"},
+      {"[<<Age>>]", {{"Ann", ""}}, "[] \r\n"},
+      {"<<name>> <<AGE>> <<Colour>> <<Age", {{"Ann", "7"}}, "<<name>> <<AGE>> <<Colour>> <<Age \r\n"},
+      {"", {{"a", "1"}, {"b", "2"}, {"c", "3"}}, " \r\n \r\n \r\n"},
+      {"<<Name>>\n<<Age>>", {{"Ann", "7"}}, "Ann\n7 \r\n"},
+      {"<<<Name>>>", {{"Ann", "7"}}, "<Ann> \r\n"},
+      // Values go in as they are: never searched for placeholders, so a value
+      // holding its own or a later field's placeholder neither loops nor grows.
+      {"<<Name>>", {{"<<Age>>", "7"}}, "<<Age>> \r\n"},
+      {"<<Name>>", {{"x<<Name>>", "7"}}, "x<<Name>> \r\n"},
+      {"<<Name>><<Age>>", {{"<<Age>><<Age>>", "<<Name>>"}}, "<<Age>><<Age>><<Name>> \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templ);
+    MakeDatabase({"Name", "Age"}, c.cards);
+    EXPECT_EQ(zv::MergeReport(QString::fromLatin1(c.templ)), QString::fromLatin1(c.report));
+  }
+}
+
+TEST_F(ReportTest, InsertPutsThePlaceholderAtTheCaretAndKeepsASelection) {
+  Open([](reportForm& w) {
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Reports"));
+    EXPECT_EQ(w.repTab->currentIndex(), 0);
+    QStringList tabs;
+    for (int i = 0; i < w.repTab->count(); ++i) tabs << w.repTab->tabText(i);
+    EXPECT_EQ(tabs, QStringList({"Design Report", "View Report", "Jotter"}));
+    EXPECT_EQ(w.fieldCombo->currentText(), QStringLiteral("Name"));
+    EXPECT_EQ(w.design->toPlainText(), QString());
+    EXPECT_EQ(w.RepBox->toPlainText(), QString());
+
+    w.design->setPlainText(QStringLiteral("is old"));
+    w.design->moveCursor(QTextCursor::Start);
+    QTest::mouseClick(w.insertBut, Qt::LeftButton);
+    EXPECT_EQ(w.design->toPlainText(), QStringLiteral("<<Name>>is old"));
+    EXPECT_EQ(w.design->textCursor().position(), 8);
+    EXPECT_EQ(w.focusWidget(), w.design);
+    // With "old" selected from its end backwards, the placeholder goes in front of it.
+    QTextCursor c = w.design->textCursor();
+    c.setPosition(14);
+    c.setPosition(11, QTextCursor::KeepAnchor);
+    w.design->setTextCursor(c);
+    w.fieldCombo->setCurrentIndex(1);
+    QTest::mouseClick(w.insertBut, Qt::LeftButton);
+    EXPECT_EQ(w.design->toPlainText(), QStringLiteral("<<Name>>is <<Age>>old"));
+    EXPECT_EQ(w.design->textCursor().position(), 18);
+  });
+}
+
+TEST_F(ReportTest, ViewReportBuildsWheneverItIsSelected) {
+  Open([](reportForm& w) {
+    w.design->setPlainText(QStringLiteral("<<Name>> is <<Age>>"));
+    // By keyboard from the tab row ...
+    w.repTab->tabBar()->setFocus();
+    QTest::keyClick(w.repTab->tabBar(), Qt::Key_Right);
+    ASSERT_EQ(w.repTab->currentIndex(), 1);
+    EXPECT_EQ(w.RepBox->toPlainText(), QStringLiteral("Ann is 7 \nBob is 8 \n"));
+    EXPECT_TRUE(w.copyBut->isEnabled());
+    // ... and by mouse: edits last only until the page is selected again.
+    w.RepBox->setPlainText(QStringLiteral("edited"));
+    QTabBar* bar = w.repTab->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(w.RepBox->toPlainText(), QStringLiteral("Ann is 7 \nBob is 8 \n"));
+  });
+}
+
+TEST_F(ReportTest, CopyGivesTheReportWithCrLfAndRefusesABlank) {
+  Open([this](reportForm& w) {
+    w.design->setPlainText(QStringLiteral("<<Name>>"));
+    w.repTab->setCurrentIndex(1);
+    QTest::mouseClick(w.copyBut, Qt::LeftButton);
+    EXPECT_EQ(sp->clipboardText, QStringLiteral("Ann \r\nBob \r\n"));
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].text, QStringLiteral("Information has been copied into Clipboard."));
+    EXPECT_EQ(sp->messages[0].icon, zv::MsgIcon::Information);
+    EXPECT_EQ(sp->beeps, 1);
+
+    w.RepBox->setPlainText(QStringLiteral(" "));
+    QTest::mouseClick(w.copyBut, Qt::LeftButton);
+    ASSERT_EQ(sp->messages.size(), 2);
+    EXPECT_EQ(sp->messages[1].text, QStringLiteral("You have nothing to copy"));
+    EXPECT_EQ(sp->messages[1].title, QStringLiteral("Error"));
+    EXPECT_EQ(sp->messages[1].icon, zv::MsgIcon::Critical);
+    EXPECT_EQ(sp->beeps, 2);
+    EXPECT_EQ(sp->clipboardText, QStringLiteral("Ann \r\nBob \r\n"));
+
+    w.RepBox->clear();
+    EXPECT_FALSE(w.copyBut->isEnabled());
+  });
+}
+
+TEST_F(ReportTest, JotterSavesBothNotesFilesAndReadsThemBack) {
+  EXPECT_FALSE(QFile::exists(File("Questions.txt")));
+  Open([this](reportForm& w) {
+    // Opening made an empty "Questions.txt"; View Questions warns until a save.
+    EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray());
+    EXPECT_TRUE(QFile::exists(File("Questions.txt")));
+    QTest::mouseClick(w.BtnPrt, Qt::LeftButton);
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].text, QStringLiteral("Please re-save your work first and then try again."));
+    EXPECT_EQ(sp->messages[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(sp->messages[0].icon, zv::MsgIcon::Exclamation);
+    EXPECT_EQ(sp->beeps, 1);
+    EXPECT_TRUE(sp->opened.isEmpty());
+
+    // An empty jotter cannot be saved: no beep, no file changes.
+    sp->beeps = 0;
+    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+    ASSERT_EQ(sp->messages.size(), 2);
+    EXPECT_EQ(sp->messages[1].text, QStringLiteral("You have nothing to save"));
+    EXPECT_EQ(sp->messages[1].title, QStringLiteral("Error"));
+    EXPECT_EQ(sp->messages[1].icon, zv::MsgIcon::Critical);
+    EXPECT_EQ(sp->beeps, 0);
+    EXPECT_FALSE(QFile::exists(File("Qa.txt")));
+
+    w.repTab->setCurrentIndex(2);
+    w.RTF1->setFocus();
+    QTest::keyClicks(w.RTF1, QStringLiteral("Why?"));
+    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+    ASSERT_EQ(sp->messages.size(), 3);
+    EXPECT_EQ(sp->messages[2].text, QStringLiteral("Your notes have been saved in your Database."));
+    EXPECT_EQ(sp->messages[2].icon, zv::MsgIcon::Information);
+    EXPECT_EQ(sp->beeps, 1);
+    QTest::mouseClick(w.BtnPrt, Qt::LeftButton);
+    EXPECT_EQ(sp->opened, QStringList({File("Qa.txt")}));
+  });
+  const QByteArray questions = "Why?\r\n";
+  const QByteArray qa = "====================\r\nZorvane Jotter\r\n====================\r\n\r\nWhy?\r\n";
+  EXPECT_EQ(ReadBytes(File("Questions.txt")), questions);
+  EXPECT_EQ(ReadBytes(File("Qa.txt")), qa);
+
+  // Opened again: Why? without its line end; saved again, both files unchanged.
+  Open([](reportForm& w) {
+    EXPECT_EQ(w.RTF1->toPlainText(), QStringLiteral("Why?"));
+    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+  });
+  EXPECT_EQ(ReadBytes(File("Questions.txt")), questions);
+  EXPECT_EQ(ReadBytes(File("Qa.txt")), qa);
+}
+
+TEST_F(ReportTest, JotterLinesLeaveAsCrLfAndItRefusesCharactersTheFilesCannotHold) {
+  WriteBytes(File("Questions.txt"), "Caf\xe9?\r\nWho?\r\n\r\n");
+  Open([this](reportForm& w) {
+    EXPECT_EQ(w.RTF1->toPlainText(), QStringLiteral("Caf\u00e9?\nWho?\n"));
+    w.RTF1->moveCursor(QTextCursor::End);
+    w.RTF1->setFocus();
+    sp->beeps = 0;
+    w.RTF1->insertPlainText(QStringLiteral("A\u263aB"));  // pasted
+    EXPECT_EQ(sp->beeps, 1);
+    EXPECT_EQ(w.RTF1->toPlainText(), QStringLiteral("Caf\u00e9?\nWho?\nAB"));
+    QTest::keyClick(w.RTF1, Qt::Key_Return);
+    QTest::keyClicks(w.RTF1, QStringLiteral("C"));
+    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+  });
+  EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Caf\xe9?\r\nWho?\r\nAB\r\nC\r\n"));
+}
+
+TEST_F(ReportTest, EachLockDisablesItsButtonOnlyForOne) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+    bool view, save, print;
+  };
+  const Case cases[] = {
+      {"NotePad", "Opt1", "1", false, true, true},   {"NotePad", "Opt2", "1", true, false, true},
+      {"NotePad", "Opt3", "1", true, true, true},    {"Report", "Opt", "1", true, true, false},
+      {"NotePad", "Opt2", "True", true, true, true}, {"Report", "Opt", "True", true, true, true},
+      {"NotePad", "Opt1", "0", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + c.key + "=" + c.value);
+    QFile::remove(zv::IniFilePath());
+    zv::WriteIni(zv::IniFilePath(), QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value));
+    Open([&c](reportForm& w) {
+      EXPECT_EQ(w.BtnPrt->isEnabled(), c.view);
+      EXPECT_EQ(w.BtnSave->isEnabled(), c.save);
+      EXPECT_EQ(w.RTF1->isReadOnly(), !c.save);
+      EXPECT_EQ(w.PrintCommand->isEnabled(), c.print);
+    });
+  }
+  // The teacher's change reaches an open window when it re-reads its locks.
+  QFile::remove(zv::IniFilePath());
+  Open([](reportForm& w) {
+    EXPECT_TRUE(w.BtnSave->isEnabled());
+    zv::WriteIni(zv::IniFilePath(), QStringLiteral("NotePad"), QStringLiteral("Opt2"), QStringLiteral("1"));
+    w.readLocks();
+    EXPECT_FALSE(w.BtnSave->isEnabled());
+    EXPECT_TRUE(w.RTF1->isReadOnly());
+    EXPECT_EQ(w.NP2, QStringLiteral("1"));
+  });
+}
+
+TEST_F(ReportTest, OkWritesAnswersAndCancelWritesNothing) {
+  WriteBytes(File("Questions.txt"), "Old\r\n");
+  Open([](reportForm& w) {
+    w.RTF1->setFocus();
+    QTest::keyClicks(w.RTF1, QStringLiteral(" lost"));
+    QTest::mouseClick(w.NoBut, Qt::LeftButton);
+  });
+  EXPECT_EQ(zv::M.dialogResult, QStringLiteral("Cancel"));
+  // Esc from the jotter cancels the same way.
+  Open([](reportForm& w) {
+    w.RTF1->setFocus();
+    QTest::keyClicks(w.RTF1, QStringLiteral(" lost"));
+    QTest::keyClick(w.RTF1, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+  });
+  EXPECT_EQ(zv::M.dialogResult, QStringLiteral("Cancel"));
+  EXPECT_EQ(QDir(db).entryList(QDir::Files), QStringList({"Questions.txt"}));
+  EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Old\r\n"));
+
+  Open([](reportForm& w) { QTest::mouseClick(w.YesBut, Qt::LeftButton); });
+  EXPECT_EQ(zv::M.dialogResult, QStringLiteral("OK"));
+  EXPECT_EQ(ReadBytes(File("Answers.txt")), QByteArray("\r\n"));
+  EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Old\r\n")) << "OK does not save the jotter";
+}
+
+TEST_F(ReportTest, FailedWritesAreReportedAndLeaveTheWindowAsItWas) {
+  // A folder in the way of "Qa.txt": the save stops there, without the success message.
+  QDir().mkpath(File("Qa.txt"));
+  QDir().mkpath(File("Answers.txt"));
+  Open([this](reportForm& w) {
+    w.RTF1->setPlainText(QStringLiteral("Why?"));
+    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(sp->messages[0].icon, zv::MsgIcon::Critical);
+    // OK cannot write "Answers.txt": the window stays open.
+    QTest::mouseClick(w.YesBut, Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(zv::M.dialogResult, QStringLiteral("OK"));
+    EXPECT_FALSE(w.animation()->running());
+    ASSERT_EQ(sp->messages.size(), 2);
+    EXPECT_EQ(sp->messages[1].title, QStringLiteral("Error"));
+    EXPECT_EQ(sp->countMessages(QStringLiteral("Your notes have been saved in your Database.")), 0);
+  });
+  // A "Questions.txt" that cannot be read leaves the jotter empty.
+  QFile::remove(File("Questions.txt"));
+  QDir().mkpath(File("Questions.txt"));
+  Open([](reportForm& w) { EXPECT_EQ(w.RTF1->toPlainText(), QString()); });
+}
+
+TEST_F(ReportTest, TipsOfThePictureButtons) {
+  Open([](reportForm& w) {
+    const std::pair<zv::PictureButton*, const char*> tips[] = {
+        {w.PrintCommand, "Print Report"}, {w.copyBut, "Copy Report"},
+        {w.BtnSave, "Save Questions"},    {w.BtnPrt, "View Questions"}};
+    for (const auto& [button, tip] : tips) {
+      w.repTab->setCurrentWidget(button->parentWidget());
+      QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), button->mapToGlobal(QPointF(10, 10)),
+                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(button, &move);
+      EXPECT_TRUE(w.TTP1->isShown()) << tip;
+      EXPECT_EQ(w.TTP1->text(), QLatin1String(tip));
+      QMouseEvent away(QEvent::MouseMove, QPointF(2, 2), w.mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(w.repTab->tabBar(), &away);
+      EXPECT_FALSE(w.TTP1->isShown()) << tip;
+    }
+  });
+}

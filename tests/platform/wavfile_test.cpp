@@ -1,0 +1,81 @@
+// The WAV writer leaves complete files, byte for byte, and the reader finds
+// their format and lengths again.
+#include <QDir>
+#include <QFile>
+
+#include "platform/wavfile.h"
+#include "support/test_support.h"
+
+using zv::WavFormat;
+using zvtest::ReadBytes;
+using zvtest::ZvTest;
+
+TEST_F(ZvTest, WavWriterWritesCompleteFiles) {
+  const struct {
+    const char* name;
+    int bits, channels;
+    QByteArray data;
+    const char* header;  // the 44 header bytes in hex
+  } cases[] = {
+      {"16-bit mono", 16, 1, QByteArray("\x01\x02\x03\x04", 4),
+       "52494646" "28000000" "57415645" "666d7420" "10000000" "0100" "0100" "22560000" "44ac0000" "0200" "1000"
+       "64617461" "04000000"},
+      {"8-bit mono, odd length", 8, 1, QByteArray("\x80\x81\x82", 3),
+       "52494646" "28000000" "57415645" "666d7420" "10000000" "0100" "0100" "22560000" "22560000" "0100" "0800"
+       "64617461" "03000000"},
+      {"16-bit stereo", 16, 2, QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8),
+       "52494646" "2c000000" "57415645" "666d7420" "10000000" "0100" "0200" "22560000" "88580100" "0400" "1000"
+       "64617461" "08000000"},
+      {"8-bit stereo", 8, 2, QByteArray("\x80\x81\x82\x83\x84\x85", 6),
+       "52494646" "2a000000" "57415645" "666d7420" "10000000" "0100" "0200" "22560000" "44ac0000" "0200" "0800"
+       "64617461" "06000000"},
+      {"empty", 16, 1, QByteArray(),
+       "52494646" "24000000" "57415645" "666d7420" "10000000" "0100" "0100" "22560000" "44ac0000" "0200" "1000"
+       "64617461" "00000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = tempPath(QString::fromLatin1(c.name) + ".wav");
+    zv::WavWriter w;
+    const WavFormat format{22050, c.channels, c.bits};
+    ASSERT_TRUE(w.open(path, format));
+    // as a recording arrives: in pieces
+    for (qsizetype at = 0; at < c.data.size(); at += 2)
+      ASSERT_TRUE(w.write(c.data.constData() + at, std::min<qsizetype>(2, c.data.size() - at)));
+    ASSERT_TRUE(w.finish());
+    const QByteArray pad = c.data.size() % 2 ? QByteArray(1, '\0') : QByteArray();
+    EXPECT_EQ(ReadBytes(path).toHex(), QByteArray(c.header) + (c.data + pad).toHex());
+
+    const zv::WavInfo info = zv::ReadWavInfo(path);
+    ASSERT_TRUE(info.valid);
+    EXPECT_EQ(info.format, format);
+    EXPECT_EQ(info.dataOffset, 44);
+    EXPECT_EQ(info.dataLength, quint32(c.data.size()));
+    EXPECT_TRUE(zv::IsRiffWave(path));
+  }
+}
+
+TEST_F(ZvTest, WavFilesAreToldFromOtherFiles) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    bool riffWave, readable;
+  } cases[] = {
+      {"text", "This is not a sound.", false, false},
+      {"empty", "", false, false},
+      {"another RIFF kind", QByteArray("RIFF\x04\0\0\0AVI ", 12), false, false},
+      {"WAVE cut after its name", QByteArray("RIFF\x04\0\0\0WAVE", 12), true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = tempPath("file.wav");
+    zvtest::WriteBytes(path, c.bytes);
+    EXPECT_EQ(zv::IsRiffWave(path), c.riffWave);
+    EXPECT_EQ(zv::ReadWavInfo(path).valid, c.readable);
+  }
+  EXPECT_FALSE(zv::IsRiffWave(tempPath("missing.wav")));
+  // a file that cannot be made says why
+  zv::WavWriter w;
+  EXPECT_FALSE(w.open(tempPath(), WavFormat{}));
+  EXPECT_FALSE(w.errorString().isEmpty());
+}

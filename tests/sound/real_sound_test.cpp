@@ -1,0 +1,226 @@
+// Sounds through the real seams and a private PulseAudio daemon (started by
+// the test run): a null sink as the output and a named pipe as the microphone.
+// A daemon that cannot be reached fails these tests with its own message.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QThread>
+#include <QtEndian>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "editing/editing_support.h"
+#include "platform/qt_platform.h"
+#include "platform/wavfile.h"
+
+using namespace zv;
+
+namespace {
+
+constexpr double kAmplitude = 12000;
+constexpr int kPipeRate = 44100;
+
+// What the daemon's start noted: the server's address and the input pipe, or why it failed.
+struct Daemon {
+  QString server, input, error;
+};
+
+Daemon ReadDaemon() {
+  Daemon d;
+  QFile f(QStringLiteral(ZV_SOUND_STATE));
+  if (!f.open(QIODevice::ReadOnly)) {
+    d.error = QStringLiteral("no private PulseAudio daemon was started (its start is a CTest fixture: run through ctest)");
+    return d;
+  }
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const int eq = line.indexOf('=');
+    if (eq < 0) continue;
+    const QString key = QString::fromUtf8(line.left(eq)), value = QString::fromUtf8(line.mid(eq + 1));
+    if (key == QLatin1String("server")) d.server = value;
+    if (key == QLatin1String("input")) d.input = value;
+    if (key == QLatin1String("error")) d.error = QStringLiteral("the private PulseAudio daemon could not start: ") + value;
+  }
+  if (d.error.isEmpty() && (d.server.isEmpty() || d.input.isEmpty()))
+    d.error = QStringLiteral("the private PulseAudio daemon's state file is incomplete");
+  return d;
+}
+
+// Writes a 440 Hz sine into the daemon's input pipe as time passes (an idle
+// pipe delivers nothing), until it is destroyed.
+class SineFeeder {
+ public:
+  explicit SineFeeder(const QString& pipe) {
+    fd_ = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+  }
+  ~SineFeeder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+  void feed() {
+    if (!clock_.isValid()) clock_.start();  // the sound begins with the first feed
+    // keep about 50 ms ahead of the clock
+    const qint64 due = (clock_.elapsed() + 50) * kPipeRate / 1000;
+    QByteArray chunk;
+    for (; written_ < due; ++written_) {
+      const qint16 v = qint16(std::lround(kAmplitude * std::sin(2 * M_PI * 440.0 * double(written_) / kPipeRate)));
+      char b[2];
+      qToLittleEndian(v, b);
+      chunk.append(b, 2);
+    }
+    if (!chunk.isEmpty() && fd_ >= 0) {
+      const ssize_t n = ::write(fd_, chunk.constData(), size_t(chunk.size()));
+      if (n < chunk.size()) written_ -= (chunk.size() - std::max<ssize_t>(n, 0)) / 2;  // the pipe was full
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  qint64 written_ = 0;
+  QElapsedTimer clock_;
+};
+
+// Runs events and feeds the pipe for `ms` milliseconds.
+void Listen(SineFeeder& feeder, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    feeder.feed();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
+}
+
+// Waits until `state` says the sound has ended (or failed), at most `ms`.
+QtPlatform::SoundState WaitForEnd(QtPlatform::SoundState (*state)(), int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    const auto s = state();
+    if (s == QtPlatform::SoundState::Ended || s == QtPlatform::SoundState::Failed) return s;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return state();
+}
+
+// The peak and the root mean square of a 16-bit WAV file's samples.
+void Measure(const QString& path, const WavInfo& info, double* peak, double* rms) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  f.seek(info.dataOffset);
+  const QByteArray data = f.read(info.dataLength);
+  double sum = 0;
+  *peak = 0;
+  const qsizetype n = data.size() / 2;
+  // the first tenth of a second may still be the input starting up
+  const qsizetype from = std::min<qsizetype>(n, info.format.sampleRate / 10);
+  for (qsizetype i = from; i < n; ++i) {
+    const double v = qFromLittleEndian<qint16>(data.constData() + 2 * i);
+    *peak = std::max(*peak, std::abs(v));
+    sum += v * v;
+  }
+  *rms = n > from ? std::sqrt(sum / double(n - from)) : 0;
+}
+
+class RealSoundTest : public zvtest::EditingTest {
+ protected:
+  void SetUp() override {
+    EditingTest::SetUp();
+    daemon = ReadDaemon();
+    ASSERT_TRUE(daemon.error.isEmpty()) << daemon.error.toStdString();
+    // before anything asks for a sound device
+    qputenv("PULSE_SERVER", daemon.server.toLocal8Bit());
+  }
+  Daemon daemon;
+};
+
+// The scripted platform, but recording and playing back through the real seam.
+class RealRecorder : public ScriptedPlatform {
+ public:
+  QString startRecording(const QString& p) override { return real.startRecording(p); }
+  void pauseRecording() override { real.pauseRecording(); }
+  void resumeRecording() override { real.resumeRecording(); }
+  QString stopRecording() override { return real.stopRecording(); }
+  QString startPlayback(const QString& p, std::function<void(const QString&)> f) override {
+    return real.startPlayback(p, std::move(f));
+  }
+  void pausePlayback() override { real.pausePlayback(); }
+  void stopPlayback() override { real.stopPlayback(); }
+  QtPlatform real;
+};
+
+}  // namespace
+
+TEST_F(RealSoundTest, ARecordingIsACompleteWavOfWhatTheMicrophoneHeard) {
+  SineFeeder feeder(daemon.input);
+  ASSERT_TRUE(feeder.ok()) << "the daemon's input pipe cannot be written";
+  QtPlatform real;
+  const QString path = tempPath("recording.wav");
+  feeder.feed();
+  ASSERT_EQ(real.startRecording(path), "");
+  QElapsedTimer ran;
+  ran.start();
+  Listen(feeder, 1000);
+  const double seconds = ran.elapsed() / 1000.0;
+  ASSERT_EQ(real.stopRecording(), "");
+
+  // read at once: the file is complete when stop returns
+  const WavInfo info = ReadWavInfo(path);
+  ASSERT_TRUE(info.valid);
+  EXPECT_EQ(info.format, (WavFormat{22050, 1, 16}));
+  const qint64 size = QFileInfo(path).size();
+  EXPECT_EQ(qint64(info.riffLength), size - 8);
+  EXPECT_EQ(info.dataOffset + info.dataLength + info.dataLength % 2, size);
+  const double recorded = info.dataLength / 2.0 / 22050.0;
+  EXPECT_NEAR(recorded, seconds, 0.35) << "recorded " << recorded << " s in " << seconds << " s";
+  double peak = 0, rms = 0;
+  Measure(path, info, &peak, &rms);
+  EXPECT_NEAR(peak, kAmplitude, 0.2 * kAmplitude);
+  EXPECT_NEAR(rms, kAmplitude / std::sqrt(2.0), 0.25 * kAmplitude);
+}
+
+TEST_F(RealSoundTest, ACardSoundPlaysToItsEnd) {
+  QtPlatform real;
+  real.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"));  // a fifth of a second
+  EXPECT_EQ(WaitForEnd(&QtPlatform::cardSoundState, 10000), QtPlatform::SoundState::Ended);
+}
+
+// The sound page with the real recorder: a recording made, heard through
+// "Play" to its end, and kept by OK as the card's sound.
+TEST_F(RealSoundTest, TheSoundPageRecordsPlaysBackAndKeepsARecording) {
+  SineFeeder feeder(daemon.input);
+  ASSERT_TRUE(feeder.ok());
+  RealRecorder rec;
+  setPlatform(&rec);
+  Setting("Sound", "Status", "1");
+  OpenPets();
+  QString buffer;
+  zvtest::OnEditor([&](editCard& ed) {
+    ed.FTab1->setCurrentIndex(1);
+    QTest::mouseClick(ed.Option2, Qt::LeftButton);
+    QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+    ASSERT_TRUE(ed.recording()) << rec.messages.value(0).text.toStdString();
+    buffer = ed.recordingBuffer();
+    Listen(feeder, 700);
+    QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
+    ASSERT_TRUE(ed.recordingMade());
+    QTest::mouseClick(ed.BtnPlay, Qt::LeftButton);
+    EXPECT_EQ(WaitForEnd(&QtPlatform::playbackState, 10000), QtPlatform::SoundState::Ended);
+    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+  });
+  OpenCardEditor(1);
+  setPlatform(sp);
+  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.value(0).text.toStdString();
+  EXPECT_FALSE(QFile::exists(buffer));  // the buffer goes with the editor
+  const QString sound = File("AAAAAAAA.snd");
+  const WavInfo info = ReadWavInfo(sound);
+  ASSERT_TRUE(info.valid);
+  EXPECT_NEAR(info.dataLength / 2.0 / 22050.0, 0.7, 0.35);
+  double peak = 0, rms = 0;
+  Measure(sound, info, &peak, &rms);
+  EXPECT_NEAR(peak, kAmplitude, 0.2 * kAmplitude);
+}

@@ -1,0 +1,137 @@
+// The clues viewer: the database's questions above the other windows.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "controls/picturebutton.h"
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+#include "teacher/teacher.h"
+#include "teacher/teacher_support.h"
+
+using namespace zv;
+
+namespace zvtest {
+namespace {
+
+class CluesTest : public TeacherTest {
+ protected:
+  QString db() {
+    M.dbPath = MakeDatabase(tempPath(QStringLiteral("Pets")), 1);
+    return M.dbPath;
+  }
+  static frmQuestion* viewer() { return frmQuestion::existing(); }
+};
+
+TEST_F(CluesTest, ShowsTheQuestionsFileOrSaysThereAreNone) {
+  const struct {
+    const char* what;
+    bool database;
+    int kind;  // 0 file, 1 none, 2 a folder of that name
+    QByteArray bytes;
+    const char* shown;
+  } cases[] = {
+      {"questions", true, 0, "Which pet is oldest?\r\nCaf\xE9 or tea?\r\n", "Which pet is oldest?\nCaf\u00e9 or tea?\n"},
+      {"empty", true, 0, "", ""},
+      {"missing", true, 1, {}, "No Information Setup!"},
+      {"unreadable", true, 2, {}, "No Information Setup!"},
+      {"no database", false, 1, {}, "No Information Setup!"},
+  };
+  for (const auto& c : cases) {
+    M.dbPath.clear();
+    if (c.database) {
+      const QString folder = db();
+      QFile::remove(folder + QStringLiteral("/Questions.txt"));
+      if (c.kind == 0) WriteBytes(folder + QStringLiteral("/Questions.txt"), c.bytes);
+      if (c.kind == 2) QDir(folder).mkpath(QStringLiteral("Questions.txt"));
+    }
+    ShowClues();
+    ASSERT_NE(viewer(), nullptr) << c.what;
+    EXPECT_EQ(viewer()->RTF1->toPlainText(), QString::fromUtf8(c.shown)) << c.what;
+    EXPECT_TRUE(viewer()->RTF1->isReadOnly());
+    delete viewer();
+    QDir(tempPath(QStringLiteral("Pets"))).removeRecursively();
+  }
+}
+
+TEST_F(CluesTest, OpensTopLeftAboveTheOthersAndModeless) {
+  db();
+  Form1::instance()->show();
+  // Through the main window's clue button.
+  Form1::instance()->cmdQuestion->show();
+  QTest::mouseClick(Form1::instance()->cmdQuestion, Qt::LeftButton);
+  QPointer<frmQuestion> v = viewer();
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->isVisible());
+  EXPECT_FALSE(v->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(v->windowTitle(), QStringLiteral("Database Clues"));
+  EXPECT_EQ(v->pos(), QPoint(0, 0));
+  EXPECT_TRUE(v->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(v->cmdOK->isDefault());
+  EXPECT_EQ(v->cmdOK->text(), QStringLiteral("OK"));
+  // Moved away and closed: the next one opens at the corner again, released from the top.
+  v->move(300, 200);
+  v->close();
+  EXPECT_FALSE(v->isVisible());
+  ASSERT_FALSE(v.isNull());
+  EXPECT_FALSE(v->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(viewer(), nullptr);
+  ShowClues();
+  ASSERT_NE(viewer(), nullptr);
+  EXPECT_NE(viewer(), v.data());
+  EXPECT_EQ(viewer()->pos(), QPoint(0, 0));
+}
+
+TEST_F(CluesTest, ASecondClickRaisesTheSameWindowWithoutReading) {
+  const QString folder = db();
+  WriteBytes(folder + QStringLiteral("/Questions.txt"), "first\r\n");
+  ShowClues();
+  frmQuestion* first = viewer();
+  WriteBytes(folder + QStringLiteral("/Questions.txt"), "saved meanwhile\r\n");
+  first->move(100, 100);
+  ShowClues();
+  EXPECT_EQ(viewer(), first);
+  EXPECT_EQ(first->RTF1->toPlainText(), QStringLiteral("first\n"));
+  EXPECT_EQ(first->pos(), QPoint(100, 100));
+  EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(CluesTest, LayoutFollowsTheWindowsSizeDownToZero) {
+  ShowClues();
+  frmQuestion* v = viewer();
+  // The sizes below are outer sizes, frame included.
+  const QSize frame = v->frameGeometry().size() - v->size();
+  const struct {
+    QSize size;
+    QRect text, ok;
+  } cases[] = {
+      {{474, 221}, {8, 8, 447, 127}, {184, 148, 105, 33}},
+      {{700, 500}, {8, 8, 673, 406}, {297, 427, 105, 33}},
+      {{60, 80}, {8, 8, 33, 0}, {0, 21, 105, 33}},         // too small: zero sizes
+      {{10, 10}, {8, 8, 0, 0}, {0, 21, 105, 33}},
+  };
+  for (const auto& c : cases) {
+    v->resize(c.size - frame);
+    EXPECT_EQ(v->RTF1->geometry(), c.text) << c.size.width();
+    EXPECT_EQ(v->cmdOK->geometry(), c.ok) << c.size.width();
+  }
+}
+
+TEST_F(CluesTest, OkClosesAndGivesTheMainWindowTheFocus) {
+  Form1* f = Form1::instance();
+  f->show();
+  ShowClues();
+  QPointer<frmQuestion> v = viewer();
+  QApplication::setActiveWindow(v);
+  QTest::mouseClick(v->cmdOK, Qt::LeftButton);
+  EXPECT_TRUE(v.isNull() || !v->isVisible());
+  EXPECT_EQ(viewer(), nullptr);
+  QTRY_VERIFY(f->isActiveWindow());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(v.isNull());
+}
+
+}  // namespace
+}  // namespace zvtest

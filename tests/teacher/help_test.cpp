@@ -1,0 +1,308 @@
+// The help window and the one routine that starts the tutorials.
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/frmnewdoc.h"
+#include "mainwindow/newform.h"
+#include "mainwindow/startup.h"
+#include "teacher/frmhelp.h"
+#include "teacher/teacher.h"
+#include "teacher/teacher_support.h"
+
+using namespace zv;
+
+namespace zvtest {
+namespace {
+
+const QString kInstallQuestion = QStringLiteral(
+    "It appears you have not installed the Video Tutorials.\nWould you like to install them now?");
+
+struct OptionProgram {
+  int option;
+  const char* program;
+};
+const OptionProgram kTutorials[] = {
+    {2, "Oview.exe"},          {3, "Using Databases.exe"},       {4, "Newdb.exe"},
+    {6, "Finding Cards.exe"},  {7, "Grouping Cards.exe"},        {8, "Looking at Statistics.exe"},
+    {9, "Entering Data.exe"},  {10, "Making a report.exe"},      {11, "Making Graphs.exe"},
+    {12, "Sorting Data.exe"},
+};
+
+class HelpTest : public TeacherTest {
+ protected:
+  // The window as ShowHelp makes it, shown without waiting.
+  std::unique_ptr<FrmHelp> open() {
+    auto w = std::make_unique<FrmHelp>();
+    w->show();
+    return w;
+  }
+  // On the button's left part: an option reacts only to clicks on its circle and caption.
+  static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+  // The notes lie over the choices, where both are shown.
+  static bool NotesInFront(FrmHelp* w) {
+    return w->RTFNew->isVisible() && w->childAt(w->F1->geometry().center()) != nullptr &&
+           (w->childAt(w->F1->geometry().center()) == w->RTFNew ||
+            w->RTFNew->isAncestorOf(w->childAt(w->F1->geometry().center())));
+  }
+  QString program(const char* name) const { return QDir::toNativeSeparators(videos() + QLatin1Char('/') + QLatin1String(name)); }
+};
+
+TEST_F(HelpTest, OpensOnTheReleaseNotesWithTheGuideChosen) {
+  const struct {
+    const char* what;
+    bool present;
+    QByteArray bytes;
+    const char* shown;
+  } cases[] = {
+      {"notes", true, "Zorvane 9.9\r\nCaf\xE9 \x93new\x94\r\n", "Zorvane 9.9\nCaf\u00e9 \u201cnew\u201d\n"},
+      {"empty", true, "", ""},
+      {"missing", false, {}, "Version Info NOT Found!"},
+      {"unreadable", false, "folder", "Version Info NOT Found!"},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(ProgramFolder() + QStringLiteral("/Version.txt"));
+    QDir(ProgramFolder()).rmdir(QStringLiteral("Version.txt"));
+    if (c.present) WriteBytes(ProgramFolder() + QStringLiteral("/Version.txt"), c.bytes);
+    if (c.bytes == "folder") QDir(ProgramFolder()).mkdir(QStringLiteral("Version.txt"));
+    auto w = open();
+    EXPECT_EQ(w->RTFNew->toPlainText(), QString::fromUtf8(c.shown)) << c.what;
+    EXPECT_TRUE(w->RTFNew->isReadOnly());
+    EXPECT_TRUE(w->F1->isVisible()) << c.what;
+    EXPECT_TRUE(NotesInFront(w.get())) << c.what;
+    EXPECT_TRUE(w->Option[1]->isChecked()) << c.what;
+  }
+}
+
+TEST_F(HelpTest, WindowFollowsItsDesign) {
+  auto w = open();
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Help"));
+  EXPECT_EQ(w->size(), QSize(539, 438));
+  EXPECT_EQ(w->TB1->geometry(), QRect(8, 8, 105, 337));
+  EXPECT_EQ(w->F1->geometry(), QRect(120, 8, 409, 337));
+  EXPECT_EQ(w->RTFNew->geometry(), w->F1->geometry());
+  EXPECT_EQ(w->RTFNew->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(w->YesBut->isDefault());
+  EXPECT_EQ(w->YesBut->text(), QStringLiteral("OK"));
+  EXPECT_EQ(w->NoBut->text(), QStringLiteral("Cancel"));
+  EXPECT_EQ(w->YesBut->y(), w->NoBut->y());
+  EXPECT_GT(w->YesBut->y(), w->F1->geometry().bottom());
+  EXPECT_LE(w->NoBut->geometry().bottom(), w->height());
+  EXPECT_TRUE(w->animation()->running());
+  EXPECT_EQ(w->Option[1]->text(), QString::fromUtf8("View User Guide (Acrobat\u00ae Acrobat\u00ae Format)..."));
+  EXPECT_EQ(w->Option[5], nullptr);
+  EXPECT_EQ(w->Label1->text(), QStringLiteral("Videos:"));
+  EXPECT_TRUE(w->Label1->font().bold() && w->Label1->font().underline());
+  // From the top: the guide, the heading, then the ten tutorials 24 pixels apart.
+  EXPECT_LT(w->Option[1]->y(), w->Label1->y());
+  EXPECT_LT(w->Label1->y(), w->Option[2]->y());
+  int last = w->Option[2]->y() - 24;
+  for (const auto& t : kTutorials) {
+    EXPECT_EQ(w->Option[t.option]->y(), last + 24) << t.option;
+    last = w->Option[t.option]->y();
+    EXPECT_LE(w->Option[t.option]->geometry().bottom(), w->F1->height()) << t.option;
+  }
+  // One group: choosing a tutorial clears the guide.
+  Click(w->TB1->button(1));
+  Click(w->Option[7]);
+  EXPECT_FALSE(w->Option[1]->isChecked());
+  ASSERT_EQ(w->TB1->count(), 2);
+  EXPECT_EQ(w->TB1->button(1)->toolTip(), QStringLiteral("Help/Video Tutorials"));
+  EXPECT_EQ(w->TB1->button(2)->toolTip(), QStringLiteral("What's New?"));
+}
+
+TEST_F(HelpTest, StripButtonsSwitchPages) {
+  auto w = open();
+  Click(w->TB1->button(1));
+  EXPECT_TRUE(w->F1->isVisible());
+  EXPECT_FALSE(w->RTFNew->isVisible());
+  w->TB1_ButtonClick(3);  // no such button: nothing
+  EXPECT_TRUE(w->F1->isVisible());
+  EXPECT_FALSE(w->RTFNew->isVisible());
+  Click(w->TB1->button(2));
+  EXPECT_FALSE(w->F1->isVisible());
+  EXPECT_TRUE(w->RTFNew->isVisible());
+  Click(w->TB1->button(1));
+  EXPECT_TRUE(w->F1->isVisible());
+}
+
+TEST_F(HelpTest, OkAtOnceOpensTheUserGuide) {
+  auto w = open();
+  QTest::keyClick(w.get(), Qt::Key_Return);  // Enter presses OK
+  EXPECT_EQ(sp->beeps, 1);
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].text, QStringLiteral("User Guide not found! Please Re-install this software."));
+  EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+  EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
+  EXPECT_TRUE(sp->opened.isEmpty());
+  EXPECT_TRUE(w->isVisible());
+
+  WriteBytes(ProgramFolder() + QStringLiteral("/Uguide/Usersguide.pdf"), "%PDF-1.4");
+  Click(w->YesBut);
+  EXPECT_EQ(sp->opened, QStringList{JoinPath(JoinPath(ProgramFolder(), "Uguide"), "Usersguide.pdf")});
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(M.dialogResult, QStringLiteral("OK"));
+  EXPECT_TRUE(sp->started.isEmpty());
+}
+
+TEST_F(HelpTest, OkStartsTheChosenTutorialWhicheverPageIsInFront) {
+  for (const auto& t : kTutorials) WriteBytes(program(t.program), "program");
+  for (const auto& t : kTutorials) {
+    sp->started.clear();
+    auto w = open();
+    w->Option[t.option]->setChecked(true);
+    ASSERT_TRUE(NotesInFront(w.get()));
+    Click(w->YesBut);
+    ASSERT_EQ(sp->started.size(), 1) << t.program;
+    EXPECT_EQ(sp->started[0], (QStringList{program(t.program), QStringLiteral("/shc")})) << t.program;
+    EXPECT_FALSE(w->isVisible()) << t.program;
+  }
+  EXPECT_TRUE(sp->messages.isEmpty());
+  EXPECT_TRUE(sp->opened.isEmpty());
+}
+
+TEST_F(HelpTest, AMissingTutorialAnsweredNoLeavesEverythingAsItWas) {
+  auto w = open();
+  Click(w->TB1->button(1));
+  Click(w->Option[6]);
+  sp->answers = {MsgAnswer::No};
+  Click(w->YesBut);
+  EXPECT_EQ(sp->beeps, 1);
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].text, kInstallQuestion);
+  EXPECT_EQ(sp->messages[0].title, QStringLiteral("Confirm"));
+  EXPECT_EQ(sp->messages[0].icon, MsgIcon::Question);
+  EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->Option[6]->isChecked());
+  EXPECT_TRUE(w->F1->isVisible());
+  EXPECT_TRUE(sp->started.isEmpty());
+}
+
+TEST_F(HelpTest, AMissingTutorialAnsweredYesIsInstalledAndOkThenStartsIt) {
+  WriteBytes(videos() + QStringLiteral("/Videos.rar"), Rar4({{"Finding Cards.exe", "#!/bin/sh\n"}}));
+  auto w = open();
+  w->Option[6]->setChecked(true);
+  sp->answers = {MsgAnswer::Yes, MsgAnswer::Ok};
+  Click(w->YesBut);
+  ASSERT_EQ(sp->messages.size(), 2);
+  EXPECT_EQ(sp->messages[1].text, QStringLiteral("Videos have now been installed. Please try playing the videos again."));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->Option[6]->isChecked());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  Click(w->YesBut);
+  ASSERT_EQ(sp->started.size(), 1);
+  EXPECT_EQ(sp->started[0], (QStringList{QDir::toNativeSeparators(TutorialInstallFolder() + "/Finding Cards.exe"),
+                                         QStringLiteral("/shc")}));
+  EXPECT_FALSE(w->isVisible());
+  // Without the archive the installer says so, and the next attempt asks again.
+  ClearInstalls();
+  QFile::remove(videos() + QStringLiteral("/Videos.rar"));
+  sp->messages.clear();
+  auto again = open();
+  again->Option[6]->setChecked(true);
+  sp->answers = {MsgAnswer::Yes, MsgAnswer::Ok, MsgAnswer::No};
+  Click(again->YesBut);
+  Click(again->YesBut);
+  ASSERT_EQ(sp->messages.size(), 3);
+  EXPECT_EQ(sp->messages[1].title, QStringLiteral("Error"));
+  EXPECT_EQ(sp->messages[2].text, kInstallQuestion);
+  EXPECT_TRUE(again->isVisible());
+}
+
+TEST_F(HelpTest, ATutorialThatCannotStartIsReportedAndTheWindowStays) {
+  WriteBytes(program("Using Databases.exe"), "program");
+  sp->unstartable = QStringList{program("Using Databases.exe")};
+  auto w = open();
+  w->Option[3]->setChecked(true);
+  Click(w->YesBut);
+  EXPECT_EQ(sp->beeps, 1);
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+  EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
+  EXPECT_TRUE(sp->messages[0].text.contains(program("Using Databases.exe")));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_NE(M.dialogResult, QStringLiteral("OK"));
+}
+
+TEST_F(HelpTest, TheUsersInstalledCopyComesFirst) {
+  const QString mine = QDir::toNativeSeparators(TutorialInstallFolder() + "/Newdb.exe");
+  const struct {
+    bool user, program;
+    QString expected;
+  } cases[] = {
+      {true, false, mine},
+      {false, true, program("Newdb.exe")},
+      {true, true, mine},
+      {false, false, QString()},
+  };
+  for (const auto& c : cases) {
+    ClearInstalls();
+    QFile::remove(program("Newdb.exe"));
+    if (c.user) WriteBytes(TutorialInstallFolder() + "/Newdb.exe", "mine");
+    if (c.program) WriteBytes(program("Newdb.exe"), "shipped");
+    EXPECT_EQ(FindTutorial(QStringLiteral("Newdb.exe")), c.expected) << c.user << c.program;
+  }
+  // A folder of the tutorial's name is no program.
+  QFile::remove(program("Newdb.exe"));
+  ClearInstalls();
+  QDir().mkpath(TutorialInstallFolder() + "/Newdb.exe");
+  EXPECT_EQ(FindTutorial(QStringLiteral("Newdb.exe")), QString());
+}
+
+TEST_F(HelpTest, ChooserAndWizardStartThroughTheSameRoutine) {
+  WriteBytes(TutorialInstallFolder() + "/Oview.exe", "mine");
+  WriteBytes(TutorialInstallFolder() + "/Newdb.exe", "mine");
+  WhenShown<frmNewDoc>([](frmNewDoc* c) {
+    QTest::mouseDClick(c->Option3, Qt::LeftButton);
+    c->close();
+  });
+  ShowStartChooser();
+  WhenShown<NewForm>([](NewForm* w) {
+    QTest::mouseClick(w->BtnVid, Qt::LeftButton);
+    QTest::mouseClick(w->Btncancel, Qt::LeftButton);
+  });
+  NewForm::showWizard();
+  ASSERT_EQ(sp->started.size(), 2);
+  EXPECT_EQ(sp->started[0][0], QDir::toNativeSeparators(TutorialInstallFolder() + "/Oview.exe"));
+  EXPECT_EQ(sp->started[1][0], QDir::toNativeSeparators(TutorialInstallFolder() + "/Newdb.exe"));
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+TEST_F(HelpTest, CancelAndEscClose) {
+  for (bool esc : {false, true}) {
+    auto w = open();
+    if (esc)
+      QTest::keyClick(w.get(), Qt::Key_Escape);
+    else
+      Click(w->NoBut);
+    EXPECT_FALSE(w->isVisible()) << esc;
+    EXPECT_NE(M.dialogResult, QStringLiteral("OK"));
+  }
+  EXPECT_TRUE(sp->messages.isEmpty());
+  EXPECT_TRUE(sp->started.isEmpty());
+}
+
+TEST_F(HelpTest, ShowHelpRepaintsTheBackgroundAndWaitsForTheWindow) {
+  Form1* f = Form1::instance();
+  f->BCol = QStringLiteral("255");  // red
+  bool shown = false;
+  WhenShown<FrmHelp>([&](FrmHelp* w) {
+    shown = true;
+    EXPECT_TRUE(w->isModal());
+    EXPECT_EQ(f->palette().color(QPalette::Window), QColor(255, 0, 0));
+    Click(w->NoBut);
+  });
+  ShowHelp();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace zvtest
