@@ -97,21 +97,28 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
   return defaultValue.left(kMaxValueLength);
 }
 
-bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
-  // A line break, or a "]" in a section or "=" in a key, would write another entry than
-  // the one asked for.
-  if (section.trimmed().isEmpty() || key.trimmed().isEmpty()) return false;
-  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
-  if (section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='))) return false;
+namespace {
 
-  QByteArray bytes;
-  if (QFileInfo::exists(file) && !ReadFileWhole(file, &bytes, nullptr)) return false;
+// Whether a write would write another entry than the one asked for: a line break,
+// or a "]" in a section or "=" in a key.
+bool BadEntry(const QString& section, const QString& key, const QString& value) {
+  if (section.trimmed().isEmpty() || key.trimmed().isEmpty()) return true;
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return true;
+  return section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='));
+}
+
+// The file's lines ready for changes: every line has its line end; the last
+// element is the empty rest after it.
+QStringList LinesForWriting(const QByteArray& bytes) {
   QStringList lines = SplitLines(bytes);
-  // Every line gets its line end; the last element stays the empty rest after it.
   if (!lines.last().isEmpty()) {
     if (!lines.last().endsWith(QLatin1Char('\r'))) lines.last() += QLatin1Char('\r');
     lines.append(QString());
   }
+  return lines;
+}
+
+void PutEntry(QStringList& lines, const QString& section, const QString& key, const QString& value) {
   const int end = int(lines.size()) - 1;  // index of the empty rest
   const QString newLine = key + QLatin1Char('=') + value + QLatin1Char('\r');
 
@@ -126,27 +133,43 @@ bool WriteIni(const QString& file, const QString& section, const QString& key, c
   if (sectionAt < 0) {
     lines.insert(end, QLatin1Char('[') + section + QLatin1Char(']') + QLatin1Char('\r'));
     lines.insert(end + 1, newLine);
-  } else {
-    int sectionEnd = end;
-    for (int i = sectionAt + 1; i < end; ++i)
-      if (!SectionName(lines[i]).isNull()) {
-        sectionEnd = i;
-        break;
-      }
-    bool replaced = false;
-    int lastFilled = sectionAt;
-    for (int i = sectionAt + 1; i < sectionEnd; ++i) {
-      QString k;
-      if (KeyLine(lines[i], &k, nullptr) && SameName(k, key)) {
-        lines[i] = newLine;
-        replaced = true;
-        break;
-      }
-      if (!Bare(lines[i]).trimmed().isEmpty()) lastFilled = i;
-    }
-    if (!replaced) lines.insert(lastFilled + 1, newLine);
+    return;
   }
-  return WriteFileWhole(file, ToCp1252(lines.join(QLatin1Char('\n'))), nullptr);
+  int sectionEnd = end;
+  for (int i = sectionAt + 1; i < end; ++i)
+    if (!SectionName(lines[i]).isNull()) {
+      sectionEnd = i;
+      break;
+    }
+  int lastFilled = sectionAt;
+  for (int i = sectionAt + 1; i < sectionEnd; ++i) {
+    QString k;
+    if (KeyLine(lines[i], &k, nullptr) && SameName(k, key)) {
+      lines[i] = newLine;
+      return;
+    }
+    if (!Bare(lines[i]).trimmed().isEmpty()) lastFilled = i;
+  }
+  lines.insert(lastFilled + 1, newLine);
+}
+
+}  // namespace
+
+bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
+  return WriteIniEntries(file, {{section, key, value}}, nullptr);
+}
+
+bool WriteIniEntries(const QString& file, const QList<IniEntry>& entries, QString* error) {
+  for (const IniEntry& e : entries)
+    if (BadEntry(e.section, e.key, e.value)) {
+      if (error) *error = QStringLiteral("The setting [%1] %2 cannot be stored.").arg(e.section, e.key);
+      return false;
+    }
+  QByteArray bytes;
+  if (QFileInfo::exists(file) && !ReadFileWhole(file, &bytes, error)) return false;
+  QStringList lines = LinesForWriting(bytes);
+  for (const IniEntry& e : entries) PutEntry(lines, e.section, e.key, e.value);
+  return WriteFileWhole(file, ToCp1252(lines.join(QLatin1Char('\n'))), error);
 }
 
 // ---------------------------------------------------------------- the table
@@ -167,6 +190,20 @@ bool Write(const IniKey& k, const QString& value) {
   const QString file = IniFilePath();
   QDir().mkpath(QFileInfo(file).absolutePath());
   return WriteIni(file, QString::fromLatin1(k.section), QString::fromLatin1(k.key), value);
+}
+
+bool WriteAll(const QList<std::pair<const IniKey*, QString>>& values, QString* error) {
+  const QString file = IniFilePath();
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QList<IniEntry> entries;
+  for (const auto& [k, v] : values)
+    entries.append({QString::fromLatin1(k->section), QString::fromLatin1(k->key), v});
+  return WriteIniEntries(file, entries, error);
+}
+
+QString TeacherKeyLetter(const QString& stored) {
+  if (stored.size() == 1 && stored[0] >= QLatin1Char('A') && stored[0] <= QLatin1Char('Z')) return stored;
+  return QString::fromLatin1(kBuiltInTeacherKey);
 }
 
 const IniKey LastDbPath{"Last DB", "Path", ""};

@@ -1,6 +1,8 @@
 #pragma once
 // The settings file "zorvane.ini" and the program folder.
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace zv {
 
@@ -18,6 +20,16 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
 bool WriteIni(const QString& file, const QString& section, const QString& key,
               const QString& value);
 
+// Several values written in order, with the bytes the single writes in that order
+// would give, in one replacement of the file: all or nothing. False (with a
+// description) when an entry cannot be stored or the file cannot be replaced.
+struct IniEntry {
+  QString section;
+  QString key;
+  QString value;
+};
+bool WriteIniEntries(const QString& file, const QList<IniEntry>& entries, QString* error);
+
 // The settings with their readers' defaults. Every reader names its key here.
 struct IniKey {
   const char* section;
@@ -34,11 +46,17 @@ QString Read(const IniKey& k);
 // Reads with another default (some readers use their own).
 QString Read(const IniKey& k, const QString& defaultValue);
 bool Write(const IniKey& k, const QString& value);
+// WriteIniEntries on IniFilePath(): several keys in one replacement of the file.
+bool WriteAll(const QList<std::pair<const IniKey*, QString>>& values, QString* error);
 // Reads with the default of the teacher options dialog.
 QString ReadForTeacher(const IniKey& k);
 
 // The built-in letter of the teacher options hot key.
 inline constexpr char kBuiltInTeacherKey[] = "T";
+
+// The teacher's hot-key letter from its stored text: one capital letter "A" to "Z",
+// else the built-in letter (a teacher is never locked out by a hand-edited value).
+QString TeacherKeyLetter(const QString& stored);
 
 extern const IniKey LastDbPath;          // [Last DB] Path, ""
 extern const IniKey DatabaseStatus;      // [Database] Status, "RW"

@@ -18,9 +18,11 @@
 #include <algorithm>
 
 #include "database/dbfiles.h"
+#include "database/imageload.h"
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
+#include "editing/picedit.h"
 #include "mainwindow/form1.h"
 #include "platform/platform.h"
 
@@ -490,14 +492,17 @@ bool editCard::eventFilter(QObject* watched, QEvent* e) {
 // ---------------------------------------------------------------- picture
 
 void editCard::Picture1_Click() {
-  // The picture editor opens here once it exists; until then a click does nothing.
+  if (!Picture1->isEnabled() || !Picture1->isVisible()) return;
+  // Only the picture editor's own OK changes the picture; it then counts as
+  // changed, so OK writes it even when the old file could not be loaded.
+  if (EditPicture(this)) pictureChanged_ = true;
+  Picture1->update();
 }
 
 void editCard::Picture1_OLEDragDrop(const QString& path) {
   if (!Picture1->isEnabled() || !Picture1->isVisible()) return;
-  QImageReader reader(path);
-  const QImage image = path.isEmpty() ? QImage() : reader.read();
-  if (image.isNull()) {
+  QImage image;
+  if (!LoadImageGuarded(path, &image, nullptr, QSize(kPictureWidth, kPictureHeight))) {
     // Not a picture: the card keeps the picture it had.
     ReportError(QStringLiteral("Sorry. This file can't be opened."));
     return;

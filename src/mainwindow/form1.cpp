@@ -167,7 +167,29 @@ void Form1::destroyInstance() {
   g_form1 = nullptr;
 }
 
+namespace {
+
+// The teacher's hot key reaches the main window whichever of its controls has the
+// keyboard (the table, the refresh box): they would otherwise take the letter.
+class TeacherKeyFilter : public QObject {
+ public:
+  explicit TeacherKeyFilter(Form1* form) : QObject(form), form_(form) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || watched == form_ || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->window() != form_) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    return form_->Form_KeyDown(k->key(), k->modifiers());
+  }
+
+ private:
+  Form1* form_;
+};
+
+}  // namespace
+
 Form1::Form1(QWidget* parent) : QWidget(parent) {
+  qApp->installEventFilter(new TeacherKeyFilter(this));
   setAttribute(Qt::WA_DeleteOnClose, false);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -207,6 +229,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   tmrDelCard = oneShot(2);
   TMF = oneShot(10);
   tmrClue = oneShot(2);
+  tmrDBLock = oneShot(2);
+  connect(tmrDBLock, &QTimer::timeout, this, &Form1::tmrDBLock_Timer);
   connect(tmrDelCard, &QTimer::timeout, this, &Form1::tmrDelCard_Timer);
   connect(TMF, &QTimer::timeout, this, &Form1::TMF_Timer);
   connect(tmrClue, &QTimer::timeout, this, &Form1::tmrClue_Timer);
@@ -363,7 +387,8 @@ void Form1::Form_Load() {
   if (status == QLatin1String("RO") || status == QLatin1String("RW")) M.dbAccess = status;
   BCol = ini::Read(ini::BackgroundColour);
   ApplyBackgroundColour(BCol);
-  M.teacherKey = ini::Read(ini::KeysValue);
+  M.teacherKey = ini::TeacherKeyLetter(ini::Read(ini::KeysValue));
+  txtDBLock = ini::Read(ini::LockDBStatus);
   const QString caseSens = ini::Read(ini::CaseSensStatus);
   if (caseSens == QLatin1String("True")) M.caseSensitive = true;
   else if (caseSens == QLatin1String("False")) M.caseSensitive = false;
@@ -399,6 +424,11 @@ void Form1::tmrClue_Timer() {
   const QString clue = ini::Read(ini::ClueStatus);
   if (clue == QLatin1String("1")) cmdQuestion->show();
   else if (clue == QLatin1String("0")) cmdQuestion->hide();
+}
+
+void Form1::tmrDBLock_Timer() {
+  tmrDBLock->stop();
+  txtDBLock = ini::Read(ini::LockDBStatus);
 }
 
 void Form1::tmrDelCard_Timer() {

@@ -162,6 +162,7 @@ class Form1 : public QWidget, public DbView {
   QString ColText = QStringLiteral("0");   // card title colour
   QString BCol = QStringLiteral("&H8000000F");  // background colour
   QString txtDelRandomCard = QStringLiteral("1");
+  QString txtDBLock = QStringLiteral("0");  // [LockDB] Status as last read
 
   // ---- overlays of arrangements ----
   static constexpr int kGroupLabels = 41;
@@ -214,6 +215,7 @@ class Form1 : public QWidget, public DbView {
   QTimer* tmrDelCard = nullptr;
   QTimer* TMF = nullptr;
   QTimer* tmrClue = nullptr;
+  QTimer* tmrDBLock = nullptr;
 
   // ---- layout ----
   // Fits the band, the groove, the table panel and the chart to the window.
@@ -256,6 +258,7 @@ class Form1 : public QWidget, public DbView {
   void TMF_Timer();
   void tmrClue_Timer();
   void tmrDelCard_Timer();
+  void tmrDBLock_Timer();
   // True when the key opened the teacher options.
   bool Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
   void cmdQuestion_Click();

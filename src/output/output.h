@@ -9,4 +9,6 @@ void MsgNoCardsReports();
 void MsgNoCardsGraphs();
 void MsgNoCardsStatistics();
 void MsgTooManyCardsForGraph();
+// An open report window takes the teacher's locks from the settings file again.
+void ReapplyReportSettings();
 }  // namespace zv

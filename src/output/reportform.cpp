@@ -344,4 +344,8 @@ void ShowReportForm() {
   delete form;
 }
 
+void ReapplyReportSettings() {
+  if (reportForm* r = reportForm::existing()) r->readLocks();
+}
+
 }  // namespace zv

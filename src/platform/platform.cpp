@@ -37,6 +37,8 @@ class ConsolePlatform : public Platform {
   QString currentPrinter() override { return {}; }
   void setCurrentPrinter(const QString&) override {}
   QString printJobFile() override { return {}; }
+  QColor chooseColour(const QColor&) override { return {}; }
+  void openAddress(const QString&) override {}
   QString startRecording(const QString&) override { return QStringLiteral("No sound can be recorded here."); }
   void pauseRecording() override {}
   void resumeRecording() override {}

@@ -2,6 +2,7 @@
 // The seams to the world outside the process. Every message box, beep, random
 // number, clock reading and outside program goes through the one Platform
 // object, so that tests can script the answers and read back what was shown.
+#include <QColor>
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -89,6 +90,12 @@ class Platform {
   // Where the next print job goes instead of a printer: a PDF file's path, or the
   // empty text for the current printer. Only the scripted platform names files.
   virtual QString printJobFile() = 0;
+
+  // ---- colours and addresses ----
+  // A modal colour picker starting at `initial`; an invalid colour when cancelled.
+  virtual QColor chooseColour(const QColor& initial) = 0;
+  // Hands a web or mail address ("https://...", "mailto:...") to the desktop; reports nothing.
+  virtual void openAddress(const QString& address) = 0;
 
   // ---- recording a sound and playing the recording back ----
   // Starts recording from the default sound input into a WAV file (16-bit mono,

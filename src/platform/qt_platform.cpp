@@ -1,10 +1,14 @@
 #include "platform/qt_platform.h"
 
+#include "database/imageload.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -102,6 +106,7 @@ void QtPlatform::shellOpen(const QString& path) { QDesktopServices::openUrl(QUrl
 }  // namespace zv
 
 #include <QClipboard>
+#include <QColorDialog>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -112,6 +117,29 @@ QString QtPlatform::chooseOpenFile(const OpenFileRequest& request) {
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   if (!request.selectFile.isEmpty()) dlg.selectFile(request.selectFile);
+  if (request.imagePreview) {
+    // Our own dialog, so that a preview pane can stand beside the file list;
+    // the filter shows its description only (its patterns spell every case).
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::HideNameFilterDetails);
+    auto* preview = new QLabel(&dlg);
+    preview->setObjectName(QStringLiteral("preview"));
+    preview->setFixedSize(200, 160);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setWordWrap(true);
+    preview->setTextFormat(Qt::PlainText);
+    preview->setFrameStyle(QFrame::Box | QFrame::Plain);
+    if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout()))
+      grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dlg, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+      QImage picture;
+      QString why;
+      if (QFileInfo(path).isFile() && PreviewImage(path, preview->size() - QSize(4, 4), &picture, &why))
+        preview->setPixmap(QPixmap::fromImage(picture));
+      else
+        preview->setText(QFileInfo(path).isFile() ? why : QString());
+    });
+  }
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
   return QDir::toNativeSeparators(dlg.selectedFiles().first());
 }
@@ -134,5 +162,11 @@ bool QtPlatform::setClipboardImage(const QImage& image) {
   const QMimeData* m = c->mimeData();
   return m && m->hasImage();
 }
+
+QColor QtPlatform::chooseColour(const QColor& initial) {
+  return QColorDialog::getColor(initial, QApplication::activeWindow());
+}
+
+void QtPlatform::openAddress(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 
 }  // namespace zv

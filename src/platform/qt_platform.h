@@ -38,6 +38,8 @@ class QtPlatform : public Platform {
   void setCurrentPrinter(const QString& name) override;
   QString printJobFile() override { return {}; }
 
+  QColor chooseColour(const QColor& initial) override;
+  void openAddress(const QString& address) override;
   // qt_recorder.cpp
   QString startRecording(const QString& wavPath) override;
   void pauseRecording() override;

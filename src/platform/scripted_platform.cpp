@@ -93,6 +93,14 @@ QString ScriptedPlatform::printJobFile() {
   return path;
 }
 
+QColor ScriptedPlatform::chooseColour(const QColor& initial) {
+  colourRequests.append(initial);
+  if (colourAnswers.empty()) return {};
+  QColor c = colourAnswers.front();
+  colourAnswers.pop_front();
+  return c;
+}
+
 QString ScriptedPlatform::startRecording(const QString& wavPath) {
   recorderCalls.append(QStringLiteral("record ") + wavPath);
   if (!recordRefusal.isEmpty()) return recordRefusal;

@@ -59,6 +59,12 @@ class ScriptedPlatform : public Platform {
   QString printFolder;
   QStringList printJobs;
 
+  // ---- colours and addresses ----
+  QColor chooseColour(const QColor& initial) override;
+  std::deque<QColor> colourAnswers;  // invalid or none left: cancelled
+  QList<QColor> colourRequests;      // the initial colours asked with
+  void openAddress(const QString& address) override { addressesOpened.append(address); }
+  QStringList addressesOpened;
   // ---- recording and playing back ----
   // Each call in order: "record <path>", "pause recording", "resume recording",
   // "stop recording", "play <path>", "pause playback", "stop playback".

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "editing/editing_support.h"
+#include "editing/picedit_support.h"
 
 using namespace zv;
 using zvtest::CrLf;
@@ -351,7 +351,11 @@ TEST_F(EditCardTest, ADroppedFileThatIsNoPictureChangesNothing) {
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].text, "Sorry. This file can't be opened.");
     EXPECT_EQ(sp->beeps, 1);
-    QTest::mouseClick(ed.Picture1, Qt::LeftButton);  // the picture editor is not there yet: nothing happens
+    // The picture editor opens on the picture; its Cancel leaves the picture unchanged.
+    zvtest::OnPicEdit([](picEdit& w) { w.NoBut_Click(); });
+    QTest::mouseClick(ed.Picture1, Qt::LeftButton);
+    EXPECT_EQ(M.cardPicture, before);
+    EXPECT_FALSE(ed.pictureChanged());
     EXPECT_TRUE(ed.isVisible());
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
   });

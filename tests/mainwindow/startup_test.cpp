@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTest>
 
@@ -186,8 +187,17 @@ TEST_F(MainWinTest, TeacherHotKeyIsCtrlShiftAndTheCapitalLetterOnly) {
       {"Q", Qt::Key_Q, Qt::ControlModifier, false},
       {"Q", Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, false},
       {"q", Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, false},
-      {"", Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, false},
+      // Not one capital letter: the built-in letter opens them, so no teacher is locked out.
+      {"", Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, true},
+      {"q", Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, true},
   };
+  // The teacher options open modally: close them as soon as they show.
+  QTimer closer;
+  closer.setInterval(5);
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  closer.start();
   for (const Case& c : cases) {
     Ini("Keys", "Value", QString::fromLatin1(c.setting));
     zv::Form1* f = form();

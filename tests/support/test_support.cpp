@@ -63,4 +63,49 @@ QString ZvTest::tempPath(const QString& name) const {
   return name.isEmpty() ? tmp_.path() : tmp_.path() + QLatin1Char('/') + name;
 }
 
+QByteArray GifOf(const QImage& image) {
+  QList<QRgb> palette;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (!palette.contains(image.pixel(x, y)) && palette.size() < 4) palette.append(image.pixel(x, y));
+  while (palette.size() < 4) palette.append(qRgb(0, 0, 0));
+  QByteArray g("GIF89a");
+  auto put16 = [&g](int v) { g.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+  put16(image.width());
+  put16(image.height());
+  g.append(char(0x81)).append('\0').append('\0');  // a global table of 4 colours
+  for (QRgb c : palette) g.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+  g.append(',');
+  put16(0), put16(0), put16(image.width()), put16(image.height());
+  g.append('\0');
+  g.append(char(2));  // LZW minimum code size: codes of 3 bits
+  // A clear code before every two pixels keeps the codes at 3 bits.
+  QByteArray data;
+  quint32 acc = 0;
+  int bits = 0;
+  auto code = [&](int c) {
+    acc |= quint32(c) << bits;
+    bits += 3;
+    while (bits >= 8) {
+      data.append(char(acc & 0xFF));
+      acc >>= 8;
+      bits -= 8;
+    }
+  };
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (n++ % 2 == 0) code(4);
+      code(int(palette.indexOf(image.pixel(x, y))));
+    }
+  code(5);
+  if (bits > 0) data.append(char(acc & 0xFF));
+  for (int at = 0; at < data.size(); at += 255) {
+    const QByteArray block = data.mid(at, 255);
+    g.append(char(block.size())).append(block);
+  }
+  g.append('\0').append(';');
+  return g;
+}
+
 }  // namespace zvtest

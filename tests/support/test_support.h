@@ -1,6 +1,7 @@
 #pragma once
 // Helpers every test program shares: temporary folders, file bytes, a fresh state.
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -18,6 +19,9 @@ QByteArray CrLf(std::initializer_list<const char*> lines);
 QString Fixture(const QString& name);
 // Copies a folder (not recursive into sub-folders' sub-folders) and returns the copy's path.
 QString CopyFolder(const QString& from, const QString& to);
+
+// A GIF of a picture of at most four colours (Qt writes no GIF).
+QByteArray GifOf(const QImage& image);
 
 // Every test starts from a fresh shared state, a scripted platform and its own
 // program folder (ZORVANE_HOME) inside a temporary folder.

@@ -1,0 +1,29 @@
+#pragma once
+// Loading a picture file that comes from outside (an import, a drop, a
+// preview): the size is read from the header and a picture beyond the limits
+// is refused before anything is decoded. BMP, GIF (first frame), JPEG and PNG
+// go through QImageReader; Windows metafiles through our own reader.
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace zv {
+
+// Pictures larger than this are refused unread.
+constexpr qint64 kMaxImagePixels = 50'000'000;  // a 8000 x 6000 photo still loads
+constexpr int kMaxImageSide = 20000;
+constexpr qint64 kMaxImageFileBytes = 200'000'000;
+
+// Loads the picture at `path` into `out` (RGB32 or ARGB32). A metafile, which
+// has no size of its own, is drawn at `metafileSize` on white. On failure
+// returns false, leaves `out` as it was and gives the reason in `error`.
+// When `shownAt` is given, a JPEG photo much larger than it is decoded at twice
+// that size (the decoder scales while it reads, which is far quicker).
+bool LoadImageGuarded(const QString& path, QImage* out, QString* error = nullptr,
+                      QSize metafileSize = QSize(318, 240), QSize shownAt = QSize());
+
+// The picture of `path` fitted into `box` (proportions kept, unsmoothed) for a
+// chooser's preview pane; false with the reason in `error` when it cannot be shown.
+bool PreviewImage(const QString& path, QSize box, QImage* out, QString* error = nullptr);
+
+}  // namespace zv

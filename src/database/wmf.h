@@ -1,0 +1,27 @@
+#pragma once
+// A small, bounded reader of Windows metafiles (.wmf): it plays the common
+// records (placeable header, window origin and extent, pens, brushes, fonts,
+// polygons, polylines, rectangles, ellipses, text, device-independent
+// bitmaps) onto a picture without smoothing and skips the records it does not
+// know. Every length, count and object index is checked against the record
+// and the file; a file that breaks one fails with a reason, never a crash.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace zv {
+
+constexpr qint64 kMaxWmfBytes = 16 * 1024 * 1024;
+constexpr int kMaxWmfRecords = 50000;        // records played, so a file cannot freeze us
+constexpr int kMaxWmfObjects = 4096;         // pens, brushes and fonts at once
+constexpr qint64 kMaxWmfBitmapPixels = 16'000'000;
+
+// True when `bytes` start like a metafile (placeable or plain header).
+bool LooksLikeWmf(const QByteArray& bytes);
+
+// Plays the metafile onto `target` (which keeps its size; its contents are
+// drawn over). Returns false with a reason in `error` when the file is not a
+// metafile or is damaged; `target` may then hold what was drawn before the fault.
+bool PlayWmf(const QByteArray& bytes, QImage* target, QString* error);
+
+}  // namespace zv

@@ -1,0 +1,311 @@
+// The teacher options: loading, the mirrors, OK's one write and what it pushes,
+// Cancel leaving everything as it was, the pickers and the links.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "mainwindow/opening_support.h"
+#include "controls/picturebutton.h"
+#include "teacher/teacher.h"
+#include "teacher/teacherops.h"
+
+using namespace zv;
+
+namespace zvtest {
+namespace {
+
+class TeacherOpsTest : public OpeningTest {
+ protected:
+  void SetUp() override {
+    OpeningTest::SetUp();
+    sp->documents = tempPath(QStringLiteral("Docs")) + QLatin1Char('/');
+    QDir().mkpath(sp->documents);
+  }
+  // Opens the dialog, runs `fn` on it while it is shown, and returns when it has closed.
+  void Open(std::function<void(TeacherOps*)> fn) {
+    WhenShown<TeacherOps>([fn](TeacherOps* d) {
+      fn(d);
+      if (TeacherOps::existing() && TeacherOps::existing()->isVisible()) TeacherOps::existing()->close();
+    });
+    ShowTeacherOptions();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  QByteArray IniBytes() { return ReadBytes(IniFilePath()); }
+};
+
+TEST_F(TeacherOpsTest, WithoutTeacherKeysOkWritesTheTwentyTwoKeysInOrder) {
+  Open([&](TeacherOps* d) {
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Teacher Options"));
+    EXPECT_EQ(d->Tab1->currentIndex(), 0);
+    EXPECT_EQ(d->Tab1->count(), 7);
+    for (QCheckBox* b : d->findChildren<QCheckBox*>())
+      EXPECT_EQ(b->isChecked(), b == d->ChkDBRO || b == d->chkDelCrd) << b->objectName().toStdString();
+    EXPECT_TRUE(d->Opt1->isChecked());
+    EXPECT_FALSE(d->WorkingDirTxt->isEnabled());
+    EXPECT_EQ(d->WorkingDirTxt->text(), QStringLiteral("MyDocs"));
+    EXPECT_EQ(d->KeyCombo->count(), 26);
+    EXPECT_EQ(d->KeyCombo->currentText(), QString::fromLatin1(ini::kBuiltInTeacherKey));
+    EXPECT_EQ(d->Printercombo->currentIndex(), -1);
+    QTest::mouseClick(d->ok_but, Qt::LeftButton);
+    EXPECT_EQ(TeacherOps::existing(), nullptr) << "OK closes the dialog";
+  });
+  EXPECT_EQ(IniBytes(), CrLf({"[Working Dir]", "Path=MyDocs", "[Refresh]", "Visible=", "[Cards]", "Colour=0",
+                              "[Border]", "Colour=0", "[CaseSens]", "Status=False", "[Startup]", "State=False",
+                              "[Background]", "Colour=&H8000000F", "[Keys]", "Value=T", "[Sound]", "Status=0",
+                              "[RO]", "Status=RW", "[UpLevel]", "Status=False", "[NotePad]", "Opt1=0", "Opt2=0",
+                              "Opt3=0", "[Clue]", "Status=0", "[DeleteCard]", "Random=1", "[Report]", "Opt=0",
+                              "[Remind]", "Status=0", "[Save Dir]", "Path=", "[LockDB]", "Status=0", "[Printer]",
+                              "Name=-1", "Device Name="}));
+}
+
+TEST_F(TeacherOpsTest, UnknownValuesAreWrittenBackUntilTheirBoxIsClicked) {
+  SetIni("Refresh", "Visible", "yes");
+  SetIni("Sound", "Status", "2");
+  SetIni("RO", "Status", "maybe");
+  SetIni("Report", "Opt", "1");
+  SetIni("Background", "Colour", "teal");
+  SetIni("Keys", "Value", "q");
+  Open([&](TeacherOps* d) {
+    EXPECT_FALSE(d->ChkRefresh->isChecked());
+    EXPECT_FALSE(d->ChkSnd->isChecked());
+    EXPECT_FALSE(d->ChkDBRO->isChecked());
+    EXPECT_TRUE(d->ChkPRpt->isChecked());
+    EXPECT_EQ(d->KeyCombo->currentText(), QStringLiteral("T")) << "not one capital: the built-in letter";
+    d->ChkSnd->click();  // ticked: "1"
+    d->ok_but->click();
+  });
+  EXPECT_EQ(GetIni("Refresh", "Visible"), QStringLiteral("yes"));
+  EXPECT_EQ(GetIni("Sound", "Status"), QStringLiteral("1"));
+  EXPECT_EQ(GetIni("RO", "Status"), QStringLiteral("maybe"));
+  EXPECT_EQ(GetIni("Report", "Opt"), QStringLiteral("1"));
+  EXPECT_EQ(GetIni("Background", "Colour"), QStringLiteral("teal"));
+  EXPECT_EQ(GetIni("Keys", "Value"), QStringLiteral("T"));
+  EXPECT_EQ(M.soundEnabled, 1);
+}
+
+TEST_F(TeacherOpsTest, WorkingFolderChoices) {
+  const QString docs = sp->documents;
+  // Custom chosen, nothing browsed: the documents folder itself is stored.
+  Open([&](TeacherOps* d) {
+    d->Opt2->click();
+    EXPECT_TRUE(d->WorkingDirTxt->text().isEmpty());
+    EXPECT_TRUE(d->BtnSetPath->isEnabled());
+    d->ok_but->click();
+  });
+  EXPECT_EQ(GetIni("Working Dir", "Path"), docs);
+  // It opens as a custom folder; a cancelled browser keeps it; a long path is refused.
+  const QString chosen = tempPath(QStringLiteral("Class 4"));
+  sp->folderAnswers = {QString(), QString(200, QLatin1Char('x')), chosen};
+  Open([&](TeacherOps* d) {
+    EXPECT_TRUE(d->Opt2->isChecked());
+    EXPECT_EQ(d->WorkingDirTxt->text(), docs);
+    d->BtnSetPath->click();
+    EXPECT_EQ(d->WorkingDirTxt->text(), docs);
+    d->BtnSetPath->click();
+    EXPECT_EQ(d->WorkingDirTxt->text(), docs);
+    EXPECT_EQ(sp->messages.size(), 1);
+    d->BtnSetPath->click();
+    EXPECT_EQ(d->WorkingDirTxt->text(), chosen);
+    d->ok_but->click();
+  });
+  EXPECT_EQ(GetIni("Working Dir", "Path"), chosen);
+  // Present but empty: custom with an empty folder; "My Documents" gives "MyDocs" back.
+  SetIni("Working Dir", "Path", "");
+  Open([&](TeacherOps* d) {
+    EXPECT_TRUE(d->Opt2->isChecked());
+    EXPECT_TRUE(d->WorkingDirTxt->text().isEmpty());
+    d->Opt1->click();
+    d->ok_but->click();
+  });
+  EXPECT_EQ(GetIni("Working Dir", "Path"), QStringLiteral("MyDocs"));
+}
+
+TEST_F(TeacherOpsTest, OkPushesSettingsIntoTheMainWindowAndTheSharedValues) {
+  Form1* f = Form1::instance();
+  f->show();
+  FileForm* ff = FileForm::instance();
+  sp->colourAnswers = {QColor(0, 0, 255)};
+  Open([&](TeacherOps* d) {
+    d->ChkRefresh->click();
+    d->ChkClue->click();
+    d->ChkSens->click();
+    d->ChkUp->click();
+    d->ChkDBRO->click();
+    d->chkDBLock->click();
+    d->chkDelCrd->click();
+    QTest::mouseClick(d->cols[1], Qt::LeftButton);      // blue titles
+    QTest::mouseClick(d->colsBord[0], Qt::LeftButton);  // red outline
+    d->btnColSel->click();
+    EXPECT_EQ(d->BCol, QStringLiteral("16711680"));
+    EXPECT_EQ(M.caseSensitive, false) << "nothing acts before OK";
+    EXPECT_EQ(M.upLevel, QStringLiteral("False"));
+    d->ok_but->click();
+  });
+  EXPECT_TRUE(M.caseSensitive);
+  EXPECT_EQ(M.upLevel, QStringLiteral("True"));
+  EXPECT_EQ(M.roOption, QStringLiteral("RO"));
+  EXPECT_EQ(f->ColText, QStringLiteral("16711680"));
+  EXPECT_EQ(f->borderColour(), QColor(255, 0, 0));
+  EXPECT_EQ(f->backgroundColour(), QColor(0, 0, 255));
+  EXPECT_FALSE(ff->findChild<QWidget*>() == nullptr);
+  // The one-shot timers re-read their settings just after OK.
+  QTest::qWait(60);
+  EXPECT_FALSE(f->refreshCheck->isVisible());
+  EXPECT_TRUE(f->cmdQuestion->isVisible());
+  EXPECT_EQ(f->txtDelRandomCard, QStringLiteral("0"));
+  EXPECT_EQ(f->txtDBLock, QStringLiteral("1"));
+}
+
+TEST_F(TeacherOpsTest, CancelAndTheCloseBoxChangeNothing) {
+  sp->printers = {QStringLiteral("Hall"), QStringLiteral("Office")};
+  sp->current = QStringLiteral("Hall");
+  SetIni("Printer", "Device Name", "Hall");
+  const QByteArray before = IniBytes();
+  Form1* f = Form1::instance();
+  const QColor background = f->backgroundColour();
+  sp->colourAnswers = {QColor(0, 255, 0)};
+  for (int way = 0; way < 3; ++way) {
+    Open([&](TeacherOps* d) {
+      d->ChkUp->click();
+      d->ChkSnd->click();
+      d->ChkDBRO->click();
+      d->ChkSens->click();
+      d->Printercombo->setCurrentIndex(1);
+      d->btnColSel->click();
+      d->Opt2->click();
+      if (way == 0) d->cancel_but->click();
+      if (way == 1) QTest::keyClick(d, Qt::Key_Escape);
+      if (way == 2) d->close();
+    });
+    EXPECT_EQ(IniBytes(), before) << way;
+    EXPECT_EQ(sp->current, QStringLiteral("Hall")) << way;
+    EXPECT_EQ(M.upLevel, QStringLiteral("False")) << way;
+    EXPECT_EQ(M.soundEnabled, 0) << way;
+    EXPECT_EQ(M.roOption, QStringLiteral("RW")) << way;
+    EXPECT_FALSE(M.caseSensitive) << way;
+    EXPECT_EQ(f->backgroundColour(), background) << way;
+  }
+}
+
+TEST_F(TeacherOpsTest, ThePrinterIsRememberedByName) {
+  sp->printers = {QStringLiteral("Art Room"), QStringLiteral("Hall"), QStringLiteral("Office")};
+  sp->current = QStringLiteral("Office");
+  struct Case {
+    const char* deviceName;  // nullptr: not stored
+    const char* position;
+    int selected;
+    bool message;
+  };
+  const Case cases[] = {
+      {"Hall", "2", 1, false},       // the name decides over a stale position
+      {"Gone", "1", 2, true},        // a printer no longer installed: the current one stays
+      {nullptr, "0", 0, false},      // only a position: as it reads
+      {nullptr, "-1", -1, false},    // none
+      {nullptr, "7", 2, false},      // a position past the list: the current one stays
+      {nullptr, "x", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    QFile::remove(IniFilePath());
+    if (c.deviceName) SetIni("Printer", "Device Name", QString::fromLatin1(c.deviceName));
+    SetIni("Printer", "Name", QString::fromLatin1(c.position));
+    sp->messages.clear();
+    Open([&](TeacherOps* d) { EXPECT_EQ(d->Printercombo->currentIndex(), c.selected); });
+    EXPECT_EQ(!sp->messages.isEmpty(), c.message);
+    EXPECT_EQ(sp->current, QStringLiteral("Office")) << "loading leaves the current printer";
+  }
+  // OK makes the choice current and writes both keys.
+  Open([&](TeacherOps* d) {
+    d->Printercombo->setCurrentIndex(0);
+    d->ok_but->click();
+  });
+  EXPECT_EQ(sp->current, QStringLiteral("Art Room"));
+  EXPECT_EQ(GetIni("Printer", "Name"), QStringLiteral("0"));
+  EXPECT_EQ(GetIni("Printer", "Device Name"), QStringLiteral("Art Room"));
+}
+
+TEST_F(TeacherOpsTest, AFailedWriteKeepsTheDialogOpenAndAppliesNothing) {
+  // The settings file cannot be replaced: a folder stands where it would be.
+  QFile::remove(IniFilePath());
+  ASSERT_TRUE(QDir().mkpath(IniFilePath()));
+  Open([&](TeacherOps* d) {
+    d->ChkSens->click();
+    d->ok_but->click();
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(sp->messages[0].text.contains(IniFilePath()));
+    EXPECT_FALSE(M.caseSensitive);
+    d->cancel_but->click();
+  });
+  QDir().rmdir(IniFilePath());
+}
+
+TEST_F(TeacherOpsTest, PalettesLinksAndCredits) {
+  sp->answers = {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
+  Open([&](TeacherOps* d) {
+    // Hovering borders one swatch per palette; a cancelled colour picker changes nothing.
+    QTest::mouseMove(d->cols[2], QPoint(5, 5));
+    QTest::mouseMove(d->colsBord[0], QPoint(5, 5));
+    d->cols_MouseMove(2);
+    d->colsBord_MouseMove(0);
+    EXPECT_EQ(d->cols[2]->frameShape(), QFrame::Box);
+    EXPECT_EQ(d->cols[1]->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(d->colsBord[0]->frameShape(), QFrame::Box);
+    const QString bcol = d->BCol;
+    d->btnColSel->click();
+    EXPECT_EQ(d->BCol, bcol);
+    // Links: No opens nothing; Yes opens the exact address; the hidden button has Alt+C.
+    d->HP1_Click();
+    EXPECT_TRUE(sp->addressesOpened.isEmpty());
+    d->HP1_Click();
+    d->HP2_Click();
+    EXPECT_EQ(d->BtnChkUpdate->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+    d->BtnChkUpdate->click();
+    EXPECT_EQ(sp->addressesOpened,
+              (QStringList{QStringLiteral("https://www.zorvane.example"),
+                           QStringLiteral("mailto:support@zorvane.example?subject=Zorvane%20Bug%20Report"),
+                           QStringLiteral("https://www.zorvane.example/downloads.html")}));
+    EXPECT_EQ(sp->beeps, 4);
+    // The credits move only once the About tab was chosen, and come back from below.
+    EXPECT_FALSE(d->Timer3->isActive());
+    d->Tab1->setCurrentIndex(6);
+    EXPECT_TRUE(d->Timer3->isActive());
+    d->Tab1->setCurrentIndex(0);
+    EXPECT_TRUE(d->Timer3->isActive());
+    d->lblTeam->move(0, -d->lblTeam->height() + 1);
+    d->Timer3_Timer();
+    EXPECT_EQ(d->lblTeam->y(), d->Pic3->height());
+    d->lblTeam->move(0, -d->lblTeam->height() - 40);  // past the edge (another screen's step)
+    d->Timer3_Timer();
+    EXPECT_EQ(d->lblTeam->y(), d->Pic3->height());
+  });
+}
+
+TEST_F(TeacherOpsTest, TheHotKeyOpensThemWhicheverControlHasTheKeyboard) {
+  Form1* f = Form1::instance();
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  for (QWidget* focus : {static_cast<QWidget*>(f->Grid), static_cast<QWidget*>(f->refreshCheck)}) {
+    focus->show();
+    focus->setEnabled(true);
+    bool opened = false;
+    WhenShown<TeacherOps>([&](TeacherOps* d) {
+      opened = true;
+      d->close();
+    });
+    QTest::keyClick(focus, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(opened) << focus->metaObject()->className();
+  }
+}
+
+}  // namespace
+}  // namespace zvtest
