@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -127,6 +128,11 @@ void TeacherOps::BuildWindow() {
   Tab1 = new QTabWidget(this);
   Tab1->setObjectName(QStringLiteral("Tab1"));
   Tab1->setGeometry(8, 8, 553, 382);
+  // All seven tabs in sight, "About..." too.
+  QFont tabFont = Tab1->tabBar()->font();
+  tabFont.setPixelSize(11);
+  Tab1->tabBar()->setFont(tabFont);
+  Tab1->setUsesScrollButtons(false);
   auto page = [&](const QString& caption) {
     auto* w = new QWidget;
     Tab1->addTab(w, caption);
