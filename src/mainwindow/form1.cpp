@@ -34,6 +34,7 @@
 #include "mainwindow/folderwatch.h"
 #include "output/chart.h"
 #include "platform/platform.h"
+#include "output/frmprint.h"
 #include "teacher/teacher.h"
 
 namespace zv {
@@ -451,6 +452,7 @@ void Form1::Form_Load() {
   if (caseSens == QLatin1String("True")) M.caseSensitive = true;
   else if (caseSens == QLatin1String("False")) M.caseSensitive = false;
   if (ini::Read(ini::ClueStatus) == QLatin1String("1")) cmdQuestion->show();
+  SelectStartupPrinter();
 }
 
 void Form1::ApplyBorderColour(const QString& text) {
