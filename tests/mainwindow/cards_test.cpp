@@ -504,11 +504,14 @@ TEST_F(MainWinTest, ThumbnailTitleLooksAsWhenEachPassLaidItOut) {
       font.setBold(true);
       p.setFont(font);
       p.drawImage(expected.rect(), M.cardPicture);
-      const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+      const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+      // Clear of the frame, with room above for accents.
+      const QFontMetrics fm(font);
+      const int rise = std::max(0, -fm.boundingRect(QStringLiteral("\u00C9\u00C2\u00C5")).top() - fm.ascent());
       p.setPen(Qt::black);
-      p.drawText(QRect(1, 1, 80, 60), flags, M.cardData[1][1]);
+      p.drawText(QRect(3, 2 + rise, 80, 60), flags, M.cardData[1][1]);
       p.setPen(QColor(0, 255, 0));
-      p.drawText(QRect(0, 0, 80, 60), flags, M.cardData[1][1]);
+      p.drawText(QRect(2, 1 + rise, 80, 60), flags, M.cardData[1][1]);
     }
     EXPECT_EQ(f->box(1)->picture(), expected) << title;
   }
