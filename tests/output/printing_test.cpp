@@ -5,25 +5,12 @@
 #include <QRegularExpression>
 
 #include "output/printing.h"
+#include "output/print_support.h"
 #include "support/test_support.h"
 
 using zvtest::ZvTest;
 
-namespace {
-
-// Runs a poppler tool; the test fails with the reason when it cannot run.
-QString Poppler(const QString& tool, const QStringList& args) {
-  QProcess p;
-  p.start(tool, args);
-  if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    ADD_FAILURE() << tool.toStdString() << " failed: " << p.errorString().toStdString()
-                  << p.readAllStandardError().toStdString();
-    return {};
-  }
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-}  // namespace
+using zvtest::Poppler;
 
 TEST_F(ZvTest, APrintJobWritesOnePageWithTextPlacedByItsTop) {
   sp->printFolder = tempPath();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/module1.h"
+#include "output/print_support.h"
 #include "support/test_support.h"
 
 // Readable texts in failure messages.
@@ -52,23 +53,6 @@ inline void MakeDatabase(std::vector<QString> names, const std::vector<std::vect
   zv::M.numCards = int(cards.size());
   for (int c = 1; c <= zv::M.numCards; ++c)
     for (int f = 1; f <= int(cards[c - 1].size()); ++f) zv::M.cardData[c][f] = cards[c - 1][f - 1];
-}
-
-// Runs a poppler tool; the test fails with the tool's message when it cannot run.
-inline QString Poppler(const QString& tool, const QStringList& args) {
-  QProcess p;
-  p.start(tool, args);
-  if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    ADD_FAILURE() << tool.toStdString() << " failed: " << p.errorString().toStdString() << " "
-                  << p.readAllStandardError().toStdString();
-    return {};
-  }
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-inline int PdfPages(const QString& pdf) {
-  const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Poppler(QStringLiteral("pdfinfo"), {pdf}));
-  return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 // The text of each page, its lines with trailing blanks removed.
