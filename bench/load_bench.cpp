@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,7 @@ void BM_LoadAllCards(benchmark::State& state) {
   zv::M.dbPath = g_folder;
   for (auto _ : state) {
     form->LoadAllCards();
+    form->waitForPictures();
     benchmark::DoNotOptimize(zv::M.numCards);
   }
   if (zv::M.numCards != 100) state.SkipWithError("not every card was loaded");
@@ -64,10 +66,54 @@ void BM_ReadFileBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
 
+// A refresh tick while nothing in the folder changed.
+void BM_RefreshTickUnchanged(benchmark::State& state) {
+  zv::Form1* form = zv::Form1::instance();
+  zv::M.dbPath = g_folder;
+  form->SetAutoRefresh(QStringLiteral("On"));
+  form->waitForPictures();
+  for (auto _ : state) form->refreshTimer_Timer();
+  form->SetAutoRefresh(QStringLiteral("Off"));
+  if (zv::M.numCards != 100) state.SkipWithError("not every card was loaded");
+}
+BENCHMARK(BM_RefreshTickUnchanged)->Unit(benchmark::kMicrosecond);
+
+// A refresh tick after another program rewrote one card file.
+void BM_RefreshTickOneCardChanged(benchmark::State& state) {
+  zv::Form1* form = zv::Form1::instance();
+  zv::M.dbPath = g_folder;
+  form->SetAutoRefresh(QStringLiteral("On"));
+  form->waitForPictures();
+  const QString file = g_folder + QStringLiteral("/CARD0042.zcd");
+  QFile in(file);
+  in.open(QIODevice::ReadOnly);
+  const QByteArray original = in.readAll();
+  in.close();
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QByteArray bytes = original;
+    bytes.replace("value 1", QByteArray::number(++round % 2 ? 1000000 + round : 2000000 + round));
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(bytes);
+    out.close();
+    state.ResumeTiming();
+    form->refreshTimer_Timer();
+  }
+  form->SetAutoRefresh(QStringLiteral("Off"));
+  if (zv::M.cardData[43][1].startsWith(QStringLiteral("value")))  // CARD0042 is card 43
+    state.SkipWithError("the changed card was not reloaded");
+}
+BENCHMARK(BM_RefreshTickOneCardChanged)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // On the real display when there is one (under xvfb-run too); offscreen otherwise.
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   zv::ScriptedPlatform platform;
   zv::setPlatform(&platform);
@@ -75,6 +121,9 @@ int main(int argc, char** argv) {
   g_folder = tmp.path() + QStringLiteral("/cards");
   QDir().mkpath(g_folder);
   MakeFolder(g_folder);
+  // A class's folder was written before the day's loads: files written within
+  // the last two seconds have their content compared at each tick.
+  QThread::sleep(3);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,5 +1,7 @@
 #include "arranging/frmspeed.h"
 
+#include <QFontMetrics>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -46,7 +48,13 @@ FrmSpeed* FrmSpeed::instance() {
   return g_panel.data();
 }
 
-FrmSpeed::FrmSpeed(QWidget* parent) : QWidget(parent, Qt::Tool) {
+// Room the title bar takes besides the caption: the window icon and three boxes.
+constexpr int kTitleBarRoom = 120;
+
+// A title and a close box only: on so narrow a panel the minimise and maximise
+// boxes would leave no room for the caption.
+FrmSpeed::FrmSpeed(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Speed"));
   setFixedSize(Px(2055), Px(4935));
@@ -76,6 +84,18 @@ FrmSpeed::FrmSpeed(QWidget* parent) : QWidget(parent, Qt::Tool) {
   connect(BtnPause, &QPushButton::clicked, this, &FrmSpeed::BtnPause_Click);
   connect(BtnResume, &QPushButton::clicked, this, &FrmSpeed::BtnResume_Click);
   connect(Slider1, &QSlider::valueChanged, this, &FrmSpeed::Slider1_Change);
+
+  // Some window managers keep their minimise and maximise boxes on a tool
+  // window: the panel is widened (its controls kept in the middle) so that its
+  // caption still has room beside the icon and the three boxes.
+  QFont titleFont = font();
+  titleFont.setBold(true);
+  const int need = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+  if (need > width()) {
+    const int extra = need - width();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->move(child->x() + extra / 2, child->y());
+    setFixedSize(need, height());
+  }
 }
 
 FrmSpeed::~FrmSpeed() = default;

@@ -1,5 +1,8 @@
 #include "arranging/glide.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -190,6 +193,23 @@ void SetArrangedTitle(QLabel* l, const QString& text, int areaWidth) {
 }
 
 QString CaseFold(const QString& text) { return M.caseSensitive ? text : text.toUpper(); }
+
+int CompareTexts(const QString& a, const QString& b) {
+  // The system's collation, so accented letters stand beside their base letter;
+  // the plain "C" locale has none, so English rules stand in for it there.
+  static const QCollator collator = [] {
+    QLocale locale;
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English, QLocale::UnitedKingdom);
+    QCollator c(locale);
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+  }();
+  int c = collator.compare(a, b);
+  // With the case-sensitive setting, texts that differ only in case are put
+  // in character order: capitals before small letters.
+  if (c == 0 && M.caseSensitive) c = a.compare(b, Qt::CaseSensitive);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
 
 ArrangementRun::ArrangementRun() {
   M.arrangementRunning = true;

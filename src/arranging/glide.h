@@ -68,6 +68,9 @@ void SetArrangedTitle(QLabel* l, const QString& text, int areaWidth);
 
 // The text upper-cased, or unchanged with the case-sensitive setting on.
 QString CaseFold(const QString& text);
+// -1, 0 or 1 as text a stands to text b in a pupil's alphabetical order (the
+// system's collation, case told apart only with the case-sensitive setting).
+int CompareTexts(const QString& a, const QString& b);
 
 // Holds an animated arrangement: the arrangement lock (M.arrangementRunning)
 // is set, the speed panel is prepared and shown; closing the main window stops

@@ -45,8 +45,7 @@ void SortCards(int field, KeyKind kind, bool up) {
     QString bestText;
     auto compare = [&](int j) {
       if (kind == KeyKind::Number) return num[j] < bestNum ? -1 : (num[j] > bestNum ? 1 : 0);
-      const int c = text[j].compare(bestText, Qt::CaseSensitive);
-      return c < 0 ? -1 : (c > 0 ? 1 : 0);
+      return CompareTexts(text[j], bestText);
     };
     // The extreme key: the largest going up, the smallest going down (text
     // going down starts from the empty text, which no key is below).
@@ -55,7 +54,7 @@ void SortCards(int field, KeyKind kind, bool up) {
     for (int j = 1; j <= n; ++j) {
       if (kind == KeyKind::Number)
         extremeNum = up ? std::max(extremeNum, num[j]) : std::min(extremeNum, num[j]);
-      else if (up && text[j].compare(extremeText, Qt::CaseSensitive) > 0)
+      else if (up && CompareTexts(text[j], extremeText) > 0)
         extremeText = text[j];
     }
     const double cornerLeft = form->box(0)->left();

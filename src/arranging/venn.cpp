@@ -26,6 +26,28 @@ void PlaceTitle(QLabel* l, double centreX, double top, int areaWidth) {
   left = std::clamp(left, 0.0, std::max(0.0, double(areaWidth - l->width())));
   l->move(int(std::floor(left)), int(std::floor(top)));
 }
+// Whether a w x h card centred at p touches or overlaps the circle of radius r
+// round c.
+bool CardMeetsCircle(QPointF p, QPointF c, double r, double w, double h) {
+  const double nx = std::clamp(c.x(), p.x() - w / 2, p.x() + w / 2);
+  const double ny = std::clamp(c.y(), p.y() - h / 2, p.y() + h / 2);
+  return std::hypot(c.x() - nx, c.y() - ny) <= r + 2;
+}
+
+// A card that meets one condition only belongs in its own circle's crescent:
+// where its spot would lie on the other circle, it moves across, away from
+// that circle, as far as its centre stays inside its own.
+QPointF ClearOfOtherCircle(QPointF p, QPointF own, QPointF other, double r, double w, double h) {
+  const double dir = other.x() >= own.x() ? -1 : 1;
+  const double dy = p.y() - own.y();
+  const double half = dy * dy < r * r ? std::sqrt(r * r - dy * dy) : 0;
+  // The farthest the centre may go: the own circle's edge at this height,
+  // less half a card, but never back past the spot itself.
+  const double limit = dir < 0 ? std::min(p.x(), own.x() - half + w / 2) : std::max(p.x(), own.x() + half - w / 2);
+  while (CardMeetsCircle(p, other, r, w, h) && (dir < 0 ? p.x() > limit : p.x() < limit))
+    p.setX(dir < 0 ? std::max(limit, p.x() - 1) : std::min(limit, p.x() + 1));
+  return p;
+}
 }  // namespace
 
 void LayoutVennDiagram() {
@@ -54,9 +76,11 @@ QPointF VennCentre(int region, int k, int n) {
     case Both:
       return {(L1 + L2) / 2 + r, T1 + h / 2 + 0.4 * r + share * (1.2 * r - h / 2)};
     case FirstOnly:
-      return {L1 + r - std::sin(t) * (r - 0.75 * w), T1 + r + std::cos(t) * (r - 0.75 * w)};
+      return ClearOfOtherCircle({L1 + r - std::sin(t) * (r - 0.75 * w), T1 + r + std::cos(t) * (r - 0.75 * w)},
+                                QPointF(L1 + r, T1 + r), QPointF(L2 + r, T2 + r), r, w, h);
     case SecondOnly:
-      return {L2 + r + std::sin(t) * (r - 0.75 * w), T2 + r + std::cos(t) * (r - 0.75 * w)};
+      return ClearOfOtherCircle({L2 + r + std::sin(t) * (r - 0.75 * w), T2 + r + std::cos(t) * (r - 0.75 * w)},
+                                QPointF(L2 + r, T2 + r), QPointF(L1 + r, T1 + r), r, w, h);
     default:
       return {w, T1 + 2 * r * share};
   }

@@ -68,9 +68,9 @@ void ZDialog::hideEvent(QHideEvent* e) {
 }
 
 void ZDialog::keyPressEvent(QKeyEvent* e) {
-  // Esc is bound to no button.
-  if (e->key() == Qt::Key_Escape) {
-    e->ignore();
+  // Esc does exactly what the dialog's Cancel does.
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    if (noBut_ && noBut_->isVisible() && noBut_->isEnabled()) noBut_->click();
     return;
   }
   QDialog::keyPressEvent(e);

@@ -32,7 +32,7 @@ class OkCancelAnimation : public QObject {
 // Base of the modal dialogs: OK (Yes) sets dialogResult "OK" and hides the
 // dialog, Cancel (No) sets "Cancel" and closes it; closing it any other way
 // leaves dialogResult as it was (callers treat anything but "OK" as a cancel).
-// OK is the default button; no button is bound to Esc.
+// OK is the default button; Esc presses Cancel.
 class ZDialog : public QDialog {
   Q_OBJECT
  public:

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QDateTime>
 #include <QImageReader>
 #include <QLocale>
 #include <QPainter>
@@ -12,7 +15,9 @@
 #include <cmath>
 #include <limits>
 
+#include "database/picturefile.h"
 #include "database/module1.h"
+#include "database/safefile.h"
 #include "database/textutil.h"
 #include "platform/platform.h"
 
@@ -188,15 +193,45 @@ QString CardFilePath(int card, const QString& extension) {
   return JoinPath(M.dbPath, name);
 }
 
+// ---------------------------------------------------------------- what was read
+
+namespace {
+// The bytes each card file and information file held when this program last
+// read or wrote it; a null array for a file that was not there.
+QHash<QString, QByteArray>& ReadRecords() {
+  static QHash<QString, QByteArray> records;
+  return records;
+}
+}  // namespace
+
+void NoteFileContent(const QString& path, const QByteArray* bytes) {
+  if (path.isEmpty()) return;
+  ReadRecords().insert(path, bytes ? (bytes->isNull() ? QByteArray("") : *bytes) : QByteArray());
+}
+
+bool ChangedSinceRead(const QString& path) {
+  const auto it = ReadRecords().constFind(path);
+  if (path.isEmpty() || it == ReadRecords().constEnd()) return false;
+  // Only a file that is there now with other bytes counts: one that has gone
+  // (or became something else) is simply written again, or its save fails
+  // with its own message.
+  QByteArray now;
+  if (ReadRegularFile(path, kMaxTextFileBytes, &now) != FileRead::Ok) return false;
+  return it->isNull() || now != *it;
+}
+
 QString FindCardSound(const QString& baseName) {
   if (M.dbPath.isEmpty() || baseName.isEmpty()) return QString();
   const QString wanted = baseName + QStringLiteral(".snd");
   if (!IsPlainFileName(wanted)) return QString();
   const QString exact = JoinPath(M.dbPath, wanted);
-  if (QFileInfo(exact).isFile()) return exact;
+  // Only a regular file is a card sound: a link or a FIFO of that name is
+  // neither played nor written through.
+  if (IsPlainFile(exact)) return exact;
   const QStringList files = QDir(M.dbPath).entryList(QDir::Files | QDir::Hidden);
   for (const QString& file : files)
-    if (file.compare(wanted, Qt::CaseInsensitive) == 0) return JoinPath(M.dbPath, file);
+    if (file.compare(wanted, Qt::CaseInsensitive) == 0 && IsPlainFile(JoinPath(M.dbPath, file)))
+      return JoinPath(M.dbPath, file);
   return QString();
 }
 
@@ -210,7 +245,8 @@ QString CardSoundTarget(const QString& baseName) {
   if (!found.isEmpty()) return found;
   const QString name = baseName + QStringLiteral(".snd");
   if (M.dbPath.isEmpty() || baseName.isEmpty() || !IsPlainFileName(name)) return QString();
-  return JoinPath(M.dbPath, name);
+  const QString target = JoinPath(M.dbPath, name);
+  return IsSymbolicLink(target) ? QString() : target;
 }
 
 // ---------------------------------------------------------------- information file
@@ -245,7 +281,11 @@ void SaveDbInfo() {
     ReportError(QStringLiteral("No database folder is open, so the card design cannot be saved."));
     return;
   }
-  if (!WriteFileWhole(path, DbInfoBytes(), &error)) ReportError(error);
+  const QByteArray bytes = DbInfoBytes();
+  if (WriteDbFileWhole(path, bytes, &error))
+    NoteFileContent(path, &bytes);
+  else
+    ReportError(error);
 }
 
 namespace {
@@ -261,9 +301,14 @@ QString VersionOf(const QByteArray& bytes) {
   return QString::fromLatin1(kVersionOld);
 }
 
-bool ReadDbInfoBytes(QByteArray* bytes) {
+// A link, a special file or a file far beyond any real information file reads
+// as a damaged one.
+// With `record`, what was read is what the design in memory comes from.
+bool ReadDbInfoBytes(QByteArray* bytes, bool record = false) {
   const QString path = DbInfoPath();
-  return !path.isEmpty() && ReadFileWhole(path, bytes, nullptr);
+  const bool ok = !path.isEmpty() && ReadRegularFile(path, kMaxTextFileBytes, bytes) == FileRead::Ok;
+  if (record) NoteFileContent(path, ok ? bytes : nullptr);
+  return ok;
 }
 
 }  // namespace
@@ -280,7 +325,7 @@ bool LoadDbInfo(bool report) {
 
   QByteArray bytes;
   M.dbVersion = QString::fromLatin1(kVersionOld);
-  if (ReadDbInfoBytes(&bytes))
+  if (ReadDbInfoBytes(&bytes, true))
     M.dbVersion = VersionOf(bytes);
   else
     problem = true;
@@ -374,20 +419,29 @@ bool SaveCardFile(int card) {
   QByteArray bytes;
   for (int f = 0; f <= n; ++f) bytes += Quoted(M.cardData[card][f]) + kCrLf;
   QString error;
-  if (!WriteFileWhole(path, bytes, &error)) {
+  if (!WriteDbFileWhole(path, bytes, &error)) {
     ReportError(error);
     return false;
   }
+  NoteFileContent(path, &bytes);
   M.ui().setCardHoverText(card, M.cardData[card][1]);
   return true;
 }
 
-void LoadCardFile(int card) {
-  if (card < 1 || card >= kCardSlots) return;
-  const int n = std::clamp(M.numFields, 0, kFieldSlots - 1);
+FileRead LoadCardFile(int card) {
+  if (card < 1 || card >= kCardSlots) return FileRead::Missing;
   QByteArray bytes;
   const QString path = CardFilePath(card, QStringLiteral(".zcd"));
-  if (!path.isEmpty()) ReadFileWhole(path, &bytes, nullptr);  // a missing file reads as empty
+  const FileRead result = ReadRegularFile(path, kMaxTextFileBytes, &bytes);
+  if (result != FileRead::Ok) bytes.clear();  // a missing or refused file reads as empty
+  NoteFileContent(path, result == FileRead::Ok ? &bytes : nullptr);
+  SetCardDataFromBytes(card, bytes);
+  return result;
+}
+
+void SetCardDataFromBytes(int card, const QByteArray& bytes) {
+  if (card < 1 || card >= kCardSlots) return;
+  const int n = std::clamp(M.numFields, 0, kFieldSlots - 1);
   ItemReader r(bytes);
   for (int f = 0; f <= n; ++f) {
     QString value;
@@ -416,7 +470,7 @@ bool SaveCardPicture(int card) {
     ReportError(QStringLiteral("The picture of this card could not be made into a bitmap."));
     return false;
   }
-  if (!WriteFileWhole(path, bytes, &error)) {
+  if (!WriteDbFileWhole(path, bytes, &error)) {
     ReportError(error);
     return false;
   }
@@ -431,14 +485,9 @@ bool LoadCardPicture(int card, bool report, QString* error) {
   QImage loaded;
   if (path.isEmpty()) {
     why = QStringLiteral("This card has no picture file in an open database.");
-  } else if (!QFileInfo(path).isFile()) {
-    why = QStringLiteral("File not found: \"%1\"").arg(QDir::toNativeSeparators(path));
   } else {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    loaded = reader.read();
-    if (loaded.isNull())
-      why = QStringLiteral("Invalid picture: \"%1\"").arg(QDir::toNativeSeparators(path));
+    loaded = ReadPictureGuarded(path, &why);
+    if (loaded.isNull() && why.isEmpty()) why = QStringLiteral("Invalid picture: \"%1\"").arg(QDir::toNativeSeparators(path));
   }
   if (!why.isEmpty()) {
     if (report)
@@ -447,14 +496,38 @@ bool LoadCardPicture(int card, bool report, QString* error) {
       *error = why;
     return false;
   }
+  M.cardPicture = CardPictureFrom(loaded);
+  return true;
+}
+
+QImage CardPictureFrom(const QImage& loaded) {
+  QImage out = BlankCardPicture();
   // The picture stands at its own size in the top-left corner of the picture area.
-  if (loaded.size() == M.cardPicture.size()) {
-    M.cardPicture = loaded.convertToFormat(M.cardPicture.format());
-  } else {
-    QPainter p(&M.cardPicture);
+  if (loaded.size() == out.size()) {
+    out = loaded.convertToFormat(out.format());
+  } else if (!loaded.isNull()) {
+    QPainter p(&out);
     p.drawImage(0, 0, loaded);
   }
-  return true;
+  return out;
+}
+
+int RemoveSaveLeftovers(const QString& folder) {
+  if (folder.isEmpty()) return 0;
+  // The temporary file a whole-file save writes first: the file's name, a dot
+  // and six letters or digits.
+  static const QRegularExpression kLeftover(QStringLiteral("^.+\\.(zcd|bmp|zdb|snd)\\.[A-Za-z0-9]{6}$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
+  int removed = 0;
+  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QFileInfo& fi : entries) {
+    if (!kLeftover.match(fi.fileName()).hasMatch() || !IsPlainFile(fi.filePath())) continue;
+    // A save still running (another pupil's) is younger than that.
+    if (fi.lastModified().toUTC() >= before) continue;
+    if (QFile::remove(fi.filePath())) ++removed;
+  }
+  return removed;
 }
 
 void DeleteAnswersFile() {

@@ -2,6 +2,7 @@
 // The stored files of a database folder: the information file "db-info.zdb",
 // the card files (.zcd), card pictures (.bmp), and the path helpers.
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QVariant>
 
@@ -38,15 +39,36 @@ QString DbInfoPath();
 // ---- card files and pictures ----
 QString CardFilePath(int card, const QString& extension);  // extension like ".zcd"
 bool SaveCardFile(int card);      // false when the file could not be written (reported)
+enum class FileRead;
 // Reads the card file into cardData(card, 0..numFields); never reports. A
-// missing file, or fields the file does not hold, read as empty.
-void LoadCardFile(int card);
+// missing file, or fields the file does not hold, read as empty; so does a
+// link, a special file or a file far beyond any real card file, for which the
+// result (other than Ok or Missing) lets the caller tell the pupil.
+FileRead LoadCardFile(int card);
+// The same from a card file's bytes already read.
+void SetCardDataFromBytes(int card, const QByteArray& bytes);
 bool SaveCardPicture(int card);   // false when the picture could not be written (reported)
 // Loads the card's picture into M.cardPicture (a blank picture for cardSize 2
 // and when the picture cannot be loaded). Returns false when it could not be
 // loaded; with `report` the failure is shown, else its description goes to *error.
 bool LoadCardPicture(int card, bool report = true, QString* error = nullptr);
+// A loaded picture as a card picture: at its own size in the top-left corner
+// of a blank one.
+QImage CardPictureFrom(const QImage& loaded);
 void DeleteAnswersFile();
+
+// ---- files changed by another program ----
+// Records what a card file or information file holds now (nullptr: it is not
+// there), as the values in memory came from it or were written to it.
+void NoteFileContent(const QString& path, const QByteArray* bytes);
+// True when the file is there and holds something else than when this program
+// last read or wrote it (another pupil saved over it, or made it where there
+// was none). False for a file this program never read, and for one that has gone.
+bool ChangedSinceRead(const QString& path);
+// Removes what saves killed half-way left beside the files of a folder
+// ("<name>.zcd.XXXXXX" and the like) when it is older than ten minutes.
+// Returns how many were removed.
+int RemoveSaveLeftovers(const QString& folder);
 
 // ---- card sounds ----
 // The sound file of the card with this base name as it lies in the database

@@ -53,6 +53,10 @@ struct Module1 {
   int cardWidth = 80;
   int cardHeight = 60;
   QString dbPath;
+  // True once the field design in memory was reset without a database's own
+  // design being read or made in its place: nothing may then write it into
+  // the folder dbPath names.
+  bool designCleared = false;
   QString dbAccess = QStringLiteral("RW");
   QString mapPicturePath = QStringLiteral("none");
   QString dbVersion = QStringLiteral("1.0.0");

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "database/textutil.h"
+#include "platform/platform.h"
 
 namespace zv {
 
@@ -17,6 +18,13 @@ QString ProgramFolder() {
   if (!home.isEmpty()) return QDir::cleanPath(QDir(home).absolutePath());
   if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
   return QDir::currentPath();
+}
+
+QString WorkingFolder(const QString& setting) {
+  if (setting != QLatin1String("MyDocs")) return setting;
+  const QString docs = platform().documentsFolder();
+  if (!docs.isEmpty() && !QFileInfo(docs).isDir()) QDir().mkpath(docs);
+  return docs;
 }
 
 QString IniFilePath() {
@@ -209,7 +217,9 @@ QString TeacherKeyLetter(const QString& stored) {
 const IniKey LastDbPath{"Last DB", "Path", ""};
 const IniKey DatabaseStatus{"Database", "Status", "RW"};
 const IniKey ROStatus{"RO", "Status", "RW"};
-const IniKey WorkingDirPath{"Working Dir", "Path", "", "MyDocs"};
+// A fresh install has no working folder set: new databases go to the user's
+// Documents folder, as the teacher options offer by default.
+const IniKey WorkingDirPath{"Working Dir", "Path", "MyDocs"};
 const IniKey SaveDirPath{"Save Dir", "Path", ""};
 const IniKey UpLevelStatus{"UpLevel", "Status", "False"};
 const IniKey StartupState{"Startup", "State", "False"};

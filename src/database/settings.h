@@ -40,6 +40,11 @@ struct IniKey {
   const char* teacherDefault = nullptr;
 };
 
+// The folder a [Working Dir] Path value names: the token "MyDocs" (case
+// counts) is the user's Documents folder, made when the account has none yet;
+// any other value is that folder as it stands (the empty text stays empty).
+QString WorkingFolder(const QString& setting);
+
 namespace ini {
 // Reads a key of the table from IniFilePath() with the table's default.
 QString Read(const IniKey& k);
@@ -61,7 +66,7 @@ QString TeacherKeyLetter(const QString& stored);
 extern const IniKey LastDbPath;          // [Last DB] Path, ""
 extern const IniKey DatabaseStatus;      // [Database] Status, "RW"
 extern const IniKey ROStatus;            // [RO] Status, "RW"
-extern const IniKey WorkingDirPath;      // [Working Dir] Path, "" (teacher options: "MyDocs")
+extern const IniKey WorkingDirPath;      // [Working Dir] Path, "MyDocs" (present but empty: none)
 extern const IniKey SaveDirPath;         // [Save Dir] Path, ""
 extern const IniKey UpLevelStatus;       // [UpLevel] Status, "False"
 extern const IniKey StartupState;        // [Startup] State, "False"

@@ -16,12 +16,14 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "controls/refusaltip.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
+#include "platform/platform.h"
 #include "teacher/teacher.h"
 
 namespace zv {
@@ -94,11 +96,23 @@ TypingLimit::TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), edit_(e
   before_ = edit->text();
 }
 
-QValidator::State TypingLimit::validate(QString& input, int&) const {
-  const QString& before = before_;
+QValidator::State TypingLimit::validate(QString& input, int& pos) const {
+  const QString before = before_;
   if (input.size() > limit_ && input.size() > before.size()) return Invalid;
-  if (input.count(QLatin1Char('"')) > before.count(QLatin1Char('"'))) return Invalid;
-  if (!FitsCp1252(input) && FitsCp1252(before)) return Invalid;
+  // A refused character: the text stays as it was, the caret where the
+  // character would have gone (refusing as Invalid could leave half of a
+  // surrogate pair behind in the box).
+  auto refuse = [&](Refusal why) {
+    qsizetype front = 0;
+    while (front < before.size() && front < input.size() && before[front] == input[front]) ++front;
+    input = before;
+    pos = int(front);
+    TellRefused(edit_, why);
+    return Acceptable;
+  };
+  if (input.count(QLatin1Char('"')) > before.count(QLatin1Char('"'))) return refuse(Refusal::DoubleQuote);
+  if (!FitsCp1252(input) && FitsCp1252(before)) return refuse(Refusal::Character);
+  if (input != before) EndRefusalRun(edit_);
   return Acceptable;
 }
 
@@ -107,6 +121,12 @@ QValidator::State TypingLimit::validate(QString& input, int&) const {
 void ResetDesignForm() { DesignForm::unload(); }
 
 void DesignCards() {
+  // The dialog writes the information file of dbPath when it closes: only a
+  // design read from that folder (or made for it) may be written there.
+  if (M.dbPath.isEmpty() || M.designCleared) {
+    M.dialogResult = QStringLiteral("Cancel");
+    return;
+  }
   Form1* form1 = Form1::instance();
   form1->ShowCardView();
   const int sizeBefore = M.cardSize;
@@ -121,6 +141,20 @@ void DesignCards() {
   const QString result = d->ModalDialog();
   // Anything but OK leaves the design as it was when the dialog opened.
   if (result != QLatin1String("OK")) before.restore();
+  // Another pupil saved the design meanwhile: this teacher or pupil chooses
+  // whose design stays.
+  if (ChangedSinceRead(DbInfoPath())) {
+    const MsgAnswer keepMine = platform().messageBox(
+        QStringLiteral("Someone else has changed the design of this database since you opened it.\n\n"
+                       "Do you want to keep your design?\n"
+                       "Yes: your design is saved over theirs.\nNo: their design is kept and yours is dropped."),
+        QStringLiteral("The design has changed"), MsgIcon::Question, MsgButtons::YesNo);
+    if (keepMine != MsgAnswer::Yes) {
+      LoadDbInfo(true);
+      if (M.cardSize != sizeBefore) form1->ApplyCardSize();
+      return;
+    }
+  }
   if (M.cardSize != sizeBefore) form1->ApplyCardSize();
   // A new database needs its information file, so it is written either way.
   SaveDbInfo();
@@ -388,6 +422,12 @@ QString FieldForm::EditField(int f) {
     listLabel->hide();
     AnswerHolder->hide();
   }
+  // Every opening starts in the name box with its text selected (a dialog
+  // shown again would otherwise give the focus back to the button pressed last).
+  QTimer::singleShot(0, fieldNameBox, [this] {
+    fieldNameBox->setFocus(Qt::OtherFocusReason);
+    fieldNameBox->selectAll();
+  });
   const QString result = ModalDialog();
   if (result == QLatin1String("OK")) {
     M.fieldName[f] = fieldNameBox->text();
@@ -427,13 +467,20 @@ bool FieldForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && fieldType->currentText() == k123Item) {
     for (int k = 1; k <= 12; ++k) {
       if (watched != possAnswer[k]) continue;
-      // A number list takes digits; editing keys (Backspace, Delete, arrows,
-      // shortcuts) keep working.
+      // A number list takes digits, a full stop and a minus at the front;
+      // editing keys (Backspace, Delete, arrows, shortcuts) keep working.
       auto* ke = static_cast<QKeyEvent*>(event);
       const QString t = ke->text();
       const bool typesCharacter = !t.isEmpty() && t[0].unicode() >= 32 && t[0].unicode() != 127 &&
                                   !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-      if (typesCharacter && !(t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9'))) return true;
+      if (!typesCharacter) break;
+      QLineEdit* box = possAnswer[k];
+      const bool digit = t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9');
+      const bool stop = t == QLatin1String(".");
+      const int at = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+      const bool minus = t == QLatin1String("-") && at == 0 &&
+                         !(box->text().startsWith(QLatin1Char('-')) && !box->hasSelectedText());
+      if (!digit && !stop && !minus) return true;
     }
   }
   if (event->type() == QEvent::MouseMove && watched == this) QToolTip::hideText();

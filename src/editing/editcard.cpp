@@ -17,7 +17,9 @@
 
 #include <algorithm>
 
+#include "controls/refusaltip.h"
 #include "database/dbfiles.h"
+#include "database/safefile.h"
 #include "database/imageload.h"
 #include "database/settings.h"
 #include "database/textutil.h"
@@ -154,6 +156,7 @@ void editCard::buildControls() {
   setFont(windowFont);
   QFont labelFont(QStringLiteral("Arial"), 9);
   labelFont.setBold(true);
+  labelFont_ = labelFont;
   QFont buttonFont(QStringLiteral("Arial"), 9);
 
   FTab1 = new QTabBar(this);
@@ -320,10 +323,40 @@ void editCard::Fill(int card) {
   ShowSoundButtons();
 }
 
+// A field name is shown whole beside its box: on two lines when it has a
+// space, and in smaller type when it still does not fit. A long name without
+// a space may break anywhere (invisible break chances between its letters).
+static void ShowWholeName(QLabel* label, const QString& name, const QFont& base) {
+  label->setWordWrap(true);
+  const QRect room(0, 0, label->width() - 2, label->height());
+  auto fits = [&](const QFont& f, const QString& text) {
+    const QRect need = QFontMetrics(f).boundingRect(QRect(room.topLeft(), QSize(room.width(), 10000)),
+                                                   Qt::AlignRight | Qt::TextWordWrap, text);
+    return need.width() <= room.width() && need.height() <= room.height();
+  };
+  QString text = name;
+  QFont f = base;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (double points = base.pointSizeF(); points >= 6; points -= 0.5) {
+      f.setPointSizeF(points);
+      if (fits(f, text)) {
+        label->setFont(f);
+        label->setText(text);
+        return;
+      }
+    }
+    text.clear();
+    for (QChar c : name) text += QString(c) + QChar(0x200B);
+    text.chop(1);
+  }
+  label->setFont(f);
+  label->setText(text);
+}
+
 void editCard::SetupEditCardFields() {
   const int fields = std::clamp(M.numFields, 0, 12);
   for (int i = 1; i <= fields; ++i) {
-    fieldName[i]->setText(M.fieldName[i]);
+    ShowWholeName(fieldName[i], M.fieldName[i], labelFont_);
     fieldName[i]->show();
     DataBox[i]->show();
     pullDownBut[i]->setVisible(M.fieldHasList[i]);
@@ -365,17 +398,23 @@ void editCard::applyTextRules(int index, bool typed) {
 
   QString kept;
   bool refused = false;
+  Refusal why = Refusal::Character;
   for (int k = 0; k < added.size(); ++k) {
     int len = 1;
     if (added[k].isHighSurrogate() && k + 1 < added.size() && added[k + 1].isLowSurrogate()) len = 2;
     const QString piece = added.mid(k, len);
-    if (piece == QLatin1String("\"") || !FitsCp1252(piece))
+    if (piece == QLatin1String("\"") || !FitsCp1252(piece)) {
+      if (!refused) why = piece == QLatin1String("\"") ? Refusal::DoubleQuote : Refusal::Character;
       refused = true;
-    else
+    } else {
       kept += piece;
+    }
     k += len - 1;
   }
-  if (refused) platform().beep();
+  if (refused)
+    TellRefused(box, why);
+  else if (typed && now != before)
+    EndRefusalRun(box);
   QString text = now.left(front) + kept + now.right(back);
   int addedEnd = front + int(kept.size());
   int cursor = addedEnd;
@@ -546,6 +585,22 @@ void editCard::ok_but_Click() {
   const int fields = std::clamp(M.numFields, 0, 12);
   for (int i = 1; i <= fields; ++i) M.dataBox[i] = DataBox[i]->text();
 
+  // Another pupil saved this card (or removed it) since its values were read:
+  // this pupil chooses whose values stay, nothing is overwritten unasked.
+  if (ChangedSinceRead(CardFilePath(card, QStringLiteral(".zcd")))) {
+    const MsgAnswer keepMine = platform().messageBox(
+        QStringLiteral("Someone else has changed this card since you opened it.\n\n"
+                       "Do you want to keep your values?\n"
+                       "Yes: your values are saved over theirs.\nNo: their values are kept and yours are dropped."),
+        QStringLiteral("This card has changed"), MsgIcon::Question, MsgButtons::YesNo);
+    if (keepMine != MsgAnswer::Yes) {
+      if (anim_) anim_->stop();
+      M.dialogResult = QStringLiteral("Cancel");
+      Form1::instance()->LoadAllCards();  // the card as the other pupil left it
+      close();
+      return;
+    }
+  }
   // A failed write has been reported; the editor stays open with the pupil's
   // values, and what was written already stays written.
   if (!SaveCardFile(card)) return;

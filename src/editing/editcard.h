@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -167,6 +168,8 @@ class editCard : public ZDialog {
   bool recordPaused_ = false;
   bool recordingMade_ = false;
   bool firstFocus_ = false;
+  // The field names' type, before a long name makes it smaller.
+  QFont labelFont_;
   // Each value box's text after its rules last ran.
   std::array<QString, kFieldSlots> shownText_{};
 };

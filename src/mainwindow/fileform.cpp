@@ -507,8 +507,19 @@ void FileForm::StdDiBoxBut_Click() {
 }
 
 void FileForm::OKbut_Click() {
-  if (nameBox_->text().isEmpty()) return;
-  M.browserChoice = nameBox_->text();
+  const QString name = nameBox_->text();
+  if (name.isEmpty()) return;
+  // A typed name stays in the folder shown: with a separator or ".." it could
+  // reach past the start folder, whatever the Up a Level lock says.
+  if (!IsPlainFileName(name) || name.contains(QLatin1String(".."))) {
+    platform().beep();
+    platform().messageBox(QStringLiteral("A name cannot hold  / \\  nor two dots \"..\".\n"
+                                         "Please choose a name from this folder."),
+                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    nameBox_->setFocus();
+    return;
+  }
+  M.browserChoice = name;
   M.dialogResult = QStringLiteral("OK");
   hide();
 }
@@ -526,8 +537,8 @@ void FileForm::closeEvent(QCloseEvent* e) {
 }
 
 void FileForm::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {  // no button is bound to Esc
-    e->ignore();
+  if (e->key() == Qt::Key_Escape) {  // Esc is Cancel
+    cancelBut_->click();
     return;
   }
   QDialog::keyPressEvent(e);
@@ -562,8 +573,9 @@ bool FileForm::eventFilter(QObject* watched, QEvent* event) {
 QString BrowseForDatabase(const QString& startFolder) {
   FileForm* f = FileForm::instance();
   QString folder = startFolder;
-  if (!f->TLPath.isEmpty())
-    folder = f->TLPath == QLatin1String("MyDocs") ? platform().documentsFolder() : f->TLPath;
+  // The working folder; "MyDocs" where the system names no Documents folder
+  // leaves the caller's start folder.
+  if (!f->TLPath.isEmpty() && !WorkingFolder(f->TLPath).isEmpty()) folder = WorkingFolder(f->TLPath);
   QString error;
   if (!f->Prepare(folder, false, &error)) {
     platform().messageBox(error, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
@@ -16,16 +17,24 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
 #include "database/dbfiles.h"
 #include "database/settings.h"
+#include "database/picturefile.h"
+#include "database/safefile.h"
 #include "database/textutil.h"
+#include "mainwindow/cardpictures.h"
+#include "mainwindow/folderwatch.h"
+#include "output/chart.h"
 #include "platform/platform.h"
+#include "output/frmprint.h"
 #include "teacher/teacher.h"
 
 namespace zv {
@@ -41,9 +50,46 @@ QString PadPosition(double v) {
   return s;
 }
 
+constexpr int kRefreshMs = 2000;
+constexpr int kLongestRefreshMs = 60000;
+
 const QString kUnableToOpen = QStringLiteral("Unable to open Database. It may be corrupt or removed.");
 const QString kDbReadProblem =
     QStringLiteral("There was a problem reading your database, some of the data may be missing");
+
+// Keeps the table's cover with the table panel: shown, placed over the whole
+// width from the panel's top down, and just under the panel.
+class TableCoverSync : public QObject {
+ public:
+  TableCoverSync(QWidget* panel, QWidget* cover, QObject* parent) : QObject(parent), panel_(panel), cover_(cover) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == panel_) {
+      switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ZOrderChange:
+          if (panel_->isVisibleTo(panel_->parentWidget())) {
+            QWidget* parent = panel_->parentWidget();
+            cover_->setGeometry(0, panel_->y(), parent->width(), std::max(0, parent->height() - panel_->y()));
+            cover_->show();
+            cover_->stackUnder(panel_);
+          }
+          break;
+        case QEvent::Hide:
+          cover_->hide();
+          break;
+        default:
+          break;
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* panel_;
+  QWidget* cover_;
+};
 
 // The selection outline: a 3-pixel frame in the border colour, see-through inside.
 class SelectOutline : public QWidget {
@@ -216,8 +262,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   otherTitle->setTextFormat(Qt::PlainText);
   otherTitle->hide();
   refreshTimer = new QTimer(this);
-  refreshTimer->setInterval(2000);
+  refreshTimer->setInterval(kRefreshMs);
   connect(refreshTimer, &QTimer::timeout, this, &Form1::refreshTimer_Timer);
+  pictures_ = new CardPictureLoader(this);
+  watch_ = std::make_unique<FolderWatch>();
+  connect(pictures_, &CardPictureLoader::pictureReady, this, &Form1::DeferredPictureReady);
+  connect(pictures_, &CardPictureLoader::allReady, this, &Form1::DeferredPicturesDone);
 
   auto oneShot = [this](int ms) {
     auto* t = new QTimer(this);
@@ -237,6 +287,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
   TTP1 = new HoverTip(this);
   TTP2 = new HoverTip(this);
+  // A tip never covers a search title.
+  for (HoverTip* tip : {TTP1, TTP2}) tip->setAvoided({searchTitle, otherTitle});
 
   surface_ = QImage(M.cardWidth, M.cardHeight, QImage::Format_RGB32);
   surface_.fill(Qt::white);
@@ -307,9 +359,9 @@ void Form1::BuildBand() {
   cmdCopyGraph->setGeometry(696, 0, 121, 33);
   cmdCopyGraph->setFont(ChildFont(10, true));
   cmdCopyGraph->hide();
+  connect(cmdCopyGraph, &QPushButton::clicked, this, &Form1::cmdCopyGraph_Click);
 
-  MSChart = new QWidget(this);
-  MSChart->setObjectName(QStringLiteral("MSChart"));
+  MSChart = new Chart(this);
   MSChart->setGeometry(8, 35, 100, 100);
   MSChart->hide();
 }
@@ -319,6 +371,14 @@ void Form1::BuildTablePanel() {
   tablePanel->setObjectName(QStringLiteral("tablePanel"));
   tablePanel->setGeometry(16, 35, 100, 100);
   tablePanel->hide();
+
+  // Under the panel, over the card images: no card of the card view shows in
+  // the panel's margins or beside it while the table shows.
+  auto* cover = new QWidget(this);
+  cover->setObjectName(QStringLiteral("tableCover"));
+  cover->setAutoFillBackground(true);
+  cover->hide();
+  tablePanel->installEventFilter(new TableCoverSync(tablePanel, cover, this));
 
   auto* grid = new DropGrid(this, tablePanel);
   Grid = grid;
@@ -392,6 +452,7 @@ void Form1::Form_Load() {
   if (caseSens == QLatin1String("True")) M.caseSensitive = true;
   else if (caseSens == QLatin1String("False")) M.caseSensitive = false;
   if (ini::Read(ini::ClueStatus) == QLatin1String("1")) cmdQuestion->show();
+  SelectStartupPrinter();
 }
 
 void Form1::ApplyBorderColour(const QString& text) {
@@ -450,7 +511,7 @@ void Form1::keyPressEvent(QKeyEvent* e) {
 
 void Form1::cmdQuestion_Click() { ShowClues(); }
 
-void Form1::cmdQuestion_MouseMove() { TTP2->show(QStringLiteral("Show Clues")); }
+void Form1::cmdQuestion_MouseMove() { TTP2->showFor(cmdQuestion, QStringLiteral("Show Clues")); }
 
 void Form1::mouseMoveEvent(QMouseEvent* e) {
   // Moving over the window's background takes the tips down.
@@ -493,32 +554,63 @@ void Form1::setCardHoverText(int card, const QString& text) {
 }
 
 void Form1::setMapPicture(const QString& path) {
-  mapPicture_ = path == QLatin1String("none") ? QImage() : QImage(path);
+  // Read like a card picture: a FIFO, a device or a link named there is not opened.
+  mapPicture_ = path == QLatin1String("none") ? QImage() : ReadPictureGuarded(path);
   update();
 }
 
 // ---------------------------------------------------------------- card images
 
-void Form1::MakeCardThumbnail(int card) {
+void Form1::MakeCardThumbnail(int card) { MakeCardThumbnail(card, M.cardPicture); }
+
+void Form1::MakeCardThumbnail(int card, const QImage& picture) {
   if (card < 0 || card >= kCardSlots) return;
   const QString title = M.cardData[card][1];
+  // The title is laid out once and its glyphs drawn twice: the black shadow a
+  // pixel down and right, then the title colour.
+  static const QFont font = [] {
+    QFont f(QStringLiteral("Comic Sans MS"), 10);
+    f.setBold(true);
+    return f;
+  }();
+  QString line = title;
+  for (QChar& ch : line)
+    if (ch.isSpace()) ch = QLatin1Char(' ');  // one line, as a single-line text box shows it
+  QTextLayout layout(line, font, &surface_);
+  QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  QTextLine tl = layout.createLine();
+  if (tl.isValid()) tl.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
   QPainter p(&surface_);
-  QFont font(QStringLiteral("Comic Sans MS"), 10);
-  font.setBold(true);
   p.setFont(font);
   const QRect r(0, 0, surface_.width(), surface_.height());
+  // The title stands clear of the card's frame, its accents inside the card:
+  // the top leaves room for what rises above the letters' usual height.
+  static const int rise = [] {
+    const QFontMetrics fm(font);
+    return std::max(0, fm.boundingRect(QStringLiteral("\u00C9\u00C2\u00C5")).top() * -1 - fm.ascent());
+  }();
+  const QPointF at(2, 1 + rise);
+  auto drawTitle = [&](const QPointF& where) {
+    for (const QGlyphRun& run : runs) p.drawGlyphRun(where, run);
+  };
   if (M.cardSize == 2) {
     p.fillRect(r, Qt::white);
     p.setPen(Qt::black);
-    p.drawText(QRect(1, 1, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    drawTitle(at + QPointF(1, 1));
   } else {
-    p.drawImage(r, M.cardPicture);
+    p.drawImage(r, picture);
     p.setPen(Qt::black);
-    p.drawText(QRect(1, 1, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    drawTitle(at + QPointF(1, 1));
     qint64 n = 0;
     if (ParseColourNumber(ColText, &n)) titleColour_ = ColourFromNumber(n);  // else the colour in force stays
     p.setPen(titleColour_);
-    p.drawText(QRect(0, 0, r.width(), r.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    drawTitle(at);
   }
   p.end();
   CardImage* b = box_[card];
@@ -574,9 +666,15 @@ void Form1::ApplyCardSize() {
   surface_.fill(Qt::white);
   box_[0]->resize(M.cardWidth, M.cardHeight);
   for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) box_[i]->resize(M.cardWidth, M.cardHeight);
+  pictures_->beginRound();
   for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
-    if (!LoadCardPicture(i)) M.cardPicture = BlankCardPicture();
-    MakeCardThumbnail(i);
+    QImage picture = BlankCardPicture();
+    QString error;
+    if (M.cardSize != 2 &&
+        pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error) ==
+            CardPictureLoader::Result::Failed)
+      ReportError(error);
+    MakeCardThumbnail(i, picture);
   }
 }
 
@@ -622,6 +720,7 @@ void Form1::ClearAllCards() {
 void Form1::ClearDatabase() {
   ClearOverlays();
   SetDefaultFields();
+  M.designCleared = true;
   ClearAllCards();
 }
 
@@ -642,6 +741,7 @@ void Form1::ReportOnce(const QString& key, const QString& text, bool refreshing,
 bool Form1::LoadCards(bool refreshing) {
   if (loading_) return true;  // a tick during a reload's message waits for the next one
   loading_ = true;
+  const qint64 startedMs = loadClockMs();
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
@@ -656,9 +756,14 @@ bool Form1::LoadCards(bool refreshing) {
     }
     return false;
   }
-  QDir dir(M.dbPath);
-  const QStringList files =
-      dir.entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  // Changes announced from here on are looked at by the next tick; the
+  // stamps are taken before reading, so a change made during the load shows then.
+  if (watch_->folder() != M.dbPath) watch_->watch(M.dbPath);
+  watch_->takeChanged();
+  FileStampSet before;
+  before.folder = StampOf(M.dbPath);
+  before.info = StampOf(DbInfoPath());
+  const QStringList files = ListCardFiles();
 
   // 2. The information file.
   if (refreshing) {
@@ -697,11 +802,16 @@ bool Form1::LoadCards(bool refreshing) {
   }
 
   // 4. Every card in listing order.
-  int pictureFailures = 0;
-  QString firstPictureError;
+  pictureFailures_ = 0;
+  firstPictureError_.clear();
+  pictureRefreshing_ = refreshing;
+  pictures_->beginRound();
+  bool cardFileProblem = false;
+  const QImage blank = BlankCardPicture();
   for (int i = 1; i <= M.numCards; ++i) {
     M.cardName[i] = files[i - 1].left(8);
-    LoadCardFile(i);
+    const FileRead cardRead = LoadCardFile(i);
+    if (cardRead != FileRead::Ok && cardRead != FileRead::Missing) cardFileProblem = true;
     CardImage* b = box_[i];
     const auto shown = shownAt.constFind(M.cardName[i]);
     if (shown != shownAt.constEnd()) {
@@ -716,29 +826,28 @@ bool Form1::LoadCards(bool refreshing) {
     if (currentFound == 0 && !currentName.isEmpty() && M.cardName[i] == currentName) currentFound = i;
     // Pictures that cannot be loaded are told about once, after the loop: a
     // folder of cards without pictures would otherwise ask for one OK per card.
-    QString error;
-    const bool pictureOk = LoadCardPicture(i, false, &error);
-    if (!pictureOk && M.cardSize != 2) {
-      const QString key = QStringLiteral("picture:") + M.cardName[i] + QLatin1Char(':') + error;
-      if (!refreshing || !reported_.contains(key)) {
-        if (refreshing) reported_.insert(key);
-        if (pictureFailures++ == 0)
-          firstPictureError = error.isEmpty() ? QStringLiteral("The picture of a card could not be loaded.") : error;
+    // A picture that cannot be loaded shows blank, never the card drawn before;
+    // one handed to the worker shows blank until it is ready.
+    {
+      QImage picture;
+      if (M.cardSize != 2) {
+        QString error;
+        const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error);
+        if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
+        if (r != CardPictureLoader::Result::Loaded) picture = QImage();
       }
+      if (picture.isNull()) picture = blank;
+      MakeCardThumbnail(i, picture);
+      if (i == M.numCards) M.cardPicture = picture.copy();  // the picture area holds the last card's
     }
-    // A picture that cannot be loaded shows blank, never the card drawn before.
-    if (!pictureOk) M.cardPicture = BlankCardPicture();
-    MakeCardThumbnail(i);
     if (b->left() < 1 && b->top() < menuGreyLine->y()) {
       PlaceCardRandomly(i);
       ShowSelectBox(i);
     }
   }
 
-  if (pictureFailures == 1)
-    ReportError(firstPictureError);
-  else if (pictureFailures > 1)
-    ReportError(firstPictureError + QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(pictureFailures));
+  if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, refreshing);
+  if (pictures_->pending() == 0) ReportPictureFailures();
 
   if (currentFound != 0 && currentFound != M.currentCard) {
     M.currentCard = currentFound;
@@ -754,7 +863,216 @@ bool Form1::LoadCards(bool refreshing) {
 
   // 6.
   UpdateTitle();
+  RememberWhatWasRead(files, before);
+  BackOffRefresh(loadClockMs() - startedMs);
   return true;
+}
+
+QStringList Form1::ListCardFiles() const {
+  return QDir(M.dbPath).entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+namespace {
+// A file written this close to when it was read may be written again within
+// the same tick of a coarse file system clock: its content is compared then.
+constexpr qint64 kCoarseClockNs = 2'000'000'000;
+// With change notices, each file is looked at every this many ticks (a minute).
+constexpr int kTicksBetweenLooks = 30;
+qint64 NowNs() { return QDateTime::currentMSecsSinceEpoch() * 1000000; }
+bool TooRecent(const FileStamp& s, qint64 readAtNs) {
+  return s.size >= 0 && std::max(s.modifiedNs, s.changedNs) > readAtNs - kCoarseClockNs;
+}
+}  // namespace
+
+void Form1::RememberWhatWasRead(const QStringList& files, const FileStampSet& before) {
+  seenAtNs_ = NowNs();
+  seenFolderPath_ = M.dbPath;
+  seenFiles_ = files;
+  seenFolder_ = before.folder;
+  seenInfo_ = before.info;
+  seenInfoRecheck_ = TooRecent(before.info, seenAtNs_);
+  seenSlotOfFile_.clear();
+  for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
+    SeenCard& s = seen_[i];
+    const QString cardPath = CardFilePath(i, QStringLiteral(".zcd"));
+    const QString picturePath = CardFilePath(i, QStringLiteral(".bmp"));
+    s.cardPath = QFile::encodeName(cardPath);
+    s.picturePath = QFile::encodeName(picturePath);
+    seenSlotOfFile_.insert(GetFileName(cardPath), i);
+    seenSlotOfFile_.insert(GetFileName(picturePath), i);
+    // Taken after reading: a rewrite between the read and here is caught by
+    // the content check of files this recent.
+    s.card = StampOfNative(s.cardPath);
+    s.picture = StampOfNative(s.picturePath);
+    s.recheck = TooRecent(s.card, seenAtNs_) || TooRecent(s.picture, seenAtNs_);
+  }
+}
+
+void Form1::RefreshChangedCards() {
+  if (seenFolderPath_ != M.dbPath || seenFolderPath_.isEmpty()) {
+    LoadCards(true);
+    return;
+  }
+  // Where every change is announced, a tick without news looks at nothing;
+  // each file is still looked at now and then, in case a notice was lost.
+  // (Files written too recently for their time to tell are compared by
+  // content where no notice would tell of a rewrite.)
+  bool recheck = false;
+  if (!watch_->reliable()) {
+    recheck = seenInfoRecheck_;
+    for (int i = 1; !recheck && i <= M.numCards && i < kCardSlots; ++i) recheck = seen_[i].recheck;
+  }
+  QStringList names;
+  bool all = true;
+  const bool news = watch_->takeChanged(&names, &all);
+  const bool lookAtAll = all || recheck || !watch_->reliable() || ++ticksSinceLook_ >= kTicksBetweenLooks;
+  if (!news && !lookAtAll) return;
+  if (lookAtAll) ticksSinceLook_ = 0;
+  // Cards that came or went: the folder changes (a save replaces its file
+  // through a new one, so it shows here too); then the list tells.
+  const FileStamp folder = StampOf(M.dbPath);
+  if (folder.size < 0) {
+    LoadCards(true);  // the folder went: the load tells
+    return;
+  }
+  if (folder != seenFolder_) {
+    if (ListCardFiles() != seenFiles_) {
+      LoadCards(true);
+      return;
+    }
+    seenFolder_ = folder;
+  }
+  // The design: everything is read again.
+  const FileStamp info = StampOf(DbInfoPath());
+  if (info != seenInfo_ || (seenInfoRecheck_ && ChangedSinceRead(DbInfoPath()))) {
+    LoadCards(true);
+    return;
+  }
+  if (seenInfoRecheck_) seenInfoRecheck_ = TooRecent(info, NowNs());
+  // Each card's own files.
+  // Only the cards the notices name, when they name them.
+  QList<int> candidates;
+  if (lookAtAll) {
+    for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) candidates.append(i);
+  } else {
+    for (const QString& name : names) {
+      const int slot = seenSlotOfFile_.value(name, 0);
+      if (slot >= 1 && slot <= M.numCards && !candidates.contains(slot)) candidates.append(slot);
+    }
+  }
+  QList<int> changed;
+  for (int i : candidates) {
+    SeenCard& s = seen_[i];
+    const FileStamp card = StampOfNative(s.cardPath);
+    const FileStamp picture = StampOfNative(s.picturePath);
+    if (card != s.card || picture != s.picture || (s.recheck && !watch_->reliable())) changed.append(i);
+  }
+  if (changed.isEmpty()) return;
+
+  const bool wasLoading = loading_;
+  loading_ = true;
+  struct Done {
+    bool& flag;
+    bool was;
+    ~Done() { flag = was; }
+  } done{loading_, wasLoading};
+  pictureFailures_ = 0;
+  firstPictureError_.clear();
+  pictureRefreshing_ = true;
+  pictures_->beginRound();
+  const qint64 now = NowNs();
+  bool cardFileProblem = false;
+  for (int i : changed) {
+    SeenCard& s = seen_[i];
+    const FileStamp card = StampOfNative(s.cardPath);
+    const FileStamp picture = StampOfNative(s.picturePath);
+    // A recent file whose stamps did not move: only a change of content counts.
+    bool reload = card != s.card || picture != s.picture;
+    if (!reload && s.recheck && !watch_->reliable()) reload = ChangedSinceRead(QFile::decodeName(s.cardPath)) || picture.size >= 0;
+    s.card = card;
+    s.picture = picture;
+    s.recheck = TooRecent(card, now) || TooRecent(picture, now);
+    if (!reload) continue;
+    const FileRead r = LoadCardFile(i);
+    if (r != FileRead::Ok && r != FileRead::Missing) cardFileProblem = true;
+    ReloadOneCard(i);
+  }
+  if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, true);
+  if (pictures_->pending() == 0) ReportPictureFailures();
+}
+
+void Form1::ReloadOneCard(int i) {
+  QImage picture;
+  if (M.cardSize != 2) {
+    QString error;
+    const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error);
+    if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
+    if (r != CardPictureLoader::Result::Loaded) picture = QImage();
+  }
+  if (picture.isNull()) picture = BlankCardPicture();
+  MakeCardThumbnail(i, picture);
+  CardImage* b = box_[i];
+  if (b->isHidden()) {
+    PlaceCardFromData(i);
+    b->show();
+  }
+  if (b->left() < 1 && b->top() < menuGreyLine->y()) {
+    PlaceCardRandomly(i);
+    ShowSelectBox(i);
+  }
+}
+
+void Form1::NotePictureFailure(int card, const QString& error) {
+  const QString key = QStringLiteral("picture:") + M.cardName[card] + QLatin1Char(':') + error;
+  if (pictureRefreshing_) {
+    if (reported_.contains(key)) return;
+    reported_.insert(key);
+  }
+  if (pictureFailures_++ == 0)
+    firstPictureError_ = error.isEmpty() ? QStringLiteral("The picture of a card could not be loaded.") : error;
+}
+
+void Form1::ReportPictureFailures() {
+  const int failures = pictureFailures_;
+  pictureFailures_ = 0;
+  if (failures == 1)
+    ReportError(firstPictureError_);
+  else if (failures > 1)
+    ReportError(firstPictureError_ + QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(failures));
+}
+
+void Form1::DeferredPictureReady(int card, const QString& path, const QImage& picture, const QString& error) {
+  // The card may have moved to another slot since (a reload renumbers cards).
+  int slot = 0;
+  if (card >= 1 && card <= M.numCards && card < kCardSlots && CardFilePath(card, QStringLiteral(".bmp")) == path)
+    slot = card;
+  for (int i = 1; slot == 0 && i <= M.numCards && i < kCardSlots; ++i)
+    if (CardFilePath(i, QStringLiteral(".bmp")) == path) slot = i;
+  if (slot == 0 || M.cardSize == 2) return;
+  if (!error.isEmpty()) NotePictureFailure(slot, error);
+  MakeCardThumbnail(slot, picture);
+}
+
+void Form1::DeferredPicturesDone() { ReportPictureFailures(); }
+
+bool Form1::loadRunning() const { return loading_ || pictures_->pending() > 0; }
+
+void Form1::waitForPictures() { pictures_->waitForAll(); }
+
+qint64 (*Form1::loadClockMs)() = [] {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock.elapsed();
+};
+
+void Form1::BackOffRefresh(qint64 loadMs) {
+  // A load that held the window for long waits that many times longer before
+  // the next tick, so the window keeps answering between loads.
+  const int interval = int(std::clamp<qint64>(loadMs * 20, kRefreshMs, kLongestRefreshMs));
+  if (refreshTimer->interval() != interval) refreshTimer->setInterval(interval);
 }
 
 void Form1::SetAutoRefresh(const QString& onOff) {
@@ -781,7 +1099,18 @@ void Form1::refreshCheck_Click() {
 
 void Form1::refreshTimer_Timer() {
   if (M.arrangementRunning) return;  // the next tick after the cards stand still reloads
-  if (refreshTimer->isActive()) LoadCards(true);
+  // A load still running (or its pictures still being decoded) is left to finish.
+  if (loadRunning()) return;
+  // Nothing a tick meets may end the program: a failure switches refresh off, once told.
+  try {
+    if (refreshTimer->isActive()) RefreshChangedCards();
+  } catch (const std::exception&) {
+    SetAutoRefresh(QStringLiteral("Off"));
+    ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);
+  } catch (...) {
+    SetAutoRefresh(QStringLiteral("Off"));
+    ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);
+  }
 }
 
 void Form1::UpdateTitle() {
@@ -837,7 +1166,8 @@ void Form1::LayoutMainWindow() {
   // 4.-5. The table panel and the chart fill the window under the groove.
   if (H - (y1 + 2) < 0) return fail();
   tablePanel->setGeometry(tablePanel->x(), y1 + 2, W, H - (y1 + 2));
-  MSChart->setGeometry(MSChart->x(), y1 + 2, W, H - (y1 + 2));
+  // The chart ends at the window's right edge: a graph's legend is never cut off.
+  MSChart->setGeometry(MSChart->x(), y1 + 2, std::max(0, W - MSChart->x()), H - (y1 + 2));
   // 6.-7. The grid and its scroll bar inside the panel.
   const int gw = tablePanel->width() - 20 - 21, gh = tablePanel->height() - 20;
   if (gw < 0 || gh < 0) return fail();
@@ -853,6 +1183,7 @@ void Form1::SwitchView(const QString& mode) {
     tablePanel->hide();
     editBox->hide();
     MSChart->hide();
+    cmdCopyGraph->hide();  // it never copies a hidden graph
     ApplyBackgroundColour(BCol);
   } else if (mode == QLatin1String("table")) {
     ApplyBackgroundColour(BCol);
@@ -860,6 +1191,7 @@ void Form1::SwitchView(const QString& mode) {
     SetupTableGrid();
     FillTableGrid();
     MSChart->hide();
+    cmdCopyGraph->hide();
   }
 }
 
@@ -884,11 +1216,11 @@ void Form1::btnCards_Click() { ViewButtonClick(btnCards, btnTable); }
 void Form1::btnTable_Click() { ViewButtonClick(btnTable, btnCards); }
 
 void Form1::btnCards_MouseMove() {
-  if (btnCards->tag() == QLatin1String("card")) TTP2->show(QStringLiteral("Card Mode"));
+  if (btnCards->tag() == QLatin1String("card")) TTP2->showFor(btnCards, QStringLiteral("Card Mode"));
 }
 
 void Form1::btnTable_MouseMove() {
-  if (btnTable->tag() == QLatin1String("table")) TTP2->show(QStringLiteral("Table Mode"));
+  if (btnTable->tag() == QLatin1String("table")) TTP2->showFor(btnTable, QStringLiteral("Table Mode"));
 }
 
 // ---------------------------------------------------------------- table view

@@ -4,15 +4,19 @@
 // instance, created on first use.
 #include <QImage>
 #include <QLabel>
+#include <QHash>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "database/module1.h"
+#include "database/safefile.h"
 #include "mainwindow/cardimage.h"
+#include "output/chart.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -23,6 +27,9 @@ class QTableWidget;
 namespace zv {
 
 class HoverTip;
+struct FileStampSet {
+  FileStamp folder, info;
+};
 class PictureButton;
 
 class Form1 : public QWidget, public DbView {
@@ -132,6 +139,8 @@ class Form1 : public QWidget, public DbView {
   QImage& drawingSurface() { return surface_; }
 
   void MakeCardThumbnail(int card);
+  // The same from the given card picture (M.cardPicture is left alone).
+  void MakeCardThumbnail(int card, const QImage& picture);
   void StoreCardPosition(int card);
   void PlaceCardFromData(int card);
   void PlaceCardRandomly(int card);
@@ -147,8 +156,17 @@ class Form1 : public QWidget, public DbView {
   // folder cannot be listed (missing, removed, no name).
   bool LoadAllCards();
   void SetAutoRefresh(const QString& onOff);
+  // True while a load runs or card pictures it handed to the worker are not
+  // yet drawn; refresh ticks then do nothing.
+  bool loadRunning() const;
+  // Waits until every card picture being decoded is drawn (tests, benchmarks).
+  void waitForPictures();
+  // The clock loads are timed with, in milliseconds (tests replace it).
+  static qint64 (*loadClockMs)();
   void UpdateTitle();
   void SetNoDatabaseTitle();
+  // No database open: dbPath empty, no cards, the database commands greyed.
+  void DisableDatabaseCommands();
 
   // ---- views ----
   // "card" or "table"; callers press the matching view button first.
@@ -207,7 +225,7 @@ class Form1 : public QWidget, public DbView {
   QLabel* PicRef = nullptr;
   QCheckBox* refreshCheck = nullptr;
   QPushButton* cmdCopyGraph = nullptr;
-  QWidget* MSChart = nullptr;  // holds the graph while one is shown
+  Chart* MSChart = nullptr;  // the graph, shown over the cards
   HoverTip* TTP1 = nullptr;
   HoverTip* TTP2 = nullptr;
 
@@ -264,6 +282,8 @@ class Form1 : public QWidget, public DbView {
   void cmdQuestion_Click();
   void cmdQuestion_MouseMove();
   void btnCards_Click();
+  // "Copy Graph" (body in output/graph.cpp).
+  void cmdCopyGraph_Click();
   void btnTable_Click();
   void btnCards_MouseMove();
   void btnTable_MouseMove();
@@ -304,6 +324,42 @@ class Form1 : public QWidget, public DbView {
   void BuildTablePanel();
   void ViewButtonClick(PictureButton* self, PictureButton* other);
   bool LoadCards(bool refreshing);
+  // A card picture the worker decoded: drawn on the card that has that file now.
+  void DeferredPictureReady(int card, const QString& path, const QImage& picture, const QString& error);
+  void DeferredPicturesDone();
+  // Reports pictures that did not load: one message for all of them.
+  void ReportPictureFailures();
+  void NotePictureFailure(int card, const QString& error);
+  // The refresh tick's interval after a load that held the window that long.
+  void BackOffRefresh(qint64 loadMs);
+  class CardPictureLoader* pictures_ = nullptr;
+  // ---- what the last load read, so a refresh tick can tell what changed ----
+  // The card files of dbPath in card order.
+  QStringList ListCardFiles() const;
+  // Records the folder, the information file and every card's files as the
+  // load that just ended read them.
+  void RememberWhatWasRead(const QStringList& files, const FileStampSet& before);
+  // Reloads the cards whose files changed since the last load; a full load
+  // when cards came or went or the information file changed.
+  void RefreshChangedCards();
+  void ReloadOneCard(int card);
+  struct SeenCard {
+    QByteArray cardPath, picturePath;  // in the file system's encoding
+    FileStamp card, picture;
+    bool recheck = false;  // written too recently for its time to tell a rewrite
+  };
+  std::array<SeenCard, kCardSlots> seen_{};
+  QString seenFolderPath_;
+  QStringList seenFiles_;
+  FileStamp seenFolder_, seenInfo_;
+  bool seenInfoRecheck_ = false;
+  qint64 seenAtNs_ = 0;
+  QHash<QString, int> seenSlotOfFile_;  // a card's file name (card file or picture) -> its slot
+  std::unique_ptr<class FolderWatch> watch_;
+  int ticksSinceLook_ = 0;
+  int pictureFailures_ = 0;
+  QString firstPictureError_;
+  bool pictureRefreshing_ = false;
   // During automatic refresh each problem is reported only the first time.
   void ReportOnce(const QString& key, const QString& text, bool refreshing, bool critical = true);
   QSet<QString> reported_;

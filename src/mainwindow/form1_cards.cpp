@@ -2,6 +2,9 @@
 // moves it, releasing it over the waste bin asks to delete it, the right
 // button plays its sound and a double-click opens the card editor.
 #include <QCursor>
+
+#include <algorithm>
+#include <cmath>
 #include <QFile>
 
 #include "database/dbfiles.h"
@@ -13,6 +16,9 @@
 namespace zv {
 
 namespace {
+
+// The top of the card area: just under the menu bar's groove.
+constexpr double kCardAreaTop = 35;
 
 const QCursor& CursorPicture(Form1::CardCursor c) {
   // 32 x 32 pictures; the hot spot is where the hand grips.
@@ -94,8 +100,22 @@ void Form1::box_MouseMove(int card, int button, int, double x, double y) {
 void Form1::box_MouseUp(int card, int button, int, double, double) {
   if (M.arrangementRunning || !ValidCard(card)) return;
   SetCardCursor(card, CardCursor::OpenHand);
+  // A card let go past the edge of the card area (the window under the menu
+  // bar's groove) comes back inside it, so no card is lost from sight; one let
+  // go over the waste bin (which stands at the edge) stays for its question.
+  CardImage* b = box(card);
+  const QPointF centre(b->left() + b->width() / 2.0, b->top() + b->height() / 2.0);
+  const bool overBin = BigBin->isVisible() && std::abs(centre.x() - (BigBin->x() + BigBin->width() / 2.0)) < BigBin->width() / 2.0 &&
+                       std::abs(centre.y() - (BigBin->y() + BigBin->height() / 2.0)) < BigBin->height() / 2.0;
+  const double areaTop = overBin ? b->top() : kCardAreaTop;
+  const double maxLeft = std::max(0.0, double(width() - b->width()));
+  const double maxTop = std::max(areaTop, double(height() - b->height()));
+  const double left = std::clamp(b->left(), 0.0, maxLeft), top = std::clamp(b->top(), areaTop, maxTop);
+  const bool moved = !overBin && (left != b->left() || top != b->top());
+  if (moved) b->setPos(left, top);
   StoreCardPosition(card);
-  CheckCardDroppedOnBin(card);
+  // (A card brought back was not let go over the bin, wherever it lands.)
+  if (!moved) CheckCardDroppedOnBin(card);
   if (M.currentCard >= 0 && M.currentCard < kCardSlots) ShowSelectBox(M.currentCard);
   KeepPanelsInFront();
   if (button == 2) PlayCardSound(M.currentCard);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMouseEvent>
 
+#include "controls/hovertip.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/menuparts.h"
 
@@ -114,8 +115,10 @@ void Form1::SetupMenusAndCards() {
   MenuHolder->setLineWidth(kPanelBorder);
   SetFill(MenuHolder, appPal.color(QPalette::Button));
   {
+    // Enabled text only: a disabled caption keeps the greyed colour.
     QPalette pal = MenuHolder->palette();
-    pal.setColor(QPalette::WindowText, kNavy);
+    pal.setColor(QPalette::Active, QPalette::WindowText, kNavy);
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, kNavy);
     MenuHolder->setPalette(pal);
   }
   MenuHolder->resize(kPanelWidth, 217);
@@ -215,6 +218,7 @@ void Form1::PlaceMenuUnder(int title) {
 
 void Form1::ShowMenu(int column) {
   M.openMenu = column;
+  HoverTip::hideAll();  // an open menu is never under a tip
   const int last = M.menuLast[column];
   const QColor back = MenuHolder->palette().color(QPalette::Window);
   for (int r = 0; r <= last && r < kMenuRows; ++r) {

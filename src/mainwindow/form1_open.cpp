@@ -1,10 +1,12 @@
 // Opening a database folder, opening the last one, and starting a new one.
 #include <QDir>
+#include <QFileInfo>
 
 #include <exception>
 
 #include "database/dbfiles.h"
 #include "database/settings.h"
+#include "database/textutil.h"
 #include "editing/designform.h"
 #include "mainwindow/fileform.h"
 #include "mainwindow/form1.h"
@@ -20,6 +22,19 @@ namespace {
 void ShowOpenFailure() {
   platform().messageBox(QStringLiteral("Unable to open Database. It may be corrupt or removed."),
                         QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+}
+
+// Where File / "Open..." starts when no working folder is set: beside the
+// database opened last, else the user's Documents folder.
+QString OpenStartFolder() {
+  const QString last = ini::Read(ini::LastDbPath);
+  if (!last.isEmpty()) {
+    const QFileInfo fi(last);
+    const QString parent = fi.absolutePath();
+    if (fi.isDir() && QFileInfo(parent).isDir()) return parent;
+  }
+  const QString docs = WorkingFolder(QStringLiteral("MyDocs"));
+  return docs.isEmpty() ? ProgramFolder() : docs;
 }
 
 }  // namespace
@@ -43,19 +58,24 @@ static bool LoadOpenedFolder(Form1* f) {
       ShowOpenFailure();
       return false;
     }
+    // Half-written files of saves that were killed are cleared away first.
+    RemoveSaveLeftovers(M.dbPath);
     // More card files than card images: the first 100 are loaded and the
     // pupil is told about the rest; only a folder that cannot be listed fails.
     if (!f->LoadAllCards()) {
       ShowOpenFailure();
       return false;
     }
+    M.designCleared = false;
     for (int card = 1; card <= M.numCards && card < kCardSlots; ++card) f->StoreCardPosition(card);
     f->EnableDatabaseCommands();
     M.currentCard = 1;
     f->UpdateTitle();
     f->TileCards();
     if (M.numCards >= 1) f->ShowSelectBox(1);
-    ini::Write(ini::LastDbPath, M.dbPath);
+    // A path the settings file cannot hold (characters outside Windows-1252)
+    // would come back as another path: the folder stays open but is not stored.
+    if (FitsCp1252(M.dbPath)) ini::Write(ini::LastDbPath, M.dbPath);
     return true;
   } catch (const std::exception&) {
   } catch (...) {
@@ -66,8 +86,16 @@ static bool LoadOpenedFolder(Form1* f) {
 
 void Form1::OpenDatabase() {
   ShowCardView();
-  const QString folder = BrowseForDatabase(ProgramFolder());
+  const QString folder = BrowseForDatabase(OpenStartFolder());
   if (folder == QLatin1String("Cancel")) return;
+  // A folder name typed into the dialog that names no folder: the open
+  // database stays as it was.
+  if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+    platform().beep();
+    platform().messageBox(QStringLiteral("The folder '") + folder + QStringLiteral("' was not found."),
+                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    return;
+  }
   ClearDatabase();
   ClearAllCards();
   M.dbPath = folder;
@@ -96,7 +124,21 @@ void Form1::EnableDatabaseCommands() {
   setViewButtonsEnabled(true);
 }
 
+void Form1::DisableDatabaseCommands() {
+  M.dbPath.clear();
+  M.numCards = 0;
+  M.currentCard = 0;
+  SetNoDatabaseTitle();
+  M.menuState[0][2] = QStringLiteral("IfSelect");  // File / "Print..."
+  SelectBox()->hide();
+  for (int t = 1; t <= 3; ++t) setMenuTitleEnabled(t, false);
+  setRefreshBoxEnabled(false);
+  setViewButtonsEnabled(false);
+}
+
 void Form1::StartNewDatabase() {
+  const QString before = M.dbPath;
+  const bool wasOpen = menuTitleEnabled(1) && !before.isEmpty();
   // None of these steps reports a failure or stops the next one.
   DeleteAnswersFile();
   // The design dialog's next use starts afresh.
@@ -111,7 +153,16 @@ void Form1::StartNewDatabase() {
     M.mapPicturePath = QStringLiteral("none");
     setMapPicture(M.mapPicturePath);
   }
-  NewForm::showWizard();
+  if (NewForm::showWizard()) return;
+  // Cancelled: the database open before comes back as an open brings it, or,
+  // when there was none (or it is gone), no database stays open at all. The
+  // cleared design is never left standing for the old folder.
+  if (wasOpen && QFileInfo(before).isDir()) {
+    M.dbPath = before;
+    UpdateTitle();
+    if (LoadOpenedFolder(this)) return;
+  }
+  DisableDatabaseCommands();
 }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "mainwindow/frmnewdoc.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -137,7 +138,9 @@ frmNewDoc::frmNewDoc(QWidget* parent) : QDialog(parent) {
 
 void frmNewDoc::Form_Load() {
   TxtPath = ini::Read(ini::LastDbPath);
-  if (!TxtPath.isEmpty()) {
+  // Only a folder that is there is offered (a path stored by another program
+  // may have lost characters on the way).
+  if (!TxtPath.isEmpty() && QFileInfo(TxtPath).isDir()) {
     lblPath->setText(TxtPath);
     lblPath->setEnabled(true);
     Option4->setEnabled(true);
@@ -183,8 +186,8 @@ bool frmNewDoc::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmNewDoc::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {  // no button is bound to Esc
-    e->ignore();
+  if (e->key() == Qt::Key_Escape) {  // Esc is Cancel
+    Btncancel->click();
     return;
   }
   QDialog::keyPressEvent(e);

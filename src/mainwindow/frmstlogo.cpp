@@ -34,6 +34,8 @@ FrmStlogo::FrmStlogo(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
   lblVer->setGeometry(0, 236, width(), 26);
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
+  // Held for its time to the millisecond (a coarse timer may end up to 5 % either side).
+  Timer1->setTimerType(Qt::PreciseTimer);
   connect(Timer1, &QTimer::timeout, this, &FrmStlogo::Timer1_Timer);
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
   Form_Load();

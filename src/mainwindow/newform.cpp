@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 
 #include "database/dbfiles.h"
 #include "database/settings.h"
+#include "database/textutil.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/helpvideo.h"
@@ -105,24 +107,64 @@ QLabel* PageLabel(const QString& text, const QRect& r, double points, bool bold,
 
 NewForm* NewForm::existing() { return g_newForm; }
 
-void NewForm::showWizard() {
+bool NewForm::showWizard() {
   NewForm w(Form1::existing());
   g_newForm = &w;
   w.Form_Load();
   w.exec();
   g_newForm = nullptr;
+  return w.made_;
 }
 
-bool NewForm::NameIsUsable(const QString& name, QString* why) {
+bool NewForm::NameIsUsable(const QString& name, QString* why, const QString& base) {
   static const QString kRefused = QStringLiteral("/\\:*?\"<>|");
   bool ok = !name.contains(QLatin1String(".."));
   for (QChar c : name)
     if (kRefused.contains(c) || c.unicode() < 32) ok = false;
-  if (!ok && why)
-    *why = QStringLiteral(
-        "A database name cannot hold any of these characters:  / \\ : * ? \" < > |  nor two dots \"..\".\n"
-        "Please use another name for your database.");
-  return ok;
+  if (!ok) {
+    if (why)
+      *why = QStringLiteral(
+          "A database name cannot hold any of these characters:  / \\ : * ? \" < > |  nor two dots \"..\".\n"
+          "Please use another name for your database.");
+    return false;
+  }
+  // The settings file and the database's files keep text in Windows-1252.
+  if (!FitsCp1252(name)) {
+    if (why)
+      *why = QStringLiteral("A database name cannot hold letters that Zorvane cannot store (Cyrillic, Greek or "
+                            "Chinese letters, for example).\nPlease use another name for your database.");
+    return false;
+  }
+  // A folder name of blanks, or one beginning or ending with a blank or a
+  // full stop, cannot be opened on every system.
+  auto edge = [](QChar c) { return c.isSpace() || c == QLatin1Char('.'); };
+  if (!name.isEmpty() && (edge(name.front()) || edge(name.back()))) {
+    if (why)
+      *why = QStringLiteral(
+          "A database name cannot begin or end with a space or a full stop.\n"
+          "Please use another name for your database.");
+    return false;
+  }
+  // One folder name, and the longest file path inside the new folder, must
+  // fit what the file system takes.
+#ifdef Q_OS_WIN
+  constexpr qsizetype kNameMax = 255, kPathMax = 259;
+  const qsizetype nameLength = name.size();
+  const qsizetype pathLength = base.isEmpty() ? 0 : JoinPath(base, name).size();
+#else
+  constexpr qsizetype kNameMax = 255, kPathMax = 4095;
+  const qsizetype nameLength = QFile::encodeName(name).size();
+  const qsizetype pathLength = base.isEmpty() ? 0 : QFile::encodeName(JoinPath(base, name)).size();
+#endif
+  constexpr qsizetype kLongestFile = 13;  // a separator and "XXXXXXXX.zcd"
+  if (nameLength > kNameMax || (pathLength > 0 && pathLength + kLongestFile > kPathMax)) {
+    if (why)
+      *why = QStringLiteral(
+          "This database name is too long to be made into a folder here.\n"
+          "Please use a shorter name for your database.");
+    return false;
+  }
+  return true;
 }
 
 NewForm::NewForm(QWidget* parent) : QDialog(parent) {
@@ -263,7 +305,7 @@ void NewForm::N2_Click() {
     return;
   }
   QString why;
-  if (!NameIsUsable(DBName->text(), &why)) {
+  if (!NameIsUsable(DBName->text(), &why, Option1->isChecked() ? CustomBase() : QString())) {
     platform().beep();
     platform().messageBox(why, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
     DBName->setFocus();
@@ -293,13 +335,29 @@ void NewForm::ShowNamePage() {
 
 void NewForm::B2_Click() { ShowNamePage(); }
 
+QString NewForm::CustomBase() const {
+  // "MyDocs" is the Documents folder, made when missing; a working folder
+  // set to the empty text is the top folder of the current drive.
+  const QString base = WorkingFolder(WKDPathTxt);
+  return base.isEmpty() ? platform().currentDriveRoot() : base;
+}
+
 NewForm::Made NewForm::CreateDatabase(const QString& base) {
   const QString name = DBName->text();
   M.dbPath = JoinPath(base, name);
   QString why;
-  if (!NameIsUsable(name, &why)) {
+  if (!NameIsUsable(name, &why, base)) {
     platform().beep();
     platform().messageBox(why, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    ShowNamePage();
+    return Made::Refused;
+  }
+  if (!FitsCp1252(M.dbPath)) {
+    platform().beep();
+    platform().messageBox(QStringLiteral("The folder '") + M.dbPath +
+                              QStringLiteral("' has letters in its name that Zorvane cannot store.\n"
+                                             "Please choose another folder for your database."),
+                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
     ShowNamePage();
     return Made::Refused;
   }
@@ -322,10 +380,7 @@ void NewForm::BtnOK_Click() {
   Form1* form1 = Form1::instance();
   form1->ClearAllCards();
   if (Option1->isChecked()) {
-    QString base = WKDPathTxt == QLatin1String("MyDocs") ? TxtMyDocs : WKDPathTxt;
-    // No working folder: the top folder of the current drive.
-    if (base.isEmpty()) base = platform().currentDriveRoot();
-    const Made made = CreateDatabase(base);
+    const Made made = CreateDatabase(CustomBase());
     if (made == Made::Refused) return;
     if (made == Made::Failed) {
       platform().beep();
@@ -345,10 +400,19 @@ void NewForm::BtnOK_Click() {
           QStringLiteral("Warning"), MsgIcon::Exclamation, MsgButtons::Ok);
       return;
     }
-    // On this way a folder that cannot be made is not reported here: the
-    // information file's writer reports it.
-    if (CreateDatabase(folder) == Made::Refused) return;
+    const Made made = CreateDatabase(folder);
+    if (made == Made::Refused) return;
+    if (made == Made::Failed) {
+      platform().beep();
+      platform().messageBox(QStringLiteral("The folder '") + M.dbPath +
+                                QStringLiteral("' could not be made.\nPlease choose another folder or another name."),
+                            QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+      return;
+    }
   }
+  // The folder exists: from here on it is the new database.
+  made_ = true;
+  M.designCleared = false;
   ini::Write(ini::LastDbPath, M.dbPath);
   hide();
   // A new database starts writable.
@@ -382,8 +446,8 @@ bool NewForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NewForm::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {  // no button is bound to Esc
-    e->ignore();
+  if (e->key() == Qt::Key_Escape) {  // Esc is Cancel
+    Btncancel->click();
     return;
   }
   QDialog::keyPressEvent(e);

@@ -17,14 +17,16 @@ class PucTextTip;
 class NewForm : public QDialog {
   Q_OBJECT
  public:
-  // Shows a fresh wizard modally; returns when it has closed.
-  static void showWizard();
+  // Shows a fresh wizard modally; returns when it has closed: true when it
+  // made a new database folder.
+  static bool showWizard();
   // The wizard while it is open, else nullptr.
   static NewForm* existing();
 
-  // Whether a database name may become a folder name on every system; the
-  // message to show when it may not.
-  static bool NameIsUsable(const QString& name, QString* why);
+  // Whether a database name may become a folder name on every system (inside
+  // `base`, when given, without making too long a path); the message to show
+  // when it may not.
+  static bool NameIsUsable(const QString& name, QString* why, const QString& base = {});
 
   QWidget* F1 = nullptr;  // welcome page
   QWidget* F2 = nullptr;  // name page
@@ -70,6 +72,9 @@ class NewForm : public QDialog {
   // again after its message), or failed (not reported here).
   enum class Made { Yes, Refused, Failed };
   Made CreateDatabase(const QString& base);
+  // The folder a "Custom Directory" database goes into.
+  QString CustomBase() const;
+  bool made_ = false;
 };
 
 }  // namespace zv

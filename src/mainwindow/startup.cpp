@@ -1,5 +1,7 @@
 #include "mainwindow/startup.h"
 
+#include "controls/freshwindow.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
@@ -67,6 +69,9 @@ void RunStartup() {
 }
 
 int Main() {
+  // The second click of a double click never presses a button of the window
+  // the first one opened.
+  FreshWindowGuard guard;
   RunStartup();
   ShowStartChooser();
   return QApplication::exec();

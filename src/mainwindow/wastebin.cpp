@@ -103,7 +103,7 @@ void Form1::BigBin_MouseMove(int button, int, double x, double y) {
     BigBin->setCursor(tilted);
     BigBin->move(int(std::lround(BigBin->x() + (x - M.dragX))), int(std::lround(BigBin->y() + (y - M.dragY))));
   }
-  TTP2->show(QString::fromLatin1(kBinTip));
+  TTP2->showFor(BigBin, QString::fromLatin1(kBinTip));
 }
 
 void Form1::Image1_MouseDown() {

@@ -9,6 +9,9 @@ void MsgNoCardsReports();
 void MsgNoCardsGraphs();
 void MsgNoCardsStatistics();
 void MsgTooManyCardsForGraph();
+// True only while a graph drawn whole is on show: graphMode 1 and the chart
+// visible after a complete drawing.
+bool GraphOnShow();
 // An open report window takes the teacher's locks from the settings file again.
 void ReapplyReportSettings();
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 #include <QScreen>
+#include <QFontMetrics>
 #include <QTest>
 
 #include "arranging/frmspeed.h"
@@ -159,6 +160,16 @@ TEST_F(ArrangingTest, EachArrangementGetsAFreshPanelByTheMainWindowsRightEdge) {
   FrmSpeed* panel = FrmSpeed::existing();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->windowTitle(), "Speed");
+  // Its caption has the title bar to itself but for the close box.
+  const Qt::WindowFlags flags = panel->windowFlags();
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  // Wide enough for the caption beside an icon and three boxes, controls in the middle.
+  QFont bold = panel->font();
+  bold.setBold(true);
+  EXPECT_GE(panel->width(), QFontMetrics(bold).horizontalAdvance("Speed") + 120);
+  EXPECT_NEAR(panel->Slider1->geometry().center().x(), panel->width() / 2, 12);
   EXPECT_EQ(panel->Slider1->value(), 5);
   EXPECT_FALSE(panel->BtnPause->isHidden());
   EXPECT_TRUE(panel->BtnResume->isHidden());

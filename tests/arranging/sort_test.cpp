@@ -60,6 +60,10 @@ TEST_F(ArrangingTest, SortOrdersByKeyWithTheHighestCardFirstAmongEqualKeys) {
       {"9 before 10 as numbers", {"9", "10"}, "123", false, true, {1, 2}},
       {"other types sort as numbers", {"9", "10"}, "Date", false, true, {1, 2}},
       {"text down ends with empties", {"", "b", "", "a"}, "Abc", false, false, {2, 4, 3, 1}},
+      {"accents beside their base letter", {"Zoo", "\xc3\x89l\xc3\xa8ve", "Eagle", "Fox", "apple"}, "Abc", false, true,
+       {5, 3, 2, 4, 1}},
+      {"accents, case sensitive", {"\xc3\x89mile", "emu", "Zebra", "Eel"}, "Abc", true, true, {4, 1, 2, 3}},
+      {"accents down", {"Eagle", "\xc3\xa9t\xc3\xa9", "Fox"}, "Abc", false, false, {3, 2, 1}},
   };
   for (const SortCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -61,6 +61,30 @@ TEST_F(ArrangingTest, VennLayoutAndCentresFollowTheWindow) {
   EXPECT_GE(form->VennRightCircle()->x(), 0);
 }
 
+TEST_F(ArrangingTest, VennCardsMeetingOneConditionStayClearOfTheOtherCircle) {
+  MakeCards({});
+  // Narrow windows bring the circles close together; the crescents stay.
+  for (int width : {700, 800, 1000}) {
+    form->resize(width, 545);
+    LayoutVennDiagram();
+    const QRect c1 = form->VennLeftCircle()->geometry(), c2 = form->VennRightCircle()->geometry();
+    const double r = c1.width() / 2.0, w = M.cardWidth, h = M.cardHeight;
+    const QPointF centre[2] = {QRectF(c1).center(), QRectF(c2).center()};
+    for (int region : {1, 2}) {
+      const QPointF own = centre[region - 1], other = centre[2 - region];
+      for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(testing::Message() << "width " << width << " region " << region << " card " << k);
+        const QPointF p = VennCentre(region, k, 5);
+        // The card's nearest point to the other circle's centre lies outside that circle.
+        const double nx = std::clamp(other.x(), p.x() - w / 2, p.x() + w / 2);
+        const double ny = std::clamp(other.y(), p.y() - h / 2, p.y() + h / 2);
+        EXPECT_GT(std::hypot(other.x() - nx, other.y() - ny), r);
+        EXPECT_LT(std::hypot(own.x() - p.x(), own.y() - p.y()), r);
+      }
+    }
+  }
+}
+
 TEST_F(ArrangingTest, VennViewGlidesEachCardIntoItsRegion) {
   // "ab" both, "a" first only, "b" second only, "c" neither.
   MakeCards({"ab", "a", "b", "c"});

@@ -1,9 +1,14 @@
 // The shared controls: picture button, hover tip, notices, OK/Cancel frames.
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "controls/custommsgbox.h"
 #include "controls/formex.h"
+#include "controls/freshwindow.h"
 #include "controls/hovertip.h"
 #include "controls/okcancel.h"
 #include "controls/picturebutton.h"
@@ -89,3 +94,105 @@ TEST_F(ControlsTest, EveryOkCancelFrameIsAPicture) {
 }
 
 }  // namespace
+
+TEST_F(ControlsTest, EscPressesTheDialogsCancelAndEnterItsOk) {
+  zv::ZDialog d;
+  QPushButton ok(QStringLiteral("OK"), &d);
+  QPushButton cancel(QStringLiteral("Cancel"), &d);
+  d.setOkCancel(&ok, &cancel);
+  QSignalSpy cancelled(&cancel, &QPushButton::clicked);
+  // A dialog that does not answer a key is closed after a while instead of hanging the test.
+  QTimer guard;
+  guard.setInterval(3000);
+  QObject::connect(&guard, &QTimer::timeout, &d, &QDialog::close);
+  const struct {
+    Qt::Key key;
+    const char* result;
+    int cancels;
+  } cases[] = {{Qt::Key_Escape, "Cancel", 1}, {Qt::Key_Return, "OK", 1}, {Qt::Key_Escape, "Cancel", 2}};
+  for (const auto& c : cases) {
+    guard.start();
+    QTimer::singleShot(0, &d, [&d, &c] { QTest::keyClick(&d, c.key); });
+    EXPECT_EQ(d.ModalDialog(), QString::fromLatin1(c.result)) << c.key;
+    EXPECT_EQ(cancelled.count(), c.cancels);
+  }
+}
+
+TEST_F(ControlsTest, AFreshWindowIgnoresPressesForTheDoubleClickInterval) {
+  const int interval = QApplication::doubleClickInterval();
+  QApplication::setDoubleClickInterval(150);
+  {
+    zv::FreshWindowGuard guard;
+    QWidget opener;
+    QPushButton open(QStringLiteral("Open"), &opener);
+    QDialog fresh;
+    QPushButton next(QStringLiteral("Next"), &fresh);
+    QSignalSpy pressed(&next, &QPushButton::clicked);
+    QObject::connect(&open, &QPushButton::clicked, &fresh, &QDialog::show);
+    opener.show();
+    QTest::qWait(200);
+    // The first click of a double click opens the window; the second lands on it.
+    QTest::mouseClick(&open, Qt::LeftButton);
+    ASSERT_TRUE(fresh.isVisible());
+    QTest::mouseClick(&next, Qt::LeftButton);
+    QTest::mouseDClick(&next, Qt::LeftButton);
+    EXPECT_EQ(pressed.count(), 0);
+    // Afterwards the window answers as usual, also when shown again later.
+    QTest::qWait(200);
+    QTest::mouseClick(&next, Qt::LeftButton);
+    EXPECT_EQ(pressed.count(), 1);
+    QTest::mouseClick(&open, Qt::LeftButton);  // already shown: nothing new appears
+    QTest::mouseClick(&next, Qt::LeftButton);
+    EXPECT_EQ(pressed.count(), 2);
+    fresh.hide();
+    fresh.show();
+    QTest::mouseClick(&next, Qt::LeftButton);
+    EXPECT_EQ(pressed.count(), 2);
+  }
+  QApplication::setDoubleClickInterval(interval);
+}
+
+TEST_F(ControlsTest, HoverTipGoesWithItsControlAMenuOrANewWindowAndAvoidsTitles) {
+  QWidget window;
+  window.resize(400, 300);
+  QPushButton button(QStringLiteral("B"), &window);
+  button.setGeometry(10, 10, 40, 30);
+  QLabel title(QStringLiteral("Colour is red"), &window);
+  title.setGeometry(10, 50, 200, 30);
+  window.show();
+  zv::HoverTip tip(&window);
+  tip.setAvoided({&title});
+  const QPoint overButton = button.mapToGlobal(QPoint(20, 20));
+  auto showTip = [&] { tip.showFor(&button, QStringLiteral("Card Mode"), overButton); };
+
+  // Beside the pointer it would lie over the title: it stands clear of it.
+  showTip();
+  ASSERT_TRUE(tip.isShown());
+  EXPECT_FALSE(tip.label()->geometry().intersects(QRect(title.mapToGlobal(QPoint(0, 0)), title.size())));
+
+  // The ways it goes.
+  const std::function<void()> ways[] = {
+      [&] {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&button, &leave);
+      },
+      [&] { button.hide(); },
+      [&] { zv::HoverTip::hideAll(); },  // a menu opening
+      [&] {
+        QDialog dialog(&window);
+        dialog.show();
+        EXPECT_FALSE(tip.isShown());
+      },
+  };
+  for (size_t i = 0; i < std::size(ways); ++i) {
+    button.show();
+    showTip();
+    ASSERT_TRUE(tip.isShown()) << i;
+    ways[i]();
+    EXPECT_FALSE(tip.isShown()) << i;
+  }
+  // A hidden control shows no tip.
+  button.hide();
+  showTip();
+  EXPECT_FALSE(tip.isShown());
+}

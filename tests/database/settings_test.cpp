@@ -36,7 +36,7 @@ TEST_F(SettingsTest, WithoutAFileEveryReaderGetsTheTableDefault) {
       {ini::LastDbPath, "", ""},
       {ini::DatabaseStatus, "RW", "RW"},
       {ini::ROStatus, "RW", "RW"},
-      {ini::WorkingDirPath, "", "MyDocs"},
+      {ini::WorkingDirPath, "MyDocs", "MyDocs"},
       {ini::SaveDirPath, "", ""},
       {ini::UpLevelStatus, "False", "False"},
       {ini::StartupState, "False", "False"},

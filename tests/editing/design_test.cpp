@@ -1,13 +1,16 @@
 // The card design dialog and the field details dialog.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
+#include "controls/refusaltip.h"
 #include "editing/editing.h"
 #include "mainwindow/opening_support.h"
 
@@ -188,12 +191,29 @@ TEST_F(DesignTest, FieldDialogStoresNameTypeAndListOnOkOnly) {
   EXPECT_EQ(M.possAnswers[2][12], QStringLiteral("a12"));
 }
 
+TEST_F(DesignTest, EveryOpeningOfTheFieldDialogStartsInTheNameWithItSelected) {
+  M.fieldName[2] = QStringLiteral("Legs");
+  Design([](DesignForm* d) {
+    for (int f : {1, 2, 1}) {
+      EditField(d, f, [f](FieldForm* ff) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ff->focusWidget(), ff->fieldNameBox) << f;
+        EXPECT_EQ(ff->fieldNameBox->selectedText(), M.fieldName[f]) << f;
+        // The pupil last left the dialog from another box.
+        ff->fieldType->setFocus();
+        Click(f == 2 ? ff->cancel_but : ff->ok_but);
+      });
+    }
+    Click(d->cancel_but);
+  });
+}
+
 TEST_F(DesignTest, FieldDialogTypingRules) {
   M.fieldName[1] = QStringLiteral("A stored name longer than twenty");
   M.fieldHasList[1] = true;
   M.possAnswers[1][1] = QStringLiteral("an answer longer than 17");
-  Design([](DesignForm* d) {
-    EditField(d, 1, [](FieldForm* f) {
+  Design([this](DesignForm* d) {
+    EditField(d, 1, [this](FieldForm* f) {
       // Stored texts are never cut; typing stops at the limits.
       EXPECT_EQ(f->fieldNameBox->text(), QStringLiteral("A stored name longer than twenty"));
       EXPECT_EQ(f->possAnswer[1]->text(), QStringLiteral("an answer longer than 17"));
@@ -202,15 +222,45 @@ TEST_F(DesignTest, FieldDialogTypingRules) {
       EXPECT_EQ(f->fieldNameBox->text(), QStringLiteral("abcdefghijklmnopqrst"));
       QTest::keyClicks(f->possAnswer[2], QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
       EXPECT_EQ(f->possAnswer[2]->text(), QStringLiteral("abcdefghijklmnopq"));
-      // A double quote cannot be typed.
-      QTest::keyClicks(f->possAnswer[3], QStringLiteral("say \"hi\""));
-      EXPECT_EQ(f->possAnswer[3]->text(), QStringLiteral("say hi"));
-      // A number list takes digits only, and Backspace works.
+      // A double quote or a character the files cannot hold is refused aloud:
+      // a beep and a tip saying why, once per run of refused keys.
+      const struct {
+        QLineEdit* box;
+        QString typed;
+        QString kept;
+        int beeps;
+        Refusal why;
+      } refusals[] = {
+          {f->possAnswer[3], QStringLiteral("say \"\"hi"), QStringLiteral("say hi"), 1, Refusal::DoubleQuote},
+          {f->possAnswer[5], QString::fromUtf8("a\xe6\xbc\xa2\xf0\x9f\x98\x80" "b\xe6\xbc\xa2"), QStringLiteral("ab"), 2,
+           Refusal::Character},
+          {f->fieldNameBox, QStringLiteral("\"x\""), QStringLiteral("x"), 2, Refusal::DoubleQuote},
+      };
+      for (const auto& r : refusals) {
+        sp->beeps = 0;
+        r.box->clear();
+        for (QChar c : r.typed) {
+          if (c.isLowSurrogate()) continue;
+          const QString piece = c.isHighSurrogate() ? r.typed.mid(r.typed.indexOf(c), 2) : QString(c);
+          QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, piece);
+          QCoreApplication::sendEvent(r.box, &press);
+        }
+        EXPECT_EQ(r.box->text(), r.kept) << r.typed.toStdString();
+        EXPECT_EQ(sp->beeps, r.beeps) << r.typed.toStdString();
+        EXPECT_EQ(QToolTip::text(), RefusalText(r.why)) << r.typed.toStdString();
+      }
+      f->fieldNameBox->setText(QStringLiteral("abcdefghijklmnopqrst"));
+      // A number list takes digits, full stops and a minus at the front; Backspace works.
       f->fieldType->setCurrentIndex(1);
       QTest::keyClicks(f->possAnswer[4], QStringLiteral("1.5-2x3"));
-      EXPECT_EQ(f->possAnswer[4]->text(), QStringLiteral("1523"));
+      EXPECT_EQ(f->possAnswer[4]->text(), QStringLiteral("1.523"));
       QTest::keyClick(f->possAnswer[4], Qt::Key_Backspace);
-      EXPECT_EQ(f->possAnswer[4]->text(), QStringLiteral("152"));
+      EXPECT_EQ(f->possAnswer[4]->text(), QStringLiteral("1.52"));
+      QTest::keyClicks(f->possAnswer[6], QStringLiteral("-0.5-"));
+      EXPECT_EQ(f->possAnswer[6]->text(), QStringLiteral("-0.5"));
+      f->possAnswer[6]->setCursorPosition(0);
+      QTest::keyClicks(f->possAnswer[6], QStringLiteral("-"));
+      EXPECT_EQ(f->possAnswer[6]->text(), QStringLiteral("-0.5"));
       // Text already in a box stays when the type changes.
       EXPECT_EQ(f->possAnswer[3]->text(), QStringLiteral("say hi"));
       Click(f->ok_but);
@@ -219,7 +269,8 @@ TEST_F(DesignTest, FieldDialogTypingRules) {
   });
   EXPECT_EQ(M.fieldName[1], QStringLiteral("abcdefghijklmnopqrst"));
   EXPECT_EQ(M.possAnswers[1][1], QStringLiteral("an answer longer than 17"));
-  EXPECT_EQ(M.possAnswers[1][4], QStringLiteral("152"));
+  EXPECT_EQ(M.possAnswers[1][4], QStringLiteral("1.52"));
+  EXPECT_EQ(M.possAnswers[1][6], QStringLiteral("-0.5"));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // their rules, the list of possible answers, the picture, the settings, OK and
 // Cancel with what they write.
 #include <QFile>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
+#include "controls/refusaltip.h"
 #include "editing/picedit_support.h"
 
 using namespace zv;
@@ -130,16 +133,19 @@ TEST_F(EditCardTest, TypedTextFollowsTheBoxRules) {
     EXPECT_EQ(age->text(), "12.53.");
     EXPECT_EQ(sp->beeps, 0);
 
-    // a double quote and characters Windows-1252 cannot hold are refused, with a beep
+    // a double quote and characters Windows-1252 cannot hold are refused with
+    // a beep and a tip saying why, once per run of refused keys
     home->clear();
-    QTest::keyClicks(home, "a\"b");
+    QTest::keyClicks(home, "a\"\"b");
     EXPECT_EQ(home->text(), "ab");
     EXPECT_EQ(sp->beeps, 1);
+    EXPECT_EQ(QToolTip::text(), RefusalText(Refusal::DoubleQuote));
     TypeChar(home, QString::fromUtf8("\xe2\x82\xac"));  // the euro sign has a place
     TypeChar(home, QString::fromUtf8("\xe6\xbc\xa2"));  // a Chinese character has none
     TypeChar(home, QString::fromUtf8("\xf0\x9f\x98\x80"));  // nor has an emoji
     EXPECT_EQ(home->text(), QString::fromUtf8("ab\xe2\x82\xac"));
-    EXPECT_EQ(sp->beeps, 3);
+    EXPECT_EQ(sp->beeps, 2);
+    EXPECT_EQ(QToolTip::text(), RefusalText(Refusal::Character));
 
     // a text as wide as the box loses its last character, one beep each
     sp->beeps = 0;
@@ -252,17 +258,42 @@ TEST_F(EditCardTest, EnterInAValueBoxConfirms) {
   EXPECT_EQ(M.cardData[1][4], "Kennel!");
 }
 
-TEST_F(EditCardTest, CancelAndTheCloseBoxWriteNothing) {
+TEST_F(EditCardTest, LongFieldNamesAreShownWhole) {
+  OpenPets();
+  const QString names[] = {"Favourite food eaten", "WWWWWWWWWWWWWWWWWWWW", "Number of legs today",
+                           "Name",                 "Mmmmmmmmmm mmmmmmmmm", "Where it likes to go"};
+  M.numFields = 6;
+  for (int i = 1; i <= 6; ++i) M.fieldName[i] = names[i - 1];
+  OnEditor([&](editCard& ed) {
+    for (int i = 1; i <= 6; ++i) {
+      QLabel* l = ed.fieldName[i];
+      EXPECT_EQ(QString(l->text()).remove(QChar(0x200B)), names[i - 1]);
+      // What the label needs for its whole text, in its own type, fits inside it.
+      const QRect need = QFontMetrics(l->font()).boundingRect(QRect(0, 0, l->width() - 2, 10000),
+                                                              Qt::AlignRight | Qt::TextWordWrap, l->text());
+      EXPECT_LE(need.width(), l->width() - 2) << i;
+      EXPECT_LE(need.height(), l->height()) << i;
+      EXPECT_GE(l->font().pointSizeF(), 6) << i;
+    }
+    // A short name keeps the usual type.
+    EXPECT_EQ(ed.fieldName[4]->font().pointSizeF(), 9);
+  });
+  OpenCardEditor(1);
+}
+
+TEST_F(EditCardTest, CancelEscAndTheCloseBoxWriteNothing) {
   OpenPets();
   const QByteArray zcd = ReadBytes(File("AAAAAAAA.zcd"));
   const QByteArray bmp = ReadBytes(File("AAAAAAAA.bmp"));
   const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
-  for (int way = 0; way < 2; ++way) {
+  for (int way = 0; way < 3; ++way) {
     OnEditor([&](editCard& ed) {
       QTest::keyClicks(ed.DataBox[1], "zzz");
       Drop(ed.Picture1, png);
       if (way == 0) {
         QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+      } else if (way == 1) {
+        QTest::keyClick(ed.DataBox[1], Qt::Key_Escape);
       } else {
         M.dialogResult = "OK";  // as another dialog may leave it
         ed.close();             // the title bar's close box

@@ -1,5 +1,8 @@
 // Handling card images with the mouse: selecting, dragging, cursors, sounds
 // and the double-click.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 
 #include "editing/editcard.h"
@@ -54,11 +57,29 @@ TEST_F(CardHandlingTest, DraggingKeepsTheGrabPointUnderTheMouse) {
   // Moving over it without a button moves nothing.
   form->box_MouseMove(1, 0, 0, 900, 900);
   EXPECT_DOUBLE_EQ(form->box(1)->left(), 135);
-  // Dragged partly off the left edge: a negative left is stored.
+  // While dragged the card follows the mouse past the edge.
   form->box_MouseMove(1, 1, 0, 300 - 150 * 15, 150);
   EXPECT_DOUBLE_EQ(form->box(1)->left(), -15);
-  form->box_MouseUp(1, 1, 0, 300, 150);
-  EXPECT_EQ(M().cardData[1][0], "0-150112");
+}
+
+TEST_F(CardHandlingTest, ACardLetGoPastTheCardAreasEdgeIsKeptInside) {
+  const zv::CardImage* b = form->box(1);
+  const double right = form->width() - b->width(), bottom = form->height() - b->height();
+  const struct {
+    double left, top;  // where the drag leaves the card
+    double keptLeft, keptTop;
+  } cases[] = {
+      {-15, 112.5, 0, 112.5},       {-900, -900, 0, 35},       {900, 2000, right, bottom},
+      {300, 10, 300, 35},           {right + 1, 200, right, 200}, {120.5, 200.5, 120.5, 200.5},
+  };
+  for (const auto& c : cases) {
+    form->box(1)->setPos(100, 100);
+    Drag(1, 1, 0, 0, c.left - 100, c.top - 100);
+    EXPECT_DOUBLE_EQ(b->left(), c.keptLeft) << c.left << "," << c.top;
+    EXPECT_DOUBLE_EQ(b->top(), c.keptTop) << c.left << "," << c.top;
+    auto pad = [](double v) { return QString::number(int(v)).rightJustified(4, '0'); };
+    EXPECT_EQ(M().cardData[1][0], pad(c.keptLeft) + pad(c.keptTop));
+  }
 }
 
 TEST_F(CardHandlingTest, ARealMouseDragMovesTheCard) {
@@ -120,6 +141,12 @@ TEST_F(CardHandlingTest, TheRightButtonPlaysTheCardsSoundOnRelease) {
 
 TEST_F(CardHandlingTest, PlayCardSoundPlaysOnlyAnExistingFile) {
   form->PlayCardSound(1);
+  form->PlayCardSound(3);
+  EXPECT_EQ(sp->soundsPlayed, QStringList{SoundOf(1)});
+  // A link (even to a real sound) or a FIFO in a card sound's place is not played.
+  ASSERT_EQ(::symlink(QFile::encodeName(SoundOf(1)).constData(), QFile::encodeName(SoundOf(2)).constData()), 0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(SoundOf(3)).constData(), 0600), 0);
+  form->PlayCardSound(2);
   form->PlayCardSound(3);
   EXPECT_EQ(sp->soundsPlayed, QStringList{SoundOf(1)});
 }

@@ -1,7 +1,9 @@
 // Card images, their places, loading and automatic refresh.
 #include <cmath>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPainter>
 #include <QFile>
 #include <QTest>
 #include <QToolTip>
@@ -169,6 +171,35 @@ TEST_F(MainWinTest, ThumbnailShowsPictureTitleAndHoverText) {
     for (int x = 0; x < text.width(); ++x) anyRed |= text.pixelColor(x, y).red() > 200 && text.pixelColor(x, y).green() < 60;
   EXPECT_FALSE(anyRed);
   EXPECT_EQ(text.pixelColor(79, 23), QColor(Qt::white));
+}
+
+TEST_F(MainWinTest, ACardTitleKeepsItsAccentsAndStandsClearOfTheFrame) {
+  zv::Form1* f = form();
+  for (int size : {1, 2}) {
+    SCOPED_TRACE(size);
+    M.cardSize = size;
+    f->ApplyCardSize();
+    M.numCards = 1;
+    M.cardPicture = PlainPicture(QColor(255, 255, 255));
+    auto titled = [&](const char* title) {
+      M.cardData[1][1] = QString::fromUtf8(title);
+      f->MakeCardThumbnail(1);
+      return f->box(1)->picture();
+    };
+    const QImage plain = titled("EAEAE"), accented = titled("\xc3\x89\xc3\x82\xc3\x89\xc3\x82\xc3\x89");
+    // The accents are drawn, not cut off at the card's top.
+    int differing = 0;
+    for (int y = 0; y < plain.height(); ++y)
+      for (int x = 0; x < plain.width(); ++x) differing += plain.pixel(x, y) != accented.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 10);
+    // The frame's rows and columns (and the pixel inside them) hold no letter.
+    for (const QImage& img : {plain, accented})
+      for (int i = 0; i < img.width(); ++i)
+        for (int j : {0, 1}) {
+          EXPECT_EQ(img.pixelColor(i, j), QColor(Qt::white)) << i << "," << j;
+          if (i < img.height()) EXPECT_EQ(img.pixelColor(j, i), QColor(Qt::white)) << j << "," << i;
+        }
+  }
 }
 
 TEST_F(MainWinTest, ApplyCardSizeAndSelectionOutline) {
@@ -448,6 +479,39 @@ TEST_F(MainWinTest, WithRefreshOnEachProblemIsReportedOnceNotAtEveryTick) {
   EXPECT_TRUE(f->box(2)->isVisibleTo(f));
   f->refreshTimer_Timer();
   EXPECT_EQ(sp->messages.size(), first + 1);
+}
+
+}  // namespace
+}  // namespace zvtest
+
+namespace zvtest {
+namespace {
+
+// Titles are laid out once and drawn twice; the card looks as when each pass
+// laid the title out by itself.
+TEST_F(MainWinTest, ThumbnailTitleLooksAsWhenEachPassLaidItOut) {
+  zv::Form1* f = form();
+  M.cardSize = 1;
+  f->ColText = QStringLiteral("65280");  // green titles
+  for (const char* title : {"Rex", "A long title that runs past the card", "Écureuil 12", ""}) {
+    M.cardData[1][1] = QString::fromUtf8(title);
+    M.cardPicture = PlainPicture(QColor(40, 90, 200));
+    f->MakeCardThumbnail(1);
+    QImage expected(80, 60, QImage::Format_RGB32);
+    {
+      QPainter p(&expected);
+      QFont font(QStringLiteral("Comic Sans MS"), 10);
+      font.setBold(true);
+      p.setFont(font);
+      p.drawImage(expected.rect(), M.cardPicture);
+      const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+      p.setPen(Qt::black);
+      p.drawText(QRect(1, 1, 80, 60), flags, M.cardData[1][1]);
+      p.setPen(QColor(0, 255, 0));
+      p.drawText(QRect(0, 0, 80, 60), flags, M.cardData[1][1]);
+    }
+    EXPECT_EQ(f->box(1)->picture(), expected) << title;
+  }
 }
 
 }  // namespace

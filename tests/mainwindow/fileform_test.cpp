@@ -193,6 +193,26 @@ TEST_F(FileFormTest, FolderModeResults) {
   EXPECT_EQ(sp->beeps, 0);
 }
 
+// A typed name never reaches past the folder shown, lock or no lock.
+TEST_F(FileFormTest, ATypedNameWithASeparatorOrTwoDotsIsRefused) {
+  const QString root = Folder(QStringLiteral("start"));
+  MakeDatabase(tempPath(QStringLiteral("secret-db")), 0);
+  SetIni(QStringLiteral("UpLevel"), QStringLiteral("Status"), QStringLiteral("True"));
+  const char* names[] = {"../secret-db", "..", "a/b", "/tmp", "x..y"};
+  WhenShown<FileForm>([&](FileForm* f) {
+    for (const char* name : names) {
+      f->SelectedFnameBox()->setText(QString::fromLatin1(name));
+      QTest::mouseClick(f->OKbut(), Qt::LeftButton);
+      EXPECT_TRUE(f->isVisible()) << name;
+    }
+    QTest::mouseClick(f->CancelBut(), Qt::LeftButton);
+  });
+  EXPECT_EQ(BrowseForDatabase(root), QStringLiteral("Cancel"));
+  EXPECT_EQ(sp->messages.size(), int(std::size(names)));
+  EXPECT_EQ(sp->beeps, int(std::size(names)));
+  for (const ShownMessage& m : sp->messages) EXPECT_TRUE(m.text.startsWith(QStringLiteral("A name cannot hold")));
+}
+
 TEST_F(FileFormTest, WorkingFolderDecidesWhereTheDialogOpens) {
   const QString start = Folder(QStringLiteral("start"));
   const QString docs = Folder(QStringLiteral("docs"));

@@ -16,6 +16,22 @@ bool HasBlackText(QWidget* w) {
   return false;
 }
 
+// Whether a grabbed caption holds text drawn in a colour (navy, say) rather
+// than in the greyed look; `drawn` tells whether it holds any text at all.
+bool HasColouredText(QWidget* w, bool* drawn) {
+  const QImage img = w->grab().toImage();
+  const QColor ground = img.pixelColor(0, 0);
+  bool coloured = false;
+  *drawn = false;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c != ground) *drawn = true;
+      if (c.blue() - std::max(c.red(), c.green()) > 40) coloured = true;
+    }
+  return coloured;
+}
+
 QPoint CentreOf(QWidget* w, QWidget* in) { return w->mapTo(in, w->rect().center()); }
 
 // A click delivered through the window, so it reaches whatever lies at that point.
@@ -67,6 +83,10 @@ TEST_F(MenusTest, OnlyTheWordShowEnablesARowAndOthersAreGreyed) {
   EXPECT_EQ(form->menuCaption[2]->text(), "Print...");
   EXPECT_TRUE(HasBlackText(form->menuCaption[0]));
   EXPECT_FALSE(HasBlackText(form->menuCaption[2]));
+  // Greyed, whatever colour the panel gives its text.
+  bool drawn = false;
+  EXPECT_FALSE(HasColouredText(form->menuCaption[2], &drawn));
+  EXPECT_TRUE(drawn);
   EXPECT_TRUE(form->menuPic[2]->isEnabled());
   EXPECT_TRUE(form->menuHighlight[2]->isEnabled());
   // Reopening with the state back to "Show" enables it again.

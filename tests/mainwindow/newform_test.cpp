@@ -80,43 +80,80 @@ TEST_F(WizardTest, PagesBackAndNextKeepTheName) {
 }
 
 TEST_F(WizardTest, NamesThatCannotBeAFolderNameAreRefused) {
-  const char* names[] = {"a/b", "a\\b", "..", "up..down", "a:b", "a*", "a?", "a\"b", "a<b", "a>b", "a|b"};
+  const QString kHolds = QStringLiteral("A database name cannot hold");
+  const QString kEdge = QStringLiteral("A database name cannot begin or end with a space or a full stop.");
+  const QString kLong = QStringLiteral("This database name is too long");
+  const struct {
+    QString name;
+    QString message;
+  } cases[] = {
+      {"a/b", kHolds}, {"a\\b", kHolds}, {"..", kHolds}, {"up..down", kHolds}, {"a:b", kHolds},
+      {"a*", kHolds},  {"a?", kHolds},     {"a\"b", kHolds}, {"a<b", kHolds},     {"a>b", kHolds},
+      {"a|b", kHolds}, {"   ", kEdge},     {" Pets", kEdge}, {"Pets ", kEdge},   {".Pets", kEdge},
+      {"Pets.", kEdge}, {QString(256, QLatin1Char('a')), kLong},
+      {QString::fromUtf8("\u0414\u043e\u043c"), QStringLiteral("A database name cannot hold letters")},
+      {QString::fromUtf8("\u6570\u636e"), QStringLiteral("A database name cannot hold letters")},
+  };
   Wizard([&](NewForm* w) {
     Click(w->N1);
-    for (const char* name : names) {
-      w->DBName->setText(QString::fromLatin1(name));
+    for (const auto& c : cases) {
+      w->DBName->setText(c.name);
       Click(w->N2);
-      EXPECT_TRUE(OnNamePage(w)) << name;
+      EXPECT_TRUE(OnNamePage(w)) << c.name.toStdString();
     }
     Click(w->Btncancel);
   });
-  EXPECT_EQ(sp->messages.size(), int(std::size(names)));
-  for (const ShownMessage& m : sp->messages) {
-    EXPECT_EQ(m.title, QStringLiteral("Error"));
-    EXPECT_TRUE(m.text.startsWith(QStringLiteral("A database name cannot hold"))) << m.text.toStdString();
+  ASSERT_EQ(sp->messages.size(), int(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(sp->messages[i].title, QStringLiteral("Error"));
+    EXPECT_TRUE(sp->messages[i].text.startsWith(cases[i].message)) << sp->messages[i].text.toStdString();
   }
+  EXPECT_EQ(sp->beeps, int(std::size(cases)));
   for (const char* ok : {"My cards", "Pets 2026", "a.b", "Élan"}) EXPECT_TRUE(NewForm::NameIsUsable(QString::fromUtf8(ok), nullptr));
+  // A name that fits alone but makes too long a path inside its folder.
+  const QString deep = QStringLiteral("/") + QString(4000, QLatin1Char('d'));
+  EXPECT_TRUE(NewForm::NameIsUsable(QString(150, QLatin1Char('n')), nullptr));
+  EXPECT_FALSE(NewForm::NameIsUsable(QString(150, QLatin1Char('n')), nullptr, deep));
+  EXPECT_TRUE(NewForm::NameIsUsable(QString(150, QLatin1Char('n')), nullptr, QStringLiteral("/tmp")));
 }
 
-TEST_F(WizardTest, MissingWorkingFolderMakesTheDatabaseAtTheTopOfTheDrive) {
+TEST_F(WizardTest, WithoutAWorkingFolderTheDatabaseGoesToDocumentsAndAnEmptyOneToTheDriveTop) {
   sp->driveRoot = tempPath(QStringLiteral("root"));
   QDir().mkpath(sp->driveRoot);
-  CancelDesign();
-  Wizard([](NewForm* w) {
-    EXPECT_EQ(w->LblCustDir->text(),
-              QStringLiteral("The Database will be created in: ''\nYou can change the path in 'Teacher Options'"));
-    ToLocation(w, QStringLiteral("Pets"));
-    Click(w->BtnOK);
-  });
-  const QString db = sp->driveRoot + QStringLiteral("/Pets");
-  EXPECT_EQ(QDir(M.dbPath), QDir(db));
-  EXPECT_TRUE(QFileInfo(db + QStringLiteral("/db-info.zdb")).isFile());
-  EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
-  Form1* f = Form1::instance();
-  EXPECT_EQ(f->windowTitle(), QStringLiteral("[") + M.dbPath + QStringLiteral("] - Zorvane") + ReleaseSuffix());
-  EXPECT_TRUE(f->menuTitleEnabled(1));
-  EXPECT_TRUE(f->viewButtonsEnabled());
-  EXPECT_EQ(M.menuState[0][2], QStringLiteral("Show"));
+  // The account has no Documents folder yet: it is made.
+  const QString docs = tempPath(QStringLiteral("home/Documents"));
+  sp->documents = docs + QLatin1Char('/');
+  const struct {
+    bool keyPresent;
+    const char* name;
+    QString folder;
+    const char* explanation;
+  } cases[] = {
+      {false, "Pets", docs,
+       "The Database will be created in 'My Documents' folder of this computer.\nYou can change the path in "
+       "'Teacher Options'"},
+      {true, "Birds", sp->driveRoot,
+       "The Database will be created in: ''\nYou can change the path in 'Teacher Options'"},
+  };
+  for (const auto& c : cases) {
+    if (c.keyPresent) SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), QString());
+    CancelDesign();
+    Wizard([&c](NewForm* w) {
+      EXPECT_EQ(w->LblCustDir->text(), QString::fromUtf8(c.explanation));
+      ToLocation(w, QString::fromLatin1(c.name));
+      Click(w->BtnOK);
+    });
+    const QString db = c.folder + QLatin1Char('/') + QString::fromLatin1(c.name);
+    EXPECT_EQ(QDir(M.dbPath), QDir(db)) << c.name;
+    EXPECT_TRUE(QFileInfo(db + QStringLiteral("/db-info.zdb")).isFile()) << c.name;
+    EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
+    Form1* f = Form1::instance();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("[") + M.dbPath + QStringLiteral("] - Zorvane") + ReleaseSuffix());
+    EXPECT_TRUE(f->menuTitleEnabled(1));
+    EXPECT_TRUE(f->viewButtonsEnabled());
+    EXPECT_EQ(M.menuState[0][2], QStringLiteral("Show"));
+  }
+  EXPECT_TRUE(sp->messages.isEmpty());
 }
 
 TEST_F(WizardTest, MyDocsMakesTheDatabaseInTheDocumentsFolder) {
@@ -195,6 +232,25 @@ TEST_F(WizardTest, OnTheNetworkAsksForAFolder) {
   });
   EXPECT_EQ(sp->folderPrompts.first(), QStringLiteral("Open Database|Browse to Set Working Directory"));
   EXPECT_TRUE(QFileInfo(share + QStringLiteral("/Class4/db-info.zdb")).isFile());
+}
+
+TEST_F(WizardTest, AFolderThatCannotBeMadeStopsBeforeTheDesign) {
+  // The chosen network folder is gone, so the database folder cannot be made in it.
+  const QString gone = tempPath(QStringLiteral("gone"));
+  sp->folderAnswers = {gone};
+  Wizard([this, gone](NewForm* w) {
+    ToLocation(w, QStringLiteral("Class4"));
+    w->Option2->setChecked(true);
+    Click(w->BtnOK);
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].text, QStringLiteral("The folder '") + JoinPath(gone, QStringLiteral("Class4")) +
+                                        QStringLiteral("' could not be made.\nPlease choose another folder or another name."));
+    EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(w->F3->isVisibleTo(w));
+    EXPECT_EQ(DesignForm::existing(), nullptr);
+    Click(w->Btncancel);
+  });
+  EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), QStringLiteral("<missing>"));
 }
 
 TEST_F(WizardTest, CancelCreatesNothing) {

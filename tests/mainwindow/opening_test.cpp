@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "editing/editing.h"
 #include "mainwindow/frmnewdoc.h"
 #include "mainwindow/newform.h"
 #include "mainwindow/opening_support.h"
@@ -68,15 +69,40 @@ TEST_F(OpeningCommandsTest, ChooserOffersFourOptionsAndTheLastDatabaseWhenThereI
 }
 
 TEST_F(OpeningCommandsTest, ChooserShowsTheLastDatabase) {
-  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("/somewhere/Pets"));
-  WhenShown<frmNewDoc>([](frmNewDoc* c) {
+  const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 0);
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
+  WhenShown<frmNewDoc>([db](frmNewDoc* c) {
     EXPECT_TRUE(c->Option4->isEnabled());
-    EXPECT_EQ(c->lblPath->text(), QStringLiteral("/somewhere/Pets"));
+    EXPECT_EQ(c->lblPath->text(), db);
     EXPECT_TRUE(c->lblPath->isEnabled());
     c->close();
   });
   ShowStartChooser();
   ExpectNoDatabaseCommands(Form1::instance());
+
+  // A stored path that is not there (as "???" for a name the file could not hold) is not offered.
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), tempPath(QStringLiteral("???")));
+  WhenShown<frmNewDoc>([](frmNewDoc* c) {
+    EXPECT_FALSE(c->Option4->isEnabled());
+    EXPECT_EQ(c->lblPath->text(), QStringLiteral("No last Database"));
+    c->close();
+  });
+  ShowStartChooser();
+}
+
+// A folder whose path the settings file cannot hold opens, but is not stored
+// as the last database (it would come back as another path).
+TEST_F(OpeningCommandsTest, AFolderWithLettersOutsideTheSettingsFilesCodePageOpensButIsNotStored) {
+  const QString db = ProgramDb(QString::fromUtf8("Дом"), 2);
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("before"));
+  Form1* f = Form1::instance();
+  WhenShown<FileForm>([](FileForm* ff) {
+    QTest::mouseDClick(ff->fileNameBox(0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  });
+  f->OpenDatabase();
+  EXPECT_EQ(QDir(M.dbPath), QDir(db));
+  EXPECT_EQ(M.numCards, 2);
+  EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), QStringLiteral("before"));
 }
 
 TEST_F(OpeningCommandsTest, VideoOptionStartsTheTutorialOrOffersToInstallIt) {
@@ -137,11 +163,63 @@ TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
   EXPECT_TRUE(f->box(1)->isVisibleTo(f));
 }
 
+TEST_F(OpeningCommandsTest, AFolderTypedThatIsNotThereKeepsTheOpenDatabase) {
+  const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 2);
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
+  Choose(&frmNewDoc::Option4);
+  ShowStartChooser();
+  Form1* f = Form1::instance();
+  ASSERT_EQ(M.numCards, 2);
+  QString shownIn;
+  WhenShown<FileForm>([&shownIn](FileForm* ff) {
+    shownIn = ff->currentFolder();
+    QTest::keyClicks(ff->SelectedFnameBox(), QStringLiteral("Nowhere"));
+    Click(ff->OKbut());
+  });
+  f->OpenDatabase();
+  // The dialog opened beside the last database, not in the program folder.
+  EXPECT_EQ(QDir(shownIn), QDir(tempPath(QString())));
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].text,
+            QStringLiteral("The folder '") + JoinPath(shownIn, QStringLiteral("Nowhere")) + QStringLiteral("' was not found."));
+  EXPECT_EQ(M.dbPath, db);
+  EXPECT_EQ(M.numCards, 2);
+  EXPECT_EQ(M.cardData[1][1], QStringLiteral("Pet0"));
+  EXPECT_TRUE(f->box(2)->isVisibleTo(f));
+  ExpectDatabaseCommands(f);
+  EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), db);
+}
+
+TEST_F(OpeningCommandsTest, EscIsCancelInTheChooserTheWizardAndTheFileDialog) {
+  const QString db = ProgramDb(QStringLiteral("Pets"), 1);
+  // The chooser: nothing opens.
+  WhenShown<frmNewDoc>([](frmNewDoc* c) { QTest::keyClick(c, Qt::Key_Escape); });
+  ShowStartChooser();
+  EXPECT_EQ(frmNewDoc::existing(), nullptr);
+  EXPECT_TRUE(M.dbPath.isEmpty());
+  // The file dialog: as its Cancel.
+  WhenShown<FileForm>([](FileForm* ff) { QTest::keyClick(ff, Qt::Key_Escape); });
+  EXPECT_EQ(BrowseForDatabase(ProgramFolder()), QStringLiteral("Cancel"));
+  // The wizard, on its name page with a name typed.
+  WhenShown<NewForm>([](NewForm* w) {
+    Click(w->N1);
+    QTest::keyClicks(w->DBName, QStringLiteral("Birds"));
+    QTest::keyClick(w->DBName, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(NewForm::showWizard());
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
 TEST_F(OpeningCommandsTest, FailedOpenReportsAndLeavesTheCommandsAsTheyWere) {
   // The last database was removed.
   const QString gone = tempPath(QStringLiteral("Gone"));
+  QDir().mkpath(gone);
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), gone);
-  Choose(&frmNewDoc::Option4);
+  WhenShown<frmNewDoc>([gone](frmNewDoc* c) {
+    QDir(gone).removeRecursively();  // removed while the chooser shows it
+    QTest::mouseClick(c->Option4, Qt::LeftButton, Qt::NoModifier, QPoint(8, c->Option4->height() / 2));
+    Click(c->BtnOK);
+  });
   ShowStartChooser();
   Form1* f = Form1::instance();
   ASSERT_EQ(sp->messages.size(), 1);
@@ -183,21 +261,51 @@ TEST_F(OpeningCommandsTest, MoreCardFilesThanCardImagesOpensTheFirst100AndSaysSo
   EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
 }
 
-TEST_F(OpeningCommandsTest, NewThenCancelKeepsTheEarlierDatabaseForTheNextReload) {
+TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWritesTheClearedDesign) {
   const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 2);
+  // A design with a list of answers, as a teacher made it.
+  QByteArray info = CrLf({" 2 ", " 1 ", "\"none\"", "\"Pet kind\"", "\"Abc\"", "True", "\"cat\"", "\"dog\"", "\"\"",
+                          "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"Legs\"", "\"123\"",
+                          "False", "RW", "VER=\"1.1.0\""});
+  WriteBytes(db + QStringLiteral("/db-info.zdb"), info);
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
   Choose(&frmNewDoc::Option4);
   ShowStartChooser();
   Form1* f = Form1::instance();
   ASSERT_EQ(M.numCards, 2);
+  ASSERT_EQ(M.fieldName[1], QStringLiteral("Pet kind"));
+  ASSERT_TRUE(sp->messages.isEmpty());
+
+  // File / "New", Cancel on the first page: the earlier database is open as an open leaves it.
   WhenShown<NewForm>([](NewForm* w) { Click(w->Btncancel); });
   f->StartNewDatabase();
-  EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("[No Database] - Zorvane")));
-  EXPECT_FALSE(f->box(1)->isVisibleTo(f));
   EXPECT_EQ(M.dbPath, db);
   EXPECT_EQ(M.numCards, 2);
-  f->LoadAllCards();
-  EXPECT_EQ(M.cardData[1][1], QStringLiteral("Pet0"));
+  EXPECT_EQ(M.fieldName[1], QStringLiteral("Pet kind"));
+  EXPECT_EQ(M.possAnswers[1][2], QStringLiteral("dog"));
+  EXPECT_TRUE(f->windowTitle().contains(db));
+  EXPECT_TRUE(f->box(1)->isVisibleTo(f));
+  ExpectDatabaseCommands(f);
+  // Card > Design Cards, Cancel: the information file stays byte for byte.
+  WhenShown<DesignForm>([](DesignForm* d) { Click(d->cancel_but); });
+  DesignCards();
+  EXPECT_EQ(ReadBytes(db + QStringLiteral("/db-info.zdb")), info);
+
+  // The earlier folder is gone meanwhile: no database stays open.
+  const QString moved = tempPath(QStringLiteral("Moved"));
+  ASSERT_TRUE(QDir().rename(db, moved));
+  WhenShown<NewForm>([](NewForm* w) { QTest::keyClick(w, Qt::Key_Escape); });
+  f->StartNewDatabase();
+  EXPECT_TRUE(M.dbPath.isEmpty());
+  EXPECT_EQ(M.numCards, 0);
+  EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("[No Database] - Zorvane")));
+  ExpectNoDatabaseCommands(f);
+  EXPECT_FALSE(f->SelectBox()->isVisibleTo(f));
+  // Nothing can write the cleared design anywhere.
+  M.dbPath = moved;
+  DesignCards();
+  EXPECT_EQ(M.dialogResult, QStringLiteral("Cancel"));
+  EXPECT_EQ(ReadBytes(moved + QStringLiteral("/db-info.zdb")), info);
 }
 
 TEST_F(OpeningCommandsTest, NewTakesNoMapPictureAndNoCardSizeOverFromTheDatabaseBefore) {
@@ -213,15 +321,17 @@ TEST_F(OpeningCommandsTest, NewTakesNoMapPictureAndNoCardSizeOverFromTheDatabase
   M.cardSize = 2;
   M.mapPicturePath = mapFile;
   f->setMapPicture(mapFile);
+  f->EnableDatabaseCommands();
   ASSERT_EQ(f->grab(QRect(400, 450, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::red));
 
-  WhenShown<NewForm>([](NewForm* w) { Click(w->Btncancel); });
+  WhenShown<NewForm>([f](NewForm* w) {
+    EXPECT_EQ(M.cardSize, Module1{}.cardSize);
+    EXPECT_EQ(M.mapPicturePath, QStringLiteral("none"));
+    EXPECT_NE(f->grab(QRect(400, 450, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::red));
+    Click(w->Btncancel);
+  });
   f->StartNewDatabase();
-  EXPECT_EQ(M.cardSize, Module1{}.cardSize);
-  EXPECT_EQ(M.mapPicturePath, QStringLiteral("none"));
-  EXPECT_NE(f->grab(QRect(400, 450, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::red));
-  // A reload after Cancel reads the earlier database's own values again.
-  f->LoadAllCards();
+  // Cancel opens the earlier database with its own values again.
   EXPECT_EQ(M.cardSize, 1);
 }
 

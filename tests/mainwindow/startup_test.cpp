@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QEvent>
+
+#include <functional>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -76,6 +79,7 @@ TEST_F(StartupTest, LogoShowsTheReleaseAndTheSandGlassUntilItsTimer) {
   zv::FrmStlogo::displayMilliseconds = 60000;
   zv::FrmStlogo logo;
   EXPECT_EQ(logo.lblVer->text(), QStringLiteral("Release 1.2.71"));
+  EXPECT_EQ(logo.Timer1->timerType(), Qt::PreciseTimer) << "held for its time, not up to 5 % off";
   EXPECT_NE(QApplication::overrideCursor(), nullptr);
   logo.Timer1_Timer();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -230,6 +234,27 @@ TEST_F(MainWinTest, ClueButtonAndViewButtonsShowTheirTipsAndTheBackgroundTakesTh
   EXPECT_EQ(f->TTP2->text(), QStringLiteral("Show Clues"));
   QTest::mouseMove(f, QPoint(400, 400));
   EXPECT_FALSE(f->TTP2->isShown());
+  // Leaving the control, a menu opening, the control hiding: the tip goes.
+  const std::function<void()> ways[] = {
+      [f] {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(f->btnCards, &leave);
+      },
+      [f] {
+        f->PlaceMenuUnder(0);
+        f->ShowMenu(0);
+        f->CloseMenu();
+      },
+      [f] { f->btnCards->hide(); },
+  };
+  int x = 12;
+  for (const auto& way : ways) {
+    f->btnCards->show();
+    QTest::mouseMove(f->btnCards, QPoint(x++, 12));
+    ASSERT_TRUE(f->TTP2->isShown());
+    way();
+    EXPECT_FALSE(f->TTP2->isShown());
+  }
 }
 
 // ---- title and layout ----
@@ -259,7 +284,7 @@ TEST_F(MainWinTest, LayoutOfAn800By600Area) {
   EXPECT_EQ(f->menuWhiteLine->y(), 33);
   EXPECT_EQ(f->toolbarBlock->geometry(), QRect(0, 0, s + 800, 33));
   EXPECT_EQ(f->tablePanel->geometry(), QRect(16, 35, 800, 565));
-  EXPECT_EQ(f->MSChart->geometry(), QRect(8, 35, 800, 565));
+  EXPECT_EQ(f->MSChart->geometry(), QRect(8, 35, 792, 565));
   EXPECT_EQ(f->Grid->geometry(), QRect(8, 8, 759, 545));
   EXPECT_EQ(f->gridScroll->geometry(), QRect(768, 8, 21, 545));
   EXPECT_EQ(f->btnCards->geometry(), QRect(376, 0, 41, 33));

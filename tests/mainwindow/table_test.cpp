@@ -211,6 +211,34 @@ TEST_F(MainWinTest, ViewButtonsReloadSwitchAndPressThemselves) {
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
+TEST_F(MainWinTest, NoCardImageShowsBesideOrUnderTheTable) {
+  const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("00000100"), QStringLiteral("02000400")});
+  zv::Form1* f = form();
+  f->resize(800, 600);
+  f->show();
+  M.dbPath = db;
+  f->EnableDatabaseCommands();
+  f->LoadAllCards();
+  f->BCol = QStringLiteral("16711935");  // magenta
+  QTest::mouseClick(f->btnTable, Qt::LeftButton);
+  ASSERT_TRUE(f->tablePanel->isVisible());
+  // Cards in the panel's left margin and under its bottom edge, and a narrow window.
+  for (QSize size : {QSize(800, 600), QSize(900, 700)}) {
+    f->resize(size);
+    f->box(1)->setPos(0, 100);
+    f->box(2)->setPos(200, size.height() - 30);
+    const QImage shot = f->grab().toImage();
+    for (QPoint p : {QPoint(3, 120), QPoint(10, 150), QPoint(210, size.height() - 5)})
+      EXPECT_EQ(shot.pixelColor(p), QColor(255, 0, 255)) << p.x() << "," << p.y();
+  }
+  // Back in the card view the cards show again.
+  QTest::mouseClick(f->btnCards, Qt::LeftButton);
+  f->box(1)->setPos(0, 100);
+  EXPECT_FALSE(f->findChild<QWidget*>(QStringLiteral("tableCover"))->isVisible());
+  EXPECT_TRUE(f->box(1)->isVisible());
+  EXPECT_NE(f->grab(QRect(10, 150, 1, 1)).toImage().pixelColor(0, 0), QColor(255, 0, 255));
+}
+
 TEST_F(MainWinTest, SwitchViewKeepsTheBackgroundInForceWhenItsSettingIsNotANumber) {
   zv::Form1* f = form();
   f->BCol = QStringLiteral("16711680");

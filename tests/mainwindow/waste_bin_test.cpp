@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QTest>
 
 #include "controls/hovertip.h"
 #include "database/settings.h"
@@ -15,7 +16,8 @@ namespace {
 class WasteBinTest : public MenusTest {
  protected:
   // Answers the next question window, if one comes, and tells whether it came.
-  bool DropWithAnswer(int card, bool yes) {
+  // `esc`: answered by the Esc key instead.
+  bool DropWithAnswer(int card, bool yes, bool esc = false) {
     bool asked = false;
     QTimer answer;
     answer.setSingleShot(true);
@@ -25,7 +27,9 @@ class WasteBinTest : public MenusTest {
       asked = true;
       shownWidth = w->width();
       shownText = w->DiBoxCaption->text();
-      if (yes)
+      if (esc)
+        QTest::keyClick(w, Qt::Key_Escape);
+      else if (yes)
         w->YesBut->click();
       else
         w->NoBut->click();
@@ -217,6 +221,16 @@ TEST_F(WasteBinTest, DeletingTheOnlyCardLeavesAnEmptyView) {
   EXPECT_EQ(M().numCards, 0);
   EXPECT_FALSE(form->box(1)->isVisible());
   EXPECT_TRUE(form->windowTitle().startsWith("[" + folder + " - 0 Card(s)]"));
+}
+
+TEST_F(WasteBinTest, EscAnswersTheQuestionNo) {
+  const QString folder = LoadPets();
+  form->ShowDeleteBin();
+  CentreAt(1, BinCentre().x(), BinCentre().y());
+  ASSERT_TRUE(DropWithAnswer(1, true, true));
+  EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.zcd"));
+  EXPECT_EQ(M().numCards, 3);
+  EXPECT_FALSE(zv::warnForm::existing() && zv::warnForm::existing()->isVisible());
 }
 
 TEST_F(WasteBinTest, AReadOnlyDatabaseKeepsItsCards) {

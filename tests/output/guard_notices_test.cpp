@@ -1,5 +1,8 @@
 // The notices that refuse reports, graphs and statistics.
+#include <QTimer>
+
 #include "database/module1.h"
+#include "output/graph.h"
 #include "output/output.h"
 #include "support/test_support.h"
 
@@ -48,6 +51,13 @@ TEST_F(ZvTest, MakeGraphRefusesADatabaseWithoutCards) {
   EXPECT_EQ(sp->beeps, 1);
   sp->notices.clear();
   zv::M.numCards = 1;
+  zv::M.numFields = 2;
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    opened = zv::graphWiz::existing() && zv::graphWiz::existing()->isVisible();
+    if (zv::graphWiz::existing()) zv::graphWiz::existing()->close();
+  });
   zv::MakeGraph();
+  EXPECT_TRUE(opened) << "with a card the graph wizard opens";
   EXPECT_TRUE(sp->notices.isEmpty());
 }

@@ -1,0 +1,127 @@
+#include "database/picturefile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+
+#include "database/safefile.h"
+
+namespace zv {
+
+namespace {
+// Enough for one 4096 x 4096 picture at 32 bits a pixel, with room to convert it.
+constexpr int kAllocationLimitMb = 160;
+
+quint32 U32(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
+quint16 U16(const uchar* p) { return quint16(p[0] | p[1] << 8); }
+
+QString InvalidPicture(const QString& path) {
+  return QStringLiteral("Invalid picture: \"%1\"").arg(QDir::toNativeSeparators(path));
+}
+
+}  // namespace
+
+void SetImageAllocationLimit() {
+  static const bool once = [] {
+    QImageReader::setAllocationLimit(kAllocationLimitMb);
+    return true;
+  }();
+  (void)once;
+}
+
+QSize PictureHeaderSize(const QByteArray& bytes) {
+  SetImageAllocationLimit();
+  QByteArray copy = bytes;  // QBuffer needs a non-const array; the copy shares the data
+  QBuffer buffer(&copy);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  if (!reader.canRead()) return QSize();
+  const QSize s = reader.size();
+  if (s == QSize()) return s;
+  return QSize(qAbs(s.width()), qAbs(s.height()));  // a top-down bitmap's height is negative
+}
+
+void CompleteColourTable(QImage& image) {
+  const int depth = image.depth();
+  if (image.isNull() || depth > 8 || image.format() == QImage::Format_Alpha8 ||
+      image.format() == QImage::Format_Grayscale8)
+    return;
+  const int full = 1 << depth;
+  QList<QRgb> table = image.colorTable();
+  if (table.size() >= full) return;
+  while (table.size() < full) table.append(qRgb(0, 0, 0));
+  image.setColorTable(table);
+}
+
+QImage DecodePictureGuarded(const QByteArray& bytes, const QString& path, QString* error, int maxSide) {
+  SetImageAllocationLimit();
+  QImage image;
+  if (DecodePlainBmp24(bytes, &image, maxSide)) return image;  // the program's own pictures
+  QByteArray copy = bytes;
+  QBuffer buffer(&copy);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);  // the format from the content, whatever the name says
+  QSize size = reader.canRead() ? reader.size() : QSize();
+  // A top-down bitmap gives its height as a negative number.
+  if (size != QSize()) size = QSize(qAbs(size.width()), qAbs(size.height()));
+  if (!size.isValid() || size.isEmpty()) {
+    if (error) *error = InvalidPicture(path);
+    return QImage();
+  }
+  if (size.width() > maxSide || size.height() > maxSide) {
+    if (error)
+      *error = QStringLiteral("The picture \"%1\" is %2 x %3 pixels: too big to load (pictures up to %4 x %4 "
+                              "pixels can be loaded).")
+                   .arg(QDir::toNativeSeparators(path))
+                   .arg(size.width())
+                   .arg(size.height())
+                   .arg(maxSide);
+    return QImage();
+  }
+  image = reader.read();
+  if (image.isNull() || image.width() > maxSide || image.height() > maxSide) {
+    if (error) *error = InvalidPicture(path);
+    return QImage();
+  }
+  CompleteColourTable(image);
+  return image;
+}
+
+QImage ReadPictureGuarded(const QString& path, QString* error, int maxSide) {
+  QByteArray bytes;
+  const FileRead r = ReadRegularFile(path, kMaxPictureBytes, &bytes);
+  if (r != FileRead::Ok) {
+    if (error) *error = FileReadMessage(r, path);
+    return QImage();
+  }
+  return DecodePictureGuarded(bytes, path, error, maxSide);
+}
+
+bool DecodePlainBmp24(const QByteArray& bytes, QImage* out, int maxSide) {
+  constexpr int kFileHeader = 14, kInfoHeader = 40;
+  if (bytes.size() < kFileHeader + kInfoHeader) return false;
+  const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+  if (p[0] != 'B' || p[1] != 'M') return false;
+  const quint32 offset = U32(p + 10);
+  const uchar* info = p + kFileHeader;
+  if (U32(info) != kInfoHeader) return false;
+  const qint32 width = qint32(U32(info + 4));
+  const qint32 height = qint32(U32(info + 8));  // positive: bottom-up
+  if (U16(info + 12) != 1 || U16(info + 14) != 24 || U32(info + 16) != 0) return false;
+  if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) return false;
+  const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
+  if (offset < quint32(kFileHeader + kInfoHeader) || qint64(offset) + stride * height > bytes.size()) return false;
+  // An image of that size that nobody else holds is written over in place.
+  if (out->size() != QSize(width, height) || out->format() != QImage::Format_RGB32 || !out->isDetached())
+    *out = QImage(width, height, QImage::Format_RGB32);
+  if (out->isNull()) return false;
+  const uchar* rows = p + offset;
+  for (int y = 0; y < height; ++y) {
+    const uchar* s = rows + stride * (height - 1 - y);
+    auto* d = reinterpret_cast<QRgb*>(out->scanLine(y));
+    for (int x = 0; x < width; ++x, s += 3) d[x] = 0xff000000u | quint32(s[2]) << 16 | quint32(s[1]) << 8 | s[0];
+  }
+  return true;
+}
+
+}  // namespace zv

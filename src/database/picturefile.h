@@ -1,0 +1,47 @@
+#pragma once
+// Card pictures (and the map picture) read from a shared database folder go
+// through here: the size a picture's header claims
+// is checked before anything is decoded, Qt's image allocation limit is in
+// force, and an indexed picture's colour table is completed so that no pixel
+// index reaches past it when the picture is drawn.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace zv {
+
+// The widest and tallest picture decoded at all.
+constexpr int kMaxPictureSide = 4096;
+// The largest picture file read (a 4096 x 4096 uncompressed bitmap and then some).
+constexpr qint64 kMaxPictureBytes = qint64(kMaxPictureSide) * kMaxPictureSide * 4 + 1024 * 1024;
+
+// Sets Qt's image allocation limit (done by every guarded load; the program
+// also sets it at start).
+void SetImageAllocationLimit();
+
+// The size a picture's header claims, without decoding it; invalid when the
+// bytes are not a picture Qt can read.
+QSize PictureHeaderSize(const QByteArray& bytes);
+
+// Decodes a picture from its bytes (the format is found from the content, so a
+// GIF or JPEG named ".bmp" loads). Returns a null image and sets *error when
+// the bytes are not a picture, or when the header claims more than maxSide
+// pixels across or down (refused unread). `path` names the file in messages.
+QImage DecodePictureGuarded(const QByteArray& bytes, const QString& path, QString* error = nullptr,
+                            int maxSide = kMaxPictureSide);
+// The same from a file: only a regular file that is not a symbolic link is
+// read, and only up to kMaxPictureBytes.
+QImage ReadPictureGuarded(const QString& path, QString* error = nullptr, int maxSide = kMaxPictureSide);
+
+// An indexed picture with fewer colours than its depth can index gets a full
+// table (the missing entries opaque black). Other pictures are left alone.
+void CompleteColourTable(QImage& image);
+
+// The picture format the program itself writes, decoded straight into the
+// image's scan lines: a 24-bit, uncompressed, bottom-up Windows bitmap with the
+// plain 40-byte header. Returns false (and leaves *out alone) for anything
+// else, which then goes through Qt's readers. An *out of the same size that
+// no other image shares is written over in place.
+bool DecodePlainBmp24(const QByteArray& bytes, QImage* out, int maxSide = kMaxPictureSide);
+
+}  // namespace zv

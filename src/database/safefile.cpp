@@ -1,0 +1,186 @@
+#include "database/safefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "database/textutil.h"
+
+#ifdef Q_OS_UNIX
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace zv {
+
+namespace {
+
+#ifdef Q_OS_UNIX
+FileStamp StampFromStat(const struct stat& st) {
+  FileStamp s;
+  s.size = qint64(st.st_size);
+  s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  s.inode = quint64(st.st_ino);
+  return s;
+}
+#else
+FileStamp StampFromInfo(const QFileInfo& fi) {
+  FileStamp s;
+  s.size = fi.size();
+  s.modifiedNs = fi.lastModified().toMSecsSinceEpoch() * 1000000;
+  s.changedNs = fi.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+  return s;
+}
+#endif
+
+}  // namespace
+
+FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, FileStamp* stamp) {
+  if (stamp) *stamp = FileStamp{};
+  if (path.isEmpty()) return FileRead::Missing;
+#ifdef Q_OS_UNIX
+  // O_NOFOLLOW: a link is refused, not followed; O_NONBLOCK: opening a FIFO
+  // returns at once instead of waiting for a writer (it is refused below).
+  const QByteArray native = QFile::encodeName(path);
+  const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
+    if (errno == ELOOP) return FileRead::Link;
+    if (errno == ENXIO) return FileRead::NotAFile;  // a socket
+    return FileRead::Failed;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return FileRead::Failed;
+  if (!S_ISREG(st.st_mode)) return FileRead::NotAFile;
+  if (stamp) *stamp = StampFromStat(st);
+  if (qint64(st.st_size) > maxBytes) return FileRead::TooBig;
+  if (!bytes) return FileRead::Ok;
+  // One read for the size fstat gave, one byte more to notice a file that grew.
+  // The caller's array is reused when it has room (no allocation per file).
+  QByteArray out = std::move(*bytes);
+  out.resize(qsizetype(st.st_size) + 1);
+  qint64 done = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, out.data() + done, size_t(out.size() - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      bytes->clear();
+      return FileRead::Failed;
+    }
+    if (n == 0) break;
+    done += n;
+    if (done == out.size()) {
+      if (done > maxBytes) {
+        bytes->clear();
+        return FileRead::TooBig;
+      }
+      out.resize(std::min<qint64>(out.size() * 2, maxBytes + 1));
+    }
+  }
+  out.truncate(qsizetype(done));
+  *bytes = std::move(out);
+  return FileRead::Ok;
+#else
+  const QFileInfo fi(path);
+  if (fi.isSymLink()) return FileRead::Link;
+  if (!fi.exists()) return FileRead::Missing;
+  if (!fi.isFile()) return FileRead::NotAFile;
+  if (stamp) *stamp = StampFromInfo(fi);
+  if (fi.size() > maxBytes) return FileRead::TooBig;
+  if (!bytes) return FileRead::Ok;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return FileRead::Failed;
+  QByteArray all = f.read(maxBytes + 1);
+  if (f.error() != QFileDevice::NoError) return FileRead::Failed;
+  if (all.size() > maxBytes) return FileRead::TooBig;
+  *bytes = std::move(all);
+  return FileRead::Ok;
+#endif
+}
+
+FileStamp StampOfNative(const QByteArray& nativePath) {
+#ifdef Q_OS_UNIX
+  struct stat st {};
+  if (nativePath.isEmpty() || ::lstat(nativePath.constData(), &st) != 0) return FileStamp{};
+  return StampFromStat(st);
+#else
+  return StampOf(QFile::decodeName(nativePath));
+#endif
+}
+
+FileStamp StampOf(const QString& path) {
+#ifdef Q_OS_UNIX
+  struct stat st {};
+  if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0) return FileStamp{};
+  return StampFromStat(st);
+#else
+  const QFileInfo fi(path);
+  return fi.exists() || fi.isSymLink() ? StampFromInfo(fi) : FileStamp{};
+#endif
+}
+
+bool IsPlainFile(const QString& path) {
+#ifdef Q_OS_UNIX
+  struct stat st {};
+  return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+#else
+  const QFileInfo fi(path);
+  return !fi.isSymLink() && fi.isFile();
+#endif
+}
+
+bool IsSymbolicLink(const QString& path) {
+#ifdef Q_OS_UNIX
+  struct stat st {};
+  return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+#else
+  return QFileInfo(path).isSymLink();
+#endif
+}
+
+QString FileReadMessage(FileRead result, const QString& path) {
+  const QString shown = QDir::toNativeSeparators(path);
+  switch (result) {
+    case FileRead::Ok: return QString();
+    case FileRead::Missing: return QStringLiteral("File not found: \"%1\"").arg(shown);
+    case FileRead::Link:
+      return QStringLiteral("\"%1\" is a link to another place, not a file of this database, so it was not read.")
+          .arg(shown);
+    case FileRead::NotAFile:
+      return QStringLiteral("\"%1\" is not an ordinary file, so it was not read.").arg(shown);
+    case FileRead::TooBig:
+      return QStringLiteral("\"%1\" is far too big to be a file of this database, so it was not read.").arg(shown);
+    case FileRead::Failed: break;
+  }
+  return QStringLiteral("Cannot read \"%1\".").arg(shown);
+}
+
+QString LinkRefusedMessage(const QString& path) {
+  return QStringLiteral("Cannot write \"%1\": it is a link to another place, not a file of this database.")
+      .arg(QDir::toNativeSeparators(path));
+}
+
+bool WriteDbFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
+  if (IsSymbolicLink(path)) {
+    if (error) *error = LinkRefusedMessage(path);
+    return false;
+  }
+  const QFileInfo fi(path);
+  if (fi.exists() && !fi.isFile()) {
+    if (error)
+      *error = QStringLiteral("Cannot write \"%1\": it is not an ordinary file.").arg(QDir::toNativeSeparators(path));
+    return false;
+  }
+  return WriteFileWhole(path, bytes, error);
+}
+
+}  // namespace zv

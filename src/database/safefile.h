@@ -1,0 +1,49 @@
+#pragma once
+// Reading and writing the files of a database folder that other pupils (or
+// other programs) share: only regular files are opened, symbolic links are
+// neither read nor written through, and nothing larger than its kind allows
+// is read at all.
+#include <QByteArray>
+#include <QString>
+
+namespace zv {
+
+// The largest card file and information file read: real ones hold a few
+// hundred bytes; anything beyond is treated as damaged.
+constexpr qint64 kMaxTextFileBytes = 256 * 1024;
+
+// What a file looked like when it was read: enough to notice another program
+// replacing it. A file that is missing has size -1.
+struct FileStamp {
+  qint64 size = -1;
+  qint64 modifiedNs = 0;  // modification time, nanoseconds since the epoch
+  qint64 changedNs = 0;   // status change time (a rename or a rewrite in place)
+  quint64 inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+enum class FileRead { Ok, Missing, Link, NotAFile, TooBig, Failed };
+
+// Reads a whole file with one open and (usually) one read. Refuses a symbolic
+// link (Link), anything but a regular file - a FIFO, a device, a socket, a
+// folder - (NotAFile), and a file larger than maxBytes (TooBig) before reading
+// a byte of it. *stamp (when given) describes the file that was read.
+FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, FileStamp* stamp = nullptr);
+// The stamp of the file at path without reading it (not following a link);
+// size -1 when there is no such file.
+FileStamp StampOf(const QString& path);
+// The same for a path already in the file system's encoding (QFile::encodeName).
+FileStamp StampOfNative(const QByteArray& nativePath);
+// The sentence a failed read shows, naming the file.
+QString FileReadMessage(FileRead result, const QString& path);
+// True when path names a regular file that is not a symbolic link.
+bool IsPlainFile(const QString& path);
+// True when path names a symbolic link (whether or not its target exists).
+bool IsSymbolicLink(const QString& path);
+// The refusal shown when a save would go through a symbolic link.
+QString LinkRefusedMessage(const QString& path);
+// Writes a file of the database folder whole (as WriteFileWhole), refusing a
+// path that is a symbolic link, or anything but a regular file, with a message.
+bool WriteDbFileWhole(const QString& path, const QByteArray& bytes, QString* error);
+
+}  // namespace zv

@@ -1,0 +1,102 @@
+#include "mainwindow/cardpictures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "database/dbfiles.h"
+#include "database/picturefile.h"
+#include "database/module1.h"
+#include "database/safefile.h"
+
+namespace zv {
+
+int CardPictureLoader::timeBudgetMs = 40;
+qint64 CardPictureLoader::inlinePixels = 640 * 480;
+
+namespace {
+// Picture files up to this size are read on the window's thread; a card
+// picture the program writes is 57,654 bytes.
+constexpr qint64 kInlineBytes = 256 * 1024;
+}  // namespace
+
+CardPictureLoader::CardPictureLoader(QObject* parent) : QObject(parent) {
+  pool_.setMaxThreadCount(1);  // one large picture in memory at a time
+  SetImageAllocationLimit();
+}
+
+CardPictureLoader::~CardPictureLoader() {
+  ++round_;
+  pool_.clear();
+  pool_.waitForDone();
+}
+
+void CardPictureLoader::beginRound() {
+  ++round_;  // pictures of earlier rounds still queued finish at once, unread
+  spentNs_ = 0;
+}
+
+CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path, QImage* picture, QString* error) {
+  QByteArray& bytes = readBuffer_;
+  const FileRead read = ReadRegularFile(path, kInlineBytes, &bytes);
+  if (read == FileRead::TooBig) {
+    defer(card, path);
+    return Result::Deferred;
+  }
+  if (read != FileRead::Ok) {
+    *error = FileReadMessage(read, path);
+    return Result::Failed;
+  }
+  // The program's own pictures take the short way, straight into the scan lines.
+  if (DecodePlainBmp24(bytes, &decoded_, kMaxPictureSide) &&
+      qint64(decoded_.width()) * decoded_.height() <= inlinePixels) {
+    *picture = decoded_.size() == QSize(kPictureWidth, kPictureHeight) ? decoded_ : CardPictureFrom(decoded_);
+    return Result::Loaded;
+  }
+  const QSize claimed = PictureHeaderSize(bytes);
+  if (spentNs_ >= qint64(timeBudgetMs) * 1000000 ||
+      (claimed.isValid() && qint64(claimed.width()) * claimed.height() > inlinePixels)) {
+    defer(card, path);
+    return Result::Deferred;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  const QImage loaded = DecodePictureGuarded(bytes, path, error);
+  *picture = loaded.isNull() ? BlankCardPicture() : CardPictureFrom(loaded);
+  spentNs_ += clock.nsecsElapsed();
+  return loaded.isNull() ? Result::Failed : Result::Loaded;
+}
+
+void CardPictureLoader::defer(int card, const QString& path) {
+  ++pending_;
+  const int round = round_;
+  pool_.start([this, card, path, round] {
+    QImage picture;
+    QString error;
+    if (round == round_) {
+      try {
+        const QImage loaded = ReadPictureGuarded(path, &error);
+        picture = loaded.isNull() ? BlankCardPicture() : CardPictureFrom(loaded);
+      } catch (...) {
+        error = QStringLiteral("The picture \"%1\" could not be loaded.").arg(path);
+        picture = QImage();
+      }
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, card, path, round, picture, error] {
+          --pending_;
+          if (round == round_ && !picture.isNull()) emit pictureReady(card, path, picture, error);
+          if (pending_ == 0) emit allReady();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void CardPictureLoader::waitForAll() {
+  while (pending_ > 0) {
+    pool_.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,60 @@
+#pragma once
+// Card pictures for the main window's card images. A picture that is cheap to
+// decode is decoded at once; one that is large, or that comes after a load has
+// spent its time on pictures already, is decoded on a worker thread and handed
+// back when it is ready, so no folder of pictures can hold the window.
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+#include <atomic>
+
+namespace zv {
+
+class CardPictureLoader : public QObject {
+  Q_OBJECT
+ public:
+  enum class Result { Loaded, Failed, Deferred };
+  explicit CardPictureLoader(QObject* parent = nullptr);
+  ~CardPictureLoader() override;
+
+  // A new load of the cards: pictures still being decoded for an earlier one
+  // are dropped when they finish, and the time spent on pictures starts at 0.
+  void beginRound();
+  // The card picture (159 x 120) of the file at path: decoded now into *picture
+  // (Loaded), refused with *error (Failed), or handed to the worker
+  // (Deferred), which reports it through pictureReady. A loaded *picture may
+  // share its pixels with the next one's: let go of it before the next load.
+  Result load(int card, const QString& path, QImage* picture, QString* error);
+  // Pictures handed to the worker and not yet reported.
+  int pending() const { return pending_; }
+  // Waits until every handed-over picture has been reported (tests and
+  // benchmarks; the window never waits).
+  void waitForAll();
+
+  // Milliseconds of decoding a load may spend on the window's thread.
+  static int timeBudgetMs;
+  // Pictures with more pixels than this always go to the worker.
+  static qint64 inlinePixels;
+
+ signals:
+  // A picture decoded by the worker for the current round; `error` is empty
+  // when it loaded. `picture` is blank when it did not.
+  void pictureReady(int card, const QString& path, const QImage& picture, const QString& error);
+  // Every handed-over picture has been reported.
+  void allReady();
+
+ private:
+  void defer(int card, const QString& path);
+  QThreadPool pool_;
+  std::atomic<int> round_{0};
+  int pending_ = 0;
+  qint64 spentNs_ = 0;
+  // Reused from picture to picture, so a load allocates nothing per card.
+  QByteArray readBuffer_;
+  QImage decoded_;
+};
+
+}  // namespace zv

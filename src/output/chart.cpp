@@ -1,0 +1,364 @@
+#include "output/chart.h"
+
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+#include "database/textutil.h"
+
+namespace zv {
+
+namespace {
+
+constexpr double kMargin = 8;
+constexpr double kSwatch = 10;
+constexpr double kSwatchGap = 5;
+// The smallest drawing (in chart pixels) a graph is laid out in; a smaller
+// target gets the whole graph shrunk.
+constexpr double kMinWidth = 400;
+constexpr double kMinHeight = 300;
+
+QFont ChartFont(int pixels, bool bold) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+QFont TitleFont() { return ChartFont(18, true); }
+QFont AxisTitleFont() { return ChartFont(13, true); }
+QFont TextFont() { return ChartFont(12, false); }
+
+bool HasAxes(ChartType t) { return t != ChartType::Pie; }
+
+// The 3-D bars' depth for a category slot of width `slot`.
+double Depth(ChartType t, double slot) { return t == ChartType::Bar3D ? std::clamp(slot * 0.3, 3.0, 14.0) : 0; }
+
+QString TickText(double v) { return FormatNumber(v == 0 ? 0.0 : v); }
+
+}  // namespace
+
+Chart::Chart(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("MSChart"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Chart::setGraph(const ChartGraph& graph) {
+  graph_ = graph;
+  hasGraph_ = true;
+  update();
+}
+
+QColor Chart::seriesColour() { return QColor(0x2f, 0x6f, 0xd0); }
+
+QColor Chart::sliceColour(int i, int count) {
+  static const QRgb kPalette[] = {0x2f6fd0, 0xe0402f, 0x3aa84a, 0xf2b705, 0x8e44ad, 0x17a2b8,
+                                  0xf07f1c, 0xd63384, 0x6c8e23, 0x795548, 0x5c6bc0, 0x9e9e9e};
+  constexpr int kFixed = int(sizeof kPalette / sizeof kPalette[0]);
+  if (count <= kFixed) return QColor(kPalette[((i % kFixed) + kFixed) % kFixed]);
+  // Many slices: hues round the circle, neighbours told apart by their lightness.
+  const int hue = int(std::lround(i * 360.0 / count)) % 360;
+  return i % 2 ? QColor::fromHsv(hue, 255, 170) : QColor::fromHsv(hue, 170, 245);
+}
+
+ChartLayout Chart::layoutFor(const QSizeF& size) const {
+  ChartLayout l;
+  const ChartGraph& g = graph_;
+  const double W = size.width(), H = size.height();
+  const int n = int(std::min<qsizetype>(g.labels.size(), g.values.size()));
+  const QFontMetricsF titleFm(TitleFont()), axisFm(AxisTitleFont()), textFm(TextFont());
+
+  double top = kMargin;
+  if (!g.title.isEmpty()) {
+    l.title = QRectF(kMargin, kMargin, std::max(0.0, W - 2 * kMargin), titleFm.height() * 1.3);
+    top = l.title.bottom() + 4;
+  }
+  double areaRight = W - kMargin;
+
+  // The legend: a column of entries at the right, in more columns when they do not fit.
+  if (g.legend) {
+    if (g.type == ChartType::Pie)
+      l.legendTexts = g.labels.mid(0, n);
+    else
+      l.legendTexts = QStringList{g.seriesLabel};
+  }
+  if (!l.legendTexts.isEmpty()) {
+    const double itemH = textFm.height() + 4;
+    const int count = int(l.legendTexts.size());
+    const int rows = std::max(1, std::min(count, int((H - top - kMargin) / itemH)));
+    const int cols = (count + rows - 1) / rows;
+    double textW = 0;
+    for (const QString& t : l.legendTexts) textW = std::max(textW, textFm.horizontalAdvance(t));
+    const double pad = 8;
+    const double maxColW = std::max(kSwatch + kSwatchGap + 10, W * 0.45 / cols);
+    const double colW = std::min(kSwatch + kSwatchGap + textW + pad, maxColW);
+    const double legendW = cols * colW + 8;
+    const double legendH = rows * itemH + 8;
+    const double legendTop = top + std::max(0.0, (H - kMargin - top - legendH) / 2);
+    l.legend = QRectF(W - kMargin - legendW, legendTop, legendW, legendH);
+    for (int i = 0; i < count; ++i)
+      l.legendItems.append(QRectF(l.legend.left() + 4 + (i / rows) * colW, l.legend.top() + 4 + (i % rows) * itemH,
+                                  colW, itemH));
+    areaRight = l.legend.left() - 10;
+  }
+
+  if (!HasAxes(g.type)) {
+    const QRectF area(kMargin, top, std::max(0.0, areaRight - kMargin), std::max(0.0, H - kMargin - top));
+    const double side = std::min(area.width(), area.height()) * 0.92;
+    l.plot = QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    double total = 0;
+    for (int i = 0; i < n; ++i)
+      if (g.values[i] > 0) total += g.values[i];
+    for (int i = 0; i < n; ++i) l.sliceSpans.append(total > 0 && g.values[i] > 0 ? g.values[i] / total * 360.0 : 0.0);
+    return l;
+  }
+
+  // The value axis' numbers.
+  const ChartScale& s = g.scale;
+  const int divisions = std::max(1, s.majorDivisions);
+  for (int i = 0; i <= divisions; ++i) {
+    const double v = i == divisions ? s.maximum : s.minimum + (s.maximum - s.minimum) * i / divisions;
+    l.ticks.append(v);
+  }
+  double tickW = 0;
+  for (double v : l.ticks) tickW = std::max(tickW, textFm.horizontalAdvance(TickText(v)));
+
+  const double yTitleW = g.yTitle.isEmpty() ? 0 : axisFm.height() + 6;
+  const double xTitleH = g.xTitle.isEmpty() ? 0 : axisFm.height() + 6;
+  const double left = kMargin + yTitleW + tickW + 8;
+  const double plotWGuess = std::max(1.0, areaRight - left);
+  const double slotGuess = n > 0 ? plotWGuess / n : plotWGuess;
+  const double depth = Depth(g.type, slotGuess);
+  const double right = std::max(left + 1, areaRight - depth);
+  const double slot = n > 0 ? (right - left) / n : right - left;
+
+  // Category labels lie across when they fit their slot, else stand upright.
+  double labelW = 0;
+  for (int i = 0; i < n; ++i) labelW = std::max(labelW, textFm.horizontalAdvance(g.labels[i]));
+  const bool upright = labelW > slot - 2;
+  const double labelH = upright ? std::min(labelW, H * 0.3) + 6 : textFm.height() + 6;
+  const double plotTop = top + depth + textFm.height() / 2;
+  const double plotBottom = std::max(plotTop + 1, H - kMargin - xTitleH - labelH);
+  l.plot = QRectF(QPointF(left, plotTop), QPointF(right, plotBottom));
+
+  // Numbers are left out evenly where they would overlap.
+  const double step = l.plot.height() / divisions;
+  const int every = std::max(1, int(std::ceil(textFm.height() / std::max(step, 1e-9))));
+  for (int i = 0; i <= divisions; ++i) l.tickTexts.append(i % every == 0 ? TickText(l.ticks[i]) : QString());
+
+  const double span = s.maximum - s.minimum;
+  auto yOf = [&](double v) {
+    const double t = span > 0 ? (std::clamp(v, s.minimum, s.maximum) - s.minimum) / span : 0;
+    return l.plot.bottom() - t * l.plot.height();
+  };
+  const double base = yOf(std::clamp(0.0, s.minimum, s.maximum));
+  for (int i = 0; i < n; ++i) {
+    const double cx = l.plot.left() + slot * (i + 0.5);
+    if (upright)
+      l.categoryLabels.append(QRectF(cx - textFm.height() / 2, l.plot.bottom() + 4, textFm.height(), labelH - 6));
+    else
+      l.categoryLabels.append(QRectF(cx - slot / 2, l.plot.bottom() + 3, slot, textFm.height()));
+    const double y = yOf(g.values[i]);
+    if (g.type == ChartType::Line) {
+      l.marks.append(QRectF(cx - 3, y - 3, 6, 6));
+    } else {
+      const double bw = slot * 0.6;
+      l.marks.append(QRectF(QPointF(cx - bw / 2, std::min(y, base)), QPointF(cx + bw / 2, std::max(y, base))));
+    }
+  }
+  return l;
+}
+
+void Chart::render(QPainter& painter, const QRectF& target) const {
+  if (target.width() <= 0 || target.height() <= 0) return;
+  painter.save();
+  // Chart pixels to target units: the device's dots per inch against the
+  // screen's 96, through whatever transformation the painter already holds.
+  double f = 1;
+  if (QPaintDevice* d = painter.device()) {
+    const int type = d->devType();
+    if (type != QInternal::Image && type != QInternal::Widget && type != QInternal::Pixmap) {
+      const double worldScale = std::sqrt(std::abs(painter.combinedTransform().determinant()));
+      if (worldScale > 0) f = d->logicalDpiY() / 96.0 / worldScale;
+    }
+  }
+  f = std::min({f, target.width() / kMinWidth, target.height() / kMinHeight});
+  const QSizeF size(target.width() / f, target.height() / f);
+
+  painter.fillRect(target, Qt::white);
+  painter.setClipRect(target, Qt::IntersectClip);
+  painter.translate(target.topLeft());
+  painter.scale(f, f);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+
+  const ChartGraph& g = graph_;
+  const ChartLayout l = layoutFor(size);
+  const int n = int(std::min<qsizetype>(g.labels.size(), g.values.size()));
+  const QFontMetricsF axisFm(AxisTitleFont()), textFm(TextFont());
+  const QPen black(Qt::black, 1);
+
+  if (!l.title.isEmpty()) {
+    painter.setFont(TitleFont());
+    painter.setPen(Qt::black);
+    const QFontMetricsF fm(TitleFont());
+    painter.drawText(l.title, Qt::AlignCenter, fm.elidedText(g.title, Qt::ElideRight, l.title.width()));
+  }
+
+  if (HasAxes(g.type) && n > 0) {
+    const QRectF& p = l.plot;
+    const double slot = p.width() / n;
+    const double depth = Depth(g.type, slot);
+    const ChartScale& s = g.scale;
+    const double span = s.maximum - s.minimum;
+    auto yOf = [&](double v) {
+      const double t = span > 0 ? (std::clamp(v, s.minimum, s.maximum) - s.minimum) / span : 0;
+      return p.bottom() - t * p.height();
+    };
+    // The back wall and floor of a 3-D chart; the grid lies on the back wall.
+    if (depth > 0) {
+      painter.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 1));
+      painter.setBrush(QColor(0xf4, 0xf4, 0xf4));
+      painter.drawRect(p.translated(depth, -depth));
+      painter.setBrush(QColor(0xe2, 0xe2, 0xe2));
+      painter.drawPolygon(QPolygonF({p.bottomLeft(), p.bottomRight(), p.bottomRight() + QPointF(depth, -depth),
+                                     p.bottomLeft() + QPointF(depth, -depth)}));
+      painter.drawLine(p.topLeft(), p.topLeft() + QPointF(depth, -depth));
+      painter.setBrush(Qt::NoBrush);
+    }
+    painter.setFont(TextFont());
+    for (int i = 0; i < l.ticks.size(); ++i) {
+      const double y = yOf(l.ticks[i]);
+      painter.setPen(QPen(QColor(0xc8, 0xc8, 0xc8), 1));
+      painter.drawLine(QPointF(p.left() + depth, y - depth), QPointF(p.right() + depth, y - depth));
+      painter.setPen(black);
+      painter.drawLine(QPointF(p.left() - 4, y), QPointF(p.left(), y));
+      if (!l.tickTexts[i].isEmpty())
+        painter.drawText(QRectF(0, y - textFm.height() / 2, p.left() - 7, textFm.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, l.tickTexts[i]);
+    }
+    painter.setPen(black);
+    painter.drawLine(p.topLeft(), p.bottomLeft());
+    const double base = yOf(std::clamp(0.0, s.minimum, s.maximum));
+    painter.drawLine(QPointF(p.left(), p.bottom()), QPointF(p.right(), p.bottom()));
+    if (base < p.bottom() - 0.5) painter.drawLine(QPointF(p.left(), base), QPointF(p.right(), base));
+
+    // Category labels; upright ones narrower than their slot are left out evenly.
+    const int everyLabel = std::max(1, int(std::ceil(textFm.height() / std::max(slot, 1e-9))));
+    for (int i = 0; i < n; ++i) {
+      const QRectF r = l.categoryLabels[i];
+      const bool uprightLabel = r.width() < r.height() && r.height() > textFm.height();
+      if (uprightLabel && i % everyLabel != 0) continue;
+      if (!uprightLabel) {
+        painter.drawText(r, Qt::AlignHCenter | Qt::AlignTop, textFm.elidedText(g.labels[i], Qt::ElideRight, r.width()));
+      } else {
+        painter.save();
+        painter.translate(r.center());
+        painter.rotate(-90);
+        const QRectF u(-r.height() / 2, -r.width() / 2, r.height(), r.width());
+        painter.drawText(u, Qt::AlignRight | Qt::AlignVCenter,
+                         textFm.elidedText(g.labels[i], Qt::ElideRight, r.height()));
+        painter.restore();
+      }
+    }
+
+    // The values.
+    const QColor c = seriesColour();
+    if (g.type == ChartType::Line) {
+      QPolygonF line;
+      for (const QRectF& m : l.marks) line << m.center();
+      painter.setPen(QPen(c, 2.5));
+      painter.drawPolyline(line);
+      painter.setPen(QPen(c.darker(140), 1));
+      painter.setBrush(c);
+      for (const QRectF& m : l.marks) painter.drawRect(m);
+    } else {
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      for (const QRectF& m : l.marks) {
+        if (depth > 0) {
+          const QPointF d(depth, -depth);
+          painter.setPen(QPen(c.darker(170), 1));
+          painter.setBrush(c.lighter(135));
+          painter.drawPolygon(QPolygonF({m.topLeft(), m.topRight(), m.topRight() + d, m.topLeft() + d}));
+          painter.setBrush(c.darker(135));
+          painter.drawPolygon(QPolygonF({m.topRight(), m.bottomRight(), m.bottomRight() + d, m.topRight() + d}));
+        }
+        painter.setPen(QPen(c.darker(170), 1));
+        painter.setBrush(c);
+        painter.drawRect(m);
+      }
+      painter.setRenderHint(QPainter::Antialiasing, true);
+    }
+    painter.setBrush(Qt::NoBrush);
+
+    // Axis titles.
+    painter.setPen(Qt::black);
+    painter.setFont(AxisTitleFont());
+    if (!g.xTitle.isEmpty()) {
+      const QRectF r(p.left(), size.height() - kMargin - axisFm.height() - 2, p.width(), axisFm.height() + 2);
+      painter.drawText(r, Qt::AlignCenter, axisFm.elidedText(g.xTitle, Qt::ElideRight, r.width()));
+    }
+    if (!g.yTitle.isEmpty()) {
+      painter.save();
+      painter.translate(kMargin + axisFm.height() / 2, p.center().y());
+      painter.rotate(-90);
+      const QRectF r(-p.height() / 2, -axisFm.height() / 2, p.height(), axisFm.height());
+      painter.drawText(r, Qt::AlignCenter, axisFm.elidedText(g.yTitle, Qt::ElideRight, r.width()));
+      painter.restore();
+    }
+  } else if (!HasAxes(g.type)) {
+    painter.setPen(QPen(Qt::black, 1));
+    double start = 90 * 16;
+    for (int i = 0; i < l.sliceSpans.size(); ++i) {
+      const double span = -l.sliceSpans[i] * 16;
+      if (span == 0) continue;
+      painter.setBrush(sliceColour(i, n));
+      if (l.sliceSpans[i] >= 359.999)
+        painter.drawEllipse(l.plot);
+      else
+        painter.drawPie(l.plot, int(std::lround(start)), int(std::lround(span)));
+      start += span;
+    }
+    painter.setBrush(Qt::NoBrush);
+    if (std::all_of(l.sliceSpans.begin(), l.sliceSpans.end(), [](double s) { return s == 0; }))
+      painter.drawEllipse(l.plot);
+  }
+
+  // The legend.
+  if (!l.legend.isEmpty()) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(l.legend);
+    painter.setFont(TextFont());
+    const bool pie = g.type == ChartType::Pie;
+    for (int i = 0; i < l.legendItems.size(); ++i) {
+      const QRectF r = l.legendItems[i];
+      const QRectF sw(r.left(), r.center().y() - kSwatch / 2, kSwatch, kSwatch);
+      painter.setBrush(pie ? sliceColour(i, int(l.legendItems.size())) : seriesColour());
+      painter.drawRect(sw);
+      const QRectF tr(sw.right() + kSwatchGap, r.top(), r.right() - sw.right() - kSwatchGap - 4, r.height());
+      painter.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter,
+                       textFm.elidedText(l.legendTexts[i], Qt::ElideRight, tr.width()));
+    }
+  }
+  painter.restore();
+}
+
+QImage Chart::picture() const {
+  QImage img(size(), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  render(p, QRectF(QPointF(0, 0), QSizeF(size())));
+  p.end();
+  return img;
+}
+
+void Chart::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  render(p, QRectF(rect()));
+}
+
+}  // namespace zv

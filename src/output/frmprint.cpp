@@ -1,0 +1,191 @@
+#include "output/frmprint.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include <memory>
+
+#include "database/module1.h"
+#include "database/settings.h"
+#include "mainwindow/form1.h"
+#include "output/output.h"
+#include "output/screenprint.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+QPointer<FrmPrint> g_frmPrint;
+QString g_printChoice = QStringLiteral("Screen");
+
+bool HasCard(int card) { return card >= 1 && card <= M.numCards && card < kCardSlots; }
+
+QLabel* Explanation(const QString& text, const QRect& place, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  l->setWordWrap(true);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  l->setGeometry(place);
+  return l;
+}
+
+QLabel* Preview(const QRect& place, QWidget* parent) {
+  auto* l = new QLabel(parent);
+  l->setGeometry(place);
+  l->setAlignment(Qt::AlignCenter);
+  l->setFrameShape(QFrame::Box);
+  return l;
+}
+}  // namespace
+
+const QString& printChoice() { return g_printChoice; }
+
+FrmPrint* FrmPrint::existing() { return g_frmPrint.data(); }
+
+FrmPrint::FrmPrint(QWidget* parent) : ZDialog(parent) {
+  g_frmPrint = this;
+  setWindowTitle(QStringLiteral("Print"));
+  setFixedSize(480, 426);
+
+  logo = new QLabel(this);
+  logo->setGeometry(16, 10, 48, 48);
+  logo->setPixmap(QIcon(QStringLiteral(":/printing/printer.svg")).pixmap(48, 48));
+  lblPrint = new QLabel(QStringLiteral("Print"), this);
+  lblPrint->setGeometry(76, 16, 300, 36);
+  QFont big(QStringLiteral("Arial"), 16);
+  big.setBold(true);
+  lblPrint->setFont(big);
+
+  styleFrame = new QGroupBox(QStringLiteral("Style"), this);
+  styleFrame->setGeometry(16, 66, 448, 250);
+  const QRect previewPlace(356, 20, 80, 54);
+  Option1 = new QRadioButton(QStringLiteral("Print Screen"), styleFrame);
+  Option1->setGeometry(12, 22, 330, 22);
+  Label1 = Explanation(QStringLiteral("This option allows you to print the cards as they are on the screen"),
+                       QRect(32, 44, 310, 32), styleFrame);
+  ScrPrev = Preview(previewPlace, styleFrame);
+  ScrPrev->setPixmap(QIcon(QStringLiteral(":/printing/screen_preview.svg")).pixmap(72, 48));
+
+  Option2 = new QRadioButton(QStringLiteral("Print Card"), styleFrame);
+  Option2->setGeometry(12, 84, 330, 22);
+  Label2 = Explanation(QStringLiteral("This option allows you to print a selected card"),
+                       QRect(32, 106, 310, 32), styleFrame);
+  CardPrev = Preview(previewPlace.translated(0, 62), styleFrame);
+
+  Option3 = new QRadioButton(QStringLiteral("Print Graph"), styleFrame);
+  Option3->setGeometry(12, 146, 330, 22);
+  Label3 = Explanation(QStringLiteral("This option allows you to print a selected Graph"),
+                       QRect(32, 168, 310, 32), styleFrame);
+  GrafPrev = Preview(previewPlace.translated(0, 124), styleFrame);
+  GrafPrev->setPixmap(QIcon(QStringLiteral(":/printing/graph_preview.svg")).pixmap(72, 48));
+
+  Option4 = new QRadioButton(QStringLiteral("Print Table (Not available in this version)"), styleFrame);
+  Option4->setGeometry(12, 212, 424, 22);
+  Option4->setEnabled(false);
+
+  printerLabel = new QLabel(QStringLiteral("Printer:"), this);
+  printerLabel->setGeometry(16, 330, 70, 26);
+  Printercombo = new QComboBox(this);
+  Printercombo->setEditable(false);
+  Printercombo->setGeometry(88, 330, 376, 26);
+
+  YesBut = new QPushButton(QStringLiteral("OK"), this);
+  YesBut->setGeometry(120, 370, 100, 44);
+  NoBut = new QPushButton(QStringLiteral("Cancel"), this);
+  NoBut->setGeometry(260, 370, 100, 44);
+  setOkCancel(YesBut, NoBut);
+
+  connect(Option1, &QRadioButton::clicked, this, &FrmPrint::Option1_Click);
+  connect(Option2, &QRadioButton::clicked, this, &FrmPrint::Option2_Click);
+  connect(Option3, &QRadioButton::clicked, this, &FrmPrint::Option3_Click);
+  Form_Load();
+}
+
+FrmPrint::~FrmPrint() = default;
+
+void FrmPrint::Form_Load() {
+  Option1->setChecked(true);
+  g_printChoice = QStringLiteral("Screen");
+  // The selected card's picture; with no card there is nothing to print.
+  const bool card = HasCard(M.currentCard);
+  if (card) {
+    if (const Form1* form = Form1::existing()) {
+      const QImage& pic = form->box(M.currentCard)->picture();
+      if (!pic.isNull())
+        CardPrev->setPixmap(QPixmap::fromImage(pic.scaled(CardPrev->size() - QSize(4, 4), Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation)));
+    }
+  }
+  Option2->setEnabled(card);
+  Label2->setEnabled(card);
+  LoadPrinters();
+}
+
+void FrmPrint::LoadPrinters() {
+  Printercombo->clear();
+  const QStringList names = platform().printerNames();
+  Printercombo->addItems(names);
+  int index = names.lastIndexOf(platform().currentPrinter());
+  const QString storedName = ini::Read(ini::PrinterDeviceName);
+  if (!storedName.isEmpty()) {
+    // A name no longer installed leaves the current printer selected.
+    if (names.contains(storedName)) index = int(names.indexOf(storedName));
+  } else {
+    // Older settings hold only the list position: -1 selects nothing; a value
+    // that is not a position in the list leaves the current printer selected.
+    bool ok = false;
+    const int position = ini::Read(ini::PrinterName).trimmed().toInt(&ok);
+    if (ok && position >= -1 && position < names.size()) index = position;
+  }
+  Printercombo->setCurrentIndex(index);
+}
+
+void FrmPrint::Option1_Click() { g_printChoice = QStringLiteral("Screen"); }
+void FrmPrint::Option2_Click() { g_printChoice = QStringLiteral("Card"); }
+void FrmPrint::Option3_Click() { g_printChoice = QStringLiteral("Graph"); }
+
+void FrmPrint::YesBut_Click() {
+  M.dialogResult = QStringLiteral("OK");
+  const int index = Printercombo->currentIndex();
+  const QString name = index >= 0 ? Printercombo->itemText(index) : QString();
+  ini::Write(ini::PrinterName, QString::number(index));
+  ini::Write(ini::PrinterDeviceName, name);
+  if (index >= 0 && platform().printerNames().contains(name)) platform().setCurrentPrinter(name);
+  close();
+}
+
+void FrmPrint::NoBut_Click() {
+  M.dialogResult = QStringLiteral("Cancel");
+  close();
+}
+
+void FrmPrint::keyPressEvent(QKeyEvent* e) {
+  // Esc closes the dialog as its close box does: nothing is stored or printed.
+  if (e->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  ZDialog::keyPressEvent(e);
+}
+
+void PrintCommand() {
+  const std::unique_ptr<FrmPrint> dialog(new FrmPrint(Form1::existing()));
+  const bool graph = M.graphMode == 1 && GraphPrintable();
+  dialog->Option3->setEnabled(graph);
+  dialog->Label3->setEnabled(graph);
+  if (dialog->ModalDialog() != QLatin1String("OK")) return;
+  if (g_printChoice == QLatin1String("Screen"))
+    PrintCardScreen();
+  else if (g_printChoice == QLatin1String("Card"))
+    PrintCards(M.currentCard);
+  else if (g_printChoice == QLatin1String("Graph"))
+    PrintGraph();
+}
+
+void SelectStartupPrinter() {
+  const QString name = ini::Read(ini::PrinterDeviceName);
+  if (name.isEmpty()) return;
+  if (platform().printerNames().contains(name)) platform().setCurrentPrinter(name);
+}
+
+}  // namespace zv

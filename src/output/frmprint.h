@@ -1,0 +1,76 @@
+#pragma once
+// The print dialog "Print": what to print (the card screen, the selected card,
+// the graph on show) and on which printer. Made afresh for every "Print..." and
+// deleted when it closes.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "controls/okcancel.h"
+
+namespace zv {
+
+class FrmPrint : public ZDialog {
+  Q_OBJECT
+ public:
+  explicit FrmPrint(QWidget* parent = nullptr);
+  ~FrmPrint() override;
+  // The dialog while it exists (tests drive it from inside its modal loop).
+  static FrmPrint* existing();
+
+  // Fills Printercombo with the installed printers and preselects one: the
+  // stored printer name when it is installed, else (with no name stored) the
+  // stored list position, else the current printer.
+  void LoadPrinters();
+
+  QLabel* logo = nullptr;
+  QLabel* lblPrint = nullptr;
+  QGroupBox* styleFrame = nullptr;
+  QRadioButton* Option1 = nullptr;  // "Print Screen"
+  QRadioButton* Option2 = nullptr;  // "Print Card"
+  QRadioButton* Option3 = nullptr;  // "Print Graph"
+  QRadioButton* Option4 = nullptr;  // "Print Table (Not available in this version)"
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* ScrPrev = nullptr;
+  QLabel* CardPrev = nullptr;
+  QLabel* GrafPrev = nullptr;
+  QLabel* printerLabel = nullptr;
+  QComboBox* Printercombo = nullptr;
+  QPushButton* YesBut = nullptr;
+  QPushButton* NoBut = nullptr;
+
+ public slots:
+  void Option1_Click();
+  void Option2_Click();
+  void Option3_Click();
+  void YesBut_Click() override;
+  void NoBut_Click() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void Form_Load();
+};
+
+// "Screen", "Card" or "Graph": the choice of the last print dialog.
+const QString& printChoice();
+
+// File / "Print...": the dialog, then the chosen print on the chosen printer.
+// (Declared for the dispatcher in output/output.h.)
+
+// Start-up: the printer stored by name becomes the current one when it is
+// still installed; otherwise the system's default stays current.
+void SelectStartupPrinter();
+
+// The graph on show, for "Print Graph": whether there is one, and its print
+// (the chart drawn onto the page in its own proportion; its picture is left on
+// the clipboard).
+bool GraphPrintable();
+void PrintGraph();
+
+}  // namespace zv

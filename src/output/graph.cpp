@@ -1,0 +1,395 @@
+// Graphs of the cards: the graph wizard, the drawing on the main window's chart
+// and "Copy Graph".
+#include "output/graph.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+#include "output/graphdata.h"
+#include "output/output.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+namespace {
+
+graphWiz* g_wizard = nullptr;
+
+const char* const kTitlePlaceholder = "Title";
+const char* const kAxisPlaceholder = "Axis";
+
+QFont HeadingFont() {
+  QFont f(QStringLiteral("Arial"), 14);
+  f.setBold(true);
+  return f;
+}
+
+QLabel* Heading(const QString& text, QWidget* parent, int x, int y) {
+  auto* l = new QLabel(text, parent);
+  l->setFont(HeadingFont());
+  l->setTextFormat(Qt::PlainText);
+  l->setGeometry(x, y, 400, 30);
+  return l;
+}
+
+QLabel* Illustration(const QString& resource, QWidget* parent, const QRect& place) {
+  auto* l = new QLabel(parent);
+  l->setGeometry(place);
+  l->setAlignment(Qt::AlignCenter);
+  l->setPixmap(QIcon(resource).pixmap(place.size()));
+  return l;
+}
+
+const char* const kKindNames[4] = {"Bar Chart", "3D Bar Chart", "Line Chart", "Pie Chart"};
+const char* const kKindPictures[4] = {":/graphs/bar.svg", ":/graphs/bar3d.svg", ":/graphs/line.svg",
+                                      ":/graphs/pie.svg"};
+
+}  // namespace
+
+// ---------------------------------------------------------------- the wizard
+
+graphWiz* graphWiz::instance() {
+  if (!g_wizard) g_wizard = new graphWiz(Form1::existing());
+  return g_wizard;
+}
+
+graphWiz* graphWiz::existing() { return g_wizard; }
+
+void graphWiz::unload() { delete g_wizard; }
+
+graphWiz::~graphWiz() {
+  if (g_wizard == this) g_wizard = nullptr;
+}
+
+graphWiz::graphWiz(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("graphWiz"));
+  setWindowTitle(QStringLiteral("Make Graph"));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setModal(true);
+  setFixedSize(467, 330);
+
+  for (int i = 0; i < 4; ++i) {
+    Frame[i] = new QFrame(this);
+    Frame[i]->setObjectName(QStringLiteral("Frame%1").arg(i));
+    Frame[i]->setGeometry(5, 0, 457, 273);
+  }
+
+  // Page 0: the field, on the one "Graph" tab.
+  graphTab = new QTabWidget(Frame[0]);
+  graphTab->setGeometry(8, 8, 441, 257);
+  auto* tabPage = new QWidget;
+  graphTab->addTab(tabPage, QStringLiteral("Graph"));
+  Heading(QStringLiteral("1. Make a graph about:"), tabPage, 12, 12);
+  fieldCombo = new QComboBox(tabPage);
+  fieldCombo->setGeometry(16, 60, 210, 26);
+  Illustration(QStringLiteral(":/graphs/cards.svg"), tabPage, QRect(250, 40, 170, 170));
+  connect(fieldCombo, &QComboBox::currentIndexChanged, this, &graphWiz::fieldCombo_Click);
+  connect(graphTab, &QTabWidget::tabBarClicked, this, &graphWiz::graphTab_Click);
+
+  // Page 1: the kind. "3D Bar Chart" waits below the others until the tab is clicked.
+  Heading(QStringLiteral("2. What sort of Graph?"), Frame[1], 16, 12);
+  const int rowTop[4] = {56, 200, 104, 152};
+  for (int i = 0; i < 4; ++i) {
+    graphPic[i] = new QToolButton(Frame[1]);
+    graphPic[i]->setGeometry(24, rowTop[i], 36, 36);
+    graphPic[i]->setAutoRaise(true);
+    graphPic[i]->setFocusPolicy(Qt::NoFocus);
+    graphPic[i]->setIcon(QIcon(QString::fromLatin1(kKindPictures[i])));
+    graphPic[i]->setIconSize(QSize(32, 32));
+    graphOpt[i] = new QRadioButton(QString::fromLatin1(kKindNames[i]), Frame[1]);
+    graphOpt[i]->setGeometry(70, rowTop[i] + 6, 180, 24);
+    connect(graphOpt[i], &QRadioButton::clicked, this, [this, i] { graphOpt_Click(i); });
+    connect(graphPic[i], &QToolButton::clicked, this, [this, i] { graphPic_Click(i); });
+  }
+  graphOpt[1]->hide();
+  graphPic[1]->hide();
+  Illustration(QStringLiteral(":/graphs/pie.svg"), Frame[1], QRect(280, 56, 150, 150));
+
+  // Page 2: counting.
+  Heading(QStringLiteral("Group Data ?"), Frame[2], 16, 12);
+  groupCount[0] = new QRadioButton(QStringLiteral("Count in Groups"), Frame[2]);
+  groupCount[0]->setGeometry(24, 64, 230, 24);
+  groupCount[1] = new QRadioButton(QStringLiteral("Show All Data"), Frame[2]);
+  groupCount[1]->setGeometry(24, 100, 230, 24);
+  Illustration(QStringLiteral(":/graphs/groups.svg"), Frame[2], QRect(280, 56, 150, 150));
+
+  // Page 3: the titles.
+  Heading(QStringLiteral("3. Axis and Titles"), Frame[3], 16, 12);
+  const char* const captions[3] = {"Title", "X Axis", "Y Axis"};
+  std::array<QLineEdit**, 3> boxes{&graphTitle, &graphXTitle, &graphYTitle};
+  for (int i = 0; i < 3; ++i) {
+    auto* label = new QLabel(QString::fromLatin1(captions[i]), Frame[3]);
+    label->setGeometry(24, 62 + 44 * i, 60, 24);
+    *boxes[i] = new QLineEdit(Frame[3]);
+    (*boxes[i])->setGeometry(90, 60 + 44 * i, 200, 26);
+    (*boxes[i])->installEventFilter(this);
+  }
+  Illustration(QStringLiteral(":/graphs/titles.svg"), Frame[3], QRect(304, 56, 140, 140));
+
+  Btncancel = new QPushButton(QStringLiteral("Cancel"), this);
+  Btncancel->setGeometry(8, 285, 93, 37);
+  prevBut = new QPushButton(QStringLiteral("< Back"), this);
+  prevBut->setGeometry(264, 285, 93, 37);
+  nextBut = new QPushButton(QStringLiteral("Next >"), this);
+  nextBut->setGeometry(368, 285, 93, 37);
+  OKbut = new QPushButton(QStringLiteral("OK"), this);
+  OKbut->setGeometry(368, 285, 93, 37);
+  for (QPushButton* b : {Btncancel, prevBut, nextBut, OKbut}) b->setAutoDefault(false);
+  connect(nextBut, &QPushButton::clicked, this, [] { GraphWizNextPage(); });
+  connect(prevBut, &QPushButton::clicked, this, [] { GraphWizPrevPage(); });
+  connect(OKbut, &QPushButton::clicked, this, &graphWiz::OKbut_Click);
+  connect(Btncancel, &QPushButton::clicked, this, &graphWiz::Btncancel_Click);
+
+  // The design state: "Bar Chart" and "Count in Groups", and the kind drawn
+  // follows the kind shown.
+  graphOpt[0]->setChecked(true);
+  groupCount[0]->setChecked(true);
+  GD.graphType = 0;
+  for (int i = 1; i < 4; ++i) Frame[i]->hide();
+  setTabOrder(graphTitle, graphXTitle);
+  setTabOrder(graphXTitle, graphYTitle);
+}
+
+void graphWiz::fieldCombo_Click(int index) {
+  if (index >= 0) M.selectedField = index + 1;
+}
+
+void graphWiz::graphOpt_Click(int index) { GD.graphType = index; }
+
+void graphWiz::graphPic_Click(int index) {
+  GD.graphType = index;
+  graphOpt[index]->setChecked(true);
+}
+
+void graphWiz::graphTab_Click(int) {
+  for (int i = 0; i < 4; ++i) {
+    graphOpt[i]->show();
+    graphPic[i]->show();
+  }
+  if (GD.graphType >= 0 && GD.graphType < 4) graphOpt[GD.graphType]->setChecked(true);
+}
+
+void graphWiz::OKbut_Click() {
+  M.dialogResult = QStringLiteral("OK");
+  hide();
+}
+
+void graphWiz::Btncancel_Click() { close(); }
+
+bool graphWiz::eventFilter(QObject* watched, QEvent* event) {
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  if (box && event->type() == QEvent::FocusIn) {
+    box->selectAll();
+  } else if (box && event->type() == QEvent::MouseButtonPress) {
+    const char* placeholder = box == graphTitle ? kTitlePlaceholder : kAxisPlaceholder;
+    if (box->text() == QLatin1String(placeholder)) box->clear();
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- page logic
+
+namespace {
+bool ChosenFieldIsText() {
+  const int f = M.selectedField;
+  return f >= 1 && f < kFieldSlots && M.fieldType[f] == QLatin1String("Abc");
+}
+}  // namespace
+
+void GraphWizNextPage() {
+  graphWiz* w = graphWiz::existing();
+  if (!w) return;
+  if (w->currentPage() >= 3) return GraphWizShowPage();
+  w->Frame[w->currentPage()]->hide();
+  w->setCurrentPage(w->currentPage() + 1);
+  if (ChosenFieldIsText() && w->currentPage() == 2) {
+    // A text field is always counted in groups.
+    w->groupCount[0]->setChecked(true);
+    w->setCurrentPage(3);
+  }
+  w->Frame[w->currentPage()]->show();
+  GraphWizShowPage();
+}
+
+void GraphWizPrevPage() {
+  graphWiz* w = graphWiz::existing();
+  if (!w) return;
+  if (w->currentPage() <= 0) return GraphWizShowPage();
+  w->Frame[w->currentPage()]->hide();
+  w->setCurrentPage(w->currentPage() - 1);
+  if (ChosenFieldIsText() && w->currentPage() == 2) {
+    w->groupCount[0]->setChecked(true);
+    w->setCurrentPage(1);
+  }
+  w->Frame[w->currentPage()]->show();
+  GraphWizShowPage();
+}
+
+void GraphWizShowPage() {
+  graphWiz* w = graphWiz::existing();
+  if (!w) return;
+  const int page = std::clamp(w->currentPage(), 0, 3);
+  w->nextBut->setVisible(page != 3);
+  w->prevBut->setVisible(page != 0);
+  w->OKbut->setVisible(page == 3);
+  for (QFrame* f : w->Frame) f->hide();
+  w->Frame[page]->show();
+}
+
+// ---------------------------------------------------------------- the command
+
+void MakeGraph() {
+  if (M.numCards <= 0) {
+    MsgNoCardsGraphs();
+    return;
+  }
+  graphWiz* w = graphWiz::instance();
+  w->fieldCombo->clear();
+  for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) w->fieldCombo->addItem(M.fieldName[f]);
+  if (w->fieldCombo->count() > 0) w->fieldCombo->setCurrentIndex(0);
+  M.selectedField = 1;
+  w->groupCount[0]->setChecked(true);
+  w->setCurrentPage(0);
+  GraphWizShowPage();
+  M.dialogResult.clear();
+  w->graphTitle->setText(QString::fromLatin1(kTitlePlaceholder));
+  w->graphXTitle->setText(QString::fromLatin1(kAxisPlaceholder));
+  w->graphYTitle->setText(QString::fromLatin1(kAxisPlaceholder));
+  w->exec();
+  if (M.dialogResult != QLatin1String("OK")) {
+    // Cancel, Esc and the close box: the window goes; the chart keeps its graph.
+    graphWiz::unload();
+    return;
+  }
+  const int field = M.selectedField;
+  if (field < 1 || field > M.numFields || field >= kFieldSlots) return;
+  const bool showAll = w->groupCount[1]->isChecked();
+  if (showAll)
+    LoadCardValues(field);
+  else
+    CountFieldValues(field);
+  FindMaxCount();
+  SortGraphCategories(field, showAll);
+  if (GD.catCount > kMaxGraphCategories) {
+    platform().messageBox(QStringLiteral("Graph Too Complex"), QStringLiteral("Zorvane"), MsgIcon::None,
+                          MsgButtons::Ok);
+    return;
+  }
+  DrawGraph();
+}
+
+// ---------------------------------------------------------------- drawing
+
+bool ValueScale(double largest, double smallest, ChartScale* scale) {
+  const long double lo = std::clamp<long double>(std::min(0.0, smallest), -DBL_MAX, 0);
+  const long double hi = std::clamp<long double>(std::max(0.0, largest), 0, DBL_MAX);
+  if (!(hi > lo)) return false;  // every value 0 (or not a number)
+  const long double span = hi - lo;
+  if (span <= 15) {
+    scale->minimum = double(lo);
+    scale->maximum = double(hi);
+    scale->majorDivisions = std::max(1, int(std::nearbyint(double(span))));
+    return true;
+  }
+  // About eight steps of 1, 2 or 5 times a power of ten.
+  const long double raw = span / 8;
+  const long double power = std::pow(10.0L, std::floor(std::log10(raw)));
+  long double step = 10 * power;
+  for (long double m : {1.0L, 2.0L, 5.0L})
+    if (m * power >= raw) {
+      step = m * power;
+      break;
+    }
+  const long double a = std::floor(lo / step) * step, b = std::ceil(hi / step) * step;
+  scale->minimum = double(std::max<long double>(a, -DBL_MAX));
+  scale->maximum = double(std::min<long double>(b, DBL_MAX));
+  scale->majorDivisions = std::max(1, int(std::llround((b - a) / step)));
+  return true;
+}
+
+bool DrawGraph() {
+  Form1* form = Form1::instance();
+  graphWiz* w = graphWiz::existing();
+  const QString title = w ? w->graphTitle->text() : QString::fromLatin1(kTitlePlaceholder);
+  const QString xTitle = w ? w->graphXTitle->text() : QString::fromLatin1(kAxisPlaceholder);
+  const QString yTitle = w ? w->graphYTitle->text() : QString::fromLatin1(kAxisPlaceholder);
+
+  // The new graph is made apart from the one on show; every graph starts empty.
+  ChartGraph g;
+  g.title = title;
+  g.seriesLabel = yTitle;
+  switch (GD.graphType) {
+    case 1:
+      g.type = ChartType::Bar3D;
+      break;
+    case 2:
+      g.type = ChartType::Line;
+      g.xTitle = xTitle;
+      g.yTitle = yTitle;
+      break;
+    case 3:
+      g.type = ChartType::Pie;
+      g.legend = true;
+      break;
+    default:
+      g.type = ChartType::Bar;
+      g.xTitle = xTitle;
+      g.yTitle = yTitle;
+      g.legend = true;
+      break;
+  }
+  double smallest = 0;
+  for (int i = 1; i <= GD.catCount && i < GD.graphLabels.size() && i < GD.graphCounts.size(); ++i) {
+    g.labels.append(GD.graphLabels[i]);
+    g.values.append(GD.graphCounts[i]);
+    smallest = i == 1 ? GD.graphCounts[i] : std::min(smallest, GD.graphCounts[i]);
+  }
+  if (g.values.isEmpty() || !ValueScale(GD.graphMax, smallest, &g.scale)) {
+    platform().beep();
+    platform().messageBox(QStringLiteral("You need to have values in the fields to make graphs."),
+                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    return false;
+  }
+  form->MSChart->setGraph(g);
+  form->MSChart->show();
+  form->MSChart->raise();
+  if (form->MenuHolder) form->MenuHolder->raise();
+  form->cmdCopyGraph->show();
+  return true;
+}
+
+// ---------------------------------------------------------------- copy
+
+void Form1::cmdCopyGraph_Click() {
+  platform().clearClipboard();
+  const bool copied = MSChart->hasGraph() && platform().setClipboardImage(MSChart->picture());
+  platform().beep();
+  if (copied)
+    platform().messageBox(QStringLiteral("The Graph has been copied into clipboard. Please Use Windows Paint (or "
+                                         "similar paint tool) to paste the graph."),
+                          QStringLiteral("Notice"), MsgIcon::Information, MsgButtons::Ok);
+  else
+    platform().messageBox(QStringLiteral("The graph could not be put on the clipboard. Please try again."),
+                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+}
+
+bool GraphOnShow() {
+  Form1* form = Form1::existing();
+  return M.graphMode == 1 && form && form->MSChart && form->MSChart->isVisible() && form->MSChart->hasGraph();
+}
+
+}  // namespace zv

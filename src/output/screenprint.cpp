@@ -1,0 +1,204 @@
+#include "output/screenprint.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+
+#include <algorithm>
+
+#include "arranging/arranging.h"
+#include "database/dbfiles.h"
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+#include "output/printing.h"
+
+namespace zv {
+
+namespace {
+
+PrintPageSetup g_setup;
+
+// The shrink factors of the screen and card prints.
+constexpr double kShrink = 0.88;
+// Group captions print larger than on screen.
+constexpr double kCaptionGrowth = 1.3;
+
+// The card area's width over its height below the menu line.
+float CardAreaProportion(const Form1* form) {
+  const float below = float(form->areaHeight() - form->menuWhiteLine->y());
+  return float(form->areaWidth()) / std::max(1.0f, below);
+}
+
+// Opens the job and sets the margin and the size the card area maps to.
+bool PageSetup(PrintJob& job, double shrink) {
+  if (!job.begin()) return false;
+  const Form1* form = Form1::instance();
+  g_setup.printMargin = double(float(M.marginFactor) * float(job.pageHeight()));
+  g_setup.printHeight = job.pageHeight() - 2 * g_setup.printMargin;
+  g_setup.printWidth = g_setup.printHeight * CardAreaProportion(form);
+  g_setup.printWidth *= shrink;
+  g_setup.printHeight *= shrink;
+  job.currentX = 0;
+  job.currentY = 0;
+  job.print(QStringLiteral(" "), false);
+  return !job.failed();
+}
+
+// The largest factor (at most 1) that keeps a width and height, placed at the
+// margin, inside the printable area with the same margin on the far sides.
+double FitFactor(const PrintJob& job, double width, double height) {
+  const double m = g_setup.printMargin;
+  double s = 1;
+  if (width > 0) s = std::min(s, (job.printableWidth() - 2 * m) / width);
+  if (height > 0) s = std::min(s, (job.printableHeight() - 2 * m) / height);
+  return std::max(0.0, s);
+}
+
+// Runs one print: the sand-glass meanwhile, the message after a failure.
+void RunPrint(PageOrientation orientation, const std::function<void(PrintJob&)>& body) {
+  bool ok = false;
+  {
+    WaitCursor wait;
+    PrintJob job(orientation);
+    body(job);
+    ok = job.end();
+  }
+  if (!ok) ShowPrinterMessage();
+}
+
+// A label's font size in points, also for a font given in pixels.
+double LabelPoints(const QLabel* l) {
+  const QFont& f = l->font();
+  if (f.pointSizeF() > 0) return f.pointSizeF();
+  return f.pixelSize() > 0 ? f.pixelSize() * 72.0 / 96.0 : 8;
+}
+
+// Screen pixels to twips on the page, by the last page set-up.
+struct ScreenMap {
+  double x(double px) const { return s.printMargin + px * s.printWidth / s.printRefWidth; }
+  double y(double py) const { return s.printMargin + py * s.printHeight / s.printRefHeight; }
+  double w(double px) const { return px * s.printWidth / s.printRefWidth; }
+  double h(double py) const { return py * s.printHeight / s.printRefHeight; }
+  const PrintPageSetup& s;
+};
+
+void FrameBy(PrintJob& job, const QRectF& r) {
+  job.currentX = r.x();
+  job.currentY = r.y();
+  job.lineBy(r.width(), 0);
+  job.lineBy(0, r.height());
+  job.lineBy(-r.width(), 0);
+  job.lineBy(0, -r.height());
+}
+
+void PrintVennDiagram(PrintJob& job, Form1* form) {
+  const ScreenMap map{g_setup};
+  const QWidget* box = form->VennBox();
+  job.rectangle(map.x(box->x()), map.y(box->y()), map.w(box->width()), map.h(box->height()));
+  const QWidget* left = form->VennLeftCircle();
+  const QWidget* right = form->VennRightCircle();
+  const double r = map.w(left->width()) / 2;
+  job.circle(map.x(left->x()) + r, map.y(left->y()) + r, r);
+  job.circle(map.x(right->x()) + r, map.y(right->y()) + r, r);
+}
+
+void PrintLabelAt(PrintJob& job, const QLabel* l, double points, double x, double y) {
+  job.setFont(l->font().family(), points);
+  job.currentX = x;
+  job.currentY = y;
+}
+
+}  // namespace
+
+const PrintPageSetup& LastPageSetup() { return g_setup; }
+
+void PrintCardScreen() {
+  Form1* form = Form1::instance();
+  RunPrint(PageOrientation::Landscape, [form](PrintJob& job) {
+    if (!PageSetup(job, kShrink)) return;
+    g_setup.printRefHeight = form->areaHeight() - form->menuWhiteLine->y();
+    g_setup.printRefWidth = form->areaWidth();
+    if (g_setup.printRefHeight <= 0 || g_setup.printRefWidth <= 0) return job.fail();
+    // The whole window (its menu band included) stays on the page, in proportion.
+    const double fit = FitFactor(job, g_setup.printWidth,
+                                 form->areaHeight() * g_setup.printHeight / g_setup.printRefHeight);
+    g_setup.printWidth *= fit;
+    g_setup.printHeight *= fit;
+    const ScreenMap map{g_setup};
+
+    if (!form->VennBox()->isHidden()) PrintVennDiagram(job, form);
+
+    for (int i = 1; i <= std::min(M.numCards, kCardSlots - 1); ++i) {
+      const CardImage* b = form->box(i);
+      const QRectF r(map.x(b->left()), map.y(b->top()), map.w(b->width()), map.h(b->height()));
+      job.drawImage(r, b->picture());
+      FrameBy(job, r);
+    }
+
+    for (const QLabel* title : {form->searchTitle, form->otherTitle}) {
+      PrintLabelAt(job, title, LabelPoints(title), map.x(title->x()), map.y(title->y()));
+      if (!title->isHidden()) job.print(title->text(), false);
+    }
+
+    // Label 0 holds the cards of no group ("Other"): its caption is not printed.
+    for (int g = 1; g <= std::min(M.numGroups, Form1::kGroupLabels - 1); ++g) {
+      const QLabel* l = form->GroupLabel[g];
+      if (l->isHidden()) continue;
+      int card = GroupLabelTag(g).toInt();
+      if (card < 0 || card >= kCardSlots) card = 0;
+      PrintLabelAt(job, l, kCaptionGrowth * LabelPoints(l), map.x(form->box(card)->left()), map.y(l->y()));
+      job.print(l->text(), false);
+    }
+  });
+}
+
+void PrintCards(int card) {
+  RunPrint(PageOrientation::Portrait, [card](PrintJob& job) {
+    if (!PageSetup(job, kShrink)) return;
+    if (card < 0 || card >= kCardSlots) return job.fail();
+    const double m = g_setup.printMargin;
+    job.setFont(QStringLiteral("Arial"), 8 * kCaptionGrowth, true);
+
+    // A card without a picture file (every card of a "Text Only" database)
+    // prints its rows from the top margin.
+    const QString path = M.cardSize == 2 ? QString() : CardFilePath(card, QStringLiteral(".bmp"));
+    const bool hasPicture = !path.isEmpty() && QFileInfo(path).isFile();
+    double pw = g_setup.printWidth / 4;
+    pw *= FitFactor(job, pw, 0);
+    double ph = hasPicture ? pw * 0.75 : 0;
+    if (hasPicture) {
+      QImageReader reader(path);
+      reader.setDecideFormatFromContent(true);
+      const QRectF r(m, m, pw, ph);
+      job.drawImage(r, reader.read());  // a picture that cannot be read fails the print
+      FrameBy(job, r);
+    }
+
+    for (int f = 1; f <= std::min(M.numFields, kFieldSlots - 1); ++f) {
+      const double th = job.textHeight(QStringLiteral("Test"));
+      const double y = m + ph + 1.5 * f * th;
+      job.currentX = m;
+      job.currentY = y;
+      job.print(M.fieldName[f], true);
+      job.currentX = m + pw / 2;
+      job.currentY = y;
+      job.print(M.cardData[card][f], false);
+    }
+    const double yEnd = job.currentY;
+    // The frame's sides stand 0.75 margins inside the printable area's sides.
+    FrameBy(job, QRectF(0.75 * m, 0.75 * m, job.printableWidth() - 1.5 * m, yEnd - 0.5 * m));
+  });
+}
+
+void PrintPicture(const QSizeF& size, const std::function<void(PrintJob&, const QRectF&)>& draw) {
+  RunPrint(PageOrientation::Landscape, [&](PrintJob& job) {
+    if (!PageSetup(job, 1.0)) return;
+    if (size.width() <= 0 || size.height() <= 0) return job.fail();
+    const double w = g_setup.printWidth;
+    const double h = w * size.height() / size.width();
+    const double fit = FitFactor(job, w, h);
+    draw(job, QRectF(g_setup.printMargin, g_setup.printMargin, w * fit, h * fit));
+  });
+}
+
+}  // namespace zv

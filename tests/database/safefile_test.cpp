@@ -1,0 +1,281 @@
+// Files of a shared folder that could hang, redirect or overload the program:
+// FIFOs, links, oversized files and pictures that lie about themselves.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QDateTime>
+#include <QImage>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "database/dbfiles.h"
+#include "database/picturefile.h"
+#include "database/module1.h"
+#include "database/safefile.h"
+#include "support/test_support.h"
+
+using namespace zv;
+
+namespace {
+
+class SafeFileTest : public zvtest::ZvTest {
+ protected:
+  QString path(const char* name) const { return tempPath(QString::fromLatin1(name)); }
+  void link(const QString& target, const char* name) {
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path(name)).constData()), 0);
+  }
+  // A file of the given size without its bytes on disc.
+  void sparse(const char* name, qint64 size) {
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(size));
+  }
+};
+
+QByteArray Le32(quint32 v) {
+  QByteArray b(4, 0);
+  for (int i = 0; i < 4; ++i) b[i] = char(v >> (8 * i));
+  return b;
+}
+QByteArray Le16(quint16 v) { return QByteArray(1, char(v & 0xff)) + QByteArray(1, char(v >> 8)); }
+
+// A Windows bitmap header (40-byte info header) followed by `palette` and `data`.
+QByteArray Bmp(qint32 width, qint32 height, quint16 bits, quint32 compression, const QByteArray& palette,
+               const QByteArray& data, quint32 colours) {
+  const quint32 offset = 14 + 40 + quint32(palette.size());
+  QByteArray b = "BM" + Le32(offset + quint32(data.size())) + Le32(0) + Le32(offset);
+  b += Le32(40) + Le32(quint32(width)) + Le32(quint32(height)) + Le16(1) + Le16(bits) + Le32(compression) +
+       Le32(quint32(data.size())) + Le32(2835) + Le32(2835) + Le32(colours) + Le32(0);
+  return b + palette + data;
+}
+
+TEST_F(SafeFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
+  zvtest::WriteBytes(path("card.zcd"), "\"01000100\"\r\n");
+  zvtest::WriteBytes(tempPath(QStringLiteral("../victim.txt")), "outside");
+  link(tempPath(QStringLiteral("../victim.txt")), "link.zcd");
+  link(path("gone.txt"), "dangling.zcd");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.bmp")).constData(), 0600), 0);
+  QDir().mkpath(path("folder.zcd"));
+  sparse("huge.zcd", qint64(3) << 30);
+
+  const struct {
+    const char* name;
+    FileRead expected;
+  } cases[] = {
+      {"card.zcd", FileRead::Ok},         {"missing.zcd", FileRead::Missing}, {"link.zcd", FileRead::Link},
+      {"dangling.zcd", FileRead::Link},   {"fifo.bmp", FileRead::NotAFile},   {"folder.zcd", FileRead::NotAFile},
+      {"huge.zcd", FileRead::TooBig},
+  };
+  for (const auto& c : cases) {
+    QByteArray bytes("untouched");
+    EXPECT_EQ(ReadRegularFile(path(c.name), kMaxTextFileBytes, &bytes), c.expected) << c.name;
+    EXPECT_EQ(bytes, c.expected == FileRead::Ok ? QByteArray("\"01000100\"\r\n") : QByteArray("untouched")) << c.name;
+    if (c.expected != FileRead::Ok)
+      EXPECT_TRUE(FileReadMessage(c.expected, path(c.name)).contains(QString::fromLatin1(c.name))) << c.name;
+  }
+}
+
+TEST_F(SafeFileTest, NothingIsWrittenThroughALink) {
+  const QString victim = tempPath(QStringLiteral("../victim.txt"));
+  zvtest::WriteBytes(victim, "outside");
+  link(victim, "LINKCARD.zcd");
+  link(tempPath(QStringLiteral("../created.txt")), "DANGLING.zcd");
+  for (const char* name : {"LINKCARD.zcd", "DANGLING.zcd"}) {
+    QString error;
+    EXPECT_FALSE(WriteDbFileWhole(path(name), "\"x\"\r\n", &error)) << name;
+    EXPECT_TRUE(error.contains(QStringLiteral("link"))) << error.toStdString();
+  }
+  EXPECT_EQ(zvtest::ReadBytes(victim), "outside");
+  EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("../created.txt"))));
+  EXPECT_TRUE(WriteDbFileWhole(path("PLAIN.zcd"), "\"x\"\r\n", nullptr));
+}
+
+// An 8-bit run-length bitmap whose pixels index far past its 2-colour table:
+// drawing it would read past the table unless the table is completed.
+TEST_F(SafeFileTest, AnIndexedPictureGetsAFullColourTable) {
+  const QByteArray palette = Le32(0x00ff0000) + Le32(0x0000ff00);
+  // Each of 4 rows: a run of 4 pixels of index 200, end of line; then end of bitmap.
+  QByteArray rle;
+  for (int row = 0; row < 4; ++row) rle += QByteArray::fromHex("04c80000");
+  rle += QByteArray::fromHex("0001");
+  QString error;
+  const QImage img = DecodePictureGuarded(Bmp(4, 4, 8, 1, palette, rle, 2), QStringLiteral("rle.bmp"), &error);
+  ASSERT_FALSE(img.isNull()) << error.toStdString();
+  ASSERT_EQ(img.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(img.colorCount(), 256);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) EXPECT_LT(img.pixelIndex(x, y), img.colorCount());
+  EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32).pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST_F(SafeFileTest, APictureClaimingAHugeSizeIsRefusedUnread) {
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"24-bit bitmap", Bmp(5000, 5000, 24, 0, {}, QByteArray(12, 0), 0)},
+      {"run-length bitmap", Bmp(30000, 2, 8, 1, Le32(0) + Le32(0xffffff), QByteArray::fromHex("0001"), 2)},
+      {"tall bitmap", Bmp(1, 100000, 24, 0, {}, QByteArray(12, 0), 0)},
+  };
+  for (const auto& c : cases) {
+    QString error;
+    EXPECT_TRUE(DecodePictureGuarded(c.bytes, QStringLiteral("big.bmp"), &error).isNull()) << c.what;
+    EXPECT_TRUE(error.contains(QStringLiteral("too big"))) << c.what << ": " << error.toStdString();
+  }
+  // A picture within the limit loads, whatever its name says about its format.
+  QImage small(20, 10, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  small.save(&buf, "PNG");
+  zvtest::WriteBytes(path("named.bmp"), png);
+  QString error;
+  const QImage back = ReadPictureGuarded(path("named.bmp"), &error);
+  EXPECT_EQ(back.size(), QSize(20, 10)) << error.toStdString();
+  EXPECT_TRUE(DecodePictureGuarded(QByteArray("not a picture"), QStringLiteral("x.bmp"), &error).isNull());
+  EXPECT_EQ(error, QStringLiteral("Invalid picture: \"x.bmp\""));
+}
+
+}  // namespace
+
+namespace {
+
+// Saving a card, its picture or the design never writes through a link that
+// another pupil planted in the folder, to a file outside or to a new one there.
+TEST_F(SafeFileTest, TheDatabaseSavesRefuseLinks) {
+  M.dbPath = path("Pets");
+  QDir().mkpath(M.dbPath);
+  M.numFields = 1;
+  M.cardSize = 1;
+  M.cardName[1] = QStringLiteral("LINKCARD");
+  const QString victim = path("victim.txt");
+  const struct {
+    const char* file;
+    std::function<void()> save;
+  } cases[] = {
+      {"LINKCARD.zcd", [] { SaveCardFile(1); }},
+      {"LINKCARD.bmp", [] { SaveCardPicture(1); }},
+      {"db-info.zdb", [] { SaveDbInfo(); }},
+  };
+  for (const auto& c : cases) {
+    for (bool targetExists : {true, false}) {
+      SCOPED_TRACE(std::string(c.file) + (targetExists ? " to a file" : " to nothing"));
+      QFile::remove(victim);
+      if (targetExists) zvtest::WriteBytes(victim, "outside");
+      const QString at = M.dbPath + QLatin1Char('/') + QLatin1String(c.file);
+      QFile::remove(at);
+      link(victim, ("Pets/" + std::string(c.file)).c_str());
+      sp->messages.clear();
+      c.save();
+      ASSERT_EQ(sp->messages.size(), 1);
+      EXPECT_EQ(sp->messages[0].text, LinkRefusedMessage(at));
+      EXPECT_EQ(QFile::exists(victim), targetExists);
+      if (targetExists) EXPECT_EQ(zvtest::ReadBytes(victim), "outside");
+      EXPECT_TRUE(IsSymbolicLink(at)) << "the link itself stays";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SafeFileTest, LeftoversOfKilledSavesOlderThanTenMinutesAreRemoved) {
+  const QString db = path("db");
+  QDir().mkpath(db);
+  const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-11 * 60);
+  const struct {
+    const char* name;
+    bool old, removed;
+  } cases[] = {
+      {"ABCDEFGH.zcd.aB3xYz", true, true},  {"ABCDEFGH.bmp.Q1w2E3", true, true},
+      {"db-info.zdb.zzzzzz", true, true},   {"ABCDEFGH.zcd.aB3xYz2", true, false},
+      {"ABCDEFGH.zcd.k9k9k9", false, false}, {"ABCDEFGH.zcd", true, false},
+      {"notes.txt.abcdef", true, false},
+  };
+  for (const auto& c : cases) {
+    const QString file = db + QLatin1Char('/') + QLatin1String(c.name);
+    zvtest::WriteBytes(file, "x");
+    if (c.old) {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(old.toLocalTime(), QFileDevice::FileModificationTime));
+    }
+  }
+  EXPECT_EQ(RemoveSaveLeftovers(db), 3);
+  for (const auto& c : cases)
+    EXPECT_EQ(QFile::exists(db + QLatin1Char('/') + QLatin1String(c.name)), !c.removed) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own pictures take the short way; every other kind of bitmap
+// (and a picture of another format named .bmp) goes through Qt's readers and
+// gives the same picture.
+TEST_F(SafeFileTest, OwnBitmapsTakeTheShortWayAndOtherBitmapsStillLoad) {
+  QImage drawn(159, 120, QImage::Format_RGB32);
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) drawn.setPixel(x, y, qRgb(x, y * 2, (x * y) & 0xff));
+  auto saved = [](const QImage& img, const char* format) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes;
+  };
+  const QByteArray own = saved(drawn, "BMP");
+  QImage fast;
+  ASSERT_TRUE(DecodePlainBmp24(own, &fast));
+  EXPECT_EQ(fast, QImage::fromData(own, "BMP").convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(fast, drawn);
+
+  // 2 x 2 pictures: red, green / blue, white from the top.
+  const QRgb top[2] = {qRgb(255, 0, 0), qRgb(0, 255, 0)}, bottom[2] = {qRgb(0, 0, 255), qRgb(255, 255, 255)};
+  auto row24 = [](const QRgb* px) {
+    QByteArray b;
+    for (int i = 0; i < 2; ++i) b += char(qBlue(px[i])) + QByteArray(1, char(qGreen(px[i]))) + char(qRed(px[i]));
+    return b + QByteArray(2, 0);
+  };
+  auto row32 = [](const QRgb* px) {
+    QByteArray b;
+    for (int i = 0; i < 2; ++i)
+      b += QByteArray(1, char(qBlue(px[i]))) + char(qGreen(px[i])) + char(qRed(px[i])) + char(0xff);
+    return b;
+  };
+  const QByteArray palette = Le32(0xff0000) + Le32(0x00ff00) + Le32(0x0000ff) + Le32(0xffffff);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"24-bit top-down", Bmp(2, -2, 24, 0, {}, row24(top) + row24(bottom), 0)},
+      {"32-bit", Bmp(2, 2, 32, 0, {}, row32(bottom) + row32(top), 0)},
+      {"8-bit", Bmp(2, 2, 8, 0, palette, QByteArray::fromHex("02030000") + QByteArray::fromHex("00010000"), 4)},
+      {"8-bit run-length", Bmp(2, 2, 8, 1, palette, QByteArray::fromHex("010201030000" "010001010000" "0001"), 4)},
+      {"PNG named .bmp", {}},
+  };
+  QImage small(2, 2, QImage::Format_RGB32);
+  small.setPixel(0, 0, top[0]);
+  small.setPixel(1, 0, top[1]);
+  small.setPixel(0, 1, bottom[0]);
+  small.setPixel(1, 1, bottom[1]);
+  for (const auto& c : cases) {
+    const QByteArray bytes = c.bytes.isEmpty() ? saved(small, "PNG") : c.bytes;
+    QImage unused;
+    EXPECT_FALSE(DecodePlainBmp24(bytes, &unused)) << c.what;
+    QString error;
+    const QImage img = DecodePictureGuarded(bytes, QStringLiteral("x.bmp"), &error);
+    ASSERT_EQ(img.size(), QSize(2, 2)) << c.what << ": " << error.toStdString();
+    EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), small) << c.what;
+  }
+  // A bitmap cut short goes the general way too (and is not read past its end).
+  QImage cut;
+  EXPECT_FALSE(DecodePlainBmp24(own.left(own.size() - 10), &cut));
+}
+
+}  // namespace

@@ -1,0 +1,573 @@
+// Graphs: the wizard's pages and controls, the drawing on the main window's
+// chart, the value scale, the chart's own drawing and "Copy Graph".
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+#include "database/module1.h"
+#include "mainwindow/form1.h"
+#include "output/chart.h"
+#include "output/graph.h"
+#include "output/graphdata.h"
+#include "output/output.h"
+#include "support/test_support.h"
+
+using zv::ChartType;
+using zv::GD;
+using zv::graphWiz;
+using zv::M;
+
+namespace {
+
+const QString kNoValues = QStringLiteral("You need to have values in the fields to make graphs.");
+const QString kCopied = QStringLiteral(
+    "The Graph has been copied into clipboard. Please Use Windows Paint (or similar paint tool) to paste the graph.");
+
+class GraphTest : public zvtest::ZvTest {
+ protected:
+  void SetUp() override {
+    ZvTest::SetUp();
+    GD = zv::GraphTable{};
+    form = zv::Form1::instance();
+    form->resize(800, 600);
+    form->show();
+  }
+  void TearDown() override {
+    graphWiz::unload();
+    zv::Form1::destroyInstance();
+    GD = zv::GraphTable{};
+    ZvTest::TearDown();
+  }
+  // Field 1 "Name" (Abc), field 2 "Colour" (Abc), field 3 "Legs" (123).
+  void Cards(const QList<std::array<const char*, 3>>& cards) {
+    M.numFields = 3;
+    const char* names[] = {"", "Name", "Colour", "Legs"};
+    const char* types[] = {"", "Abc", "Abc", "123"};
+    for (int f = 1; f <= 3; ++f) {
+      M.fieldName[f] = QString::fromLatin1(names[f]);
+      M.fieldType[f] = QString::fromLatin1(types[f]);
+    }
+    M.numCards = int(cards.size());
+    for (int c = 1; c <= M.numCards; ++c)
+      for (int f = 1; f <= 3; ++f) M.cardData[c][f] = QString::fromLatin1(cards[c - 1][f - 1]);
+  }
+  // Runs "Make Graph" with `steps` done in the open wizard; steps end by
+  // pressing OK or Cancel (or leave it open, and the wizard is closed).
+  void RunWizard(const std::function<void(graphWiz*)>& steps) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      ran = true;
+      graphWiz* w = graphWiz::existing();
+      ASSERT_TRUE(w && w->isVisible());
+      QApplication::setActiveWindow(w);
+      steps(w);
+      if (graphWiz* still = graphWiz::existing(); still && still->isVisible()) still->close();
+    });
+    zv::MakeGraph();
+    EXPECT_TRUE(ran) << "the wizard did not open";
+  }
+  static void Next(graphWiz* w) { QTest::mouseClick(w->nextBut, Qt::LeftButton); }
+  static void Back(graphWiz* w) { QTest::mouseClick(w->prevBut, Qt::LeftButton); }
+  static void Ok(graphWiz* w) {
+    while (w->nextBut->isVisible()) Next(w);
+    QTest::mouseClick(w->OKbut, Qt::LeftButton);
+  }
+  static int VisibleFrame(graphWiz* w) {
+    int shown = -1;
+    for (int i = 0; i < 4; ++i)
+      if (w->Frame[i]->isVisible()) {
+        EXPECT_EQ(shown, -1) << "two pages shown";
+        shown = i;
+      }
+    return shown;
+  }
+  // The table as the wizard's OK leaves it, for drawing directly.
+  void Table(const QStringList& labels, const QList<double>& values) {
+    GD.clearCategories();
+    for (int i = 0; i < labels.size(); ++i) {
+      GD.graphLabels.append(labels[i]);
+      GD.graphCounts.append(values[i]);
+    }
+    GD.catCount = int(labels.size());
+    zv::FindMaxCount();
+  }
+  zv::Form1* form = nullptr;
+};
+
+QImage Picture(const zv::ChartGraph& g, QSize size = QSize(640, 480)) {
+  zv::Chart c;
+  c.resize(size);
+  c.setGraph(g);
+  return c.picture();
+}
+
+zv::ChartGraph Graph(ChartType type, const QStringList& labels, const QList<double>& values) {
+  zv::ChartGraph g;
+  g.type = type;
+  g.title = QStringLiteral("Pets");
+  g.labels = labels;
+  g.values = QVector<double>(values.begin(), values.end());
+  double lo = 0, hi = values.isEmpty() ? 0 : values[0];
+  for (double v : values) lo = std::min(lo, v), hi = std::max(hi, v);
+  EXPECT_TRUE(zv::ValueScale(hi, lo, &g.scale));
+  return g;
+}
+
+bool AnyInk(const QImage& img, const QRectF& r) {
+  const QRect box = r.toAlignedRect().intersected(img.rect());
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (img.pixelColor(x, y) != QColor(Qt::white)) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- wizard
+
+TEST_F(GraphTest, WizardPagesFollowTheChosenFieldsKind) {
+  Cards({{"Rex", "Red", "4"}});
+  struct Step {
+    int field;       // 0: leave the field
+    bool forward;
+    int page;        // the page then shown
+  };
+  // A number field passes every page; a text field skips "Group Data ?" both ways,
+  // and a field changed on page 0 gives its own sequence.
+  const std::vector<Step> steps = {
+      {3, true, 1}, {0, true, 2}, {0, true, 3}, {0, true, 3}, {0, false, 2}, {0, false, 1}, {0, false, 0},
+      {0, false, 0}, {2, true, 1}, {0, true, 3}, {0, false, 1}, {0, false, 0}, {3, true, 1}, {0, true, 2}};
+  RunWizard([&](graphWiz* w) {
+    EXPECT_EQ(VisibleFrame(w), 0);
+    EXPECT_EQ(M.selectedField, 1);
+    int n = 0;
+    for (const Step& s : steps) {
+      SCOPED_TRACE(n++);
+      if (s.field) w->fieldCombo->setCurrentIndex(s.field - 1);
+      if (s.field) EXPECT_EQ(M.selectedField, s.field);
+      s.forward ? Next(w) : Back(w);
+      EXPECT_EQ(VisibleFrame(w), s.page);
+      EXPECT_EQ(w->currentPage(), s.page);
+      EXPECT_EQ(w->nextBut->isVisible(), s.page != 3);
+      EXPECT_EQ(w->prevBut->isVisible(), s.page != 0);
+      EXPECT_EQ(w->OKbut->isVisible(), s.page == 3);
+      EXPECT_TRUE(w->Btncancel->isVisible());
+    }
+  });
+}
+
+TEST_F(GraphTest, TextFieldIsCountedInGroupsEvenAfterShowAllDataWasChosen) {
+  Cards({{"Rex", "Red", "4"}, {"Tom", "Red", "2"}});
+  RunWizard([&](graphWiz* w) {
+    w->fieldCombo->setCurrentIndex(2);
+    Next(w), Next(w);
+    w->groupCount[1]->setChecked(true);
+    Back(w), Back(w);
+    w->fieldCombo->setCurrentIndex(1);
+    Next(w), Next(w);
+    EXPECT_EQ(w->currentPage(), 3);
+    EXPECT_TRUE(w->groupCount[0]->isChecked());
+    QTest::mouseClick(w->OKbut, Qt::LeftButton);
+  });
+  EXPECT_EQ(form->MSChart->graph().labels, (QStringList{"Red"}));
+  EXPECT_EQ(form->MSChart->graph().values, (QVector<double>{2}));
+}
+
+TEST_F(GraphTest, TitleBoxesClearOnlyTheirPlaceholderAndSelectAllOnFocus) {
+  Cards({{"Rex", "Red", "4"}});
+  RunWizard([&](graphWiz* w) {
+    Next(w), Next(w), Next(w);
+    EXPECT_EQ(w->graphTitle->text(), QStringLiteral("Title"));
+    EXPECT_EQ(w->graphXTitle->text(), QStringLiteral("Axis"));
+    struct Case {
+      QLineEdit* box;
+      const char* before;
+      const char* after;
+    };
+    const Case cases[] = {{w->graphTitle, "Title", ""},   {w->graphTitle, "Title ", "Title "},
+                          {w->graphTitle, "Axis", "Axis"}, {w->graphXTitle, "Axis", ""},
+                          {w->graphYTitle, "Axis", ""},   {w->graphYTitle, "axis", "axis"}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.before);
+      c.box->setText(QString::fromLatin1(c.before));
+      QTest::mouseClick(c.box, Qt::LeftButton);
+      EXPECT_EQ(c.box->text(), QString::fromLatin1(c.after));
+    }
+    // Reached with the Tab key, a box's whole text is selected, so typing replaces it.
+    w->graphXTitle->setText(QStringLiteral("Legs"));
+    w->graphYTitle->setText(QStringLiteral("Cats"));
+    w->graphXTitle->setFocus();
+    QTest::keyClick(w->graphXTitle, Qt::Key_Tab);
+    EXPECT_TRUE(w->graphYTitle->hasFocus());
+    EXPECT_EQ(w->graphYTitle->selectedText(), QStringLiteral("Cats"));
+    QTest::keyClicks(w->graphYTitle, QStringLiteral("Dogs"));
+    EXPECT_EQ(w->graphYTitle->text(), QStringLiteral("Dogs"));
+    QTest::mouseClick(w->OKbut, Qt::LeftButton);
+  });
+  EXPECT_EQ(form->MSChart->graph().title, QStringLiteral("Axis"));
+  EXPECT_EQ(form->MSChart->graph().yTitle, QStringLiteral("Dogs"));
+}
+
+TEST_F(GraphTest, ThreeDBarIsOfferedOnlyAfterTheTabIsClickedAndPicturesSelectTheirKind) {
+  Cards({{"Rex", "Red", "4"}});
+  RunWizard([&](graphWiz* w) {
+    Next(w);
+    EXPECT_FALSE(w->graphOpt[1]->isVisible());
+    EXPECT_FALSE(w->graphPic[1]->isVisible());
+    for (int i : {3, 2, 0}) {
+      QTest::mouseClick(w->graphPic[i], Qt::LeftButton);
+      EXPECT_EQ(GD.graphType, i);
+      EXPECT_TRUE(w->graphOpt[i]->isChecked());
+    }
+    QTest::mouseClick(w->graphOpt[2], Qt::LeftButton, {}, QPoint(8, w->graphOpt[2]->height() / 2));
+    EXPECT_EQ(GD.graphType, 2);
+    Back(w);
+    // A click on the one tab, already selected, counts.
+    QTabBar* bar = w->graphTab->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    Next(w);
+    EXPECT_TRUE(w->graphOpt[1]->isVisible());
+    EXPECT_TRUE(w->graphOpt[2]->isChecked());
+    QTest::mouseClick(w->graphPic[1], Qt::LeftButton);
+    EXPECT_EQ(GD.graphType, 1);
+    EXPECT_TRUE(w->graphOpt[1]->isChecked());
+    Ok(w);
+  });
+  EXPECT_EQ(form->MSChart->graph().type, ChartType::Bar3D);
+  // Reopened after OK: page 0, first field, "Count in Groups", placeholders; the
+  // kind and the offered "3D Bar Chart" stay.
+  RunWizard([&](graphWiz* w) {
+    EXPECT_EQ(VisibleFrame(w), 0);
+    EXPECT_EQ(w->fieldCombo->currentIndex(), 0);
+    EXPECT_EQ(M.selectedField, 1);
+    EXPECT_TRUE(w->groupCount[0]->isChecked());
+    EXPECT_EQ(w->graphTitle->text(), QStringLiteral("Title"));
+    EXPECT_EQ(w->graphYTitle->text(), QStringLiteral("Axis"));
+    EXPECT_TRUE(w->graphOpt[1]->isChecked());
+    EXPECT_FALSE(w->graphOpt[1]->isHidden());
+    QTest::mouseClick(w->Btncancel, Qt::LeftButton);
+  });
+  // Cancel destroyed the window: the next one is in its design state, and the
+  // kind drawn is the kind it shows.
+  EXPECT_EQ(graphWiz::existing(), nullptr);
+  RunWizard([&](graphWiz* w) {
+    Next(w);
+    EXPECT_TRUE(w->graphOpt[0]->isChecked());
+    EXPECT_TRUE(w->graphOpt[1]->isHidden());
+    EXPECT_EQ(GD.graphType, 0);
+    Ok(w);
+  });
+  EXPECT_EQ(form->MSChart->graph().type, ChartType::Bar);
+}
+
+TEST_F(GraphTest, CancelEscAndTheCloseBoxDrawNothingAndLeaveTheChart) {
+  Cards({{"Rex", "Red", "4"}, {"Tom", "Blue", "2"}});
+  RunWizard([&](graphWiz* w) { Ok(w); });
+  const zv::ChartGraph before = form->MSChart->graph();
+  ASSERT_TRUE(form->MSChart->isVisible());
+  const std::function<void(graphWiz*)> ways[] = {
+      [](graphWiz* w) { QTest::mouseClick(w->Btncancel, Qt::LeftButton); },
+      [](graphWiz* w) { QTest::keyClick(w, Qt::Key_Escape); },
+      [](graphWiz* w) { w->close(); },
+  };
+  M.cardData[1][2] = QStringLiteral("Green");
+  for (const auto& way : ways) {
+    RunWizard([&](graphWiz* w) {
+      while (w->nextBut->isVisible()) Next(w);
+      way(w);
+    });
+    EXPECT_EQ(M.dialogResult, QString());
+    EXPECT_EQ(graphWiz::existing(), nullptr);
+    EXPECT_TRUE(form->MSChart->isVisible());
+    EXPECT_EQ(form->MSChart->graph().labels, before.labels);
+  }
+}
+
+// ---------------------------------------------------------------- drawing
+
+TEST_F(GraphTest, EachKindShowsItsOwnTitlesLegendAndCategories) {
+  struct Case {
+    int kind;
+    ChartType type;
+    bool axisTitles;
+    bool legend;
+  };
+  const Case cases[] = {{0, ChartType::Bar, true, true},
+                        {1, ChartType::Bar3D, false, false},
+                        {2, ChartType::Line, true, false},
+                        {3, ChartType::Pie, false, true}};
+  graphWiz* w = graphWiz::instance();
+  w->graphTitle->setText(QStringLiteral("Our pets"));
+  w->graphXTitle->setText(QStringLiteral("Colour"));
+  w->graphYTitle->setText(QStringLiteral("Pets"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    // A bar chart first, so a kind without axis titles shows it has none of its own.
+    for (int kind : {0, c.kind}) {
+      GD.graphType = kind;
+      Table({"", "Red", "Red"}, {1, 2.5, 3});
+      ASSERT_TRUE(zv::DrawGraph());
+    }
+    const zv::ChartGraph& g = form->MSChart->graph();
+    EXPECT_EQ(g.type, c.type);
+    EXPECT_EQ(g.title, QStringLiteral("Our pets"));
+    EXPECT_EQ(g.xTitle, c.axisTitles ? QStringLiteral("Colour") : QString());
+    EXPECT_EQ(g.yTitle, c.axisTitles ? QStringLiteral("Pets") : QString());
+    EXPECT_EQ(g.legend, c.legend);
+    EXPECT_EQ(g.labels, (QStringList{"", "Red", "Red"}));
+    EXPECT_EQ(g.values, (QVector<double>{1, 2.5, 3}));
+    const zv::ChartLayout l = form->MSChart->layoutFor(form->MSChart->size());
+    const QStringList legend = !c.legend                   ? QStringList()
+                               : c.type == ChartType::Pie ? QStringList{"", "Red", "Red"}
+                                                          : QStringList{"Pets"};
+    EXPECT_EQ(l.legendTexts, legend);
+    EXPECT_TRUE(form->MSChart->isVisible());
+    EXPECT_TRUE(form->cmdCopyGraph->isVisible());
+  }
+}
+
+TEST_F(GraphTest, ValueScaleDividesSmallSpansAtWholeNumbersAndRoundsWideOnes) {
+  struct Case {
+    double largest, smallest;
+    double min, max;
+    int divisions;
+  };
+  const Case cases[] = {
+      {4, 1, 0, 4, 4},         {7.5, 0.5, 0, 7.5, 8},  {6.5, 2, 0, 6.5, 6},   {15, 1, 0, 15, 15},
+      {16, 1, 0, 16, 8},       {100, 3, 0, 100, 5},    {1234, 7, 0, 1400, 7},
+      // Small values get one division; values below 0 start the scale.
+      {0.4, 0.25, 0, 0.4, 1},  {3, -2, -2, 3, 5},      {-2, -5, -5, 0, 5},    {5, -30, -30, 5, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.largest << " " << c.smallest);
+    zv::ChartScale s;
+    ASSERT_TRUE(zv::ValueScale(c.largest, c.smallest, &s));
+    EXPECT_DOUBLE_EQ(s.minimum, c.min);
+    EXPECT_DOUBLE_EQ(s.maximum, c.max);
+    EXPECT_EQ(s.majorDivisions, c.divisions);
+  }
+  zv::ChartScale s;
+  EXPECT_FALSE(zv::ValueScale(0, 0, &s));
+}
+
+TEST_F(GraphTest, SmallAndNegativeValuesAreDrawnAndOnlyAllZeroIsRefused) {
+  Cards({{"Ann", "Red", "0.25"}, {"Bob", "Blue", "0.4"}});
+  RunWizard([&](graphWiz* w) {
+    w->fieldCombo->setCurrentIndex(2);
+    Next(w), Next(w);
+    w->groupCount[1]->setChecked(true);
+    Ok(w);
+  });
+  EXPECT_EQ(sp->countMessages(kNoValues), 0);
+  EXPECT_EQ(form->MSChart->graph().labels, (QStringList{"Ann", "Bob"}));
+  EXPECT_EQ(form->MSChart->graph().values, (QVector<double>{0.25, 0.4}));
+  EXPECT_EQ(form->MSChart->graph().scale.majorDivisions, 1);
+
+  Table({"a", "b"}, {-3, -1.5});
+  ASSERT_TRUE(zv::DrawGraph());
+  EXPECT_EQ(form->MSChart->graph().scale.minimum, -3);
+  const zv::ChartLayout l = form->MSChart->layoutFor(form->MSChart->size());
+  EXPECT_NEAR(l.marks[0].height(), 2 * l.marks[1].height(), 1e-6);
+  EXPECT_NEAR(l.marks[0].top(), l.marks[1].top(), 1e-6) << "both hang from 0";
+}
+
+TEST_F(GraphTest, AFailedDrawingLeavesTheGraphOnShowAndTheButtonAsTheyWere) {
+  Table({"x"}, {0});
+  EXPECT_FALSE(zv::DrawGraph());
+  EXPECT_EQ(sp->countMessages(kNoValues), 1);
+  EXPECT_EQ(sp->messages.last().title, QStringLiteral("Error"));
+  EXPECT_EQ(sp->messages.last().icon, zv::MsgIcon::Critical);
+  EXPECT_EQ(sp->beeps, 1);
+  EXPECT_FALSE(form->MSChart->isVisible());
+  EXPECT_FALSE(form->cmdCopyGraph->isVisible()) << "OK alone does not offer a copy";
+  EXPECT_FALSE(form->MSChart->hasGraph());
+
+  GD.graphType = 0;
+  Table({"x", "y"}, {2, 3});
+  ASSERT_TRUE(zv::DrawGraph());
+  const QImage shown = form->MSChart->picture();
+  GD.graphType = 3;
+  Table({"p", "q", "r"}, {0, 0, 0});
+  EXPECT_FALSE(zv::DrawGraph());
+  EXPECT_TRUE(form->MSChart->isVisible());
+  EXPECT_TRUE(form->cmdCopyGraph->isVisible());
+  EXPECT_EQ(form->MSChart->picture(), shown) << "not partly changed";
+}
+
+TEST_F(GraphTest, GraphOnShowOnlyWhileADrawnGraphIsVisibleInGraphMode) {
+  M.graphMode = 1;
+  EXPECT_FALSE(zv::GraphOnShow());
+  Table({"x"}, {2});
+  ASSERT_TRUE(zv::DrawGraph());
+  EXPECT_TRUE(zv::GraphOnShow());
+  M.graphMode = 0;
+  EXPECT_FALSE(zv::GraphOnShow());
+  M.graphMode = 1;
+  form->ShowCardView();
+  EXPECT_FALSE(zv::GraphOnShow());
+  EXPECT_FALSE(form->cmdCopyGraph->isVisible()) << "hidden with the chart";
+  form->MSChart->show();
+  form->SwitchView(QStringLiteral("table"));
+  EXPECT_FALSE(form->cmdCopyGraph->isVisible());
+}
+
+TEST_F(GraphTest, CopyGraphPutsTheChartOnTheClipboardOrSaysItCouldNot) {
+  Table({"x", "y"}, {2, 3});
+  ASSERT_TRUE(zv::DrawGraph());
+  for (int press = 0; press < 2; ++press) {
+    QTest::mouseClick(form->cmdCopyGraph, Qt::LeftButton);
+    ASSERT_EQ(sp->messages.size(), press + 1);
+    EXPECT_EQ(sp->messages.last().text, kCopied);
+    EXPECT_EQ(sp->messages.last().title, QStringLiteral("Notice"));
+    EXPECT_EQ(sp->messages.last().icon, zv::MsgIcon::Information);
+    EXPECT_EQ(sp->clipboardImage.size(), form->MSChart->size());
+    EXPECT_EQ(sp->clipboardImage.convertToFormat(QImage::Format_RGB32),
+              form->MSChart->picture().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(form->cmdCopyGraph->isVisible());
+  }
+  EXPECT_EQ(sp->clipboardClears, 2);
+  EXPECT_EQ(sp->beeps, 2);
+  sp->clipboardRefuses = true;
+  QTest::mouseClick(form->cmdCopyGraph, Qt::LeftButton);
+  EXPECT_EQ(sp->messages.last().title, QStringLiteral("Error"));
+  EXPECT_EQ(sp->messages.last().icon, zv::MsgIcon::Critical);
+  EXPECT_EQ(sp->countMessages(kCopied), 2);
+  EXPECT_EQ(sp->beeps, 3);
+}
+
+TEST_F(GraphTest, AMenuOpenedLaterShowsAboveTheGraph) {
+  M.dbPath = tempPath();
+  form->EnableDatabaseCommands();
+  Table({"x"}, {2});
+  ASSERT_TRUE(zv::DrawGraph());
+  form->MenuTop_Click(2);
+  ASSERT_TRUE(form->MenuHolder->isVisible());
+  const QObjectList& kids = form->children();
+  EXPECT_GT(kids.indexOf(form->MenuHolder), kids.indexOf(form->MSChart));
+  const QPoint inMenu = form->MenuHolder->geometry().center();
+  ASSERT_TRUE(form->MSChart->geometry().contains(inMenu))
+      << form->MenuHolder->geometry().y() << " " << form->MenuHolder->geometry().height() << " " << inMenu.y();
+  EXPECT_EQ(form->childAt(inMenu)->window(), form);
+  EXPECT_NE(form->childAt(inMenu), form->MSChart);
+}
+
+TEST_F(GraphTest, FortyCardsMakeAFortySlicePieAndMoreCategoriesAreTooComplex) {
+  QList<std::array<const char*, 3>> cards;
+  static QByteArray names[41];
+  for (int i = 0; i < 41; ++i) {
+    names[i] = QByteArray("Pet ") + QByteArray::number(i + 10);
+    cards.append({names[i].constData(), names[i].constData(), "1"});
+  }
+  Cards(cards.mid(0, 40));
+  RunWizard([&](graphWiz* w) {
+    w->fieldCombo->setCurrentIndex(1);
+    Next(w);
+    QTest::mouseClick(w->graphPic[3], Qt::LeftButton);
+    Ok(w);
+  });
+  const zv::ChartGraph& g = form->MSChart->graph();
+  ASSERT_EQ(g.labels.size(), 40);
+  const zv::ChartLayout l = form->MSChart->layoutFor(form->MSChart->size());
+  ASSERT_EQ(l.legendTexts.size(), 40);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_TRUE(QRectF(form->MSChart->rect()).contains(l.legendItems[i])) << i;
+    EXPECT_NEAR(l.sliceSpans[i], 9.0, 1e-9);
+    for (int j = 0; j < i; ++j) EXPECT_FALSE(l.legendItems[i].intersects(l.legendItems[j]));
+  }
+  EXPECT_FALSE(l.legend.intersects(l.plot));
+
+  // The command never passes more than 40 cards; a table that grew past 40 is refused.
+  Cards(cards);
+  const QImage before = form->MSChart->picture();
+  RunWizard([&](graphWiz* w) {
+    w->fieldCombo->setCurrentIndex(1);
+    Ok(w);
+  });
+  EXPECT_EQ(sp->countMessages(QStringLiteral("Graph Too Complex")), 1);
+  EXPECT_EQ(form->MSChart->picture(), before);
+}
+
+// ---------------------------------------------------------------- the chart's drawing
+
+TEST_F(GraphTest, ChartDrawsEveryKindWithItsLabelsValuesAndColours) {
+  const QStringList labels{"Cat", "", "Cat", "Dog"};
+  const QList<double> values{1, 2, 4, 3};
+  for (ChartType type : {ChartType::Bar, ChartType::Bar3D, ChartType::Line}) {
+    SCOPED_TRACE(int(type));
+    zv::ChartGraph g = Graph(type, labels, values);
+    g.xTitle = QStringLiteral("Kind");
+    g.yTitle = QStringLiteral("Count");
+    zv::Chart c;
+    c.resize(640, 480);
+    c.setGraph(g);
+    const QImage img = c.picture();
+    const zv::ChartLayout l = c.layoutFor(img.size());
+    EXPECT_EQ(l.tickTexts, (QStringList{"0", "1", "2", "3", "4"}));
+    ASSERT_EQ(l.categoryLabels.size(), 4);
+    ASSERT_EQ(l.marks.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(AnyInk(img, l.categoryLabels[i]), !labels[i].isEmpty()) << i;
+      const QPointF at = l.marks[i].center();
+      EXPECT_EQ(img.pixelColor(at.toPoint()), zv::Chart::seriesColour()) << i;
+      // Heights follow the values on one scale from the plot's foot.
+      EXPECT_NEAR(l.plot.bottom() - (type == ChartType::Line ? l.marks[i].center().y() : l.marks[i].top()),
+                  values[i] / 4 * l.plot.height(), 1e-6);
+    }
+    EXPECT_TRUE(AnyInk(img, l.title));
+    // The 3-D bars show a lit top face above the front.
+    const QPointF aboveBar = l.marks[2].topLeft() + QPointF(l.marks[2].width() / 2, -2);
+    EXPECT_EQ(img.pixel(aboveBar.toPoint()) == zv::Chart::seriesColour().lighter(135).rgb(), type == ChartType::Bar3D);
+  }
+
+  // A pie: each slice in its colour, clockwise from twelve o'clock.
+  zv::Chart pie;
+  pie.resize(640, 480);
+  zv::ChartGraph g = Graph(ChartType::Pie, {"a", "b"}, {1, 3});
+  g.legend = true;
+  pie.setGraph(g);
+  const QImage img = pie.picture();
+  const zv::ChartLayout l = pie.layoutFor(img.size());
+  const QPointF c = l.plot.center();
+  const double r = l.plot.width() / 4;
+  EXPECT_EQ(img.pixelColor((c + QPointF(r, -r)).toPoint()), zv::Chart::sliceColour(0, 2));
+  EXPECT_EQ(img.pixelColor((c + QPointF(-r, r)).toPoint()), zv::Chart::sliceColour(1, 2));
+  EXPECT_EQ(img.pixelColor((c + QPointF(-r, -r)).toPoint()), zv::Chart::sliceColour(1, 2));
+  EXPECT_EQ(img.pixelColor(l.legendItems[1].topLeft().toPoint() + QPoint(3, int(l.legendItems[1].height() / 2))),
+            zv::Chart::sliceColour(1, 2));
+}
+
+TEST_F(GraphTest, ChartScalesIntoAnyRectangleAndNumbersTakeTheUsersForm) {
+  zv::ChartGraph g = Graph(ChartType::Bar, {"a", "b"}, {1, 2.5});
+  zv::Chart c;
+  c.resize(500, 400);
+  c.setGraph(g);
+  // Half the size: the same drawing, shrunk.
+  QImage small(250, 200, QImage::Format_RGB32);
+  small.fill(Qt::black);
+  {
+    QPainter p(&small);
+    c.render(p, QRectF(0, 0, 250, 200));
+  }
+  const zv::ChartLayout full = c.layoutFor(QSizeF(500, 400));
+  const QPointF bar = full.marks[1].center() / 2;
+  EXPECT_EQ(small.pixelColor(bar.toPoint()), zv::Chart::seriesColour());
+  EXPECT_EQ(small.pixelColor(1, 1), QColor(Qt::white)) << "the whole rectangle is the chart's";
+
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(c.layoutFor(QSizeF(500, 400)).tickTexts, (QStringList{"0", "1,25", "2,5"}));
+  zv::ChartGraph big = Graph(ChartType::Line, {"a"}, {1234567});
+  c.setGraph(big);
+  EXPECT_TRUE(c.layoutFor(QSizeF(500, 400)).tickTexts.contains(QStringLiteral("1400000")));
+  QLocale::setDefault(before);
+}
