@@ -129,8 +129,11 @@ QString QtPlatform::chooseOpenFile(const OpenFileRequest& request) {
     preview->setWordWrap(true);
     preview->setTextFormat(Qt::PlainText);
     preview->setFrameStyle(QFrame::Box | QFrame::Plain);
-    if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout()))
+    if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
       grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+      // The pane gets room of its own rather than taking it from the file list.
+      dlg.resize(dlg.width() + preview->width() + std::max(0, grid->horizontalSpacing()), dlg.height());
+    }
     QObject::connect(&dlg, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
       QImage picture;
       QString why;
