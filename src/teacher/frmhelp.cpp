@@ -22,6 +22,7 @@
 #include "mainwindow/helpvideo.h"
 #include "mainwindow/startup.h"
 #include "platform/platform.h"
+#include "teacher/frmvids.h"
 #include "teacher/teacher.h"
 
 namespace zv {
@@ -60,16 +61,7 @@ QPixmap StripPicture(int n) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(Qt::black, 1.5));
   if (n == 1) {
-    p.setBrush(QColor(60, 60, 60));
-    p.drawRoundedRect(QRectF(2, 7, 36, 26), 3, 3);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    for (int i = 0; i < 5; ++i) {
-      p.drawRect(QRectF(5 + i * 7, 9, 3, 3));
-      p.drawRect(QRectF(5 + i * 7, 28, 3, 3));
-    }
-    p.setBrush(QColor(255, 220, 60));
-    p.drawPolygon(QPolygonF({QPointF(15, 14), QPointF(15, 26), QPointF(26, 20)}));
+    p.drawPixmap(0, 0, FilmPicture(40));
   } else {
     QPolygonF star;
     for (int i = 0; i < 10; ++i) {

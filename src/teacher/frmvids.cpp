@@ -17,12 +17,14 @@ namespace zv {
 namespace {
 constexpr int kTw = 15;
 
-// A strip of film with a play arrow.
-QPixmap FilmPicture() {
-  QPixmap pm(48, 48);
+}  // namespace
+
+QPixmap FilmPicture(int side) {
+  QPixmap pm(side, side);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(side / 48.0, side / 48.0);  // drawn on a 48 x 48 design
   p.setPen(QPen(Qt::black, 1.5));
   p.setBrush(QColor(40, 40, 40));
   p.drawRoundedRect(QRectF(2, 8, 44, 32), 3, 3);
@@ -36,7 +38,6 @@ QPixmap FilmPicture() {
   p.drawPolygon(QPolygonF({QPointF(19, 17), QPointF(19, 31), QPointF(31, 24)}));
   return pm;
 }
-}  // namespace
 
 frmVids::frmVids(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Installing Videos..."));
@@ -44,7 +45,7 @@ frmVids::frmVids(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(7455 / kTw, 945 / kTw);
   Picture1 = new QLabel(this);
-  Picture1->setPixmap(FilmPicture());
+  Picture1->setPixmap(FilmPicture(48));
   Picture1->setGeometry(120 / kTw, 120 / kTw, 48, 48);
   Label1 = new QLabel(QStringLiteral("Please wait while the videos are being installed..."), this);
   Label1->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));

@@ -2,11 +2,15 @@
 // The wait window of the tutorial installer: it shows while the tutorial
 // archive is unpacked and closes itself when that has ended.
 #include <QDialog>
+#include <QPixmap>
 
 class QLabel;
 class QTimer;
 
 namespace zv {
+
+// A strip of film with a play arrow, `side` pixels square: the tutorials' picture.
+QPixmap FilmPicture(int side);
 
 class frmVids : public QDialog {
   Q_OBJECT
