@@ -65,9 +65,9 @@ zv::Form1* CardsOnShow(int n) {
   form->resize(1024, 700);
   form->show();
   zv::SetDefaultFields();
-  zv::M.numCards = n;
+  zv::M.setNumCards(n);
   for (int i = 1; i <= n; ++i) {
-    zv::M.cardData[i][1] = QStringLiteral("Card %1").arg((i * 37) % 100, 3, 10, QLatin1Char('0'));
+    zv::M.setCardData(i, 1, QStringLiteral("Card %1").arg((i * 37) % 100, 3, 10, QLatin1Char('0')));
     zv::M.cardPicture = zv::BlankCardPicture();
     form->MakeCardThumbnail(i);
     form->box(i)->setPos((i * 97) % 900, 60 + (i * 53) % 560);

@@ -19,17 +19,17 @@ namespace {
 QString g_folder;
 
 void MakeFolder(const QString& folder) {
-  zv::M.dbPath = folder;
-  zv::M.numFields = 4;
+  zv::M.setDbPath(folder);
+  zv::M.setNumFields(4);
   for (int f = 1; f <= 4; ++f) {
-    zv::M.fieldName[f] = QStringLiteral("Field%1").arg(f);
-    zv::M.fieldType[f] = QStringLiteral("Abc");
+    zv::M.setFieldName(f, QStringLiteral("Field%1").arg(f));
+    zv::M.setFieldType(f, zv::FieldKind::Abc);
   }
-  zv::M.cardSize = 1;
+  zv::M.setCardSize(1);
   zv::SaveDbInfo();
   for (int i = 0; i < 100; ++i) {
-    zv::M.cardName[1] = QStringLiteral("CARD%1").arg(i, 4, 10, QLatin1Char('0'));
-    zv::M.cardData[1][0] = QStringLiteral("%1%2").arg(10 + (i % 10) * 90, 4, 10, QLatin1Char('0')).arg(40 + (i / 10) * 70, 4, 10, QLatin1Char('0'));
+    zv::M.setCardName(1, QStringLiteral("CARD%1").arg(i, 4, 10, QLatin1Char('0')));
+    zv::M.setCardData(1, 0, QStringLiteral("%1%2").arg(10 + (i % 10) * 90, 4, 10, QLatin1Char('0')).arg(40 + (i / 10) * 70, 4, 10, QLatin1Char('0')));
     for (int f = 1; f <= 4; ++f) zv::M.dataBox[f] = QStringLiteral("value %1 of card %2").arg(f).arg(i);
     zv::SaveCardFile(1);
     QImage pic(zv::kPictureWidth, zv::kPictureHeight, QImage::Format_RGB32);
@@ -43,13 +43,13 @@ void MakeFolder(const QString& folder) {
 void BM_LoadAllCards(benchmark::State& state) {
   zv::Form1* form = zv::Form1::instance();
   form->resize(1024, 768);
-  zv::M.dbPath = g_folder;
+  zv::M.setDbPath(g_folder);
   for (auto _ : state) {
     form->LoadAllCards();
     form->waitForPictures();
-    benchmark::DoNotOptimize(zv::M.numCards);
+    benchmark::DoNotOptimize(zv::M.numCards());
   }
-  if (zv::M.numCards != 100) state.SkipWithError("not every card was loaded");
+  if (zv::M.numCards() != 100) state.SkipWithError("not every card was loaded");
 }
 BENCHMARK(BM_LoadAllCards)->Unit(benchmark::kMillisecond);
 
@@ -69,19 +69,19 @@ BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
 // A refresh tick while nothing in the folder changed.
 void BM_RefreshTickUnchanged(benchmark::State& state) {
   zv::Form1* form = zv::Form1::instance();
-  zv::M.dbPath = g_folder;
+  zv::M.setDbPath(g_folder);
   form->SetAutoRefresh(QStringLiteral("On"));
   form->waitForPictures();
   for (auto _ : state) form->refreshTimer_Timer();
   form->SetAutoRefresh(QStringLiteral("Off"));
-  if (zv::M.numCards != 100) state.SkipWithError("not every card was loaded");
+  if (zv::M.numCards() != 100) state.SkipWithError("not every card was loaded");
 }
 BENCHMARK(BM_RefreshTickUnchanged)->Unit(benchmark::kMicrosecond);
 
 // A refresh tick after another program rewrote one card file.
 void BM_RefreshTickOneCardChanged(benchmark::State& state) {
   zv::Form1* form = zv::Form1::instance();
-  zv::M.dbPath = g_folder;
+  zv::M.setDbPath(g_folder);
   form->SetAutoRefresh(QStringLiteral("On"));
   form->waitForPictures();
   const QString file = g_folder + QStringLiteral("/CARD0042.zcd");
@@ -102,7 +102,7 @@ void BM_RefreshTickOneCardChanged(benchmark::State& state) {
     form->refreshTimer_Timer();
   }
   form->SetAutoRefresh(QStringLiteral("Off"));
-  if (zv::M.cardData[43][1].startsWith(QStringLiteral("value")))  // CARD0042 is card 43
+  if (zv::M.cardData(43, 1).startsWith(QStringLiteral("value")))  // CARD0042 is card 43
     state.SkipWithError("the changed card was not reloaded");
 }
 BENCHMARK(BM_RefreshTickOneCardChanged)->Unit(benchmark::kMicrosecond);

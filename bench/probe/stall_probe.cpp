@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   form->resize(1024, 768);
   form->show();
   for (const Case& c : cases) {
-    zv::M.dbPath = c.folder;
+    zv::M.setDbPath(c.folder);
     qint64 longest = 0;
     QElapsedTimer gap;
     gap.start();
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     form->SetAutoRefresh("Off");
     form->waitForPictures();
     std::printf("%-32s open %5lld ms, then longest hold %4lld ms over 8 s with refresh on, peak memory %ld MB, %d cards, %lld messages\n",
-                c.what, openMs, longest, PeakKb() / 1024, zv::M.numCards, (long long)platform.messages.size());
+                c.what, openMs, longest, PeakKb() / 1024, zv::M.numCards(), (long long)platform.messages.size());
     platform.messages.clear();
   }
   zv::Form1::destroyInstance();

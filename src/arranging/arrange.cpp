@@ -102,7 +102,7 @@ void moveForm::NoBut_Click() {
 
 void ArrangeBy(const QString& e) {
   Form1* form = Form1::instance();
-  const int n = std::clamp(M.numCards, 0, kCardSlots - 1);
+  const int n = std::clamp(M.numCards(), 0, kCardSlots - 1);
   if (n <= 0) return;
   if (e == QLatin1String("Tiled")) {
     form->TileCards();

@@ -75,9 +75,9 @@ int FoundCount() { return g_foundCount; }
 
 bool TestCondition(const FindCondition& c, int card) {
   if (card < 1 || card >= kCardSlots || c.field < 1 || c.field >= kFieldSlots) return false;
-  const QString& cardValue = M.cardData[card][c.field];
+  const QString& cardValue = M.cardData(card, c.field);
   const QString& cmp = c.comparison;
-  if (M.fieldType[c.field] == QLatin1String("Abc")) {
+  if (M.fieldType(c.field) == FieldKind::Abc) {
     const QString a = CaseFold(cardValue), b = CaseFold(c.value);
     if (cmp == QLatin1String("is")) return a == b;
     if (cmp == QLatin1String("is not")) return a != b;
@@ -113,7 +113,7 @@ void FindCards() {
       {
         QSignalBlocker block(d->fieldCombo[r]);
         d->fieldCombo[r]->clear();
-        for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->fieldCombo[r]->addItem(M.fieldName[f]);
+        for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) d->fieldCombo[r]->addItem(M.fieldName(f));
         d->fieldCombo[r]->setCurrentIndex(-1);
       }
       d->setFieldTag(r, 1);
@@ -147,7 +147,7 @@ void FindCards() {
     g_foundCount = 0;
     {
       ArrangementRun run;
-      for (int card = 1; card <= M.numCards && card < kCardSlots; ++card) {
+      for (int card = 1; card <= M.numCards() && card < kCardSlots; ++card) {
         const int found = Found(key, card);
         if (found < 0) break;
         SlideCardForFind(card, found == 1);

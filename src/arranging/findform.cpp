@@ -233,11 +233,11 @@ FindRequest findForm::request() const {
 
 void findForm::FillCompareList(int row) {
   const int f = fieldTag_[row];
-  const bool text = f >= 1 && f < kFieldSlots && M.fieldType[f] == QLatin1String("Abc");
+  const bool text = f >= 1 && f < kFieldSlots && M.fieldType(f) == FieldKind::Abc;
   compBox[row]->clear();
   compBox[row]->addItems(text ? kTextComparisons : kNumberComparisons);
   compBox[row]->setCurrentIndex(-1);
-  pullDownBut[row]->setVisible(f >= 1 && f < kFieldSlots && M.fieldHasList[f]);
+  pullDownBut[row]->setVisible(f >= 1 && f < kFieldSlots && M.fieldHasList(f));
   // The value box is left as it is: the number filter acts at its next change.
 }
 
@@ -292,7 +292,7 @@ void findForm::pullDownBut_Click(int row) {
   int h = AnswerHolder->height();
   for (int k = 1; k <= 12; ++k) possAnswer[k]->clear();
   for (int k = 1; k <= 12; ++k) {
-    const QString a = f >= 1 && f < kFieldSlots ? M.possAnswers[f][k] : QString();
+    const QString a = f >= 1 && f < kFieldSlots ? M.possAnswers(f, k) : QString();
     if (a.isEmpty()) continue;
     possAnswer[k]->setText(a);
     h = kScrollerHeight + 1;  // the scroller's full height, however short the list was last time

@@ -101,9 +101,9 @@ void GroupCards(int field) {
       int count;
     };
     std::vector<Group> groups;
-    const int n = std::min(M.numCards, kCardSlots - 1);
+    const int n = std::min(M.numCards(), kCardSlots - 1);
     for (int i = 1; i <= n; ++i) {
-      const QString value = M.cardData[i][field];
+      const QString value = M.cardData(i, field);
       const QString folded = CaseFold(value);
       bool matched = false;
       for (Group& g : groups)
@@ -138,7 +138,7 @@ void GroupCards(int field) {
 }
 
 void AnimateGroups(int field) {
-  const int n = std::min(M.numCards, kCardSlots - 1);
+  const int n = std::min(M.numCards(), kCardSlots - 1);
   if (n <= 0 || field < 0 || field >= kFieldSlots) return;
   Form1* form = Form1::instance();
   ArrangementRun run;
@@ -150,7 +150,7 @@ void AnimateGroups(int field) {
     std::vector<int> labelOf(n + 1, 0);
     std::array<int, 13> count{};
     for (int i = 1; i <= n; ++i) {
-      const QString v = CaseFold(M.cardData[i][field]);
+      const QString v = CaseFold(M.cardData(i, field));
       for (int g = 1; g <= numGroups; ++g)
         if (caption[g] == v) {
           ++count[g];
@@ -192,14 +192,14 @@ void GroupCommand() {
     form->ShowCardView();
     groupForm* d = groupForm::instance();
     d->groupCombo->clear();
-    for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->groupCombo->addItem(M.fieldName[f]);
+    for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) d->groupCombo->addItem(M.fieldName(f));
     if (d->groupCombo->count() > 0) {
       d->groupCombo->setCurrentIndex(0);
       M.selectedField = 1;
     }
     if (d->ModalDialog() != QLatin1String("OK")) return;
     const int f = M.selectedField;
-    if (f < 1 || f > M.numFields || f >= kFieldSlots) return;
+    if (f < 1 || f > M.numFields() || f >= kFieldSlots) return;
     GroupCards(f);
     AnimateGroups(f);
   } catch (const std::exception& e) {

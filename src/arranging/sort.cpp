@@ -25,7 +25,7 @@ enum class KeyKind { Number, Text };
 // unplaced cards in number order and takes the last card with the winning key,
 // so among equal keys the highest card number comes first.
 void SortCards(int field, KeyKind kind, bool up) {
-  const int n = std::min(M.numCards, kCardSlots - 1);
+  const int n = std::min(M.numCards(), kCardSlots - 1);
   if (n <= 0 || field < 0 || field >= kFieldSlots) return;
   Form1* form = Form1::instance();
   ArrangementRun run;
@@ -35,9 +35,9 @@ void SortCards(int field, KeyKind kind, bool up) {
     std::vector<QString> text(n + 1);
     for (int j = 1; j <= n; ++j) {
       if (kind == KeyKind::Number)
-        num[j] = NumberValue(M.cardData[j][field]);
+        num[j] = NumberValue(M.cardData(j, field));
       else
-        text[j] = CaseFold(M.cardData[j][field]);
+        text[j] = CaseFold(M.cardData(j, field));
       M.cardPlaced[j] = false;
     }
     // -1, 0, 1 as key j stands to key k (k = 0: the running best).
@@ -125,7 +125,7 @@ void sortForm::sortCombo_Click(int index) {
 }
 
 void sortForm::sortOpt_Click(int index) {
-  M.sortOrder = index == 1 ? QStringLiteral("CBA") : QStringLiteral("ABC");
+  M.sortOrder = index == 1 ? SortOrder::Cba : SortOrder::Abc;
 }
 
 void sortForm::NoBut_Click() {
@@ -160,21 +160,21 @@ void SortCommand() {
     form->ClearOverlays();
     sortForm* d = sortForm::instance();
     d->sortCombo->clear();
-    for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->sortCombo->addItem(M.fieldName[f]);
+    for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) d->sortCombo->addItem(M.fieldName(f));
     if (d->sortCombo->count() > 0) {
       d->sortCombo->setCurrentIndex(0);
       M.selectedField = 1;
     }
     if (d->ModalDialog() != QLatin1String("OK")) return;
     const int f = M.selectedField;
-    if (f < 1 || f > M.numFields || f >= kFieldSlots) return;
-    if (M.fieldType[f] == QLatin1String("Abc")) {
-      if (M.sortOrder == QLatin1String("CBA"))
+    if (f < 1 || f > M.numFields() || f >= kFieldSlots) return;
+    if (M.fieldType(f) == FieldKind::Abc) {
+      if (M.sortOrder == SortOrder::Cba)
         SortTextDown(f);
       else
         SortTextUp(f);
     } else {
-      if (M.sortOrder == QLatin1String("ABC"))
+      if (M.sortOrder == SortOrder::Abc)
         SortNumbersUp(f);
       else
         SortNumbersDown(f);

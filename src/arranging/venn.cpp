@@ -69,7 +69,7 @@ QPointF VennCentre(int region, int k, int n) {
   const QWidget* c2 = form->VennRightCircle();
   const double L1 = c1->x(), T1 = c1->y(), L2 = c2->x(), T2 = c2->y();
   const double r = c1->width() / 2.0;
-  const double w = M.cardWidth, h = M.cardHeight;
+  const double w = M.cardWidth(), h = M.cardHeight();
   const double share = n > 0 ? double(k) / n : 0;
   const double t = kArc * share;
   switch (region) {
@@ -103,7 +103,7 @@ void ShowVennDiagram() {
   ArrangementRun run;
   LayoutVennDiagram();
   // Each card's region, found once and kept for its glide.
-  const int n = std::clamp(M.numCards, 0, kCardSlots - 1);
+  const int n = std::clamp(M.numCards(), 0, kCardSlots - 1);
   std::vector<int> region(n + 1, Neither);
   std::array<int, 4> count{}, placed{};
   for (int card = 1; card <= n; ++card) {

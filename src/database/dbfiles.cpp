@@ -19,7 +19,6 @@
 #include "database/module1.h"
 #include "database/safefile.h"
 #include "database/textutil.h"
-#include "platform/platform.h"
 
 namespace zv {
 
@@ -28,6 +27,7 @@ namespace {
 const char kDbInfoName[] = "db-info.zdb";
 const char kVersionNow[] = "1.1.0";
 const char kVersionOld[] = "1.0.0";
+const char kDbReadProblem[] = "There was a problem reading your database, some of the data may be missing";
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool IsLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
@@ -182,15 +182,63 @@ bool IsPlainFileName(const QString& name) {
 }
 
 QString DbInfoPath() {
-  if (M.dbPath.isEmpty()) return QString();
-  return JoinPath(M.dbPath, QString::fromLatin1(kDbInfoName));
+  if (M.dbPath().isEmpty()) return QString();
+  return JoinPath(M.dbPath(), QString::fromLatin1(kDbInfoName));
 }
 
+namespace {
+
+// The file of this name in the folder as it lies there, the case of its name
+// disregarded: the exact name when there is anything of that name (a link
+// too, so that reading it is refused), else the first name that differs only
+// in case; the exact name when there is none.
+QString FindInFolder(const QString& folder, const QString& name) {
+  const QString exact = JoinPath(folder, name);
+  const QFileInfo fi(exact);
+  if (fi.exists() || fi.isSymLink()) return exact;
+  const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& file : files)
+    if (file.compare(name, Qt::CaseInsensitive) == 0) return JoinPath(folder, file);
+  return exact;
+}
+
+bool IsCardExtension(const QString& fileName) {
+  for (const char* e : {".zcd", ".bmp", ".snd"})
+    if (fileName.endsWith(QLatin1String(e), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+}  // namespace
+
 QString CardFilePath(int card, const QString& extension) {
-  if (card < 1 || card >= kCardSlots || M.dbPath.isEmpty()) return QString();
-  const QString name = M.cardName[card] + extension;
-  if (M.cardName[card].isEmpty() || !IsPlainFileName(name)) return QString();
-  return JoinPath(M.dbPath, name);
+  if (card < 1 || card >= kCardSlots || M.dbPath().isEmpty()) return QString();
+  const QString name = M.cardName(card) + extension;
+  if (M.cardName(card).isEmpty() || !IsPlainFileName(name)) return QString();
+  return FindInFolder(M.dbPath(), name);
+}
+
+QStringList ListCardFiles() {
+  // Name filters disregard case: "NAME.ZCD" from Windows is listed too.
+  return QDir(M.dbPath()).entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+QStringList CardFileNamesInFolder() {
+  QStringList names;
+  if (M.dbPath().isEmpty()) return names;
+  const QStringList files = QDir(M.dbPath()).entryList(QDir::Files | QDir::Hidden);
+  for (const QString& file : files)
+    if (file.size() > 4 && IsCardExtension(file)) names.append(file.left(file.size() - 4).toUpper());
+  return names;
+}
+
+void DeleteCardFiles(int card) {
+  if (card < 1 || card >= kCardSlots || M.cardName(card).isEmpty() || M.dbPath().isEmpty()) return;
+  for (const char* e : {".zcd", ".bmp"}) {
+    const QString path = CardFilePath(card, QLatin1String(e));
+    if (!path.isEmpty()) QFile::remove(path);
+  }
+  const QString sound = FindCardSound(card);
+  if (!sound.isEmpty()) QFile::remove(sound);
 }
 
 // ---------------------------------------------------------------- what was read
@@ -221,32 +269,42 @@ bool ChangedSinceRead(const QString& path) {
 }
 
 QString FindCardSound(const QString& baseName) {
-  if (M.dbPath.isEmpty() || baseName.isEmpty()) return QString();
+  if (M.dbPath().isEmpty() || baseName.isEmpty()) return QString();
   const QString wanted = baseName + QStringLiteral(".snd");
   if (!IsPlainFileName(wanted)) return QString();
-  const QString exact = JoinPath(M.dbPath, wanted);
+  const QString exact = JoinPath(M.dbPath(), wanted);
   // Only a regular file is a card sound: a link or a FIFO of that name is
   // neither played nor written through.
   if (IsPlainFile(exact)) return exact;
-  const QStringList files = QDir(M.dbPath).entryList(QDir::Files | QDir::Hidden);
+  const QStringList files = QDir(M.dbPath()).entryList(QDir::Files | QDir::Hidden);
   for (const QString& file : files)
-    if (file.compare(wanted, Qt::CaseInsensitive) == 0 && IsPlainFile(JoinPath(M.dbPath, file)))
-      return JoinPath(M.dbPath, file);
+    if (file.compare(wanted, Qt::CaseInsensitive) == 0 && IsPlainFile(JoinPath(M.dbPath(), file)))
+      return JoinPath(M.dbPath(), file);
   return QString();
 }
 
 QString FindCardSound(int card) {
   if (card < 1 || card >= kCardSlots) return QString();
-  return FindCardSound(M.cardName[card]);
+  return FindCardSound(M.cardName(card));
 }
 
 QString CardSoundTarget(const QString& baseName) {
   const QString found = FindCardSound(baseName);
   if (!found.isEmpty()) return found;
   const QString name = baseName + QStringLiteral(".snd");
-  if (M.dbPath.isEmpty() || baseName.isEmpty() || !IsPlainFileName(name)) return QString();
-  const QString target = JoinPath(M.dbPath, name);
+  if (M.dbPath().isEmpty() || baseName.isEmpty() || !IsPlainFileName(name)) return QString();
+  const QString target = JoinPath(M.dbPath(), name);
   return IsSymbolicLink(target) ? QString() : target;
+}
+
+DbResult DeleteCardSound(const QString& baseName) {
+  const QString sound = FindCardSound(baseName);
+  if (sound.isEmpty()) return {};
+  QFile file(sound);
+  if (!file.remove())
+    return DbResult::Failed(
+        QStringLiteral("Cannot remove \"%1\": %2").arg(QDir::toNativeSeparators(sound), file.errorString()));
+  return {};
 }
 
 // ---------------------------------------------------------------- information file
@@ -254,38 +312,35 @@ QString CardSoundTarget(const QString& baseName) {
 namespace {
 
 QByteArray DbInfoBytes() {
-  const int n = std::clamp(M.numFields, 0, kFieldSlots - 1);
+  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
   QByteArray out;
   out += ' ' + QByteArray::number(n) + ' ' + kCrLf;
-  out += ' ' + QByteArray::number(M.cardSize) + ' ' + kCrLf;
-  out += Quoted(M.mapPicturePath) + kCrLf;
+  out += ' ' + QByteArray::number(M.cardSize()) + ' ' + kCrLf;
+  out += Quoted(M.mapPicturePath()) + kCrLf;
   for (int f = 1; f <= n; ++f) {
-    out += Quoted(M.fieldName[f]) + kCrLf;
-    out += Quoted(M.fieldType[f]) + kCrLf;
-    out += QByteArray(M.fieldHasList[f] ? "True" : "False") + kCrLf;
-    if (M.fieldHasList[f])
-      for (int a = 1; a <= 12; ++a) out += Quoted(M.possAnswers[f][a]) + kCrLf;
+    out += Quoted(M.fieldName(f)) + kCrLf;
+    out += Quoted(M.fieldTypeText(f)) + kCrLf;
+    out += QByteArray(M.fieldHasList(f) ? "True" : "False") + kCrLf;
+    if (M.fieldHasList(f))
+      for (int a = 1; a <= 12; ++a) out += Quoted(M.possAnswers(f, a)) + kCrLf;
   }
-  out += ToCp1252(M.dbAccess) + kCrLf;
+  out += ToCp1252(M.dbAccessText()) + kCrLf;
   out += QByteArray("VER=\"") + kVersionNow + "\"" + kCrLf;
   return out;
 }
 
 }  // namespace
 
-void SaveDbInfo() {
-  M.dbVersion = QString::fromLatin1(kVersionNow);
+DbResult SaveDbInfo() {
+  M.setDbVersion(QString::fromLatin1(kVersionNow));
   const QString path = DbInfoPath();
   QString error;
-  if (path.isEmpty()) {
-    ReportError(QStringLiteral("No database folder is open, so the card design cannot be saved."));
-    return;
-  }
+  if (path.isEmpty())
+    return DbResult::Failed(QStringLiteral("No database folder is open, so the card design cannot be saved."));
   const QByteArray bytes = DbInfoBytes();
-  if (WriteDbFileWhole(path, bytes, &error))
-    NoteFileContent(path, &bytes);
-  else
-    ReportError(error);
+  if (!WriteDbFileWhole(path, bytes, &error)) return DbResult::Failed(error);
+  NoteFileContent(path, &bytes);
+  return {};
 }
 
 namespace {
@@ -315,21 +370,21 @@ bool ReadDbInfoBytes(QByteArray* bytes, bool record = false) {
 
 void ReadDbVersion() {
   QByteArray bytes;
-  M.dbVersion = QString::fromLatin1(kVersionOld);
-  if (ReadDbInfoBytes(&bytes)) M.dbVersion = VersionOf(bytes);
+  M.setDbVersion(QString::fromLatin1(kVersionOld));
+  if (ReadDbInfoBytes(&bytes)) M.setDbVersion(VersionOf(bytes));
 }
 
-bool LoadDbInfo(bool report) {
+DbResult LoadDbInfo() {
   bool problem = false;
-  for (int f = 1; f <= 12; ++f) M.ui().setEditorFieldLabel(f, QStringLiteral("Fieldname") + QString::number(f));
+  for (int f = 1; f <= 12; ++f) M.setFieldLabel(f, QStringLiteral("Fieldname") + QString::number(f));
 
   QByteArray bytes;
-  M.dbVersion = QString::fromLatin1(kVersionOld);
+  M.setDbVersion(QString::fromLatin1(kVersionOld));
   if (ReadDbInfoBytes(&bytes, true))
-    M.dbVersion = VersionOf(bytes);
+    M.setDbVersion(VersionOf(bytes));
   else
     problem = true;
-  const int listLength = M.dbVersion == QLatin1String(kVersionOld) ? 6 : 12;
+  const int listLength = M.dbVersion() == QLatin1String(kVersionOld) ? 6 : 12;
 
   ItemReader r(bytes);
   // Each read that fails leaves the value it was meant for as it was.
@@ -344,7 +399,7 @@ bool LoadDbInfo(bool report) {
   };
 
   QString item;
-  int count = M.numFields;  // how many field descriptions the file holds
+  int count = M.numFields();  // how many field descriptions the file holds
   if (next(&item)) {
     int v = 0;
     if (!ItemToInt(item, &v)) {
@@ -353,14 +408,14 @@ bool LoadDbInfo(bool report) {
       problem = true;  // kept out of the tables; the descriptions are still passed over
       count = std::max(v, 0);
     } else {
-      M.numFields = v;
+      M.setNumFields(v);
       count = v;
     }
   }
   if (next(&item)) {
     int v = 0;
     if (ItemToInt(item, &v) && v >= 0 && v <= 2)
-      M.cardSize = v;
+      M.setCardSize(v);
     else
       problem = true;
   }
@@ -373,59 +428,49 @@ bool LoadDbInfo(bool report) {
       problem = true;
       break;
     }
-    if (next(&item) && inTables) M.fieldName[f] = item;
-    if (inTables) M.ui().setEditorFieldLabel(f, M.fieldName[f]);
-    if (next(&item) && inTables) M.fieldType[f] = item;
-    bool hasList = inTables && M.fieldHasList[f];
+    if (next(&item) && inTables) M.setFieldName(f, item);
+    if (inTables) M.setFieldLabel(f, M.fieldName(f));
+    if (next(&item) && inTables) M.setFieldTypeText(f, item);
+    bool hasList = inTables && M.fieldHasList(f);
     if (next(&item)) {
       if (ItemToBool(item, &hasList)) {
-        if (inTables) M.fieldHasList[f] = hasList;
+        if (inTables) M.setFieldHasList(f, hasList);
       } else {
         problem = true;
-        hasList = inTables && M.fieldHasList[f];
+        hasList = inTables && M.fieldHasList(f);
       }
     }
     if (hasList)
       for (int a = 1; a <= listLength; ++a)
-        if (next(&item) && inTables) M.possAnswers[f][a] = item;
+        if (next(&item) && inTables) M.setPossAnswers(f, a, item);
   }
 
-  if (next(&item)) M.dbAccess = item;
-  const bool readOnly = M.dbAccess == QLatin1String("RO");
+  if (next(&item)) M.setDbAccessText(item);
+  const bool readOnly = M.dbAccess() == DbAccess::ReadOnly;
   M.menuState[1][1] = readOnly ? QStringLiteral("Don'tShow") : QStringLiteral("Show");
-  M.ui().setReadOnlyBox(readOnly);
 
-  if (haveMap && mapPath != M.mapPicturePath) {
-    M.mapPicturePath = mapPath;
-    M.ui().setMapPicture(mapPath);
-  }
+  if (haveMap) M.setMapPicturePath(mapPath);  // told to the main window when it changed
 
-  if (problem && report)
-    ReportError(QStringLiteral("There was a problem reading your database, some of the data may be missing"));
-  return !problem;
+  if (problem) return DbResult::Failed(QString::fromLatin1(kDbReadProblem));
+  return {};
 }
 
 // ---------------------------------------------------------------- card files
 
-bool SaveCardFile(int card) {
-  if (card < 1 || card >= kCardSlots) return false;
-  const int n = std::clamp(M.numFields, 0, kFieldSlots - 1);
-  for (int f = 1; f <= n; ++f) M.cardData[card][f] = M.dataBox[f];
+DbResult SaveCardFile(int card) {
+  if (card < 1 || card >= kCardSlots) return DbResult::Failed(QString());
+  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
+  for (int f = 1; f <= n; ++f) M.setCardData(card, f, M.dataBox[f]);
   const QString path = CardFilePath(card, QStringLiteral(".zcd"));
-  if (path.isEmpty()) {
-    ReportError(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
-    return false;
-  }
+  if (path.isEmpty())
+    return DbResult::Failed(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
   QByteArray bytes;
-  for (int f = 0; f <= n; ++f) bytes += Quoted(M.cardData[card][f]) + kCrLf;
+  for (int f = 0; f <= n; ++f) bytes += Quoted(M.cardData(card, f)) + kCrLf;
   QString error;
-  if (!WriteDbFileWhole(path, bytes, &error)) {
-    ReportError(error);
-    return false;
-  }
+  if (!WriteDbFileWhole(path, bytes, &error)) return DbResult::Failed(error);
   NoteFileContent(path, &bytes);
-  M.ui().setCardHoverText(card, M.cardData[card][1]);
-  return true;
+  M.noteCardSaved(card);
+  return {};
 }
 
 FileRead LoadCardFile(int card) {
@@ -441,45 +486,41 @@ FileRead LoadCardFile(int card) {
 
 void SetCardDataFromBytes(int card, const QByteArray& bytes) {
   if (card < 1 || card >= kCardSlots) return;
-  const int n = std::clamp(M.numFields, 0, kFieldSlots - 1);
+  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
   ItemReader r(bytes);
+  CardRecord record = M.cardRecord(card);
   for (int f = 0; f <= n; ++f) {
     QString value;
     // A field the file does not hold is empty, never a copy of another field.
     if (!r.ReadItem(value)) value = QStringLiteral("");
-    M.cardData[card][f] = value;
+    record.data[f] = value;
   }
+  M.setCardRecord(card, record);  // one change told for the whole card
 }
 
 // ---------------------------------------------------------------- card pictures
 
-bool SaveCardPicture(int card) {
-  if (M.cardSize == 2) return true;
-  if (card < 1 || card >= kCardSlots) return false;
+DbResult SaveCardPicture(int card) {
+  if (M.cardSize() == 2) return {};
+  if (card < 1 || card >= kCardSlots) return DbResult::Failed(QString());
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
-  if (path.isEmpty()) {
-    ReportError(QStringLiteral("This card has no file in an open database, so its picture cannot be saved."));
-    return false;
-  }
+  if (path.isEmpty())
+    return DbResult::Failed(
+        QStringLiteral("This card has no file in an open database, so its picture cannot be saved."));
   QImage image = M.cardPicture.isNull() ? BlankCardPicture() : M.cardPicture;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QString error;
-  if (!image.save(&buffer, "BMP")) {
-    ReportError(QStringLiteral("The picture of this card could not be made into a bitmap."));
-    return false;
-  }
-  if (!WriteDbFileWhole(path, bytes, &error)) {
-    ReportError(error);
-    return false;
-  }
-  return true;
+  if (!image.save(&buffer, "BMP"))
+    return DbResult::Failed(QStringLiteral("The picture of this card could not be made into a bitmap."));
+  if (!WriteDbFileWhole(path, bytes, &error)) return DbResult::Failed(error);
+  return {};
 }
 
-bool LoadCardPicture(int card, bool report, QString* error) {
+DbResult LoadCardPicture(int card) {
   M.cardPicture = BlankCardPicture();
-  if (M.cardSize == 2) return true;
+  if (M.cardSize() == 2) return {};
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
   QString why;
   QImage loaded;
@@ -489,15 +530,9 @@ bool LoadCardPicture(int card, bool report, QString* error) {
     loaded = ReadPictureGuarded(path, &why);
     if (loaded.isNull() && why.isEmpty()) why = QStringLiteral("Invalid picture: \"%1\"").arg(QDir::toNativeSeparators(path));
   }
-  if (!why.isEmpty()) {
-    if (report)
-      ReportError(why);
-    else if (error)
-      *error = why;
-    return false;
-  }
+  if (!why.isEmpty()) return DbResult::Failed(why);
   M.cardPicture = CardPictureFrom(loaded);
-  return true;
+  return {};
 }
 
 QImage CardPictureFrom(const QImage& loaded) {
@@ -531,8 +566,8 @@ int RemoveSaveLeftovers(const QString& folder) {
 }
 
 void DeleteAnswersFile() {
-  if (M.dbPath.isEmpty()) return;
-  QFile::remove(M.dbPath + PathSep() + QStringLiteral("Answers.txt"));
+  if (M.dbPath().isEmpty()) return;
+  QFile::remove(M.dbPath() + PathSep() + QStringLiteral("Answers.txt"));
 }
 
 }  // namespace zv

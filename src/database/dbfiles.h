@@ -4,9 +4,19 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace zv {
+
+// What a reader or writer of the database folder did: done, or the sentence
+// that tells the pupil why not. The windows decide whether and how to show it.
+struct DbResult {
+  bool ok = true;
+  QString error;
+  explicit operator bool() const { return ok; }
+  static DbResult Failed(const QString& why) { return {false, why}; }
+};
 
 // ---- the item reader shared by the information file and the card files ----
 // Reads items separated by line ends or commas from a file's bytes.
@@ -27,18 +37,30 @@ class ItemReader {
 };
 
 // ---- information file ----
-void SaveDbInfo();   // reports its own failures
-// Reads the information file into the shared tables. Returns false when the
-// file was missing or damaged; with `report` the problem is shown once. A value
-// that cannot be read keeps what it held before; a field count outside 2..12
-// is a problem and leaves numFields as it was.
-bool LoadDbInfo(bool report = true);
+DbResult SaveDbInfo();
+// Reads the information file into the model. Fails when the file was missing
+// or damaged, with the sentence that tells the pupil. A value that cannot be read keeps what it
+// held before; a field count outside 2..12 is a problem and leaves numFields
+// as it was. The card editor's field labels take the names read.
+DbResult LoadDbInfo();
 void ReadDbVersion();
 QString DbInfoPath();
 
 // ---- card files and pictures ----
-QString CardFilePath(int card, const QString& extension);  // extension like ".zcd"
-bool SaveCardFile(int card);      // false when the file could not be written (reported)
+// The card's file with this extension (".zcd", ".bmp") in the database
+// folder: the file that is there, the case of its name disregarded (a
+// "NAME.ZCD" from Windows too), else the name with the extension as given.
+// Empty without an open database or for a card whose name is no plain name.
+QString CardFilePath(int card, const QString& extension);
+// The card files of the open database's folder (".zcd" in any case), by name.
+QStringList ListCardFiles();
+// The names (upper case, without extension) that card, picture and sound files
+// of the open database's folder use.
+QStringList CardFileNamesInFolder();
+// Removes the card's file, picture and sound. Failures are passed over.
+void DeleteCardFiles(int card);
+// Copies the values of dataBox into the card and writes its file.
+DbResult SaveCardFile(int card);
 enum class FileRead;
 // Reads the card file into cardData(card, 0..numFields); never reports. A
 // missing file, or fields the file does not hold, read as empty; so does a
@@ -47,11 +69,12 @@ enum class FileRead;
 FileRead LoadCardFile(int card);
 // The same from a card file's bytes already read.
 void SetCardDataFromBytes(int card, const QByteArray& bytes);
-bool SaveCardPicture(int card);   // false when the picture could not be written (reported)
+// Writes M.cardPicture as the card's picture (nothing for cards without pictures).
+DbResult SaveCardPicture(int card);
 // Loads the card's picture into M.cardPicture (a blank picture for cardSize 2
-// and when the picture cannot be loaded). Returns false when it could not be
-// loaded; with `report` the failure is shown, else its description goes to *error.
-bool LoadCardPicture(int card, bool report = true, QString* error = nullptr);
+// and when the picture cannot be loaded). Fails, with the reason, when it
+// could not be loaded.
+DbResult LoadCardPicture(int card);
 // A loaded picture as a card picture: at its own size in the top-left corner
 // of a blank one.
 QImage CardPictureFrom(const QImage& loaded);
@@ -79,6 +102,9 @@ QString FindCardSound(int card);
 // Where a new sound of that card goes: the file it has, so that it never has
 // two, else the base name with ".snd". Empty for a name that is no plain name.
 QString CardSoundTarget(const QString& baseName);
+// Removes the sound of the card with this base name; one already gone counts
+// as removed.
+DbResult DeleteCardSound(const QString& baseName);
 
 // ---- paths ----
 QChar PathSep();

@@ -4,11 +4,139 @@ namespace zv {
 
 Module1 M;
 
-namespace {
-DbView g_noView;
+FieldKind ParseFieldKind(const QString& text) {
+  return text == QLatin1String("Abc") ? FieldKind::Abc : FieldKind::Number;
 }
 
-DbView& Module1::ui() { return view ? *view : g_noView; }
+QString FieldKindText(FieldKind kind) {
+  return kind == FieldKind::Number ? QStringLiteral("123") : QStringLiteral("Abc");
+}
+
+DbAccess ParseDbAccess(const QString& text) {
+  return text == QLatin1String("RO") ? DbAccess::ReadOnly : DbAccess::ReadWrite;
+}
+
+QString DbAccessText(DbAccess access) {
+  return access == DbAccess::ReadOnly ? QStringLiteral("RO") : QStringLiteral("RW");
+}
+
+namespace {
+bool InRange(int i, int count) { return i >= 0 && i < count; }
+}  // namespace
+
+Module1::Module1() { cardPicture = BlankCardPicture(); }
+
+void Module1::reset() {
+  static_cast<SharedState&>(*this) = SharedState{};
+  cardPicture = BlankCardPicture();
+  numCards_ = 0;
+  cards_ = {};
+  numFields_ = 3;
+  fields_ = {};
+  cardSize_ = 0;
+  cardWidth_ = 80;
+  cardHeight_ = 60;
+  dbPath_.clear();
+  designCleared_ = false;
+  dbAccess_ = DbAccess::ReadWrite;
+  dbAccessText_ = QStringLiteral("RW");
+  mapPicturePath_ = QStringLiteral("none");
+  dbVersion_ = QStringLiteral("1.0.0");
+}
+
+void Module1::setNumCards(int n) {
+  if (n == numCards_) return;
+  numCards_ = n;
+  emit cardsChanged();
+}
+
+void Module1::setCardName(int card, const QString& name) {
+  if (!InRange(card, kCardSlots) || cards_[card].name == name) return;
+  cards_[card].name = name;
+  emit cardChanged(card);
+}
+
+void Module1::setCardData(int card, int f, const QString& value) {
+  if (!InRange(card, kCardSlots) || !InRange(f, kFieldSlots)) return;
+  QString& item = cards_[card].data[f];
+  if (item == value && item.isNull() == value.isNull()) return;
+  item = value;
+  emit cardChanged(card);
+}
+
+void Module1::setCardRecord(int card, const CardRecord& record) {
+  if (!InRange(card, kCardSlots)) return;
+  cards_[card] = record;
+  emit cardChanged(card);
+}
+
+void Module1::setNumFields(int n) {
+  if (n == numFields_) return;
+  numFields_ = n;
+  emit designChanged();
+}
+
+void Module1::setFieldName(int f, const QString& name) {
+  if (!InRange(f, kFieldSlots) || fields_[f].name == name) return;
+  fields_[f].name = name;
+  emit designChanged();
+}
+
+void Module1::setFieldType(int f, FieldKind kind) { setFieldTypeText(f, FieldKindText(kind)); }
+
+void Module1::setFieldTypeText(int f, const QString& text) {
+  if (!InRange(f, kFieldSlots) || fields_[f].kindText == text) return;
+  fields_[f].kindText = text;
+  fields_[f].kind = ParseFieldKind(text);
+  emit designChanged();
+}
+
+void Module1::setFieldHasList(int f, bool hasList) {
+  if (!InRange(f, kFieldSlots) || fields_[f].hasList == hasList) return;
+  fields_[f].hasList = hasList;
+  emit designChanged();
+}
+
+void Module1::setPossAnswers(int f, int a, const QString& answer) {
+  if (!InRange(f, kFieldSlots) || !InRange(a, kFieldSlots) || fields_[f].answers[a] == answer) return;
+  fields_[f].answers[a] = answer;
+  emit designChanged();
+}
+
+void Module1::setFieldLabel(int f, const QString& caption) {
+  if (!InRange(f, kFieldSlots) || fields_[f].label == caption) return;
+  fields_[f].label = caption;
+  emit designChanged();
+}
+
+void Module1::setFields(int numFields, const std::array<FieldRecord, kFieldSlots>& fields) {
+  numFields_ = numFields;
+  fields_ = fields;
+  emit designChanged();
+}
+
+void Module1::setDbPath(const QString& path) { dbPath_ = path; }
+
+void Module1::setCardSize(int size) {
+  if (size == cardSize_) return;
+  cardSize_ = size;
+  emit designChanged();
+}
+
+void Module1::setDbAccess(DbAccess access) { setDbAccessText(DbAccessText(access)); }
+
+void Module1::setDbAccessText(const QString& text) {
+  if (text == dbAccessText_) return;
+  dbAccessText_ = text;
+  dbAccess_ = ParseDbAccess(text);
+  emit designChanged();
+}
+
+void Module1::setMapPicturePath(const QString& path) {
+  if (path == mapPicturePath_) return;
+  mapPicturePath_ = path;
+  emit mapPictureChanged(path);
+}
 
 QImage BlankCardPicture() {
   QImage img(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
@@ -16,31 +144,30 @@ QImage BlankCardPicture() {
   return img;
 }
 
-void ResetModule1() {
-  DbView* keep = nullptr;  // a reset never keeps a window's hooks
-  M = Module1{};
-  M.view = keep;
-  M.cardPicture = BlankCardPicture();
-}
+void ResetModule1() { M.reset(); }
 
 void SetDefaultFields() {
   for (int j = 1; j <= 12; ++j) {
-    M.fieldName[j] = QStringLiteral("fieldname") + QString::number(j);
-    M.fieldType[j] = QStringLiteral("Abc");
-    M.fieldHasList[j] = false;
+    M.setFieldName(j, QStringLiteral("fieldname") + QString::number(j));
+    M.setFieldType(j, FieldKind::Abc);
+    M.setFieldHasList(j, false);
   }
 }
 
 void ClearAllCardTables() {
   for (int i = 1; i <= M.maxCards && i < kCardSlots; ++i) {
-    for (int f = 0; f <= M.maxFields && f < kFieldSlots; ++f) M.cardData[i][f].clear();
-    M.cardName[i].clear();
+    CardRecord blank = M.cardRecord(i);
+    for (int f = 0; f <= M.maxFields && f < kFieldSlots; ++f) blank.data[f].clear();
+    blank.name.clear();
+    M.setCardRecord(i, blank);
   }
 }
 
 void ClearCardData(int card) {
   if (card < 0 || card >= kCardSlots) return;
-  for (int f = 1; f <= M.maxFields && f < kFieldSlots; ++f) M.cardData[card][f].clear();
+  CardRecord record = M.cardRecord(card);
+  for (int f = 1; f <= M.maxFields && f < kFieldSlots; ++f) record.data[f].clear();
+  M.setCardRecord(card, record);
 }
 
 }  // namespace zv

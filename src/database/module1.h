@@ -2,7 +2,13 @@
 // The open database in memory and the values every window shares. Cards are
 // numbered 1..numCards and fields 1..numFields; slot 0 of every table holds no
 // card and no field. Tests start each case from ResetModule1().
+//
+// `M` is the model: the database part (cards, fields, the folder and its
+// settings) is read through accessors and changed through setters, which
+// tell listeners what changed (see the signals). The values the windows
+// share among themselves (menus, arrangements, dialogs) are plain members.
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 #include <array>
@@ -16,50 +22,48 @@ constexpr int kMenuRows = 9;      // menu rows 0..8
 constexpr int kPictureWidth = 159;   // the card picture buffer
 constexpr int kPictureHeight = 120;
 
-// What the database side asks of the windows when it changes something they
-// show. The main window installs one; without it these calls do nothing.
-class DbView {
- public:
-  virtual ~DbView() = default;
-  // The hover text of card image `card`.
-  virtual void setCardHoverText(int /*card*/, const QString& /*text*/) {}
-  // The card editor's field label `field` (1..12).
-  virtual void setEditorFieldLabel(int /*field*/, const QString& /*text*/) {}
-  // The design dialog's read-only box.
-  virtual void setReadOnlyBox(bool /*ticked*/) {}
-  // The main window's background picture: a file's path, or "none" for no picture.
-  virtual void setMapPicture(const QString& /*path*/) {}
+// A field's kind as the information file writes it: "Abc" (text) or "123" (number).
+enum class FieldKind { Abc, Number };
+// "Abc" is a text field; any other text is a number field (as sort, find and
+// the design dialog have always taken it).
+FieldKind ParseFieldKind(const QString& text);
+QString FieldKindText(FieldKind kind);
+
+// Whether the open database may be changed: "RW" or "RO".
+enum class DbAccess { ReadWrite, ReadOnly };
+// "RO" is read-only; any other text can be changed.
+DbAccess ParseDbAccess(const QString& text);
+QString DbAccessText(DbAccess access);
+
+// The order of the last sort: "ABC" (A to Z, small to large) or "CBA".
+enum class SortOrder { Abc, Cba };
+
+// One field of the design.
+struct FieldRecord {
+  QString name;
+  FieldKind kind = FieldKind::Abc;
+  // The kind as the information file spelled it: written back unchanged so
+  // that the stored bytes stay as they were read.
+  QString kindText;
+  bool hasList = false;
+  std::array<QString, kFieldSlots> answers{};   // possible answers 1..12
+  // The caption the card editor shows for this field (the name as the
+  // information file was last read; "FieldnameN" before that).
+  QString label;
 };
 
-struct Module1 {
-  // --- cards ---
-  int numCards = 0;
-  int maxCards = 99;
-  std::array<QString, kCardSlots> cardName{};
-  std::array<std::array<QString, kFieldSlots>, kCardSlots> cardData{};
+// One card: its file name (without extension) and the items of its card
+// file, item 0 being its position on the board and items 1..12 its values.
+struct CardRecord {
+  QString name;
+  std::array<QString, kFieldSlots> data{};
+};
+
+// The values the windows share among themselves.
+struct SharedState {
   int currentCard = 0;
-
-  // --- fields ---
-  int numFields = 3;
+  int maxCards = 99;
   int maxFields = 12;
-  std::array<QString, kFieldSlots> fieldName{};
-  std::array<QString, kFieldSlots> fieldType{};
-  std::array<bool, kFieldSlots> fieldHasList{};
-  std::array<std::array<QString, kFieldSlots>, kFieldSlots> possAnswers{};
-  int answersPerList = 12;
-
-  // --- the database ---
-  int cardSize = 0;
-  int cardWidth = 80;
-  int cardHeight = 60;
-  QString dbPath;
-  // True once the field design in memory was reset without a database's own
-  // design being read or made in its place: nothing may then write it into
-  // the folder dbPath names.
-  bool designCleared = false;
-  QString dbAccess = QStringLiteral("RW");
-  QString mapPicturePath = QStringLiteral("none");
-  QString dbVersion = QStringLiteral("1.0.0");
 
   // --- transfer buffers shared with the card editor ---
   // The field values of the card being saved (the editor's value boxes 1..12).
@@ -71,7 +75,7 @@ struct Module1 {
   // --- dialogs, menus, arrangements ---
   QString dialogResult;
   int selectedField = 0;
-  QString sortOrder = QStringLiteral("ABC");
+  SortOrder sortOrder = SortOrder::Abc;
   int openMenu = -1;
   std::array<std::array<QString, kMenuRows>, kMenuColumns> menuText{};
   std::array<std::array<QString, kMenuRows>, kMenuColumns> menuState{};
@@ -103,25 +107,115 @@ struct Module1 {
   double dragX = 0;
   double dragY = 0;
 
-  // --- the table view's drop target (grid row and column) ---
-  int gridRow = 0;
-  int gridCol = 0;
+  // --- opening databases: the icon file dialog ---
+  QString browserChoice;   // the name or path the file dialog hands back
+};
 
-  // --- opening databases: the icon file dialog and the design dialog ---
-  QString browserChoice;                   // the name or path the file dialog hands back
-  QString upLevel = QStringLiteral("False");   // [UpLevel] Status as the file dialog read it
-  QString roOption = QStringLiteral("RW");     // [RO] Status as the design dialog read it
+class Module1 : public QObject, public SharedState {
+  Q_OBJECT
 
-  DbView* view = nullptr;
-  DbView& ui();
+ public:
+  Module1();
 
-  // --- card editing ---
-  // The teacher's sound setting ([Sound] Status as a number); 1 lets the card
-  // editor offer its sound page. The editor reads it each time it is created.
-  int soundEnabled = 0;
-  // Captions of the card editor's field labels 1..12, kept here because the
-  // editor window only exists while it is open (see DbView::setEditorFieldLabel).
-  std::array<QString, kFieldSlots> editorFieldLabel{};
+  // Back to the state of a program that has just been loaded. Tells no one:
+  // the windows that listen are made again by whoever resets.
+  void reset();
+
+  // ---- cards 1..numCards ----
+  int numCards() const { return numCards_; }
+  void setNumCards(int n);
+  const QString& cardName(int card) const { return cards_[slot(card, kCardSlots)].name; }
+  void setCardName(int card, const QString& name);
+  // Item f of the card file: 0 the position, 1..12 the field values.
+  const QString& cardData(int card, int f) const {
+    return cards_[slot(card, kCardSlots)].data[slot(f, kFieldSlots)];
+  }
+  void setCardData(int card, int f, const QString& value);
+  const CardRecord& cardRecord(int card) const { return cards_[slot(card, kCardSlots)]; }
+  // Items 0..12 of one card at once (one change told).
+  void setCardRecord(int card, const CardRecord& record);
+  // The card file now holds the card's values (SaveCardFile tells this).
+  void noteCardSaved(int card) { emit cardSaved(card); }
+
+  // ---- fields 1..numFields ----
+  int numFields() const { return numFields_; }
+  void setNumFields(int n);
+  const QString& fieldName(int f) const { return field(f).name; }
+  void setFieldName(int f, const QString& name);
+  FieldKind fieldType(int f) const { return field(f).kind; }
+  // The kind as it is stored ("Abc", "123", or what the file held).
+  const QString& fieldTypeText(int f) const { return field(f).kindText; }
+  void setFieldType(int f, FieldKind kind);
+  // As read from the information file: parsed once, kept to be written back.
+  void setFieldTypeText(int f, const QString& text);
+  bool fieldHasList(int f) const { return field(f).hasList; }
+  void setFieldHasList(int f, bool hasList);
+  const QString& possAnswers(int f, int a) const { return field(f).answers[slot(a, kFieldSlots)]; }
+  void setPossAnswers(int f, int a, const QString& answer);
+  // The caption of the card editor's field label f.
+  const QString& fieldLabel(int f) const { return field(f).label; }
+  void setFieldLabel(int f, const QString& caption);
+  const FieldRecord& field(int f) const { return fields_[slot(f, kFieldSlots)]; }
+  // The whole design at once (the design dialog puts back what it found).
+  const std::array<FieldRecord, kFieldSlots>& fields() const { return fields_; }
+  void setFields(int numFields, const std::array<FieldRecord, kFieldSlots>& fields);
+
+  // ---- the database ----
+  const QString& dbPath() const { return dbPath_; }
+  void setDbPath(const QString& path);
+  // 0 small, 1 large, 2 text only; cardWidth/cardHeight are the card images' size.
+  int cardSize() const { return cardSize_; }
+  void setCardSize(int size);
+  int cardWidth() const { return cardWidth_; }
+  int cardHeight() const { return cardHeight_; }
+  void setCardWidth(int width) { cardWidth_ = width; }
+  void setCardHeight(int height) { cardHeight_ = height; }
+  DbAccess dbAccess() const { return dbAccess_; }
+  // The access as stored ("RW", "RO" or what the file held).
+  const QString& dbAccessText() const { return dbAccessText_; }
+  void setDbAccess(DbAccess access);
+  void setDbAccessText(const QString& text);
+  // The main window's background picture: a file's path, or "none".
+  const QString& mapPicturePath() const { return mapPicturePath_; }
+  void setMapPicturePath(const QString& path);
+  // The information file's version as last read or written.
+  const QString& dbVersion() const { return dbVersion_; }
+  void setDbVersion(const QString& version) { dbVersion_ = version; }
+  // True once the field design in memory was reset without a database's own
+  // design being read or made in its place: nothing may then write it into
+  // the folder dbPath names.
+  bool designCleared() const { return designCleared_; }
+  void setDesignCleared(bool cleared) { designCleared_ = cleared; }
+
+ signals:
+  // How many cards there are changed (a card added, taken away, or a database read).
+  void cardsChanged();
+  // One card's name, position or values changed in memory.
+  void cardChanged(int card);
+  // One card's values were written to its card file (what the board shows of
+  // a card follows this).
+  void cardSaved(int card);
+  // The field design, the card size or the access changed.
+  void designChanged();
+  // The background picture's path changed (a path, or "none").
+  void mapPictureChanged(const QString& path);
+
+ private:
+  static int slot(int i, int count) { return i >= 0 && i < count ? i : 0; }
+
+  int numCards_ = 0;
+  std::array<CardRecord, kCardSlots> cards_{};
+  int numFields_ = 3;
+  std::array<FieldRecord, kFieldSlots> fields_{};
+  int cardSize_ = 0;
+  int cardWidth_ = 80;
+  int cardHeight_ = 60;
+  QString dbPath_;
+  bool designCleared_ = false;
+  DbAccess dbAccess_ = DbAccess::ReadWrite;
+  QString dbAccessText_ = QStringLiteral("RW");
+  QString mapPicturePath_ = QStringLiteral("none");
+  QString dbVersion_ = QStringLiteral("1.0.0");
 };
 
 extern Module1 M;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "database/dbfiles.h"
+#include "mainwindow/dbreport.h"
 #include "database/module1.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
@@ -16,21 +17,13 @@ namespace zv {
 
 namespace {
 
-const char* const kCardExtensions[] = {".zcd", ".bmp", ".snd"};
-
 // 8 capital letters, drawn again until no card in memory and no card, picture
 // or sound file in the folder has that name. Empty when no free name turns up.
 QString NewCardName(int newCard) {
   QSet<QString> taken;
   for (int j = 1; j < kCardSlots; ++j)
-    if (j != newCard && !M.cardName[j].isEmpty() && j <= M.numCards) taken.insert(M.cardName[j].toUpper());
-  const QStringList files = QDir(M.dbPath).entryList(QDir::Files | QDir::Hidden);
-  for (const QString& file : files) {
-    if (file.size() <= 4) continue;
-    const QString extension = file.right(4).toLower();
-    for (const char* e : kCardExtensions)
-      if (extension == QLatin1String(e)) taken.insert(file.left(file.size() - 4).toUpper());
-  }
+    if (j != newCard && !M.cardName(j).isEmpty() && j <= M.numCards()) taken.insert(M.cardName(j).toUpper());
+  for (const QString& used : CardFileNamesInFolder()) taken.insert(used);
   for (int attempt = 0; attempt < 10000; ++attempt) {
     QString name;
     for (int k = 0; k < 8; ++k) {
@@ -45,16 +38,11 @@ QString NewCardName(int newCard) {
 // Takes the new card away again: it is no longer counted or shown, and the
 // files written for it are deleted.
 void RemoveNewCard(Form1* f, int card) {
-  if (!M.cardName[card].isEmpty()) {
-    for (const char* e : {".zcd", ".bmp"}) QFile::remove(CardFilePath(card, QLatin1String(e)));
-    const QString sound = FindCardSound(card);
-    if (!sound.isEmpty()) QFile::remove(sound);
-  }
-  M.numCards = card - 1;
+  DeleteCardFiles(card);
+  M.setNumCards(card - 1);
   f->box(card)->hide();
-  M.cardName[card].clear();
-  for (QString& value : M.cardData[card]) value.clear();
-  M.currentCard = M.numCards;
+  M.setCardRecord(card, CardRecord{});
+  M.currentCard = M.numCards();
   if (M.currentCard >= 1)
     f->ShowSelectBox(M.currentCard);
   else
@@ -64,16 +52,16 @@ void RemoveNewCard(Form1* f, int card) {
 }  // namespace
 
 void AddCard() {
-  if (M.dbPath.isEmpty()) return;  // no database open
+  if (M.dbPath().isEmpty()) return;  // no database open
   Form1* f = Form1::instance();
   f->ShowCardView();
-  if (M.numCards >= M.maxCards || M.numCards + 1 >= kCardSlots) return;
+  if (M.numCards() >= M.maxCards || M.numCards() + 1 >= kCardSlots) return;
 
-  M.numCards += 1;
-  const int card = M.numCards;
+  M.setNumCards(M.numCards() + 1);
+  const int card = M.numCards();
   M.currentCard = card;
   ClearCardData(card);
-  M.cardData[card][0].clear();  // a position left in the slot by an earlier card is not taken over
+  M.setCardData(card, 0, QString());  // a position left in the slot by an earlier card is not taken over
 
   const QString name = NewCardName(card);
   if (name.isEmpty()) {
@@ -82,11 +70,11 @@ void AddCard() {
     f->UpdateTitle();
     return;
   }
-  M.cardName[card] = name;
+  M.setCardName(card, name);
 
   // The editor opens the card's picture file, so a blank one is written first.
   M.cardPicture = BlankCardPicture();
-  if (M.cardSize != 2 && !SaveCardPicture(card)) {  // reported
+  if (M.cardSize() != 2 && !ShowIfFailed(SaveCardPicture(card))) {
     RemoveNewCard(f, card);
     f->UpdateTitle();
     return;

@@ -18,6 +18,7 @@
 
 #include "controls/refusaltip.h"
 #include "database/dbfiles.h"
+#include "mainwindow/dbreport.h"
 #include "database/module1.h"
 #include "database/settings.h"
 #include "database/textutil.h"
@@ -69,21 +70,10 @@ QPixmap Eraser() {
 // The design as the dialog found it, put back when it ends without OK.
 struct DesignSnapshot {
   int numFields = 0;
-  std::array<QString, kFieldSlots> fieldName{};
-  std::array<QString, kFieldSlots> fieldType{};
-  std::array<bool, kFieldSlots> fieldHasList{};
-  std::array<std::array<QString, kFieldSlots>, kFieldSlots> possAnswers{};
+  std::array<FieldRecord, kFieldSlots> fields{};
 
-  static DesignSnapshot take() {
-    return {M.numFields, M.fieldName, M.fieldType, M.fieldHasList, M.possAnswers};
-  }
-  void restore() const {
-    M.numFields = numFields;
-    M.fieldName = fieldName;
-    M.fieldType = fieldType;
-    M.fieldHasList = fieldHasList;
-    M.possAnswers = possAnswers;
-  }
+  static DesignSnapshot take() { return {M.numFields(), M.fields()}; }
+  void restore() const { M.setFields(numFields, fields); }
 };
 
 }  // namespace
@@ -123,21 +113,21 @@ void ResetDesignForm() { DesignForm::unload(); }
 void DesignCards() {
   // The dialog writes the information file of dbPath when it closes: only a
   // design read from that folder (or made for it) may be written there.
-  if (M.dbPath.isEmpty() || M.designCleared) {
+  if (M.dbPath().isEmpty() || M.designCleared()) {
     M.dialogResult = QStringLiteral("Cancel");
     return;
   }
   Form1* form1 = Form1::instance();
   form1->ShowCardView();
-  const int sizeBefore = M.cardSize;
+  const int sizeBefore = M.cardSize();
   const DesignSnapshot before = DesignSnapshot::take();
   DesignForm* d = DesignForm::instance();
   // Each opening reads the teacher's setting again and shows the open
   // database's own access.
   d->Form_Load();
-  d->setReadOnlyBox(M.dbAccess == QLatin1String("RO"));
+  d->setReadOnlyBox(M.dbAccess() == DbAccess::ReadOnly);
   d->SetupDesignFields();
-  d->numFieldsBox->setText(QString::number(M.numFields));
+  d->numFieldsBox->setText(QString::number(M.numFields()));
   const QString result = d->ModalDialog();
   // Anything but OK leaves the design as it was when the dialog opened.
   if (result != QLatin1String("OK")) before.restore();
@@ -150,14 +140,14 @@ void DesignCards() {
                        "Yes: your design is saved over theirs.\nNo: their design is kept and yours is dropped."),
         QStringLiteral("The design has changed"), MsgIcon::Question, MsgButtons::YesNo);
     if (keepMine != MsgAnswer::Yes) {
-      LoadDbInfo(true);
-      if (M.cardSize != sizeBefore) form1->ApplyCardSize();
+      ShowIfFailed(LoadDbInfo());
+      if (M.cardSize() != sizeBefore) form1->ApplyCardSize();
       return;
     }
   }
-  if (M.cardSize != sizeBefore) form1->ApplyCardSize();
+  if (M.cardSize() != sizeBefore) form1->ApplyCardSize();
   // A new database needs its information file, so it is written either way.
-  SaveDbInfo();
+  ShowIfFailed(SaveDbInfo());
 }
 
 // ---------------------------------------------------------------- DesignForm
@@ -263,11 +253,11 @@ DesignForm::DesignForm(QWidget* parent) : ZDialog(parent) {
 }
 
 void DesignForm::Form_Load() {
-  M.roOption = ini::Read(ini::ROStatus);
-  if (M.roOption == QLatin1String("RW")) {
+  const QString roOption = ini::Read(ini::ROStatus);
+  if (roOption == QLatin1String("RW")) {
     ChkRD->setEnabled(true);
     LblRO->setEnabled(true);
-  } else if (M.roOption == QLatin1String("RO")) {
+  } else if (roOption == QLatin1String("RO")) {
     ChkRD->setEnabled(false);
     LblRO->setEnabled(false);
   }
@@ -280,19 +270,19 @@ void DesignForm::setReadOnlyBox(bool ticked) {
 
 void DesignForm::SetupDesignFields() {
   for (int i = 1; i <= 12; ++i) {
-    const bool used = i <= M.numFields;
+    const bool used = i <= M.numFields();
     fieldName[i]->setVisible(used);
     DataBox[i]->setVisible(used);
     EditFieldBut[i]->setVisible(used);
-    pullDownBut[i]->setVisible(used && M.fieldHasList[i]);
+    pullDownBut[i]->setVisible(used && M.fieldHasList(i));
     if (used) {
-      fieldName[i]->setText(M.fieldName[i]);
-      DataBox[i]->setText(M.fieldType[i] == QLatin1String("Abc") ? QStringLiteral("Abc") : QStringLiteral("123"));
+      fieldName[i]->setText(M.fieldName(i));
+      DataBox[i]->setText(FieldKindText(M.fieldType(i)));
     }
   }
-  if (M.cardSize >= 0 && M.cardSize <= 2) {
-    cardSizeRadio[M.cardSize]->setChecked(true);
-    cardSizeRadio_Click(M.cardSize);
+  if (M.cardSize() >= 0 && M.cardSize() <= 2) {
+    cardSizeRadio[M.cardSize()]->setChecked(true);
+    cardSizeRadio_Click(M.cardSize());
   }
 }
 
@@ -300,7 +290,7 @@ void DesignForm::spinUp_Click() {
   int n = int(NumberValue(numFieldsBox->text()));
   if (n < 12) ++n;
   numFieldsBox->setText(QString::number(n));
-  M.numFields = n;
+  M.setNumFields(n);
   SetupDesignFields();
 }
 
@@ -308,11 +298,11 @@ void DesignForm::spinDown_Click() {
   int n = int(NumberValue(numFieldsBox->text()));
   if (n > 2) --n;
   numFieldsBox->setText(QString::number(n));
-  M.numFields = n;
+  M.setNumFields(n);
   SetupDesignFields();
 }
 
-void DesignForm::cardSizeRadio_Click(int index) { M.cardSize = index; }
+void DesignForm::cardSizeRadio_Click(int index) { M.setCardSize(index); }
 
 void DesignForm::ChkRD_Click() { Dbs = ChkRD->isChecked() ? QStringLiteral("RO") : QStringLiteral("RW"); }
 
@@ -320,13 +310,13 @@ void DesignForm::EditFieldBut_Click(int f) {
   if (f < 1 || f > 12) return;
   const QString result = FieldForm::instance()->EditField(f);
   if (result != QLatin1String("OK")) return;
-  fieldName[f]->setText(M.fieldName[f]);
-  DataBox[f]->setText(M.fieldType[f]);
-  pullDownBut[f]->setVisible(M.fieldHasList[f]);
+  fieldName[f]->setText(M.fieldName(f));
+  DataBox[f]->setText(FieldKindText(M.fieldType(f)));
+  pullDownBut[f]->setVisible(M.fieldHasList(f));
 }
 
 void DesignForm::YesBut_Click() {
-  M.dbAccess = Dbs;
+  M.setDbAccessText(Dbs);
   ini::Write(ini::DatabaseStatus, Dbs);
   if (anim_) anim_->stop();
   M.dialogResult = QStringLiteral("OK");
@@ -410,13 +400,13 @@ FieldForm::FieldForm(QWidget* parent) : ZDialog(parent) {
 }
 
 QString FieldForm::EditField(int f) {
-  fieldNameBox->setText(M.fieldName[f]);
-  fieldType->setCurrentIndex(M.fieldType[f] == QLatin1String("Abc") ? 0 : 1);
-  if (M.fieldHasList[f]) {
+  fieldNameBox->setText(M.fieldName(f));
+  fieldType->setCurrentIndex(M.fieldType(f) == FieldKind::Abc ? 0 : 1);
+  if (M.fieldHasList(f)) {
     UseList->setChecked(true);
     listLabel->show();
     AnswerHolder->show();
-    for (int k = 1; k <= 12; ++k) possAnswer[k]->setText(M.possAnswers[f][k]);
+    for (int k = 1; k <= 12; ++k) possAnswer[k]->setText(M.possAnswers(f, k));
   } else {
     UseList->setChecked(false);
     listLabel->hide();
@@ -430,20 +420,20 @@ QString FieldForm::EditField(int f) {
   });
   const QString result = ModalDialog();
   if (result == QLatin1String("OK")) {
-    M.fieldName[f] = fieldNameBox->text();
-    M.fieldType[f] = fieldType->currentText() == kAbcItem ? QStringLiteral("Abc") : QStringLiteral("123");
+    M.setFieldName(f, fieldNameBox->text());
+    M.setFieldType(f, fieldType->currentText() == kAbcItem ? FieldKind::Abc : FieldKind::Number);
     if (UseList->isChecked()) {
-      M.fieldHasList[f] = true;
+      M.setFieldHasList(f, true);
       StorePossibleAnswers(f);
     } else {
-      M.fieldHasList[f] = false;
+      M.setFieldHasList(f, false);
     }
   }
   return result;
 }
 
 void FieldForm::StorePossibleAnswers(int f) {
-  for (int k = 1; k <= 12; ++k) M.possAnswers[f][k] = possAnswer[k]->text();
+  for (int k = 1; k <= 12; ++k) M.setPossAnswers(f, k, possAnswer[k]->text());
 }
 
 void FieldForm::BtnClear_Click() {

@@ -19,6 +19,7 @@
 
 #include "controls/refusaltip.h"
 #include "database/dbfiles.h"
+#include "mainwindow/dbreport.h"
 #include "database/safefile.h"
 #include "database/imageload.h"
 #include "database/settings.h"
@@ -142,6 +143,8 @@ editCard::editCard(QWidget* parent) : ZDialog(parent) {
   g_editCard = this;
   buildControls();
   Form_Load();
+  // Field labels read again from the information file reach an open editor too.
+  connect(&M, &Module1::designChanged, this, &editCard::ShowFieldLabels);
 }
 
 editCard::~editCard() {
@@ -267,10 +270,13 @@ void editCard::buildControls() {
 
 void editCard::Form_Load() {
   Cover->hide();
-  M.soundEnabled = ini::Read(ini::SoundStatus).trimmed().toInt();
-  FTab1->setVisible(M.soundEnabled != 0);
+  FTab1->setVisible(ini::Read(ini::SoundStatus).trimmed().toInt() != 0);
+  ShowFieldLabels();
+}
+
+void editCard::ShowFieldLabels() {
   for (int i = 1; i <= 12; ++i) {
-    const QString caption = M.editorFieldLabel[i];
+    const QString caption = M.fieldLabel(i);
     fieldName[i]->setText(caption.isEmpty() ? QStringLiteral("Fieldname") + QString::number(i) : caption);
   }
 }
@@ -278,7 +284,7 @@ void editCard::Form_Load() {
 int editCard::dataBoxWidth() const { return DataBox[1]->width(); }
 
 void editCard::Fill(int card) {
-  soundCardName_ = M.cardName[card];
+  soundCardName_ = M.cardName(card);
   soundFileExists_ = !FindCardSound(card).isEmpty();
   M.currentCard = card;
   Timer2->start();
@@ -287,7 +293,7 @@ void editCard::Fill(int card) {
   // The card image drawn at OK takes the size of the card images shown now.
   if (Form1* f = Form1::existing()) {
     QSize size = f->box(1)->size();
-    if (size.isEmpty()) size = QSize(M.cardWidth, M.cardHeight);
+    if (size.isEmpty()) size = QSize(M.cardWidth(), M.cardHeight());
     f->drawingSurface() = QImage(size, QImage::Format_RGB32);
     f->drawingSurface().fill(Qt::white);
   }
@@ -295,11 +301,10 @@ void editCard::Fill(int card) {
   M.cardPicture = BlankCardPicture();
   pictureLoaded_ = false;
   pictureChanged_ = false;
-  if (M.cardSize != 2) {
+  if (M.cardSize() != 2) {
     // A missing or damaged picture file opens as a blank picture; the file is
     // then left alone at OK unless the pupil gives the card a new picture.
-    QString error;
-    pictureLoaded_ = LoadCardPicture(card, false, &error);
+    pictureLoaded_ = LoadCardPicture(card).ok;
     if (!pictureLoaded_) M.cardPicture = BlankCardPicture();
     Picture1->show();
   } else {
@@ -308,9 +313,9 @@ void editCard::Fill(int card) {
   Picture1->update();
 
   // Stored values are shown as stored: the box rules apply to what is typed.
-  const int fields = std::clamp(M.numFields, 0, 12);
+  const int fields = std::clamp(M.numFields(), 0, 12);
   for (int i = 1; i <= 12; ++i) {
-    shownText_[i] = i <= fields ? M.cardData[card][i] : QString();
+    shownText_[i] = i <= fields ? M.cardData(card, i) : QString();
     DataBox[i]->setText(shownText_[i]);
   }
   for (int i = 1; i <= 12; ++i) DataBox[i]->setCursorPosition(DataBox[i]->text().size());
@@ -354,14 +359,14 @@ static void ShowWholeName(QLabel* label, const QString& name, const QFont& base)
 }
 
 void editCard::SetupEditCardFields() {
-  const int fields = std::clamp(M.numFields, 0, 12);
+  const int fields = std::clamp(M.numFields(), 0, 12);
   for (int i = 1; i <= fields; ++i) {
-    ShowWholeName(fieldName[i], M.fieldName[i], labelFont_);
+    ShowWholeName(fieldName[i], M.fieldName(i), labelFont_);
     fieldName[i]->show();
     DataBox[i]->show();
-    pullDownBut[i]->setVisible(M.fieldHasList[i]);
-    DataBox[i]->setReadOnly(M.fieldHasList[i]);
-    if (M.fieldHasList[i]) pullDownBut[i]->raise();
+    pullDownBut[i]->setVisible(M.fieldHasList(i));
+    DataBox[i]->setReadOnly(M.fieldHasList(i));
+    if (M.fieldHasList(i)) pullDownBut[i]->raise();
   }
   for (int i = fields + 1; i <= 12; ++i) {
     fieldName[i]->hide();
@@ -437,7 +442,7 @@ void editCard::applyTextRules(int index, bool typed) {
     }
   }
 
-  if (M.fieldType[index] == QLatin1String("123")) {
+  if (M.fieldType(index) == FieldKind::Number) {
     const int end = std::min(addedEnd, int(text.size()));
     QString digits;
     for (int k = front; k < end; ++k)
@@ -469,7 +474,7 @@ void editCard::pullDownBut_Click(int index) {
     possAnswer[k]->setStyleSheet(kAnswerNormal);
   }
   for (int k = 1; k <= 12; ++k)
-    if (!M.possAnswers[index][k].isEmpty()) possAnswer[k]->setText(M.possAnswers[index][k]);
+    if (!M.possAnswers(index, k).isEmpty()) possAnswer[k]->setText(M.possAnswers(index, k));
   answerScroller->verticalScrollBar()->setValue(0);
   AnswerHolder->show();
   AnswerHolder->raise();
@@ -582,7 +587,7 @@ void editCard::ok_but_Click() {
   if (!ok_but->isEnabled()) return;
   const int card = M.currentCard;
   if (card < 1 || card >= kCardSlots) return;
-  const int fields = std::clamp(M.numFields, 0, 12);
+  const int fields = std::clamp(M.numFields(), 0, 12);
   for (int i = 1; i <= fields; ++i) M.dataBox[i] = DataBox[i]->text();
 
   // Another pupil saved this card (or removed it) since its values were read:
@@ -603,9 +608,9 @@ void editCard::ok_but_Click() {
   }
   // A failed write has been reported; the editor stays open with the pupil's
   // values, and what was written already stays written.
-  if (!SaveCardFile(card)) return;
-  if (M.cardSize != 2 && (pictureLoaded_ || pictureChanged_)) {
-    if (!SaveCardPicture(card)) return;
+  if (!ShowIfFailed(SaveCardFile(card))) return;
+  if (M.cardSize() != 2 && (pictureLoaded_ || pictureChanged_)) {
+    if (!ShowIfFailed(SaveCardPicture(card))) return;
   }
   if (!KeepRecording()) return;
   Form1* f = Form1::instance();
@@ -652,10 +657,5 @@ void OpenCardEditor(int card) {
   M.dialogResult = saved ? QStringLiteral("OK") : QStringLiteral("Cancel");
 }
 
-void Form1::setEditorFieldLabel(int field, const QString& text) {
-  if (field < 1 || field > 12) return;
-  M.editorFieldLabel[field] = text;
-  if (editCard* editor = editCard::existing()) editor->fieldName[field]->setText(text);
-}
 
 }  // namespace zv

@@ -139,6 +139,8 @@ class editCard : public ZDialog {
   friend void OpenCardEditor(int card);
   explicit editCard(QWidget* parent = nullptr);
   void Form_Load();
+  // The field labels' captions from the model.
+  void ShowFieldLabels();
   void closeEvent(QCloseEvent* e) override;
   void done(int result) override;
   void mousePressEvent(QMouseEvent* e) override;

@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 
 #include "database/dbfiles.h"
+#include "mainwindow/dbreport.h"
 #include "database/textutil.h"
 #include "editing/editcard.h"
 #include "mainwindow/form1.h"
@@ -149,15 +150,7 @@ void editCard::BtnDelSnd_Click() {
   if (platform().messageBox(QStringLiteral("Are you sure you want to remove sound?"), QStringLiteral("Confirm"),
                             MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
     return;
-  const QString sound = FindCardSound(soundCardName_);
-  // A sound already gone counts as removed.
-  if (!sound.isEmpty()) {
-    QFile file(sound);
-    if (!file.remove()) {
-      ReportError(QStringLiteral("Cannot remove \"%1\": %2").arg(QDir::toNativeSeparators(sound), file.errorString()));
-      return;
-    }
-  }
+  if (!ShowIfFailed(DeleteCardSound(soundCardName_))) return;
   soundFileExists_ = false;
   soundBut->setEnabled(false);
   BtnDelSnd->setEnabled(false);

@@ -14,7 +14,7 @@ namespace zv {
 
 CardImage::CardImage(int index, QWidget* parent) : QWidget(parent), index_(index) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  resize(M.cardWidth, M.cardHeight);
+  resize(M.cardWidth(), M.cardHeight());
   hide();
 }
 

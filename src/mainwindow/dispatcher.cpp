@@ -110,19 +110,19 @@ void Form1::DoMenuCommand(int row) {
       SetBackColourFromBColReported();
     } else if (text == QLatin1String("Make Graph...")) {
       M.graphMode = 1;
-      if (M.numCards > kMaxGraphCards)
+      if (M.numCards() > kMaxGraphCards)
         MsgTooManyCardsForGraph();
       else
         RunGuarded(ep.MakeGraph);
     } else if (text == QLatin1String("Report...")) {
       M.graphMode = 0;
-      if (M.numCards <= 0)
+      if (M.numCards() <= 0)
         MsgNoCardsReports();
       else
         RunGuarded(ep.ShowReportForm);
     } else if (text == QLatin1String("Statistics...")) {
       M.graphMode = 0;
-      if (M.numCards <= 0)
+      if (M.numCards() <= 0)
         MsgNoCardsStatistics();
       else
         RunGuarded(ep.ShowStatistics);

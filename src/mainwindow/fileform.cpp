@@ -293,8 +293,7 @@ FileForm::FileForm(QWidget* parent) : QDialog(parent) {
 }
 
 void FileForm::Form_Load() {
-  M.upLevel = ini::Read(ini::UpLevelStatus);
-  setUpLevelLocked(M.upLevel != QLatin1String("False"));
+  setUpLevelLocked(ini::Read(ini::UpLevelStatus) != QLatin1String("False"));
   TLPath = ini::Read(ini::WorkingDirPath);
 }
 

@@ -26,6 +26,7 @@
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
 #include "database/dbfiles.h"
+#include "mainwindow/dbreport.h"
 #include "database/settings.h"
 #include "database/picturefile.h"
 #include "database/safefile.h"
@@ -248,7 +249,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   }
   box_[0]->setPos(4, 40);
   selectBox_ = new SelectOutline(this);
-  selectBox_->resize(M.cardWidth + 6, M.cardHeight + 6);
+  selectBox_->resize(M.cardWidth() + 6, M.cardHeight() + 6);
   selectBox_->hide();
   for (int i = 0; i < kGroupLabels; ++i) {
     GroupLabel[i] = new QLabel(this);
@@ -290,18 +291,18 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   // A tip never covers a search title.
   for (HoverTip* tip : {TTP1, TTP2}) tip->setAvoided({searchTitle, otherTitle});
 
-  surface_ = QImage(M.cardWidth, M.cardHeight, QImage::Format_RGB32);
+  surface_ = QImage(M.cardWidth(), M.cardHeight(), QImage::Format_RGB32);
   surface_.fill(Qt::white);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, ColourFromNumber(0x8000000FLL));
   setPalette(pal);
   setMinimumSize(minimumArea());
-  M.view = this;
+  connect(&M, &Module1::cardSaved, this, [this](int card) { setCardHoverText(card, M.cardData(card, 1)); });
+  connect(&M, &Module1::mapPictureChanged, this, &Form1::setMapPicture);
   SetupMenusAndCards();
 }
 
 Form1::~Form1() {
-  if (M.view == this) M.view = nullptr;
   if (g_form1 == this) g_form1 = nullptr;
 }
 
@@ -443,7 +444,7 @@ void Form1::Form_Load() {
   ColText = ini::Read(ini::CardsColour);
   ApplyBorderColour(ini::Read(ini::BorderColour));
   const QString status = ini::Read(ini::DatabaseStatus);
-  if (status == QLatin1String("RO") || status == QLatin1String("RW")) M.dbAccess = status;
+  if (status == QLatin1String("RO") || status == QLatin1String("RW")) M.setDbAccessText(status);
   BCol = ini::Read(ini::BackgroundColour);
   ApplyBackgroundColour(BCol);
   M.teacherKey = ini::TeacherKeyLetter(ini::Read(ini::KeysValue));
@@ -565,7 +566,7 @@ void Form1::MakeCardThumbnail(int card) { MakeCardThumbnail(card, M.cardPicture)
 
 void Form1::MakeCardThumbnail(int card, const QImage& picture) {
   if (card < 0 || card >= kCardSlots) return;
-  const QString title = M.cardData[card][1];
+  const QString title = M.cardData(card, 1);
   // The title is laid out once and its glyphs drawn twice: the black shadow a
   // pixel down and right, then the title colour.
   static const QFont font = [] {
@@ -599,7 +600,7 @@ void Form1::MakeCardThumbnail(int card, const QImage& picture) {
   auto drawTitle = [&](const QPointF& where) {
     for (const QGlyphRun& run : runs) p.drawGlyphRun(where, run);
   };
-  if (M.cardSize == 2) {
+  if (M.cardSize() == 2) {
     p.fillRect(r, Qt::white);
     p.setPen(Qt::black);
     drawTitle(at + QPointF(1, 1));
@@ -623,11 +624,11 @@ void Form1::StoreCardPosition(int card) {
   CardImage* b = box_[card];
   // Four characters hold -999..9999: a place beyond is stored at the nearest end.
   auto fit = [](double v) { return std::clamp(v, -999.0, 9999.0); };
-  M.cardData[card][0] = PadPosition(fit(b->left())) + PadPosition(fit(b->top()));
+  M.setCardData(card, 0, PadPosition(fit(b->left())) + PadPosition(fit(b->top())));
 }
 
 void Form1::PlaceCardFromData(int card) {
-  const QString pos = M.cardData[card][0];
+  const QString pos = M.cardData(card, 0);
   box_[card]->setPos(NumberValue(pos.left(4)), NumberValue(pos.mid(4)));
 }
 
@@ -646,7 +647,7 @@ void Form1::PlaceCardRandomly(int card) {
 
 bool Form1::CardOverlaps(int card) {
   CardImage* c = box_[card];
-  for (int j = 1; j <= M.numCards && j < kCardSlots; ++j) {
+  for (int j = 1; j <= M.numCards() && j < kCardSlots; ++j) {
     if (j == card || !box_[j]->isVisibleTo(this)) continue;
     if (std::abs(box_[j]->left() - c->left()) < c->width() &&
         std::abs(box_[j]->top() - c->top()) < c->height())
@@ -656,21 +657,21 @@ bool Form1::CardOverlaps(int card) {
 }
 
 void Form1::ApplyCardSize() {
-  switch (M.cardSize) {
-    case 0: M.cardWidth = 40; M.cardHeight = 30; break;
-    case 1: M.cardWidth = 80; M.cardHeight = 60; break;
-    case 2: M.cardWidth = 80; M.cardHeight = 24; break;
+  switch (M.cardSize()) {
+    case 0: M.setCardWidth(40); M.setCardHeight(30); break;
+    case 1: M.setCardWidth(80); M.setCardHeight(60); break;
+    case 2: M.setCardWidth(80); M.setCardHeight(24); break;
     default: break;
   }
-  surface_ = QImage(M.cardWidth, M.cardHeight, QImage::Format_RGB32);
+  surface_ = QImage(M.cardWidth(), M.cardHeight(), QImage::Format_RGB32);
   surface_.fill(Qt::white);
-  box_[0]->resize(M.cardWidth, M.cardHeight);
-  for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) box_[i]->resize(M.cardWidth, M.cardHeight);
+  box_[0]->resize(M.cardWidth(), M.cardHeight());
+  for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) box_[i]->resize(M.cardWidth(), M.cardHeight());
   pictures_->beginRound();
-  for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
+  for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
     QImage picture = BlankCardPicture();
     QString error;
-    if (M.cardSize != 2 &&
+    if (M.cardSize() != 2 &&
         pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error) ==
             CardPictureLoader::Result::Failed)
       ReportError(error);
@@ -688,14 +689,14 @@ void Form1::ShowSelectBox(int card) {
 }
 
 void Form1::TileCards() {
-  if (M.numCards <= 0) return;
-  const int columns = int(std::sqrt(double(M.numCards)) + 0.5);
+  if (M.numCards() <= 0) return;
+  const int columns = int(std::sqrt(double(M.numCards())) + 0.5);
   double cellW = double(areaWidth()) / (columns + 1);
   double cellH = double(areaHeight()) / (columns + 2);
   if (cellW > box_[1]->width() + 10) cellW = box_[1]->width() + 10;
   if (cellH > box_[1]->height() + 10) cellH = box_[1]->height() + 10;
   int x = 0, y = 0;
-  for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
+  for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
     box_[i]->setPos(15 + cellW * x, 40 + cellH * y);
     RaiseAmongCards(box_[i]);  // in front of the cards; the bin and an open menu stay in front
     if (++x == columns) {
@@ -712,15 +713,15 @@ void Form1::ClearAllCards() {
   for (int i = 1; i <= M.maxCards && i < kCardSlots; ++i) {
     box_[i]->setPicture(QImage());
     box_[i]->hide();
-    box_[i]->resize(M.cardWidth, M.cardHeight);
+    box_[i]->resize(M.cardWidth(), M.cardHeight());
   }
-  box_[0]->resize(M.cardWidth, M.cardHeight);
+  box_[0]->resize(M.cardWidth(), M.cardHeight());
 }
 
 void Form1::ClearDatabase() {
   ClearOverlays();
   SetDefaultFields();
-  M.designCleared = true;
+  M.setDesignCleared(true);
   ClearAllCards();
 }
 
@@ -748,8 +749,8 @@ bool Form1::LoadCards(bool refreshing) {
   } done{loading_};
 
   // 1. List the card files; a folder that cannot be listed changes nothing.
-  const QFileInfo folder(M.dbPath);
-  if (M.dbPath.isEmpty() || !folder.isDir() || !folder.isReadable()) {
+  const QFileInfo folder(M.dbPath());
+  if (M.dbPath().isEmpty() || !folder.isDir() || !folder.isReadable()) {
     if (refreshing) {
       SetAutoRefresh(QStringLiteral("Off"));
       ReportOnce(QStringLiteral("folder"), kUnableToOpen, true);
@@ -758,18 +759,18 @@ bool Form1::LoadCards(bool refreshing) {
   }
   // Changes announced from here on are looked at by the next tick; the
   // stamps are taken before reading, so a change made during the load shows then.
-  if (watch_->folder() != M.dbPath) watch_->watch(M.dbPath);
+  if (watch_->folder() != M.dbPath()) watch_->watch(M.dbPath());
   watch_->takeChanged();
   FileStampSet before;
-  before.folder = StampOf(M.dbPath);
+  before.folder = StampOf(M.dbPath());
   before.info = StampOf(DbInfoPath());
   const QStringList files = ListCardFiles();
 
   // 2. The information file.
   if (refreshing) {
-    if (!LoadDbInfo(false)) ReportOnce(QStringLiteral("info"), kDbReadProblem, true);
+    if (!LoadDbInfo()) ReportOnce(QStringLiteral("info"), kDbReadProblem, true);
   } else {
-    LoadDbInfo(true);
+    ShowIfFailed(LoadDbInfo());
   }
 
   // Where each card stands now, by name. Files that come or go (a card added
@@ -778,26 +779,26 @@ bool Form1::LoadCards(bool refreshing) {
   // after it do not trade places, and the selection stays on its card.
   QHash<QString, QPointF> shownAt;
   QStringList shownBefore(kCardSlots);
-  for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
-    if (box_[i]->isHidden() || M.cardName[i].isEmpty()) continue;
-    shownBefore[i] = M.cardName[i];
-    if (!shownAt.contains(M.cardName[i])) shownAt.insert(M.cardName[i], QPointF(box_[i]->left(), box_[i]->top()));
+  for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
+    if (box_[i]->isHidden() || M.cardName(i).isEmpty()) continue;
+    shownBefore[i] = M.cardName(i);
+    if (!shownAt.contains(M.cardName(i))) shownAt.insert(M.cardName(i), QPointF(box_[i]->left(), box_[i]->top()));
   }
   const QString currentName =
-      M.currentCard >= 1 && M.currentCard <= M.numCards && M.currentCard < kCardSlots ? M.cardName[M.currentCard]
+      M.currentCard >= 1 && M.currentCard <= M.numCards() && M.currentCard < kCardSlots ? M.cardName(M.currentCard)
                                                                                      : QString();
   int currentFound = 0;
 
   // 3. The slots end at 100: the first 100 files are loaded.
   const int total = int(files.size());
-  M.numCards = std::min(total, kCardSlots - 1);
-  if (total > M.numCards && toldTooManyFor_ != M.dbPath) {
-    toldTooManyFor_ = M.dbPath;
+  M.setNumCards(std::min(total, kCardSlots - 1));
+  if (total > M.numCards() && toldTooManyFor_ != M.dbPath()) {
+    toldTooManyFor_ = M.dbPath();
     ReportOnce(QStringLiteral("too many"),
                QStringLiteral("This database folder holds %1 cards, but Zorvane can only show 100.\n"
                               "The last %2 cards were left out.")
                    .arg(total)
-                   .arg(total - M.numCards),
+                   .arg(total - M.numCards()),
                refreshing, false);
   }
 
@@ -808,12 +809,12 @@ bool Form1::LoadCards(bool refreshing) {
   pictures_->beginRound();
   bool cardFileProblem = false;
   const QImage blank = BlankCardPicture();
-  for (int i = 1; i <= M.numCards; ++i) {
-    M.cardName[i] = files[i - 1].left(8);
+  for (int i = 1; i <= M.numCards(); ++i) {
+    M.setCardName(i, files[i - 1].left(8));
     const FileRead cardRead = LoadCardFile(i);
     if (cardRead != FileRead::Ok && cardRead != FileRead::Missing) cardFileProblem = true;
     CardImage* b = box_[i];
-    const auto shown = shownAt.constFind(M.cardName[i]);
+    const auto shown = shownAt.constFind(M.cardName(i));
     if (shown != shownAt.constEnd()) {
       b->setPos(shown->x(), shown->y());
       b->show();
@@ -823,14 +824,14 @@ bool Form1::LoadCards(bool refreshing) {
       PlaceCardFromData(i);
       b->show();
     }
-    if (currentFound == 0 && !currentName.isEmpty() && M.cardName[i] == currentName) currentFound = i;
+    if (currentFound == 0 && !currentName.isEmpty() && M.cardName(i) == currentName) currentFound = i;
     // Pictures that cannot be loaded are told about once, after the loop: a
     // folder of cards without pictures would otherwise ask for one OK per card.
     // A picture that cannot be loaded shows blank, never the card drawn before;
     // one handed to the worker shows blank until it is ready.
     {
       QImage picture;
-      if (M.cardSize != 2) {
+      if (M.cardSize() != 2) {
         QString error;
         const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error);
         if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
@@ -838,7 +839,7 @@ bool Form1::LoadCards(bool refreshing) {
       }
       if (picture.isNull()) picture = blank;
       MakeCardThumbnail(i, picture);
-      if (i == M.numCards) M.cardPicture = picture.copy();  // the picture area holds the last card's
+      if (i == M.numCards()) M.cardPicture = picture.copy();  // the picture area holds the last card's
     }
     if (b->left() < 1 && b->top() < menuGreyLine->y()) {
       PlaceCardRandomly(i);
@@ -855,10 +856,10 @@ bool Form1::LoadCards(bool refreshing) {
   }
 
   // 5. The free slots, slot 100 included when fewer cards follow.
-  for (int j = M.numCards + 1; j < kCardSlots; ++j) {
+  for (int j = M.numCards() + 1; j < kCardSlots; ++j) {
     box_[j]->hide();
     ClearCardData(j);
-    M.cardName[j].clear();
+    M.setCardName(j, QString());
   }
 
   // 6.
@@ -868,9 +869,7 @@ bool Form1::LoadCards(bool refreshing) {
   return true;
 }
 
-QStringList Form1::ListCardFiles() const {
-  return QDir(M.dbPath).entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-}
+QStringList Form1::ListCardFiles() const { return zv::ListCardFiles(); }
 
 namespace {
 // A file written this close to when it was read may be written again within
@@ -886,13 +885,13 @@ bool TooRecent(const FileStamp& s, qint64 readAtNs) {
 
 void Form1::RememberWhatWasRead(const QStringList& files, const FileStampSet& before) {
   seenAtNs_ = NowNs();
-  seenFolderPath_ = M.dbPath;
+  seenFolderPath_ = M.dbPath();
   seenFiles_ = files;
   seenFolder_ = before.folder;
   seenInfo_ = before.info;
   seenInfoRecheck_ = TooRecent(before.info, seenAtNs_);
   seenSlotOfFile_.clear();
-  for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
+  for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
     SeenCard& s = seen_[i];
     const QString cardPath = CardFilePath(i, QStringLiteral(".zcd"));
     const QString picturePath = CardFilePath(i, QStringLiteral(".bmp"));
@@ -909,7 +908,7 @@ void Form1::RememberWhatWasRead(const QStringList& files, const FileStampSet& be
 }
 
 void Form1::RefreshChangedCards() {
-  if (seenFolderPath_ != M.dbPath || seenFolderPath_.isEmpty()) {
+  if (seenFolderPath_ != M.dbPath() || seenFolderPath_.isEmpty()) {
     LoadCards(true);
     return;
   }
@@ -920,7 +919,7 @@ void Form1::RefreshChangedCards() {
   bool recheck = false;
   if (!watch_->reliable()) {
     recheck = seenInfoRecheck_;
-    for (int i = 1; !recheck && i <= M.numCards && i < kCardSlots; ++i) recheck = seen_[i].recheck;
+    for (int i = 1; !recheck && i <= M.numCards() && i < kCardSlots; ++i) recheck = seen_[i].recheck;
   }
   QStringList names;
   bool all = true;
@@ -930,7 +929,7 @@ void Form1::RefreshChangedCards() {
   if (lookAtAll) ticksSinceLook_ = 0;
   // Cards that came or went: the folder changes (a save replaces its file
   // through a new one, so it shows here too); then the list tells.
-  const FileStamp folder = StampOf(M.dbPath);
+  const FileStamp folder = StampOf(M.dbPath());
   if (folder.size < 0) {
     LoadCards(true);  // the folder went: the load tells
     return;
@@ -953,11 +952,11 @@ void Form1::RefreshChangedCards() {
   // Only the cards the notices name, when they name them.
   QList<int> candidates;
   if (lookAtAll) {
-    for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) candidates.append(i);
+    for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) candidates.append(i);
   } else {
     for (const QString& name : names) {
       const int slot = seenSlotOfFile_.value(name, 0);
-      if (slot >= 1 && slot <= M.numCards && !candidates.contains(slot)) candidates.append(slot);
+      if (slot >= 1 && slot <= M.numCards() && !candidates.contains(slot)) candidates.append(slot);
     }
   }
   QList<int> changed;
@@ -1003,7 +1002,7 @@ void Form1::RefreshChangedCards() {
 
 void Form1::ReloadOneCard(int i) {
   QImage picture;
-  if (M.cardSize != 2) {
+  if (M.cardSize() != 2) {
     QString error;
     const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error);
     if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
@@ -1023,7 +1022,7 @@ void Form1::ReloadOneCard(int i) {
 }
 
 void Form1::NotePictureFailure(int card, const QString& error) {
-  const QString key = QStringLiteral("picture:") + M.cardName[card] + QLatin1Char(':') + error;
+  const QString key = QStringLiteral("picture:") + M.cardName(card) + QLatin1Char(':') + error;
   if (pictureRefreshing_) {
     if (reported_.contains(key)) return;
     reported_.insert(key);
@@ -1044,11 +1043,11 @@ void Form1::ReportPictureFailures() {
 void Form1::DeferredPictureReady(int card, const QString& path, const QImage& picture, const QString& error) {
   // The card may have moved to another slot since (a reload renumbers cards).
   int slot = 0;
-  if (card >= 1 && card <= M.numCards && card < kCardSlots && CardFilePath(card, QStringLiteral(".bmp")) == path)
+  if (card >= 1 && card <= M.numCards() && card < kCardSlots && CardFilePath(card, QStringLiteral(".bmp")) == path)
     slot = card;
-  for (int i = 1; slot == 0 && i <= M.numCards && i < kCardSlots; ++i)
+  for (int i = 1; slot == 0 && i <= M.numCards() && i < kCardSlots; ++i)
     if (CardFilePath(i, QStringLiteral(".bmp")) == path) slot = i;
-  if (slot == 0 || M.cardSize == 2) return;
+  if (slot == 0 || M.cardSize() == 2) return;
   if (!error.isEmpty()) NotePictureFailure(slot, error);
   MakeCardThumbnail(slot, picture);
 }
@@ -1114,7 +1113,7 @@ void Form1::refreshTimer_Timer() {
 }
 
 void Form1::UpdateTitle() {
-  setWindowTitle(QStringLiteral("[") + M.dbPath + QStringLiteral(" - ") + QString::number(M.numCards) +
+  setWindowTitle(QStringLiteral("[") + M.dbPath() + QStringLiteral(" - ") + QString::number(M.numCards()) +
                  QStringLiteral(" Card(s)] - Zorvane") + ReleaseSuffix());
 }
 
@@ -1231,10 +1230,10 @@ int Form1::TableRowCount(int gridHeight, int headerHeight) {
 }
 
 void Form1::SetupTableGrid() {
-  const int nf = std::clamp(M.numFields, 1, 12);
+  const int nf = std::clamp(M.numFields(), 1, 12);
   Grid->setColumnCount(nf + 2);
   gridScroll->blockSignals(true);
-  gridScroll->setRange(0, std::max(M.numCards, 0));
+  gridScroll->setRange(0, std::max(M.numCards(), 0));
   gridScroll->setValue(0);
   gridScroll->blockSignals(false);
   Grid->setColumnWidth(0, 40);
@@ -1265,7 +1264,7 @@ void Form1::FillTableGrid() {
   QFont headerFont = ChildFont(11, true);
   for (int c = 0; c < cols; ++c) {
     QTableWidgetItem* it = cell(0, c);
-    it->setText(c >= 2 && c - 1 <= M.numFields ? M.fieldName[c - 1] : QString());
+    it->setText(c >= 2 && c - 1 <= M.numFields() ? M.fieldName(c - 1) : QString());
     it->setFont(headerFont);
     it->setBackground(QColor(63, 167, 214));
     it->setForeground(Qt::white);
@@ -1274,7 +1273,7 @@ void Form1::FillTableGrid() {
   const int scroll = gridScroll->value();
   for (int r = 1; r < Grid->rowCount(); ++r) {
     const int c = r + scroll;
-    const bool card = c >= 1 && c <= M.numCards && c < kCardSlots;
+    const bool card = c >= 1 && c <= M.numCards() && c < kCardSlots;
     QTableWidgetItem* num = cell(r, 0);
     num->setText(card ? QString::number(c) : QString());
     num->setTextAlignment(Qt::AlignCenter);
@@ -1285,7 +1284,7 @@ void Form1::FillTableGrid() {
                  card && !box_[c]->picture().isNull() ? QVariant(QPixmap::fromImage(box_[c]->picture())) : QVariant());
     for (int f = 1; f + 1 < cols; ++f) {
       QTableWidgetItem* it = cell(r, f + 1);
-      it->setText(card && f < kFieldSlots ? M.cardData[c][f] : QString());
+      it->setText(card && f < kFieldSlots ? M.cardData(c, f) : QString());
       it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       it->setBackground(r % 2 ? QColor(255, 255, 255) : QColor(246, 250, 255));
     }
@@ -1318,20 +1317,18 @@ void Form1::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
   if (files.isEmpty()) return;
   const int col1 = Grid->columnViewportPosition(1), col2 = Grid->columnViewportPosition(2);
   if (Grid->columnCount() < 3 || !(pos.x() > col1 && pos.x() < col2)) return;
-  M.gridCol = 1;
   const int v = Grid->rowCount();
   for (int r = 1; r <= v - 2; ++r) {
     const int top = Grid->rowViewportPosition(r), next = Grid->rowViewportPosition(r + 1);
     if (!(top < pos.y() && next > pos.y())) continue;
     const int card = r + gridScroll->value();
-    if (card > M.numCards || card >= kCardSlots) return;
+    if (card > M.numCards() || card >= kCardSlots) return;
     QImage dropped(files.first());
     if (dropped.isNull()) {
       platform().messageBox(QStringLiteral("That file is not a picture, so the card's picture has not changed."),
                             QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
       return;
     }
-    M.gridRow = r;
     M.currentCard = card;
     QImage picture = BlankCardPicture();
     {
@@ -1340,7 +1337,7 @@ void Form1::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
       p.drawImage(QRect(1, 1, picture.width(), picture.height()), dropped);
     }
     M.cardPicture = picture;
-    SaveCardPicture(card);
+    ShowIfFailed(SaveCardPicture(card));
     MakeCardThumbnail(card);
     if (QTableWidgetItem* it = Grid->item(r, 1))
       it->setData(Qt::DecorationRole, QPixmap::fromImage(box_[card]->picture()));

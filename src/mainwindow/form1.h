@@ -32,7 +32,7 @@ struct FileStampSet {
 };
 class PictureButton;
 
-class Form1 : public QWidget, public DbView {
+class Form1 : public QWidget {
   Q_OBJECT
  public:
   // The one main window, created (and loaded) on first use.
@@ -301,12 +301,10 @@ class Form1 : public QWidget, public DbView {
   void teacherHotKey();
 
  public:
-  // DbView
-  void setCardHoverText(int card, const QString& text) override;
-  void setMapPicture(const QString& path) override;
-
-  // ---- card editor hook (body in editing/editcard.cpp) ----
-  void setEditorFieldLabel(int field, const QString& text) override;
+  // The model tells: a card's hover text follows its first field, the
+  // background follows the map picture's path.
+  void setCardHoverText(int card, const QString& text);
+  void setMapPicture(const QString& path);
 
  protected:
   explicit Form1(QWidget* parent = nullptr);

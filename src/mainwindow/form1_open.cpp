@@ -50,32 +50,32 @@ void Form1::setMenuTitleEnabled(int title, bool on) {
 // folder cannot be read; nothing is undone then.
 static bool LoadOpenedFolder(Form1* f) {
   try {
-    const QDir dir(M.dbPath);
+    const QDir dir(M.dbPath());
     // An empty name would read the program's working folder: treat it as missing.
-    if (M.dbPath.isEmpty() || !dir.exists() || !dir.isReadable()) {
-      M.numCards = 0;
+    if (M.dbPath().isEmpty() || !dir.exists() || !dir.isReadable()) {
+      M.setNumCards(0);
       f->UpdateTitle();
       ShowOpenFailure();
       return false;
     }
     // Half-written files of saves that were killed are cleared away first.
-    RemoveSaveLeftovers(M.dbPath);
+    RemoveSaveLeftovers(M.dbPath());
     // More card files than card images: the first 100 are loaded and the
     // pupil is told about the rest; only a folder that cannot be listed fails.
     if (!f->LoadAllCards()) {
       ShowOpenFailure();
       return false;
     }
-    M.designCleared = false;
-    for (int card = 1; card <= M.numCards && card < kCardSlots; ++card) f->StoreCardPosition(card);
+    M.setDesignCleared(false);
+    for (int card = 1; card <= M.numCards() && card < kCardSlots; ++card) f->StoreCardPosition(card);
     f->EnableDatabaseCommands();
     M.currentCard = 1;
     f->UpdateTitle();
     f->TileCards();
-    if (M.numCards >= 1) f->ShowSelectBox(1);
+    if (M.numCards() >= 1) f->ShowSelectBox(1);
     // A path the settings file cannot hold (characters outside Windows-1252)
     // would come back as another path: the folder stays open but is not stored.
-    if (FitsCp1252(M.dbPath)) ini::Write(ini::LastDbPath, M.dbPath);
+    if (FitsCp1252(M.dbPath())) ini::Write(ini::LastDbPath, M.dbPath());
     return true;
   } catch (const std::exception&) {
   } catch (...) {
@@ -98,7 +98,7 @@ void Form1::OpenDatabase() {
   }
   ClearDatabase();
   ClearAllCards();
-  M.dbPath = folder;
+  M.setDbPath(folder);
   UpdateTitle();
   LoadOpenedFolder(this);
 }
@@ -106,7 +106,7 @@ void Form1::OpenDatabase() {
 void Form1::OpenLastDatabase() {
   const QString path = ini::Read(ini::LastDbPath);
   ShowCardView();
-  M.dbPath = path;
+  M.setDbPath(path);
   UpdateTitle();
   LoadOpenedFolder(this);
 }
@@ -115,7 +115,7 @@ void Form1::EnableDatabaseCommands() {
   M.menuState[0][2] = QStringLiteral("Show");  // File / "Print..."
   // The outline shows round a card; a database without cards (a new one) has
   // none to show it round, and an outline on its own sits over the menu titles.
-  if (M.numCards >= 1 && M.currentCard >= 1 && M.currentCard <= M.numCards)
+  if (M.numCards() >= 1 && M.currentCard >= 1 && M.currentCard <= M.numCards())
     SelectBox()->show();
   else
     SelectBox()->hide();
@@ -125,8 +125,8 @@ void Form1::EnableDatabaseCommands() {
 }
 
 void Form1::DisableDatabaseCommands() {
-  M.dbPath.clear();
-  M.numCards = 0;
+  M.setDbPath(QString());
+  M.setNumCards(0);
   M.currentCard = 0;
   SetNoDatabaseTitle();
   M.menuState[0][2] = QStringLiteral("IfSelect");  // File / "Print..."
@@ -137,7 +137,7 @@ void Form1::DisableDatabaseCommands() {
 }
 
 void Form1::StartNewDatabase() {
-  const QString before = M.dbPath;
+  const QString before = M.dbPath();
   const bool wasOpen = menuTitleEnabled(1) && !before.isEmpty();
   // None of these steps reports a failure or stops the next one.
   DeleteAnswersFile();
@@ -148,17 +148,14 @@ void Form1::StartNewDatabase() {
   ClearDatabase();
   // A new database starts as one made right after start-up: it takes no map
   // picture and no card size over from the database open before.
-  M.cardSize = Module1{}.cardSize;
-  if (M.mapPicturePath != QLatin1String("none")) {
-    M.mapPicturePath = QStringLiteral("none");
-    setMapPicture(M.mapPicturePath);
-  }
+  M.setCardSize(0);
+  M.setMapPicturePath(QStringLiteral("none"));  // the background follows
   if (NewForm::showWizard()) return;
   // Cancelled: the database open before comes back as an open brings it, or,
   // when there was none (or it is gone), no database stays open at all. The
   // cleared design is never left standing for the old folder.
   if (wasOpen && QFileInfo(before).isDir()) {
-    M.dbPath = before;
+    M.setDbPath(before);
     UpdateTitle();
     if (LoadOpenedFolder(this)) return;
   }

@@ -344,7 +344,7 @@ QString NewForm::CustomBase() const {
 
 NewForm::Made NewForm::CreateDatabase(const QString& base) {
   const QString name = DBName->text();
-  M.dbPath = JoinPath(base, name);
+  M.setDbPath(JoinPath(base, name));
   QString why;
   if (!NameIsUsable(name, &why, base)) {
     platform().beep();
@@ -352,9 +352,9 @@ NewForm::Made NewForm::CreateDatabase(const QString& base) {
     ShowNamePage();
     return Made::Refused;
   }
-  if (!FitsCp1252(M.dbPath)) {
+  if (!FitsCp1252(M.dbPath())) {
     platform().beep();
-    platform().messageBox(QStringLiteral("The folder '") + M.dbPath +
+    platform().messageBox(QStringLiteral("The folder '") + M.dbPath() +
                               QStringLiteral("' has letters in its name that Zorvane cannot store.\n"
                                              "Please choose another folder for your database."),
                           QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
@@ -362,9 +362,9 @@ NewForm::Made NewForm::CreateDatabase(const QString& base) {
     return Made::Refused;
   }
   // The exact name is tested; wildcard characters are refused above.
-  if (QFileInfo::exists(M.dbPath)) {
+  if (QFileInfo::exists(M.dbPath())) {
     platform().beep();
-    platform().messageBox(QStringLiteral("The folder '") + M.dbPath +
+    platform().messageBox(QStringLiteral("The folder '") + M.dbPath() +
                               QStringLiteral("' already exist. You have the following choices:\n\n"
                                              "I. Rename the folder to another name.\n"
                                              "II. Remove the folder to another location.\n"
@@ -393,7 +393,7 @@ void NewForm::BtnOK_Click() {
     form1->ClearAllCards();
     const QString folder = platform().browseForFolder(QStringLiteral("Open Database"),
                                                       QStringLiteral("Browse to Set Working Directory"));
-    M.dbPath = JoinPath(folder, DBName->text());
+    M.setDbPath(JoinPath(folder, DBName->text()));
     if (folder.isEmpty()) {
       platform().messageBox(
           QStringLiteral("You have not selected a directory. Click on Finish or select another option."),
@@ -404,7 +404,7 @@ void NewForm::BtnOK_Click() {
     if (made == Made::Refused) return;
     if (made == Made::Failed) {
       platform().beep();
-      platform().messageBox(QStringLiteral("The folder '") + M.dbPath +
+      platform().messageBox(QStringLiteral("The folder '") + M.dbPath() +
                                 QStringLiteral("' could not be made.\nPlease choose another folder or another name."),
                             QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
       return;
@@ -412,13 +412,13 @@ void NewForm::BtnOK_Click() {
   }
   // The folder exists: from here on it is the new database.
   made_ = true;
-  M.designCleared = false;
-  ini::Write(ini::LastDbPath, M.dbPath);
+  M.setDesignCleared(false);
+  ini::Write(ini::LastDbPath, M.dbPath());
   hide();
   // A new database starts writable.
-  M.dbAccess = QStringLiteral("RW");
+  M.setDbAccess(DbAccess::ReadWrite);
   DesignCards();
-  form1->setWindowTitle(QStringLiteral("[") + M.dbPath + QStringLiteral("] - Zorvane") + ReleaseSuffix());
+  form1->setWindowTitle(QStringLiteral("[") + M.dbPath() + QStringLiteral("] - Zorvane") + ReleaseSuffix());
   form1->EnableDatabaseCommands();
 }
 

@@ -24,22 +24,22 @@ void InitScreenMetrics() {
   const double dpiY = form->logicalDpiY() > 0 ? form->logicalDpiY() : 96;
   M.twipsPerPixelX = float(1440.0 / dpiX);
   M.twipsPerPixelY = int(std::lround(1440.0 / dpiY));
-  M.sortOrder = QStringLiteral("ABC");
+  M.sortOrder = SortOrder::Abc;
 }
 
 void InitDefaults() {
   Form1* form = Form1::instance();
   // The card file list follows dbPath at every load; there is nothing to point yet.
-  M.dbAccess = QStringLiteral("RW");
-  M.mapPicturePath = QStringLiteral("none");
+  M.setDbAccess(DbAccess::ReadWrite);
+  M.setMapPicturePath(QStringLiteral("none"));
   M.openMenu = -1;
-  M.numCards = 0;
+  M.setNumCards(0);
   M.maxCards = 99;
-  M.numFields = 3;
+  M.setNumFields(3);
   M.maxFields = 12;
-  M.cardWidth = 80;
-  M.cardHeight = 60;
-  form->SelectBox()->resize(M.cardWidth + 6, M.cardHeight + 6);
+  M.setCardWidth(80);
+  M.setCardHeight(60);
+  form->SelectBox()->resize(M.cardWidth() + 6, M.cardHeight() + 6);
   form->ClearAllCards();
   SetDefaultFields();
   form->ClearGrid();

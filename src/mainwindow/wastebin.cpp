@@ -124,7 +124,7 @@ void Form1::CheckCardDroppedOnBin(int card) {
   const double binX = BigBin->x() + BigBin->width() / 2.0, binY = BigBin->y() + BigBin->height() / 2.0;
   if (std::abs(cardX - binX) < BigBin->width() / 2.0 && std::abs(cardY - binY) < BigBin->height() / 2.0) {
     // A read-only database keeps its cards, whatever shows on the screen.
-    if (M.dbAccess == QLatin1String("RO")) {
+    if (M.dbAccess() == DbAccess::ReadOnly) {
       platform().messageBox(QStringLiteral("This database is read-only, so its cards cannot be deleted."),
                             QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
       return;
@@ -136,23 +136,18 @@ void Form1::CheckCardDroppedOnBin(int card) {
 void Form1::ConfirmDeleteCard(int card) {
   CardImage* b = box(card);
   warnForm* w = warnForm::instance();
-  w->Prepare(b->picture(), b->size(), M.cardData[card][1]);
+  w->Prepare(b->picture(), b->size(), M.cardData(card, 1));
   if (w->ModalDialog() == QLatin1String("OK")) DeleteCard(card);
 }
 
 void Form1::DeleteCard(int card) {
-  if (card < 1 || card >= kCardSlots || M.dbAccess == QLatin1String("RO")) return;
+  if (card < 1 || card >= kCardSlots || M.dbAccess() == DbAccess::ReadOnly) return;
   // Failures are passed over: a card whose file stays comes back with the reload.
-  if (!M.cardName[card].isEmpty() && !M.dbPath.isEmpty()) {
-    const QString base = FixPath(M.dbPath + PathSep() + M.cardName[card]);
-    for (const char* ext : {".zcd", ".bmp"}) QFile::remove(base + QLatin1String(ext));
-    const QString sound = FindCardSound(card);
-    if (!sound.isEmpty()) QFile::remove(sound);
-  }
+  DeleteCardFiles(card);
   ClearCardData(card);
   LoadAllCards();
   if (txtDelRandomCard == QLatin1String("1")) {
-    for (int c = 1; c <= M.numCards && c < kCardSlots; ++c) {
+    for (int c = 1; c <= M.numCards() && c < kCardSlots; ++c) {
       PlaceCardRandomly(c);
       StoreCardPosition(c);
     }

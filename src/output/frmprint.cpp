@@ -19,7 +19,7 @@ namespace {
 QPointer<FrmPrint> g_frmPrint;
 QString g_printChoice = QStringLiteral("Screen");
 
-bool HasCard(int card) { return card >= 1 && card <= M.numCards && card < kCardSlots; }
+bool HasCard(int card) { return card >= 1 && card <= M.numCards() && card < kCardSlots; }
 
 QLabel* Explanation(const QString& text, const QRect& place, QWidget* parent) {
   auto* l = new QLabel(text, parent);

@@ -206,7 +206,7 @@ bool graphWiz::eventFilter(QObject* watched, QEvent* event) {
 namespace {
 bool ChosenFieldIsText() {
   const int f = M.selectedField;
-  return f >= 1 && f < kFieldSlots && M.fieldType[f] == QLatin1String("Abc");
+  return f >= 1 && f < kFieldSlots && M.fieldType(f) == FieldKind::Abc;
 }
 }  // namespace
 
@@ -253,13 +253,13 @@ void GraphWizShowPage() {
 // ---------------------------------------------------------------- the command
 
 void MakeGraph() {
-  if (M.numCards <= 0) {
+  if (M.numCards() <= 0) {
     MsgNoCardsGraphs();
     return;
   }
   graphWiz* w = graphWiz::instance();
   w->fieldCombo->clear();
-  for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) w->fieldCombo->addItem(M.fieldName[f]);
+  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) w->fieldCombo->addItem(M.fieldName(f));
   if (w->fieldCombo->count() > 0) w->fieldCombo->setCurrentIndex(0);
   M.selectedField = 1;
   w->groupCount[0]->setChecked(true);
@@ -276,7 +276,7 @@ void MakeGraph() {
     return;
   }
   const int field = M.selectedField;
-  if (field < 1 || field > M.numFields || field >= kFieldSlots) return;
+  if (field < 1 || field > M.numFields() || field >= kFieldSlots) return;
   const bool showAll = w->groupCount[1]->isChecked();
   if (showAll)
     LoadCardValues(field);

@@ -19,8 +19,8 @@ void GraphTable::clearCategories() {
 void CountFieldValues(int field) {
   GD.clearCategories();
   if (field < 1 || field >= kFieldSlots) return;
-  for (int c = 1; c <= M.numCards && c < kCardSlots; ++c) {
-    const QString& v = M.cardData[c][field];
+  for (int c = 1; c <= M.numCards() && c < kCardSlots; ++c) {
+    const QString& v = M.cardData(c, field);
     int found = 0;
     for (int i = 1; i <= GD.catCount; ++i)
       if (GD.graphLabels[i] == v) {
@@ -40,9 +40,9 @@ void CountFieldValues(int field) {
 void LoadCardValues(int field) {
   GD.clearCategories();
   if (field < 1 || field >= kFieldSlots) return;
-  for (int c = 1; c <= M.numCards && c < kCardSlots; ++c) {
-    GD.graphLabels.append(M.cardData[c][1]);
-    GD.graphCounts.append(NumberValue(M.cardData[c][field]));
+  for (int c = 1; c <= M.numCards() && c < kCardSlots; ++c) {
+    GD.graphLabels.append(M.cardData(c, 1));
+    GD.graphCounts.append(NumberValue(M.cardData(c, field)));
     ++GD.catCount;
   }
 }
@@ -54,7 +54,7 @@ void FindMaxCount() {
 
 void SortGraphCategories(int field, bool showAllData) {
   const bool textOrder =
-      showAllData || field < 1 || field >= kFieldSlots || M.fieldType[field] != QLatin1String("123");
+      showAllData || field < 1 || field >= kFieldSlots || M.fieldType(field) != FieldKind::Number;
   const int n = GD.catCount;
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 1);

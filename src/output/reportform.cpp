@@ -58,11 +58,11 @@ void KeepCp1252(QPlainTextEdit* box) {
 }  // namespace
 
 QString MergeReport(const QString& templateText) {
-  const int n = std::min(M.numCards, kCardSlots - 1);
-  const int fields = std::clamp(M.numFields, 0, kFieldSlots - 1);
+  const int n = std::min(M.numCards(), kCardSlots - 1);
+  const int fields = std::clamp(M.numFields(), 0, kFieldSlots - 1);
   QStringList tokens;
   for (int f = 1; f <= fields; ++f)
-    tokens << QStringLiteral("<<") + M.fieldName[f] + QStringLiteral(">>");
+    tokens << QStringLiteral("<<") + M.fieldName(f) + QStringLiteral(">>");
   QString report;
   for (int c = 1; c <= n; ++c) {
     QString block;
@@ -72,7 +72,7 @@ QString MergeReport(const QString& templateText) {
       for (int f = 1; f <= fields && !hit; ++f)
         if (QStringView(templateText).mid(p).startsWith(tokens[f - 1])) hit = f;
       if (hit) {
-        block += M.cardData[c][hit];
+        block += M.cardData(c, hit);
         p += int(tokens[hit - 1].size());
       } else {
         block += templateText[p];
@@ -175,8 +175,8 @@ reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
 
 // Empty without an open database, so nothing is read or written elsewhere.
 QString reportForm::notesPath(const char* name) const {
-  if (M.dbPath.isEmpty()) return QString();
-  return QDir(M.dbPath).filePath(QString::fromLatin1(name));
+  if (M.dbPath().isEmpty()) return QString();
+  return QDir(M.dbPath()).filePath(QString::fromLatin1(name));
 }
 
 void reportForm::Form_Load() {
@@ -338,7 +338,7 @@ void ShowReportForm() {
   if (g_reportForm) delete g_reportForm.data();
   auto* form = new reportForm(Form1::existing());
   g_reportForm = form;
-  for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) form->fieldCombo->addItem(M.fieldName[f]);
+  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) form->fieldCombo->addItem(M.fieldName(f));
   form->fieldCombo->setCurrentIndex(0);
   form->ModalDialog();
   delete form;

@@ -128,7 +128,7 @@ void PrintCardScreen() {
 
     if (!form->VennBox()->isHidden()) PrintVennDiagram(job, form);
 
-    for (int i = 1; i <= std::min(M.numCards, kCardSlots - 1); ++i) {
+    for (int i = 1; i <= std::min(M.numCards(), kCardSlots - 1); ++i) {
       const CardImage* b = form->box(i);
       const QRectF r(map.x(b->left()), map.y(b->top()), map.w(b->width()), map.h(b->height()));
       job.drawImage(r, b->picture());
@@ -161,7 +161,7 @@ void PrintCards(int card) {
 
     // A card without a picture file (every card of a "Text Only" database)
     // prints its rows from the top margin.
-    const QString path = M.cardSize == 2 ? QString() : CardFilePath(card, QStringLiteral(".bmp"));
+    const QString path = M.cardSize() == 2 ? QString() : CardFilePath(card, QStringLiteral(".bmp"));
     const bool hasPicture = !path.isEmpty() && QFileInfo(path).isFile();
     double pw = g_setup.printWidth / 4;
     pw *= FitFactor(job, pw, 0);
@@ -174,15 +174,15 @@ void PrintCards(int card) {
       FrameBy(job, r);
     }
 
-    for (int f = 1; f <= std::min(M.numFields, kFieldSlots - 1); ++f) {
+    for (int f = 1; f <= std::min(M.numFields(), kFieldSlots - 1); ++f) {
       const double th = job.textHeight(QStringLiteral("Test"));
       const double y = m + ph + 1.5 * f * th;
       job.currentX = m;
       job.currentY = y;
-      job.print(M.fieldName[f], true);
+      job.print(M.fieldName(f), true);
       job.currentX = m + pw / 2;
       job.currentY = y;
-      job.print(M.cardData[card][f], false);
+      job.print(M.cardData(card, f), false);
     }
     const double yEnd = job.currentY;
     // The frame's sides stand 0.75 margins inside the printable area's sides.

@@ -89,7 +89,7 @@ void statsForm::fieldCombo_Click(int index) {
   if (index < 0) return;
   M.selectedField = index + 1;
   functionCombo->clear();
-  if (M.fieldType[M.selectedField] == QLatin1String("123"))
+  if (M.fieldType(M.selectedField) == FieldKind::Number)
     functionCombo->addItems({QStringLiteral("Mean"), QStringLiteral("Maximum"), QStringLiteral("Minimum"),
                              QStringLiteral("Range"), QStringLiteral("Total")});
   else
@@ -103,17 +103,17 @@ void statsForm::equalsBut_Click() { CalcStatistic(); }
 void statsForm::CalcStatistic() {
   const QString f = functionCombo->currentText();
   const int s = M.selectedField;
-  const int n = std::min(M.numCards, kCardSlots - 1);
+  const int n = std::min(M.numCards(), kCardSlots - 1);
   if (s < 1 || s >= kFieldSlots || n < 1) return;
-  const QString name = M.fieldName[s];
+  const QString name = M.fieldName(s);
 
   QString r;
-  if (M.fieldType[s] == QLatin1String("123")) {
+  if (M.fieldType(s) == FieldKind::Number) {
     double total = 0;
-    double maximum = NumberValue(M.cardData[1][s]);
+    double maximum = NumberValue(M.cardData(1, s));
     double minimum = maximum;
     for (int c = 1; c <= n; ++c) {
-      const double x = NumberValue(M.cardData[c][s]);
+      const double x = NumberValue(M.cardData(c, s));
       total = Saturated(total + x);
       if (x > maximum) maximum = x;
       if (x < minimum) minimum = x;
@@ -182,7 +182,7 @@ void ShowStatistics() {
   if (g_statsForm) delete g_statsForm.data();
   auto* form = new statsForm(Form1::existing());
   g_statsForm = form;
-  for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) form->fieldCombo->addItem(M.fieldName[f]);
+  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) form->fieldCombo->addItem(M.fieldName(f));
   form->fieldCombo->setCurrentIndex(0);
   form->display->clear();
   form->ModalDialog();

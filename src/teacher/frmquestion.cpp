@@ -25,8 +25,8 @@ QPointer<frmQuestion> g_viewer;
 
 QString ReadClues() {
   const QString none = QStringLiteral("No Information Setup!");
-  if (M.dbPath.isEmpty()) return none;
-  const QString path = JoinPath(M.dbPath, QStringLiteral("Questions.txt"));
+  if (M.dbPath().isEmpty()) return none;
+  const QString path = JoinPath(M.dbPath(), QStringLiteral("Questions.txt"));
   QFile f(path);
   if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return none;
   return FromCp1252(f.readAll());

@@ -604,10 +604,6 @@ void TeacherOps::ok_but_Click() {
   }
   if (SensBox == QLatin1String("True")) M.caseSensitive = true;
   else if (SensBox == QLatin1String("False")) M.caseSensitive = false;
-  qint64 sound = 0;
-  if (WholeNumber(soundText, &sound) && sound >= -32768 && sound <= 32767) M.soundEnabled = int(sound);
-  M.roOption = roOption;
-  M.upLevel = upLevel;
   if (FileForm* ff = FileForm::existing()) ff->setUpLevelLocked(upLevel != QLatin1String("False"));
   ReapplyReportSettings();
   if (printerAt >= 0) platform().setCurrentPrinter(printerName);

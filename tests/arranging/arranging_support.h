@@ -59,11 +59,11 @@ class ArrangingTest : public ZvTest {
   // Cards 1..values.size() with field 1 = values[i-1], shown at (300, 300).
   void MakeCards(const std::vector<QString>& values, const QString& type = QStringLiteral("Abc")) {
     zv::SetDefaultFields();
-    zv::M.fieldType[1] = type;
-    zv::M.numCards = int(values.size());
-    for (int i = 1; i <= zv::M.numCards; ++i) {
-      zv::M.cardData[i][1] = values[i - 1];
-      form->box(i)->resize(zv::M.cardWidth, zv::M.cardHeight);
+    zv::M.setFieldTypeText(1, type);
+    zv::M.setNumCards(int(values.size()));
+    for (int i = 1; i <= zv::M.numCards(); ++i) {
+      zv::M.setCardData(i, 1, values[i - 1]);
+      form->box(i)->resize(zv::M.cardWidth(), zv::M.cardHeight());
       form->box(i)->setPos(300, 300);
       form->box(i)->show();
     }

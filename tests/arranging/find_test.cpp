@@ -34,11 +34,11 @@ findForm* PreparedDialog() {
 
 TEST_F(ArrangingTest, FindDialogOffersComparisonsByFieldTypeAndFiltersNumbers) {
   MakeCards({});
-  M.fieldName[1] = "Name";
-  M.fieldName[2] = "Age";
-  M.fieldType[2] = "123";
-  M.fieldHasList[2] = true;
-  M.possAnswers[2][1] = "7";
+  M.setFieldName(1, "Name");
+  M.setFieldName(2, "Age");
+  M.setFieldType(2, FieldKind::Number);
+  M.setFieldHasList(2, true);
+  M.setPossAnswers(2, 1, "7");
   findForm* d = PreparedDialog();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Find");
@@ -136,11 +136,12 @@ TEST_F(ArrangingTest, FindDialogRowsJoinBoxesAndVennTick) {
 
 TEST_F(ArrangingTest, FindDialogAnswerList) {
   MakeCards({});
-  M.fieldName[1] = "Pet";
-  M.fieldName[2] = "Food";
-  M.fieldHasList[1] = M.fieldHasList[2] = true;
-  for (int k = 1; k <= 5; ++k) M.possAnswers[1][k] = QStringLiteral("pet%1").arg(k);
-  for (int k = 1; k <= 3; ++k) M.possAnswers[2][k] = QStringLiteral("food%1").arg(k);
+  M.setFieldName(1, "Pet");
+  M.setFieldName(2, "Food");
+  M.setFieldHasList(1, true);
+  M.setFieldHasList(2, true);
+  for (int k = 1; k <= 5; ++k) M.setPossAnswers(1, k, QStringLiteral("pet%1").arg(k));
+  for (int k = 1; k <= 3; ++k) M.setPossAnswers(2, k, QStringLiteral("food%1").arg(k));
   findForm* d = PreparedDialog();
   d->andOr[0]->setCurrentText("and");
   d->fieldCombo[0]->setCurrentIndex(0);
@@ -211,17 +212,17 @@ TEST_F(ArrangingTest, TestConditionComparesTextAndNumbers) {
   for (const CondCase& c : text) {
     for (bool sensitive : {false, true}) {
       M.caseSensitive = sensitive;
-      M.cardData[1][1] = c.value;
+      M.setCardData(1, 1, c.value);
       FindCondition cond{1, "Name", c.comparison, c.wanted};
       EXPECT_EQ(TestCondition(cond, 1), sensitive ? c.sensitive : c.folded)
           << c.value << " " << c.comparison << " " << c.wanted << " sensitive " << sensitive;
     }
   }
   M.caseSensitive = true;
-  M.cardData[1][1] = "apple";
+  M.setCardData(1, 1, "apple");
   EXPECT_TRUE(TestCondition(FindCondition{1, "", "comes after", "Banana"}, 1));
 
-  M.fieldType[2] = "123";
+  M.setFieldType(2, FieldKind::Number);
   const CondCase numbers[] = {
       {"", "=", "", true, true},          {"abc", "=", "0", true, true},  {"12abc", "=", "12", true, true},
       {"1.2.3", "=", "1.2", true, true},  {"5", "<>", "5", false, false}, {"5", ">", "4.5", true, true},
@@ -229,7 +230,7 @@ TEST_F(ArrangingTest, TestConditionComparesTextAndNumbers) {
       {" 7", "=", "7", true, true},       {"7", "", "7", false, false},
   };
   for (const CondCase& c : numbers) {
-    M.cardData[1][2] = c.value;
+    M.setCardData(1, 2, c.value);
     EXPECT_EQ(TestCondition(FindCondition{2, "Age", c.comparison, c.wanted}, 1), c.folded)
         << c.value << " " << c.comparison << " " << c.wanted;
   }
@@ -237,12 +238,12 @@ TEST_F(ArrangingTest, TestConditionComparesTextAndNumbers) {
 
 TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
   MakeCards({"Bob", "Ann", "Bea", "Cy"});
-  M.fieldName[1] = "Name";
-  M.fieldName[2] = "Age";
-  M.fieldType[2] = "123";
+  M.setFieldName(1, "Name");
+  M.setFieldName(2, "Age");
+  M.setFieldType(2, FieldKind::Number);
   const char* ages[] = {"", "9", "8", "8", "12"};
   for (int i = 1; i <= 4; ++i) {
-    M.cardData[i][2] = ages[i];
+    M.setCardData(i, 2, ages[i]);
     form->box(i)->setPos(100 * i, 300);
   }
   bool locked = true;

@@ -60,7 +60,7 @@ TEST_F(ArrangingTest, GroupLabelsMostFrequentFirstThenOther) {
 TEST_F(ArrangingTest, GroupStacksCardsOnTheirLabelsEachArrivalBehind) {
   // Three values in an 800 x 560 window, label height 18, cards 80 x 60.
   MakeCards({"Cat", "Dog", "cat", "Fish", "CAT", "Hen"});
-  M.cardData[6][1] = "Hen";
+  M.setCardData(6, 1, "Hen");
   GroupCards(1);
   ASSERT_EQ(Captions(form), (QStringList{"Cat", "Dog", "Fish", "Hen"}));
   // Five columns of 160: the labels at 0, 160, 320, 480 and "Other" at 640.
@@ -105,9 +105,9 @@ TEST_F(ArrangingTest, GroupSendsUnlabelledCardsToOtherAndSqueezesTallStacks) {
 
 TEST_F(ArrangingTest, GroupCommandAsksThenGroupsCancelShowsNoLabels) {
   MakeCards({"x", "y"});
-  M.fieldName[2] = "Colour";
-  M.cardData[1][2] = "Blue";
-  M.cardData[2][2] = "blue";
+  M.setFieldName(2, "Colour");
+  M.setCardData(1, 2, "Blue");
+  M.setCardData(2, 2, "blue");
   form->searchTitle->show();
   QTimer::singleShot(0, [] {
     groupForm* d = groupForm::existing();

@@ -15,7 +15,7 @@ namespace {
 // The cards in staircase order (by left, then top).
 std::vector<int> OrderOnScreen(Form1* form) {
   std::vector<int> cards;
-  for (int i = 1; i <= M.numCards; ++i) cards.push_back(i);
+  for (int i = 1; i <= M.numCards(); ++i) cards.push_back(i);
   std::stable_sort(cards.begin(), cards.end(), [&](int a, int b) {
     return std::pair(form->box(a)->left(), form->box(a)->top()) < std::pair(form->box(b)->left(), form->box(b)->top());
   });
@@ -69,7 +69,7 @@ TEST_F(ArrangingTest, SortOrdersByKeyWithTheHighestCardFirstAmongEqualKeys) {
     SCOPED_TRACE(c.name);
     MakeCards(c.values, QString::fromLatin1(c.type));
     M.caseSensitive = c.caseSensitive;
-    const bool text = M.fieldType[1] == QLatin1String("Abc");
+    const bool text = M.fieldType(1) == FieldKind::Abc;
     if (text)
       c.up ? SortTextUp(1) : SortTextDown(1);
     else
@@ -110,16 +110,16 @@ TEST_F(ArrangingTest, SortLaysTheStaircaseFromImageZeroEachCardInFront) {
 
 TEST_F(ArrangingTest, SortCommandAsksThenSortsAndKeepsTheDirection) {
   MakeCards({"b", "c", "a"});
-  M.fieldName[2] = "Legs";
-  M.fieldType[2] = "123";
-  M.cardData[1][2] = "4";
-  M.cardData[2][2] = "8";
-  M.cardData[3][2] = "2";
+  M.setFieldName(2, "Legs");
+  M.setFieldType(2, FieldKind::Number);
+  M.setCardData(1, 2, "4");
+  M.setCardData(2, 2, "8");
+  M.setCardData(3, 2, "2");
   form->GroupLabel[0]->show();
   AnswerSortDialog(1, 1);  // "Legs", going down
   SortCommand();
   EXPECT_EQ(M.selectedField, 2);
-  EXPECT_EQ(M.sortOrder, "CBA");
+  EXPECT_EQ(M.sortOrder, SortOrder::Cba);
   EXPECT_EQ(OrderOnScreen(form), (std::vector<int>{2, 1, 3}));
   EXPECT_TRUE(form->GroupLabel[0]->isHidden());
   sortForm* d = sortForm::existing();

@@ -68,7 +68,7 @@ TEST_F(ArrangingTest, VennCardsMeetingOneConditionStayClearOfTheOtherCircle) {
     form->resize(width, 545);
     LayoutVennDiagram();
     const QRect c1 = form->VennLeftCircle()->geometry(), c2 = form->VennRightCircle()->geometry();
-    const double r = c1.width() / 2.0, w = M.cardWidth, h = M.cardHeight;
+    const double r = c1.width() / 2.0, w = M.cardWidth(), h = M.cardHeight();
     const QPointF centre[2] = {QRectF(c1).center(), QRectF(c2).center()};
     for (int region : {1, 2}) {
       const QPointF own = centre[region - 1], other = centre[2 - region];
@@ -88,12 +88,12 @@ TEST_F(ArrangingTest, VennCardsMeetingOneConditionStayClearOfTheOtherCircle) {
 TEST_F(ArrangingTest, VennViewGlidesEachCardIntoItsRegion) {
   // "ab" both, "a" first only, "b" second only, "c" neither.
   MakeCards({"ab", "a", "b", "c"});
-  M.fieldName[1] = "Word";
+  M.setFieldName(1, "Word");
   form->resize(800, 545);
   bool locked = true;
   clock.onFrame = [&](int) {
     locked = locked && M.arrangementRunning;
-    M.cardData[4][1] = "ab";  // a value changing under the view does not move the card to another region
+    M.setCardData(4, 1, "ab");  // a value changing under the view does not move the card to another region
   };
   AnswerVenn("a", "b");
   FindCards();

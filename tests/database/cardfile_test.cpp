@@ -11,15 +11,20 @@
 
 #include "database/dbfiles.h"
 #include "database/module1.h"
+#include "mainwindow/dbreport.h"
 #include "support/test_support.h"
 
 using namespace zv;
 
 namespace {
 
-class HoverView : public DbView {
+// What the main window shows as a card's hover text: its first field, as
+// the model tells each card saved.
+class HoverView : public QObject {
  public:
-  void setCardHoverText(int card, const QString& text) override { hover[card] = text; }
+  HoverView() {
+    connect(&M, &Module1::cardSaved, this, [this](int card) { hover[card] = M.cardData(card, 1); });
+  }
   QMap<int, QString> hover;
 };
 
@@ -29,14 +34,13 @@ class CardFileTest : public zvtest::ZvTest {
  protected:
   void SetUp() override {
     ZvTest::SetUp();
-    M.view = &view;
-    M.dbPath = tempPath(QStringLiteral("Pets"));
-    QDir().mkpath(M.dbPath);
-    M.numFields = 3;
-    M.cardSize = 1;
-    M.cardName[1] = QStringLiteral("ABCDEFGH");
+    M.setDbPath(tempPath(QStringLiteral("Pets")));
+    QDir().mkpath(M.dbPath());
+    M.setNumFields(3);
+    M.setCardSize(1);
+    M.setCardName(1, QStringLiteral("ABCDEFGH"));
   }
-  QString file(const QString& name) const { return M.dbPath + QLatin1Char('/') + name; }
+  QString file(const QString& name) const { return M.dbPath() + QLatin1Char('/') + name; }
   void fillBoxes(const char* a, const char* b, const char* c) {
     M.dataBox[1] = QString::fromUtf8(a);
     M.dataBox[2] = QString::fromUtf8(b);
@@ -46,63 +50,63 @@ class CardFileTest : public zvtest::ZvTest {
 };
 
 TEST_F(CardFileTest, WorkedExampleIsWrittenByteForByteAndReadBack) {
-  M.cardData[1][0] = QStringLiteral("01200045");
+  M.setCardData(1, 0, QStringLiteral("01200045"));
   fillBoxes("Rex", "7", "Blue");
-  ASSERT_TRUE(SaveCardFile(1));
+  ASSERT_TRUE(ShowIfFailed(SaveCardFile(1)));
   EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))),
             zvtest::ReadBytes(zvtest::Fixture(QStringLiteral("worked/ABCDEFGH.zcd"))));
-  EXPECT_EQ(M.cardData[1][1], "Rex");  // the boxes went into the table first
+  EXPECT_EQ(M.cardData(1, 1), "Rex");  // the boxes went into the table first
   EXPECT_EQ(view.hover[1], "Rex");
   EXPECT_TRUE(sp->messages.isEmpty());
 
-  for (int f = 0; f <= 12; ++f) M.cardData[1][f] = QStringLiteral("stale");
+  for (int f = 0; f <= 12; ++f) M.setCardData(1, f, QStringLiteral("stale"));
   LoadCardFile(1);
-  EXPECT_EQ(M.cardData[1][0], "01200045");
-  EXPECT_EQ(M.cardData[1][1], "Rex");
-  EXPECT_EQ(M.cardData[1][2], "7");
-  EXPECT_EQ(M.cardData[1][3], "Blue");
-  EXPECT_EQ(M.cardData[1][4], "stale");  // fields above numFields are not touched
+  EXPECT_EQ(M.cardData(1, 0), "01200045");
+  EXPECT_EQ(M.cardData(1, 1), "Rex");
+  EXPECT_EQ(M.cardData(1, 2), "7");
+  EXPECT_EQ(M.cardData(1, 3), "Blue");
+  EXPECT_EQ(M.cardData(1, 4), "stale");  // fields above numFields are not touched
 }
 
 TEST_F(CardFileTest, ValuesWithCommasAndAccentsSurviveAndEmptyFirstFieldEmptiesTheHoverText) {
-  M.cardData[1][0] = QStringLiteral("00100020");
+  M.setCardData(1, 0, QStringLiteral("00100020"));
   fillBoxes("", "Smith, John", "Caf\u00e9 \u20ac");
   view.hover[1] = QStringLiteral("old");
-  ASSERT_TRUE(SaveCardFile(1));
+  ASSERT_TRUE(ShowIfFailed(SaveCardFile(1)));
   EXPECT_EQ(view.hover[1], "");
   EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))),
             zvtest::CrLf({"\"00100020\"", "\"\"", "\"Smith, John\"", "\"Caf\xe9 \x80\""}));
   LoadCardFile(1);
-  EXPECT_EQ(M.cardData[1][2], "Smith, John");
-  EXPECT_EQ(M.cardData[1][3], QStringLiteral("Caf\u00e9 \u20ac"));
+  EXPECT_EQ(M.cardData(1, 2), "Smith, John");
+  EXPECT_EQ(M.cardData(1, 3), QStringLiteral("Caf\u00e9 \u20ac"));
 }
 
 // A card file with fewer lines than the fields: the missing fields are empty,
 // so the next save does not copy one value into the others.
 TEST_F(CardFileTest, ShortCardFileGivesEmptyFieldsNotCopies) {
   zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.zcd")), zvtest::CrLf({"\"01200045\"", "\"Rex\"", "\"7\"", "\"Blue\""}));
-  M.numFields = 5;
+  M.setNumFields(5);
   LoadCardFile(1);
-  EXPECT_EQ(M.cardData[1][3], "Blue");
-  EXPECT_EQ(M.cardData[1][4], "");
-  EXPECT_EQ(M.cardData[1][5], "");
+  EXPECT_EQ(M.cardData(1, 3), "Blue");
+  EXPECT_EQ(M.cardData(1, 4), "");
+  EXPECT_EQ(M.cardData(1, 5), "");
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
 TEST_F(CardFileTest, LongerFilesAndMissingFiles) {
   zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.zcd")),
                      zvtest::CrLf({"\"01200045\"", "\"Rex\"", "\"7\"", "\"Blue\"", "\"extra\""}));
-  M.numFields = 2;
+  M.setNumFields(2);
   LoadCardFile(1);
-  EXPECT_EQ(M.cardData[1][2], "7");
-  for (int f = 1; f <= 2; ++f) M.dataBox[f] = M.cardData[1][f];
-  ASSERT_TRUE(SaveCardFile(1));  // the extra lines are dropped at the next save
+  EXPECT_EQ(M.cardData(1, 2), "7");
+  for (int f = 1; f <= 2; ++f) M.dataBox[f] = M.cardData(1, f);
+  ASSERT_TRUE(ShowIfFailed(SaveCardFile(1)));  // the extra lines are dropped at the next save
   EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))), zvtest::CrLf({"\"01200045\"", "\"Rex\"", "\"7\""}));
 
-  M.cardName[2] = QStringLiteral("NOSUCHCA");
-  for (int f = 0; f <= 12; ++f) M.cardData[2][f] = QStringLiteral("stale");
+  M.setCardName(2, QStringLiteral("NOSUCHCA"));
+  for (int f = 0; f <= 12; ++f) M.setCardData(2, f, QStringLiteral("stale"));
   LoadCardFile(2);
-  for (int f = 0; f <= 2; ++f) EXPECT_EQ(M.cardData[2][f], "") << f;
+  for (int f = 0; f <= 2; ++f) EXPECT_EQ(M.cardData(2, f), "") << f;
   EXPECT_TRUE(sp->messages.isEmpty());
 
   // damaged bytes never crash the reader
@@ -113,24 +117,24 @@ TEST_F(CardFileTest, LongerFilesAndMissingFiles) {
 
 TEST_F(CardFileTest, FailedSaveIsReportedAndKeepsTheValuesInMemory) {
   view.hover[1] = QStringLiteral("before");
-  M.dbPath = tempPath(QStringLiteral("Gone"));
+  M.setDbPath(tempPath(QStringLiteral("Gone")));
   fillBoxes("Rex", "7", "Blue");
-  EXPECT_FALSE(SaveCardFile(1));
-  EXPECT_EQ(M.cardData[1][1], "Rex");
+  EXPECT_FALSE(ShowIfFailed(SaveCardFile(1)));
+  EXPECT_EQ(M.cardData(1, 1), "Rex");
   EXPECT_EQ(view.hover[1], "before");
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(sp->messages[0].title, "Error");
   EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
   EXPECT_EQ(sp->beeps, 1);
 
-  M.dbPath.clear();  // no database open: nothing is written anywhere
-  EXPECT_FALSE(SaveCardFile(1));
+  M.setDbPath(QString());  // no database open: nothing is written anywhere
+  EXPECT_FALSE(ShowIfFailed(SaveCardFile(1)));
   EXPECT_EQ(sp->messages.size(), 2);
-  M.dbPath = tempPath(QStringLiteral("Pets"));
-  M.cardName[1].clear();  // a card without a name has no file
-  EXPECT_FALSE(SaveCardFile(1));
+  M.setDbPath(tempPath(QStringLiteral("Pets")));
+  M.setCardName(1, QString());  // a card without a name has no file
+  EXPECT_FALSE(ShowIfFailed(SaveCardFile(1)));
   EXPECT_EQ(sp->messages.size(), 3);
-  EXPECT_TRUE(QDir(M.dbPath).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(M.dbPath()).entryList(QDir::Files).isEmpty());
 }
 
 #ifdef Q_OS_UNIX
@@ -138,7 +142,7 @@ TEST_F(CardFileTest, FailedSaveIsReportedAndKeepsTheValuesInMemory) {
 TEST_F(CardFileTest, WriteFailingHalfWayKeepsTheStoredCard) {
   const QByteArray old = zvtest::CrLf({"\"01200045\"", "\"Rex\"", "\"7\"", "\"Blue\""});
   zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.zcd")), old);
-  M.cardData[1][0] = QStringLiteral("01200045");
+  M.setCardData(1, 0, QStringLiteral("01200045"));
   fillBoxes("A much longer name than before", "77", "Green");
 
   rlimit saved{};
@@ -147,9 +151,9 @@ TEST_F(CardFileTest, WriteFailingHalfWayKeepsTheStoredCard) {
   rlimit small = saved;
   small.rlim_cur = 16;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved1 = SaveCardFile(1);
+  const bool saved1 = ShowIfFailed(SaveCardFile(1));
   M.cardPicture.fill(Qt::red);
-  const bool saved2 = SaveCardPicture(1);
+  const bool saved2 = ShowIfFailed(SaveCardPicture(1));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
@@ -158,14 +162,14 @@ TEST_F(CardFileTest, WriteFailingHalfWayKeepsTheStoredCard) {
   EXPECT_EQ(sp->messages.size(), 2);
   EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))), old);
   EXPECT_FALSE(QFile::exists(file(QStringLiteral("ABCDEFGH.bmp"))));
-  EXPECT_EQ(QDir(M.dbPath).entryList(QDir::Files), QStringList{"ABCDEFGH.zcd"});  // no temporary left over
+  EXPECT_EQ(QDir(M.dbPath()).entryList(QDir::Files), QStringList{"ABCDEFGH.zcd"});  // no temporary left over
 }
 #endif
 
 TEST_F(CardFileTest, PictureIsSavedAsBitmapAndLoadedBack) {
   M.cardPicture.fill(Qt::white);
   for (int x = 0; x < 20; ++x) M.cardPicture.setPixelColor(x, 5, Qt::blue);
-  ASSERT_TRUE(SaveCardPicture(1));
+  ASSERT_TRUE(ShowIfFailed(SaveCardPicture(1)));
   const QByteArray bytes = zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.bmp")));
   EXPECT_TRUE(bytes.startsWith("BM"));
   QImage written;
@@ -173,7 +177,7 @@ TEST_F(CardFileTest, PictureIsSavedAsBitmapAndLoadedBack) {
   EXPECT_EQ(written.size(), QSize(159, 120));
 
   M.cardPicture.fill(Qt::green);
-  EXPECT_TRUE(LoadCardPicture(1));
+  EXPECT_TRUE(ShowIfFailed(LoadCardPicture(1)));
   EXPECT_EQ(M.cardPicture.size(), QSize(159, 120));
   EXPECT_EQ(M.cardPicture.pixelColor(3, 5), QColor(Qt::blue));
   EXPECT_EQ(M.cardPicture.pixelColor(3, 6), QColor(Qt::white));
@@ -182,7 +186,7 @@ TEST_F(CardFileTest, PictureIsSavedAsBitmapAndLoadedBack) {
 
 TEST_F(CardFileTest, GifAndJpegPicturesAreReadIntoTheTopLeftCorner) {
   QFile::copy(zvtest::Fixture(QStringLiteral("pictures/redblue.gif")), file(QStringLiteral("ABCDEFGH.bmp")));
-  EXPECT_TRUE(LoadCardPicture(1));
+  EXPECT_TRUE(ShowIfFailed(LoadCardPicture(1)));
   EXPECT_EQ(M.cardPicture.size(), QSize(159, 120));
   EXPECT_EQ(M.cardPicture.pixelColor(1, 1), QColor(Qt::red));
   EXPECT_EQ(M.cardPicture.pixelColor(6, 1), QColor(Qt::blue));
@@ -191,14 +195,14 @@ TEST_F(CardFileTest, GifAndJpegPicturesAreReadIntoTheTopLeftCorner) {
   QImage big(400, 300, QImage::Format_RGB32);
   big.fill(QColor(0, 0, 0));
   ASSERT_TRUE(big.save(file(QStringLiteral("ABCDEFGH.bmp")), "JPEG"));
-  EXPECT_TRUE(LoadCardPicture(1));
+  EXPECT_TRUE(ShowIfFailed(LoadCardPicture(1)));
   EXPECT_EQ(M.cardPicture.size(), QSize(159, 120));
   EXPECT_LT(M.cardPicture.pixelColor(158, 119).lightness(), 20);
 }
 
 TEST_F(CardFileTest, PictureThatFailsLeavesABlankPicture) {
   M.cardPicture.fill(Qt::red);
-  EXPECT_FALSE(LoadCardPicture(1));  // missing
+  EXPECT_FALSE(ShowIfFailed(LoadCardPicture(1)));  // missing
   EXPECT_EQ(M.cardPicture, BlankCardPicture());
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(sp->messages[0].title, "Error");
@@ -206,31 +210,31 @@ TEST_F(CardFileTest, PictureThatFailsLeavesABlankPicture) {
 
   zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.bmp")), "BM this is no picture");
   M.cardPicture.fill(Qt::red);
-  QString error;
-  EXPECT_FALSE(LoadCardPicture(1, false, &error));  // collected, not shown
-  EXPECT_FALSE(error.isEmpty());
+  const DbResult loaded = LoadCardPicture(1);  // told, not shown
+  EXPECT_FALSE(loaded);
+  EXPECT_FALSE(loaded.error.isEmpty());
   EXPECT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(M.cardPicture, BlankCardPicture());
 }
 
 TEST_F(CardFileTest, TextOnlyCardsHaveNoPicture) {
-  M.cardSize = 2;
+  M.setCardSize(2);
   M.cardPicture.fill(Qt::red);
-  EXPECT_TRUE(SaveCardPicture(1));
+  EXPECT_TRUE(ShowIfFailed(SaveCardPicture(1)));
   EXPECT_FALSE(QFile::exists(file(QStringLiteral("ABCDEFGH.bmp"))));
-  EXPECT_TRUE(LoadCardPicture(1));
+  EXPECT_TRUE(ShowIfFailed(LoadCardPicture(1)));
   EXPECT_EQ(M.cardPicture, BlankCardPicture());
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
 TEST_F(CardFileTest, FailedPictureSaveKeepsTheOldPicture) {
   M.cardPicture.fill(Qt::blue);
-  ASSERT_TRUE(SaveCardPicture(1));
+  ASSERT_TRUE(ShowIfFailed(SaveCardPicture(1)));
   const QByteArray old = zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.bmp")));
-  const QString pets = M.dbPath;
+  const QString pets = M.dbPath();
   zvtest::WriteBytes(tempPath(QStringLiteral("AFile")), "x");
-  M.dbPath = tempPath(QStringLiteral("AFile/inside"));
-  EXPECT_FALSE(SaveCardPicture(1));
+  M.setDbPath(tempPath(QStringLiteral("AFile/inside")));
+  EXPECT_FALSE(ShowIfFailed(SaveCardPicture(1)));
   EXPECT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(zvtest::ReadBytes(pets + QStringLiteral("/ABCDEFGH.bmp")), old);
 }
@@ -244,7 +248,7 @@ TEST_F(CardFileTest, AnswersFileIsDeletedOnlyInTheDatabaseFolder) {
 
   const QString elsewhere = QDir::currentPath() + QStringLiteral("/Answers.txt");
   const bool existed = QFile::exists(elsewhere);
-  M.dbPath.clear();
+  M.setDbPath(QString());
   DeleteAnswersFile();
   EXPECT_EQ(QFile::exists(elsewhere), existed);
 }

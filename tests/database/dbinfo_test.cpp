@@ -5,6 +5,7 @@
 
 #include "database/dbfiles.h"
 #include "database/module1.h"
+#include "mainwindow/dbreport.h"
 #include "support/test_support.h"
 
 using namespace zv;
@@ -13,22 +14,19 @@ namespace {
 
 const char kProblem[] = "There was a problem reading your database, some of the data may be missing";
 
-// Records what the database side asks of the windows.
-class RecordingView : public DbView {
+// Records what the model tells its listeners about the map picture.
+class MapListener : public QObject {
  public:
-  void setCardHoverText(int card, const QString& text) override { hover[card] = text; }
-  void setEditorFieldLabel(int field, const QString& text) override { labels[field] = text; }
-  void setReadOnlyBox(bool ticked) override {
-    readOnly = ticked;
-    ++readOnlyCalls;
+  MapListener() {
+    connect(&M, &Module1::mapPictureChanged, this, [this](const QString& path) { maps << path; });
   }
-  void setMapPicture(const QString& path) override { maps << path; }
-  QMap<int, QString> hover;
-  QMap<int, QString> labels;
-  bool readOnly = false;
-  int readOnlyCalls = 0;
   QStringList maps;
 };
+
+bool ReadOnly() { return M.dbAccess() == DbAccess::ReadOnly; }
+
+// What the windows do: read, and show the problem when there is one.
+bool LoadDbInfoShown() { return ShowIfFailed(LoadDbInfo()); }
 
 }  // namespace
 
@@ -36,77 +34,74 @@ class DbInfoTest : public zvtest::ZvTest {
  protected:
   void SetUp() override {
     ZvTest::SetUp();
-    M.view = &view;
-    M.dbPath = tempPath(QStringLiteral("Pets"));
-    QDir().mkpath(M.dbPath);
+    M.setDbPath(tempPath(QStringLiteral("Pets")));
+    QDir().mkpath(M.dbPath());
     SetDefaultFields();
   }
-  QString infoFile() const { return M.dbPath + QStringLiteral("/db-info.zdb"); }
+  QString infoFile() const { return M.dbPath() + QStringLiteral("/db-info.zdb"); }
   void writeInfo(const QByteArray& bytes) { zvtest::WriteBytes(infoFile(), bytes); }
   int problems() const { return sp->countMessages(QString::fromLatin1(kProblem)); }
 
   // The three-field database of medium cards of the worked example.
   static void FillWorkedExample() {
-    M.numFields = 3;
-    M.cardSize = 1;
-    M.mapPicturePath = QStringLiteral("none");
-    M.fieldName[1] = QStringLiteral("Name");
-    M.fieldType[1] = QStringLiteral("Abc");
-    M.fieldName[2] = QStringLiteral("Age");
-    M.fieldType[2] = QStringLiteral("123");
-    M.fieldName[3] = QStringLiteral("Colour");
-    M.fieldType[3] = QStringLiteral("Abc");
-    M.fieldHasList[3] = true;
-    M.possAnswers[3][1] = QStringLiteral("Red");
-    M.possAnswers[3][2] = QStringLiteral("Blue");
-    M.possAnswers[3][3] = QStringLiteral("Green");
-    M.dbAccess = QStringLiteral("RW");
+    M.setNumFields(3);
+    M.setCardSize(1);
+    M.setMapPicturePath(QStringLiteral("none"));
+    M.setFieldName(1, QStringLiteral("Name"));
+    M.setFieldType(1, FieldKind::Abc);
+    M.setFieldName(2, QStringLiteral("Age"));
+    M.setFieldType(2, FieldKind::Number);
+    M.setFieldName(3, QStringLiteral("Colour"));
+    M.setFieldType(3, FieldKind::Abc);
+    M.setFieldHasList(3, true);
+    M.setPossAnswers(3, 1, QStringLiteral("Red"));
+    M.setPossAnswers(3, 2, QStringLiteral("Blue"));
+    M.setPossAnswers(3, 3, QStringLiteral("Green"));
+    M.setDbAccess(DbAccess::ReadWrite);
   }
 
-  RecordingView view;
+  MapListener view;
 };
 
 TEST_F(DbInfoTest, WorkedExampleIsWrittenByteForByteAndReadBack) {
   FillWorkedExample();
   SaveDbInfo();
   EXPECT_EQ(zvtest::ReadBytes(infoFile()), zvtest::ReadBytes(zvtest::Fixture(QStringLiteral("worked/db-info.zdb"))));
-  EXPECT_EQ(M.dbVersion, "1.1.0");
+  EXPECT_EQ(M.dbVersion(), "1.1.0");
   EXPECT_TRUE(sp->messages.isEmpty());
 
   ResetModule1();
-  M.view = &view;
-  M.dbPath = tempPath(QStringLiteral("Pets"));
-  EXPECT_TRUE(LoadDbInfo());
+  M.setDbPath(tempPath(QStringLiteral("Pets")));
+  EXPECT_TRUE(LoadDbInfoShown());
   EXPECT_TRUE(sp->messages.isEmpty());
-  EXPECT_EQ(M.numFields, 3);
-  EXPECT_EQ(M.cardSize, 1);
-  EXPECT_EQ(M.mapPicturePath, "none");
-  EXPECT_EQ(M.fieldName[1], "Name");
-  EXPECT_EQ(M.fieldType[2], "123");
-  EXPECT_FALSE(M.fieldHasList[2]);
-  EXPECT_TRUE(M.fieldHasList[3]);
-  EXPECT_EQ(M.possAnswers[3][1], "Red");
-  EXPECT_EQ(M.possAnswers[3][3], "Green");
-  EXPECT_EQ(M.possAnswers[3][4], "");
-  EXPECT_EQ(M.dbAccess, "RW");
-  EXPECT_EQ(M.dbVersion, "1.1.0");
+  EXPECT_EQ(M.numFields(), 3);
+  EXPECT_EQ(M.cardSize(), 1);
+  EXPECT_EQ(M.mapPicturePath(), "none");
+  EXPECT_EQ(M.fieldName(1), "Name");
+  EXPECT_EQ(M.fieldTypeText(2), "123");
+  EXPECT_FALSE(M.fieldHasList(2));
+  EXPECT_TRUE(M.fieldHasList(3));
+  EXPECT_EQ(M.possAnswers(3, 1), "Red");
+  EXPECT_EQ(M.possAnswers(3, 3), "Green");
+  EXPECT_EQ(M.possAnswers(3, 4), "");
+  EXPECT_EQ(M.dbAccessText(), "RW");
+  EXPECT_EQ(M.dbVersion(), "1.1.0");
   EXPECT_EQ(M.menuState[1][1], "Show");
-  EXPECT_FALSE(view.readOnly);
-  EXPECT_EQ(view.readOnlyCalls, 1);
+  EXPECT_FALSE(ReadOnly());
   // labels: names for the fields in use, "Fieldname" and the number above them
-  EXPECT_EQ(view.labels[1], "Name");
-  EXPECT_EQ(view.labels[3], "Colour");
-  EXPECT_EQ(view.labels[4], "Fieldname4");
-  EXPECT_EQ(view.labels[12], "Fieldname12");
+  EXPECT_EQ(M.fieldLabel(1), "Name");
+  EXPECT_EQ(M.fieldLabel(3), "Colour");
+  EXPECT_EQ(M.fieldLabel(4), "Fieldname4");
+  EXPECT_EQ(M.fieldLabel(12), "Fieldname12");
   // the map did not change ("none" both times): the background is left alone
   EXPECT_TRUE(view.maps.isEmpty());
 }
 
 TEST_F(DbInfoTest, ThreeFieldsWithoutListsWriteFourteenLinesAndTextIsNotEscaped) {
-  M.numFields = 3;
-  M.fieldName[1] = QStringLiteral("Name, first");
-  M.fieldName[2] = QStringLiteral("Caf\u00e9");
-  M.dbAccess = QStringLiteral("RO");
+  M.setNumFields(3);
+  M.setFieldName(1, QStringLiteral("Name, first"));
+  M.setFieldName(2, QStringLiteral("Caf\u00e9"));
+  M.setDbAccess(DbAccess::ReadOnly);
   SaveDbInfo();
   const QByteArray bytes = zvtest::ReadBytes(infoFile());
   EXPECT_EQ(bytes.count("\r\n"), 14);
@@ -114,39 +109,39 @@ TEST_F(DbInfoTest, ThreeFieldsWithoutListsWriteFourteenLinesAndTextIsNotEscaped)
   EXPECT_TRUE(bytes.contains("\"Caf\xe9\"\r\n"));
 
   SetDefaultFields();
-  M.dbAccess = QStringLiteral("RW");
-  EXPECT_TRUE(LoadDbInfo());
-  EXPECT_EQ(M.fieldName[1], "Name, first");  // a comma in quotes survives
-  EXPECT_EQ(M.fieldName[2], QStringLiteral("Caf\u00e9"));
-  EXPECT_EQ(M.dbAccess, "RO");
+  M.setDbAccess(DbAccess::ReadWrite);
+  EXPECT_TRUE(LoadDbInfoShown());
+  EXPECT_EQ(M.fieldName(1), "Name, first");  // a comma in quotes survives
+  EXPECT_EQ(M.fieldName(2), QStringLiteral("Caf\u00e9"));
+  EXPECT_EQ(M.dbAccessText(), "RO");
   EXPECT_EQ(M.menuState[1][1], "Don'tShow");
-  EXPECT_TRUE(view.readOnly);
+  EXPECT_TRUE(ReadOnly());
 }
 
 TEST_F(DbInfoTest, VersionOneFileHoldsSixAnswersAndIsSavedAsTheNewVersion) {
-  zvtest::CopyFolder(zvtest::Fixture(QStringLiteral("old-version")), M.dbPath);
-  for (int a = 1; a <= 12; ++a) M.possAnswers[1][a] = QStringLiteral("earlier");
-  EXPECT_TRUE(LoadDbInfo());
+  zvtest::CopyFolder(zvtest::Fixture(QStringLiteral("old-version")), M.dbPath());
+  for (int a = 1; a <= 12; ++a) M.setPossAnswers(1, a, QStringLiteral("earlier"));
+  EXPECT_TRUE(LoadDbInfoShown());
   EXPECT_TRUE(sp->messages.isEmpty());
-  EXPECT_EQ(M.dbVersion, "1.0.0");
-  EXPECT_EQ(M.numFields, 2);
-  EXPECT_EQ(M.cardSize, 0);
-  EXPECT_EQ(M.fieldName[1], "Pet");
-  EXPECT_TRUE(M.fieldHasList[1]);
-  EXPECT_EQ(M.possAnswers[1][1], "Cat");
-  EXPECT_EQ(M.possAnswers[1][6], "Horse");
-  EXPECT_EQ(M.possAnswers[1][7], "earlier");  // answers 7 to 12 are not in the file
-  EXPECT_EQ(M.fieldName[2], "Legs");
-  EXPECT_EQ(M.fieldType[2], "123");
-  EXPECT_EQ(M.dbAccess, "RW");
+  EXPECT_EQ(M.dbVersion(), "1.0.0");
+  EXPECT_EQ(M.numFields(), 2);
+  EXPECT_EQ(M.cardSize(), 0);
+  EXPECT_EQ(M.fieldName(1), "Pet");
+  EXPECT_TRUE(M.fieldHasList(1));
+  EXPECT_EQ(M.possAnswers(1, 1), "Cat");
+  EXPECT_EQ(M.possAnswers(1, 6), "Horse");
+  EXPECT_EQ(M.possAnswers(1, 7), "earlier");  // answers 7 to 12 are not in the file
+  EXPECT_EQ(M.fieldName(2), "Legs");
+  EXPECT_EQ(M.fieldTypeText(2), "123");
+  EXPECT_EQ(M.dbAccessText(), "RW");
 
-  for (int a = 7; a <= 12; ++a) M.possAnswers[1][a].clear();
+  for (int a = 7; a <= 12; ++a) M.setPossAnswers(1, a, QString());
   SaveDbInfo();
   const QByteArray bytes = zvtest::ReadBytes(infoFile());
   EXPECT_EQ(bytes.count("\r\n"), 3 + 3 + 12 + 3 + 2);
   EXPECT_TRUE(bytes.endsWith("VER=\"1.1.0\"\r\n"));
   ReadDbVersion();
-  EXPECT_EQ(M.dbVersion, "1.1.0");
+  EXPECT_EQ(M.dbVersion(), "1.1.0");
 }
 
 TEST_F(DbInfoTest, ReadDbVersionCases) {
@@ -164,29 +159,30 @@ TEST_F(DbInfoTest, ReadDbVersionCases) {
   for (const Case& c : cases) {
     writeInfo(c.bytes);
     ReadDbVersion();
-    EXPECT_EQ(M.dbVersion, c.version) << c.bytes.toStdString();
+    EXPECT_EQ(M.dbVersion(), c.version) << c.bytes.toStdString();
   }
   QFile::remove(infoFile());
   ReadDbVersion();
-  EXPECT_EQ(M.dbVersion, "1.0.0");
+  EXPECT_EQ(M.dbVersion(), "1.0.0");
 }
 
 TEST_F(DbInfoTest, MapPictureChangesOnlyWhenThePathDiffers) {
   FillWorkedExample();
-  M.mapPicturePath = QStringLiteral("/pictures/map.bmp");
+  M.setMapPicturePath(QStringLiteral("/pictures/map.bmp"));
   SaveDbInfo();
-  M.mapPicturePath = QStringLiteral("none");
-  EXPECT_TRUE(LoadDbInfo());
-  EXPECT_EQ(M.mapPicturePath, "/pictures/map.bmp");
+  M.setMapPicturePath(QStringLiteral("none"));
+  view.maps.clear();  // what the reader tells from here on
+  EXPECT_TRUE(LoadDbInfoShown());
+  EXPECT_EQ(M.mapPicturePath(), "/pictures/map.bmp");
   EXPECT_EQ(view.maps, QStringList{"/pictures/map.bmp"});
-  EXPECT_TRUE(LoadDbInfo());  // the same database again: not reloaded
+  EXPECT_TRUE(LoadDbInfoShown());  // the same database again: not reloaded
   EXPECT_EQ(view.maps.size(), 1);
 
   // another database without a map removes the picture
   zvtest::CopyFolder(zvtest::Fixture(QStringLiteral("worked")), tempPath(QStringLiteral("Other")));
-  M.dbPath = tempPath(QStringLiteral("Other"));
-  EXPECT_TRUE(LoadDbInfo());
-  EXPECT_EQ(M.mapPicturePath, "none");
+  M.setDbPath(tempPath(QStringLiteral("Other")));
+  EXPECT_TRUE(LoadDbInfoShown());
+  EXPECT_EQ(M.mapPicturePath(), "none");
   EXPECT_EQ(view.maps.last(), "none");
 }
 
@@ -194,71 +190,71 @@ TEST_F(DbInfoTest, AccessInSmallLettersIsNotReadOnly) {
   writeInfo(zvtest::CrLf({" 2 ", " 0 ", "\"none\"", "\"A\"", "\"Abc\"", "False", "\"B\"", "\"Abc\"", "False", "ro",
                           "VER=\"1.1.0\""}));
   M.menuState[1][1] = QStringLiteral("Don'tShow");
-  EXPECT_TRUE(LoadDbInfo());
-  EXPECT_EQ(M.dbAccess, "ro");
+  EXPECT_TRUE(LoadDbInfoShown());
+  EXPECT_EQ(M.dbAccessText(), "ro");
   EXPECT_EQ(M.menuState[1][1], "Show");
-  EXPECT_FALSE(view.readOnly);
+  EXPECT_FALSE(ReadOnly());
 }
 
 // A file that ends early: what could not be read keeps its value from before
 // the load, and the problem is shown once.
 TEST_F(DbInfoTest, FileEndingEarlyKeepsEarlierValuesAndReportsOnce) {
-  M.fieldName[2] = QStringLiteral("before2");
-  M.fieldType[2] = QStringLiteral("123");
-  M.fieldName[3] = QStringLiteral("before3");
-  M.dbAccess = QStringLiteral("RO");
+  M.setFieldName(2, QStringLiteral("before2"));
+  M.setFieldType(2, FieldKind::Number);
+  M.setFieldName(3, QStringLiteral("before3"));
+  M.setDbAccess(DbAccess::ReadOnly);
   writeInfo(zvtest::CrLf({" 3 ", " 1 ", "\"none\"", "\"Name\"", "\"Abc\"", "False", "\"Age\""}));
-  EXPECT_FALSE(LoadDbInfo());
+  EXPECT_FALSE(LoadDbInfoShown());
   EXPECT_EQ(problems(), 1);
   EXPECT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(sp->messages[0].title, "Error");
   EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
   EXPECT_EQ(sp->beeps, 1);
-  EXPECT_EQ(M.numFields, 3);
-  EXPECT_EQ(M.fieldName[1], "Name");
-  EXPECT_EQ(M.fieldName[2], "Age");
-  EXPECT_EQ(M.fieldType[2], "123");      // not "Age"
-  EXPECT_EQ(M.fieldName[3], "before3");  // not "Age"
-  EXPECT_EQ(M.dbAccess, "RO");            // not "Age"
-  EXPECT_EQ(M.dbVersion, "1.0.0");
-  EXPECT_EQ(view.labels[3], "before3");
+  EXPECT_EQ(M.numFields(), 3);
+  EXPECT_EQ(M.fieldName(1), "Name");
+  EXPECT_EQ(M.fieldName(2), "Age");
+  EXPECT_EQ(M.fieldTypeText(2), "123");      // not "Age"
+  EXPECT_EQ(M.fieldName(3), "before3");  // not "Age"
+  EXPECT_EQ(M.dbAccessText(), "RO");            // not "Age"
+  EXPECT_EQ(M.dbVersion(), "1.0.0");
+  EXPECT_EQ(M.fieldLabel(3), "before3");
 }
 
 TEST_F(DbInfoTest, MissingFileIsReportedOnceAndChangesNothing) {
   FillWorkedExample();
-  EXPECT_FALSE(LoadDbInfo());
+  EXPECT_FALSE(LoadDbInfoShown());
   EXPECT_EQ(problems(), 1);
   EXPECT_EQ(sp->messages.size(), 1);
-  EXPECT_EQ(M.numFields, 3);
-  EXPECT_EQ(M.fieldName[3], "Colour");
-  EXPECT_EQ(M.possAnswers[3][2], "Blue");
-  EXPECT_EQ(M.mapPicturePath, "none");
+  EXPECT_EQ(M.numFields(), 3);
+  EXPECT_EQ(M.fieldName(3), "Colour");
+  EXPECT_EQ(M.possAnswers(3, 2), "Blue");
+  EXPECT_EQ(M.mapPicturePath(), "none");
   EXPECT_TRUE(view.maps.isEmpty());
 
   // without report: nothing shown, the result tells
-  EXPECT_FALSE(LoadDbInfo(false));
+  EXPECT_FALSE(LoadDbInfo());
   EXPECT_EQ(sp->messages.size(), 1);
 
   // no database open
-  M.dbPath.clear();
-  EXPECT_FALSE(LoadDbInfo());
+  M.setDbPath(QString());
+  EXPECT_FALSE(LoadDbInfoShown());
   EXPECT_EQ(problems(), 2);
 }
 
 TEST_F(DbInfoTest, WrongItemsKeepTheirValuesAndAreReportedOnce) {
-  M.cardSize = 1;
-  M.fieldHasList[2] = false;
+  M.setCardSize(1);
+  M.setFieldHasList(2, false);
   writeInfo(zvtest::CrLf({" three ", " 7 ", "\"none\"", "\"A\"", "\"Abc\"", "False", "\"B\"", "\"Abc\"", "maybe",
                           "\"C\"", "\"123\"", "False", "RW", "VER=\"1.1.0\""}));
-  EXPECT_FALSE(LoadDbInfo());
+  EXPECT_FALSE(LoadDbInfoShown());
   EXPECT_EQ(problems(), 1);
-  EXPECT_EQ(M.numFields, 3);  // kept, and used to read the fields
-  EXPECT_EQ(M.cardSize, 1);   // 7 is no card size
-  EXPECT_EQ(M.fieldName[1], "A");
-  EXPECT_FALSE(M.fieldHasList[2]);
-  EXPECT_EQ(M.fieldName[3], "C");
-  EXPECT_EQ(M.fieldType[3], "123");
-  EXPECT_EQ(M.dbAccess, "RW");
+  EXPECT_EQ(M.numFields(), 3);  // kept, and used to read the fields
+  EXPECT_EQ(M.cardSize(), 1);   // 7 is no card size
+  EXPECT_EQ(M.fieldName(1), "A");
+  EXPECT_FALSE(M.fieldHasList(2));
+  EXPECT_EQ(M.fieldName(3), "C");
+  EXPECT_EQ(M.fieldTypeText(3), "123");
+  EXPECT_EQ(M.dbAccessText(), "RW");
 }
 
 TEST_F(DbInfoTest, FieldCountOutsideTwoToTwelveIsReportedAndStaysInTheTables) {
@@ -270,46 +266,48 @@ TEST_F(DbInfoTest, FieldCountOutsideTwoToTwelveIsReportedAndStaysInTheTables) {
   for (int a = 1; a <= 12; ++a) lines << "\"answer\"";
   lines << "RO" << "VER=\"1.1.0\"";
   writeInfo(lines.join("\r\n") + "\r\n");
-  EXPECT_FALSE(LoadDbInfo());
+  EXPECT_FALSE(LoadDbInfoShown());
   EXPECT_EQ(problems(), 1);
-  EXPECT_EQ(M.numFields, 3);
-  EXPECT_EQ(M.fieldName[12], "F12");
-  EXPECT_EQ(M.dbAccess, "RO");  // the descriptions past the tables were passed over
+  EXPECT_EQ(M.numFields(), 3);
+  EXPECT_EQ(M.fieldName(12), "F12");
+  EXPECT_EQ(M.dbAccessText(), "RO");  // the descriptions past the tables were passed over
 
   // a count that runs past the end of the file
   writeInfo(zvtest::CrLf({" 2000000000 ", " 0 ", "\"none\"", "\"X\"", "\"Abc\"", "False"}));
-  EXPECT_FALSE(LoadDbInfo());
+  EXPECT_FALSE(LoadDbInfoShown());
   EXPECT_EQ(problems(), 2);
-  EXPECT_EQ(M.numFields, 3);
-  EXPECT_EQ(M.fieldName[1], "X");
+  EXPECT_EQ(M.numFields(), 3);
+  EXPECT_EQ(M.fieldName(1), "X");
 
   for (const char* count : {" 1 ", " 0 ", " -5 "}) {
     writeInfo(zvtest::CrLf({count, " 0 ", "\"none\"", "RW", "VER=\"1.1.0\""}));
-    EXPECT_FALSE(LoadDbInfo()) << count;
-    EXPECT_EQ(M.numFields, 3) << count;
+    EXPECT_FALSE(LoadDbInfoShown()) << count;
+    EXPECT_EQ(M.numFields(), 3) << count;
   }
   EXPECT_EQ(problems(), 5);
 }
 
 TEST_F(DbInfoTest, FailedSaveIsReportedAndKeepsTheOldFile) {
-  zvtest::CopyFolder(zvtest::Fixture(QStringLiteral("worked")), M.dbPath);
+  zvtest::CopyFolder(zvtest::Fixture(QStringLiteral("worked")), M.dbPath());
   const QByteArray old = zvtest::ReadBytes(infoFile());
 
   // the folder is gone
-  M.dbPath = tempPath(QStringLiteral("Gone"));
-  SaveDbInfo();
+  M.setDbPath(tempPath(QStringLiteral("Gone")));
+  EXPECT_FALSE(SaveDbInfo().error.isEmpty());  // told, not shown
+  EXPECT_TRUE(sp->messages.isEmpty());
+  ShowIfFailed(SaveDbInfo());
   EXPECT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(sp->messages[0].title, "Error");
   EXPECT_EQ(sp->beeps, 1);
 
   // the folder's place is taken by a file
   zvtest::WriteBytes(tempPath(QStringLiteral("AFile")), "x");
-  M.dbPath = tempPath(QStringLiteral("AFile"));
-  SaveDbInfo();
+  M.setDbPath(tempPath(QStringLiteral("AFile")));
+  ShowIfFailed(SaveDbInfo());
   EXPECT_EQ(sp->messages.size(), 2);
   EXPECT_EQ(zvtest::ReadBytes(tempPath(QStringLiteral("AFile"))), "x");
 
-  M.dbPath = tempPath(QStringLiteral("Pets"));
+  M.setDbPath(tempPath(QStringLiteral("Pets")));
   EXPECT_EQ(zvtest::ReadBytes(infoFile()), old);
 }
 
@@ -341,11 +339,11 @@ TEST_F(DbInfoTest, DamagedFilesNeverCrashNorLeaveTheBounds) {
   for (const QByteArray& bytes : files) {
     writeInfo(bytes);
     sp->messages.clear();
-    LoadDbInfo();
+    LoadDbInfoShown();
     EXPECT_LE(sp->messages.size(), 1);
-    EXPECT_GE(M.numFields, 2);
-    EXPECT_LE(M.numFields, 12);
-    EXPECT_GE(M.cardSize, 0);
-    EXPECT_LE(M.cardSize, 2);
+    EXPECT_GE(M.numFields(), 2);
+    EXPECT_LE(M.numFields(), 12);
+    EXPECT_GE(M.cardSize(), 0);
+    EXPECT_LE(M.cardSize(), 2);
   }
 }

@@ -14,6 +14,7 @@
 #include "database/dbfiles.h"
 #include "database/picturefile.h"
 #include "database/module1.h"
+#include "mainwindow/dbreport.h"
 #include "database/safefile.h"
 #include "support/test_support.h"
 
@@ -147,26 +148,26 @@ namespace {
 // Saving a card, its picture or the design never writes through a link that
 // another pupil planted in the folder, to a file outside or to a new one there.
 TEST_F(SafeFileTest, TheDatabaseSavesRefuseLinks) {
-  M.dbPath = path("Pets");
-  QDir().mkpath(M.dbPath);
-  M.numFields = 1;
-  M.cardSize = 1;
-  M.cardName[1] = QStringLiteral("LINKCARD");
+  M.setDbPath(path("Pets"));
+  QDir().mkpath(M.dbPath());
+  M.setNumFields(1);
+  M.setCardSize(1);
+  M.setCardName(1, QStringLiteral("LINKCARD"));
   const QString victim = path("victim.txt");
   const struct {
     const char* file;
     std::function<void()> save;
   } cases[] = {
-      {"LINKCARD.zcd", [] { SaveCardFile(1); }},
-      {"LINKCARD.bmp", [] { SaveCardPicture(1); }},
-      {"db-info.zdb", [] { SaveDbInfo(); }},
+      {"LINKCARD.zcd", [] { ShowIfFailed(SaveCardFile(1)); }},
+      {"LINKCARD.bmp", [] { ShowIfFailed(SaveCardPicture(1)); }},
+      {"db-info.zdb", [] { ShowIfFailed(SaveDbInfo()); }},
   };
   for (const auto& c : cases) {
     for (bool targetExists : {true, false}) {
       SCOPED_TRACE(std::string(c.file) + (targetExists ? " to a file" : " to nothing"));
       QFile::remove(victim);
       if (targetExists) zvtest::WriteBytes(victim, "outside");
-      const QString at = M.dbPath + QLatin1Char('/') + QLatin1String(c.file);
+      const QString at = M.dbPath() + QLatin1Char('/') + QLatin1String(c.file);
       QFile::remove(at);
       link(victim, ("Pets/" + std::string(c.file)).c_str());
       sp->messages.clear();

@@ -20,11 +20,11 @@ class AddCardTest : public zvtest::EditingTest {
   void CardsInMemory(int cards) {
     db = tempPath("db");
     QDir().mkpath(db);
-    M.dbPath = db;
+    M.setDbPath(db);
     SetDefaultFields();
     Form1::instance()->resize(800, 600);
-    M.numCards = cards;
-    for (int i = 1; i <= cards; ++i) M.cardName[i] = QStringLiteral("CARD%1").arg(i, 4, 10, QLatin1Char('0'));
+    M.setNumCards(cards);
+    for (int i = 1; i <= cards; ++i) M.setCardName(i, QStringLiteral("CARD%1").arg(i, 4, 10, QLatin1Char('0')));
   }
   QStringList Files() const { return QDir(db).entryList(QDir::Files, QDir::Name); }
   void ScriptName(char letter) {
@@ -36,7 +36,7 @@ class AddCardTest : public zvtest::EditingTest {
 
 TEST_F(AddCardTest, WithoutADatabaseNothingHappens) {
   AddCard();
-  EXPECT_EQ(M.numCards, 0);
+  EXPECT_EQ(M.numCards(), 0);
   EXPECT_EQ(Form1::existing(), nullptr);
   EXPECT_TRUE(sp->messages.isEmpty());
 }
@@ -44,7 +44,7 @@ TEST_F(AddCardTest, WithoutADatabaseNothingHappens) {
 TEST_F(AddCardTest, At99CardsNothingIsAdded) {
   CardsInMemory(99);
   AddCard();  // no editor opens: the test would otherwise hang
-  EXPECT_EQ(M.numCards, 99);
+  EXPECT_EQ(M.numCards(), 99);
   EXPECT_TRUE(Files().isEmpty());
   EXPECT_TRUE(sp->messages.isEmpty());
   EXPECT_EQ(sp->beeps, 0);
@@ -52,32 +52,32 @@ TEST_F(AddCardTest, At99CardsNothingIsAdded) {
 
 TEST_F(AddCardTest, At98CardsTheLastCardIsAddedAndCancelTakesItAway) {
   CardsInMemory(98);
-  M.cardData[99][0] = "12345678";  // left in the slot by an earlier card
-  M.cardData[99][2] = "old";
+  M.setCardData(99, 0, "12345678");  // left in the slot by an earlier card
+  M.setCardData(99, 2, "old");
   Form1* f = Form1::instance();
   OnEditor([&](editCard& ed) {
     EXPECT_EQ(ed.windowTitle(), "Edit Card 99");
-    EXPECT_EQ(M.numCards, 99);
+    EXPECT_EQ(M.numCards(), 99);
     EXPECT_EQ(M.currentCard, 99);
-    EXPECT_TRUE(QRegularExpression("^[A-Z]{8}$").match(M.cardName[99]).hasMatch()) << M.cardName[99].toStdString();
+    EXPECT_TRUE(QRegularExpression("^[A-Z]{8}$").match(M.cardName(99)).hasMatch()) << M.cardName(99).toStdString();
     EXPECT_EQ(ed.DataBox[2]->text(), "");
     // placed, shown, selected, and its place stored before the editor opened
     CardImage* b = f->box(99);
     EXPECT_TRUE(b->isVisibleTo(f));
     EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
     EXPECT_GE(b->top(), 100);
-    EXPECT_EQ(M.cardData[99][0], QStringLiteral("%1%2")
+    EXPECT_EQ(M.cardData(99, 0), QStringLiteral("%1%2")
                                      .arg(int(b->left()), 4, 10, QLatin1Char('0'))
                                      .arg(int(b->top()), 4, 10, QLatin1Char('0')));
     // its blank picture is on disk
-    const QImage blank(db + "/" + M.cardName[99] + ".bmp");
+    const QImage blank(db + "/" + M.cardName(99) + ".bmp");
     EXPECT_EQ(blank.size(), QSize(159, 120));
     EXPECT_EQ(blank.pixelColor(80, 60), QColor(Qt::white));
     QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
   });
   AddCard();
   EXPECT_EQ(M.dialogResult, "Cancel");
-  EXPECT_EQ(M.numCards, 98);
+  EXPECT_EQ(M.numCards(), 98);
   EXPECT_EQ(M.currentCard, 98);
   EXPECT_FALSE(f->box(99)->isVisibleTo(f));
   EXPECT_TRUE(Files().isEmpty());  // the blank picture went with the card
@@ -92,7 +92,7 @@ TEST_F(AddCardTest, TheNameIsDrawnAgainUntilNoCardOrFileHasIt) {
   ScriptName('C');  // a sound file's name
   ScriptName('D');
   OnEditor([&](editCard& ed) {
-    EXPECT_EQ(M.cardName[3], "DDDDDDDD");
+    EXPECT_EQ(M.cardName(3), "DDDDDDDD");
     EXPECT_TRUE(QFile::exists(File("DDDDDDDD.bmp")));
     QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
   });
@@ -107,7 +107,7 @@ TEST_F(AddCardTest, AnyEndingButOkRemovesTheCardAndItsFiles) {
   const QStringList before = Files();
   // OK writes the card file but not the picture, then the pupil closes the window
   OnEditor([&](editCard& ed) {
-    const QString name = M.cardName[3];
+    const QString name = M.cardName(3);
     QTest::keyClicks(ed.DataBox[1], "Half");
     QFile::remove(File(name + ".bmp"));
     QDir(db).mkdir(name + ".bmp");
@@ -120,7 +120,7 @@ TEST_F(AddCardTest, AnyEndingButOkRemovesTheCardAndItsFiles) {
   });
   AddCard();
   EXPECT_EQ(M.dialogResult, "Cancel");
-  EXPECT_EQ(M.numCards, 2);
+  EXPECT_EQ(M.numCards(), 2);
   EXPECT_EQ(Files(), before);
   EXPECT_TRUE(Form1::instance()->windowTitle().contains(" - 2 Card(s)]"));
 }
@@ -134,7 +134,7 @@ TEST_F(AddCardTest, TextOnlyCardsGetNoPictureFile) {
   const QStringList before = Files();
   QString name;
   OnEditor([&](editCard& ed) {
-    name = M.cardName[3];
+    name = M.cardName(3);
     EXPECT_FALSE(ed.Picture1->isVisible());
     EXPECT_EQ(Files(), before);
     QTest::keyClicks(ed.DataBox[1], "Plain");
@@ -153,8 +153,8 @@ TEST_F(AddCardTest, APupilAddsACard) {
   EXPECT_TRUE(f->windowTitle().contains(" - 2 Card(s)]"));
   QString name, position;
   OnEditor([&](editCard& ed) {
-    name = M.cardName[3];
-    position = M.cardData[3][0];
+    name = M.cardName(3);
+    position = M.cardData(3, 0);
     QTest::keyClicks(ed.DataBox[1], "Max");
     QTest::keyClicks(ed.DataBox[2], "3");
     QTest::keyClicks(ed.DataBox[4], "Barn");
@@ -166,7 +166,7 @@ TEST_F(AddCardTest, APupilAddsACard) {
   EXPECT_EQ(ReadBytes(File(name + ".zcd")),
             CrLf({("\"" + position.toLatin1() + "\"").constData(), "\"Max\"", "\"3\"", "\"\"", "\"Barn\"", "\"\""}));
   EXPECT_TRUE(QFile::exists(File(name + ".bmp")));
-  EXPECT_EQ(M.numCards, 3);
+  EXPECT_EQ(M.numCards(), 3);
   EXPECT_TRUE(f->windowTitle().contains(" - 3 Card(s)]")) << f->windowTitle().toStdString();
   EXPECT_TRUE(sp->messages.isEmpty());
 }

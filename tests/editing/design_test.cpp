@@ -26,10 +26,10 @@ class DesignTest : public OpeningTest {
     // The main window exists before any database, as in the program: loading
     // it reads the settings (access included).
     zv::Form1::instance();
-    M.dbPath = tempPath(QStringLiteral("db"));
-    QDir().mkpath(M.dbPath);
+    M.setDbPath(tempPath(QStringLiteral("db")));
+    QDir().mkpath(M.dbPath());
   }
-  QByteArray InfoFile() { return ReadBytes(M.dbPath + QStringLiteral("/db-info.zdb")); }
+  QByteArray InfoFile() { return ReadBytes(M.dbPath() + QStringLiteral("/db-info.zdb")); }
   static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
   // Runs DesignCards with `fn` driving the dialog; fn must end it.
   void Design(std::function<void(DesignForm*)> fn) {
@@ -43,17 +43,17 @@ class DesignTest : public OpeningTest {
 };
 
 TEST_F(DesignTest, FieldCountStaysBetweenTwoAndTwelveAndHiddenFieldsKeepTheirDesign) {
-  M.numFields = 5;
-  M.fieldName[4] = QStringLiteral("Legs");
-  M.fieldType[4] = QStringLiteral("123");
-  M.fieldHasList[5] = true;
-  M.possAnswers[5][1] = QStringLiteral("Yes");
+  M.setNumFields(5);
+  M.setFieldName(4, QStringLiteral("Legs"));
+  M.setFieldType(4, FieldKind::Number);
+  M.setFieldHasList(5, true);
+  M.setPossAnswers(5, 1, QStringLiteral("Yes"));
   Design([](DesignForm* d) {
     EXPECT_EQ(d->numFieldsBox->text(), QStringLiteral("5"));
     for (int i = 0; i < 3; ++i) Click(d->spinDown);
-    EXPECT_EQ(M.numFields, 2);
+    EXPECT_EQ(M.numFields(), 2);
     Click(d->spinDown);
-    EXPECT_EQ(M.numFields, 2);
+    EXPECT_EQ(M.numFields(), 2);
     EXPECT_FALSE(d->fieldName[3]->isVisibleTo(d));
     EXPECT_FALSE(d->EditFieldBut[3]->isVisibleTo(d));
     Click(d->spinUp);
@@ -63,18 +63,18 @@ TEST_F(DesignTest, FieldCountStaysBetweenTwoAndTwelveAndHiddenFieldsKeepTheirDes
     EXPECT_EQ(d->DataBox[4]->text(), QStringLiteral("123"));
     EXPECT_TRUE(d->pullDownBut[5]->isVisibleTo(d));
     EXPECT_FALSE(d->pullDownBut[4]->isVisibleTo(d));
-    EXPECT_EQ(M.possAnswers[5][1], QStringLiteral("Yes"));
+    EXPECT_EQ(M.possAnswers(5, 1), QStringLiteral("Yes"));
     for (int i = 0; i < 10; ++i) Click(d->spinUp);
-    EXPECT_EQ(M.numFields, 12);
+    EXPECT_EQ(M.numFields(), 12);
     EXPECT_EQ(d->numFieldsBox->text(), QStringLiteral("12"));
     Click(d->ok_but);
   });
-  EXPECT_EQ(M.numFields, 12);
+  EXPECT_EQ(M.numFields(), 12);
 }
 
 TEST_F(DesignTest, SizeOptionsShowTheDatabaseSizeGreyed) {
   for (int size = 0; size <= 2; ++size) {
-    M.cardSize = size;
+    M.setCardSize(size);
     Design([size](DesignForm* d) {
       for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(d->cardSizeRadio[i]->isEnabled());
@@ -82,27 +82,27 @@ TEST_F(DesignTest, SizeOptionsShowTheDatabaseSizeGreyed) {
       }
       Click(d->ok_but);
     });
-    EXPECT_EQ(M.cardSize, size);
+    EXPECT_EQ(M.cardSize(), size);
   }
 }
 
 TEST_F(DesignTest, OkWritesTheInformationFileAndTheAccess) {
-  M.cardSize = 1;
+  M.setCardSize(1);
   Design([](DesignForm* d) {
     Click(d->spinDown);
     d->ChkRD->setChecked(true);
     Click(d->ok_but);
   });
   EXPECT_EQ(M.dialogResult, QStringLiteral("OK"));
-  EXPECT_EQ(M.dbAccess, QStringLiteral("RO"));
+  EXPECT_EQ(M.dbAccessText(), QStringLiteral("RO"));
   EXPECT_EQ(GetIni(QStringLiteral("Database"), QStringLiteral("Status")), QStringLiteral("RO"));
   EXPECT_EQ(InfoFile(), CrLf({" 2 ", " 1 ", "\"none\"", "\"fieldname1\"", "\"Abc\"", "False", "\"fieldname2\"",
                               "\"Abc\"", "False", "RO", "VER=\"1.1.0\""}));
 }
 
 TEST_F(DesignTest, CancelWritesTheDesignAsItWasWhenTheDialogOpened) {
-  M.cardSize = 1;
-  M.dbAccess = QStringLiteral("RW");
+  M.setCardSize(1);
+  M.setDbAccess(DbAccess::ReadWrite);
   Design([](DesignForm* d) {
     Click(d->spinUp);
     EditField(d, 1, [](FieldForm* f) {
@@ -110,14 +110,14 @@ TEST_F(DesignTest, CancelWritesTheDesignAsItWasWhenTheDialogOpened) {
       f->UseList->setChecked(true);
       Click(f->ok_but);
     });
-    EXPECT_EQ(M.fieldName[1], QStringLiteral("Changed"));
+    EXPECT_EQ(M.fieldName(1), QStringLiteral("Changed"));
     d->ChkRD->setChecked(true);
     Click(d->cancel_but);
   });
-  EXPECT_EQ(M.numFields, 3);
-  EXPECT_EQ(M.fieldName[1], QStringLiteral("fieldname1"));
-  EXPECT_FALSE(M.fieldHasList[1]);
-  EXPECT_EQ(M.dbAccess, QStringLiteral("RW"));
+  EXPECT_EQ(M.numFields(), 3);
+  EXPECT_EQ(M.fieldName(1), QStringLiteral("fieldname1"));
+  EXPECT_FALSE(M.fieldHasList(1));
+  EXPECT_EQ(M.dbAccessText(), QStringLiteral("RW"));
   EXPECT_EQ(GetIni(QStringLiteral("Database"), QStringLiteral("Status")), QStringLiteral("<missing>"));
   EXPECT_EQ(InfoFile(), CrLf({" 3 ", " 1 ", "\"none\"", "\"fieldname1\"", "\"Abc\"", "False", "\"fieldname2\"",
                               "\"Abc\"", "False", "\"fieldname3\"", "\"Abc\"", "False", "RW", "VER=\"1.1.0\""}));
@@ -125,7 +125,7 @@ TEST_F(DesignTest, CancelWritesTheDesignAsItWasWhenTheDialogOpened) {
 
 TEST_F(DesignTest, ReadOnlyBoxFollowsTheOpenDatabaseAndTheTeachersSetting) {
   // The box shows the database's access at every opening, also after a Cancel.
-  M.dbAccess = QStringLiteral("RO");
+  M.setDbAccess(DbAccess::ReadOnly);
   for (int round = 0; round < 2; ++round) {
     Design([](DesignForm* d) {
       EXPECT_TRUE(d->ChkRD->isChecked());
@@ -134,25 +134,24 @@ TEST_F(DesignTest, ReadOnlyBoxFollowsTheOpenDatabaseAndTheTeachersSetting) {
     });
   }
   Design([](DesignForm* d) { Click(d->ok_but); });
-  EXPECT_EQ(M.dbAccess, QStringLiteral("RO"));
+  EXPECT_EQ(M.dbAccessText(), QStringLiteral("RO"));
   // The teacher's [RO] Status is read at each opening: "RO" locks the box.
   SetIni(QStringLiteral("RO"), QStringLiteral("Status"), QStringLiteral("RO"));
-  M.dbAccess = QStringLiteral("RW");
+  M.setDbAccess(DbAccess::ReadWrite);
   Design([](DesignForm* d) {
     EXPECT_FALSE(d->ChkRD->isEnabled());
     EXPECT_FALSE(d->LblRO->isEnabled());
     EXPECT_FALSE(d->ChkRD->isChecked());
     Click(d->ok_but);
   });
-  EXPECT_EQ(M.dbAccess, QStringLiteral("RW"));
-  EXPECT_EQ(M.roOption, QStringLiteral("RO"));
+  EXPECT_EQ(M.dbAccessText(), QStringLiteral("RW"));
 }
 
 // ---- the field details dialog ----
 
 TEST_F(DesignTest, FieldDialogStoresNameTypeAndListOnOkOnly) {
-  M.fieldHasList[2] = true;
-  for (int k = 1; k <= 12; ++k) M.possAnswers[2][k] = QStringLiteral("a%1").arg(k);
+  M.setFieldHasList(2, true);
+  for (int k = 1; k <= 12; ++k) M.setPossAnswers(2, k, QStringLiteral("a%1").arg(k));
   Design([](DesignForm* d) {
     EditField(d, 1, [](FieldForm* f) {
       EXPECT_EQ(f->fieldNameBox->text(), QStringLiteral("fieldname1"));
@@ -181,24 +180,24 @@ TEST_F(DesignTest, FieldDialogStoresNameTypeAndListOnOkOnly) {
     });
     Click(d->ok_but);
   });
-  EXPECT_EQ(M.fieldName[1], QStringLiteral("Age"));
-  EXPECT_EQ(M.fieldType[1], QStringLiteral("123"));
-  EXPECT_TRUE(M.fieldHasList[1]);
-  EXPECT_EQ(M.possAnswers[1][1], QStringLiteral("7"));
-  EXPECT_EQ(M.possAnswers[1][2], QString());
-  EXPECT_EQ(M.fieldName[2], QStringLiteral("fieldname2"));
-  EXPECT_TRUE(M.fieldHasList[2]);
-  EXPECT_EQ(M.possAnswers[2][12], QStringLiteral("a12"));
+  EXPECT_EQ(M.fieldName(1), QStringLiteral("Age"));
+  EXPECT_EQ(M.fieldTypeText(1), QStringLiteral("123"));
+  EXPECT_TRUE(M.fieldHasList(1));
+  EXPECT_EQ(M.possAnswers(1, 1), QStringLiteral("7"));
+  EXPECT_EQ(M.possAnswers(1, 2), QString());
+  EXPECT_EQ(M.fieldName(2), QStringLiteral("fieldname2"));
+  EXPECT_TRUE(M.fieldHasList(2));
+  EXPECT_EQ(M.possAnswers(2, 12), QStringLiteral("a12"));
 }
 
 TEST_F(DesignTest, EveryOpeningOfTheFieldDialogStartsInTheNameWithItSelected) {
-  M.fieldName[2] = QStringLiteral("Legs");
+  M.setFieldName(2, QStringLiteral("Legs"));
   Design([](DesignForm* d) {
     for (int f : {1, 2, 1}) {
       EditField(d, f, [f](FieldForm* ff) {
         QCoreApplication::processEvents();
         EXPECT_EQ(ff->focusWidget(), ff->fieldNameBox) << f;
-        EXPECT_EQ(ff->fieldNameBox->selectedText(), M.fieldName[f]) << f;
+        EXPECT_EQ(ff->fieldNameBox->selectedText(), M.fieldName(f)) << f;
         // The pupil last left the dialog from another box.
         ff->fieldType->setFocus();
         Click(f == 2 ? ff->cancel_but : ff->ok_but);
@@ -209,9 +208,9 @@ TEST_F(DesignTest, EveryOpeningOfTheFieldDialogStartsInTheNameWithItSelected) {
 }
 
 TEST_F(DesignTest, FieldDialogTypingRules) {
-  M.fieldName[1] = QStringLiteral("A stored name longer than twenty");
-  M.fieldHasList[1] = true;
-  M.possAnswers[1][1] = QStringLiteral("an answer longer than 17");
+  M.setFieldName(1, QStringLiteral("A stored name longer than twenty"));
+  M.setFieldHasList(1, true);
+  M.setPossAnswers(1, 1, QStringLiteral("an answer longer than 17"));
   Design([this](DesignForm* d) {
     EditField(d, 1, [this](FieldForm* f) {
       // Stored texts are never cut; typing stops at the limits.
@@ -267,10 +266,10 @@ TEST_F(DesignTest, FieldDialogTypingRules) {
     });
     Click(d->ok_but);
   });
-  EXPECT_EQ(M.fieldName[1], QStringLiteral("abcdefghijklmnopqrst"));
-  EXPECT_EQ(M.possAnswers[1][1], QStringLiteral("an answer longer than 17"));
-  EXPECT_EQ(M.possAnswers[1][4], QStringLiteral("1.52"));
-  EXPECT_EQ(M.possAnswers[1][6], QStringLiteral("-0.5"));
+  EXPECT_EQ(M.fieldName(1), QStringLiteral("abcdefghijklmnopqrst"));
+  EXPECT_EQ(M.possAnswers(1, 1), QStringLiteral("an answer longer than 17"));
+  EXPECT_EQ(M.possAnswers(1, 4), QStringLiteral("1.52"));
+  EXPECT_EQ(M.possAnswers(1, 6), QStringLiteral("-0.5"));
 }
 
 }  // namespace

@@ -456,7 +456,7 @@ TEST_F(SoundPageTest, ANewCardGetsItsRecordingAndLeavesNoSoundWhenCancelled) {
   WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
   AddCard();
   ASSERT_EQ(M.dialogResult, "OK");
-  EXPECT_EQ(M.cardName[2], "ABBBBBBB");
+  EXPECT_EQ(M.cardName(2), "ABBBBBBB");
   EXPECT_EQ(SoundFiles(), QStringList({"AAAAAAAA.snd", "ABBBBBBB.snd"}));
   EXPECT_EQ(ReadBytes(File("ABBBBBBB.snd")), Wav('r'));
   EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), Wav('a'));

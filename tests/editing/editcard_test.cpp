@@ -241,7 +241,7 @@ TEST_F(EditCardTest, OkWritesTheCardAndPictureAndReloads) {
   EXPECT_EQ(saved.pixelColor(0, 0), QColor(0, 160, 0));
   EXPECT_EQ(saved.pixelColor(158, 119), QColor(0, 160, 0));
   // reloaded: the card image shows the new title and picture
-  EXPECT_EQ(M.cardData[2][1], "Tiger");
+  EXPECT_EQ(M.cardData(2, 1), "Tiger");
   EXPECT_EQ(Form1::instance()->box(2)->hoverText(), "Tiger");
   EXPECT_TRUE(sp->messages.isEmpty());
 }
@@ -255,15 +255,15 @@ TEST_F(EditCardTest, EnterInAValueBoxConfirms) {
   });
   OpenCardEditor(1);
   EXPECT_EQ(M.dialogResult, "OK");
-  EXPECT_EQ(M.cardData[1][4], "Kennel!");
+  EXPECT_EQ(M.cardData(1, 4), "Kennel!");
 }
 
 TEST_F(EditCardTest, LongFieldNamesAreShownWhole) {
   OpenPets();
   const QString names[] = {"Favourite food eaten", "WWWWWWWWWWWWWWWWWWWW", "Number of legs today",
                            "Name",                 "Mmmmmmmmmm mmmmmmmmm", "Where it likes to go"};
-  M.numFields = 6;
-  for (int i = 1; i <= 6; ++i) M.fieldName[i] = names[i - 1];
+  M.setNumFields(6);
+  for (int i = 1; i <= 6; ++i) M.setFieldName(i, names[i - 1]);
   OnEditor([&](editCard& ed) {
     for (int i = 1; i <= 6; ++i) {
       QLabel* l = ed.fieldName[i];
@@ -304,7 +304,7 @@ TEST_F(EditCardTest, CancelEscAndTheCloseBoxWriteNothing) {
     EXPECT_EQ(M.dialogResult, "Cancel") << way;
     EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), zcd);
     EXPECT_EQ(ReadBytes(File("AAAAAAAA.bmp")), bmp);
-    EXPECT_EQ(M.cardData[1][1], "Rex");
+    EXPECT_EQ(M.cardData(1, 1), "Rex");
   }
 }
 
@@ -429,7 +429,6 @@ TEST_F(EditCardTest, TheSoundSettingShowsTheTabs) {
     OnEditor([&](editCard& ed) {
       zvtest::WaitForLockCheck(ed);
       const bool on = QByteArray(status) == "1";
-      EXPECT_EQ(M.soundEnabled, on ? 1 : 0);
       EXPECT_EQ(ed.FTab1->isVisible(), on);
       EXPECT_FALSE(ed.Cover->isVisible());
       if (on) {
@@ -452,7 +451,7 @@ TEST_F(EditCardTest, TextOnlyCardsHaveNoPicture) {
   WriteBytes(File("db-info.zdb"), info);
   QFile::remove(File("AAAAAAAA.bmp"));
   Form1::instance()->LoadAllCards();
-  ASSERT_EQ(M.cardSize, 2);
+  ASSERT_EQ(M.cardSize(), 2);
   OnEditor([&](editCard& ed) {
     EXPECT_FALSE(ed.Picture1->isVisible());
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
@@ -464,12 +463,12 @@ TEST_F(EditCardTest, TextOnlyCardsHaveNoPicture) {
 
 TEST_F(EditCardTest, FieldLabelCaptionsAreKeptForTheEditor) {
   OpenPets();  // the information file's reader names the labels before any editor exists
-  EXPECT_EQ(M.editorFieldLabel[9], "Fieldname9");
-  Form1::instance()->setEditorFieldLabel(8, "Eight");
+  EXPECT_EQ(M.fieldLabel(9), "Fieldname9");
+  M.setFieldLabel(8, "Eight");
   OnEditor([&](editCard& ed) {
     EXPECT_EQ(ed.fieldName[8]->text(), "Eight");  // above numFields: hidden, but named
     EXPECT_EQ(ed.fieldName[1]->text(), "Name");
-    Form1::instance()->setEditorFieldLabel(10, "Later");  // reaches an open editor too
+    M.setFieldLabel(10, "Later");  // reaches an open editor too
     EXPECT_EQ(ed.fieldName[10]->text(), "Later");
   });
   OpenCardEditor(1);

@@ -28,7 +28,7 @@ class EditingTest : public ZvTest {
   // a list, Home, Size with a list; cards AAAAAAAA and BBBBBBBB) and loads it.
   QString OpenPets() {
     db = CopyFolder(Fixture(QStringLiteral("editing/pets")), tempPath(QStringLiteral("pets")));
-    zv::M.dbPath = db;
+    zv::M.setDbPath(db);
     zv::Form1* f = zv::Form1::instance();
     f->resize(800, 600);
     f->LoadAllCards();

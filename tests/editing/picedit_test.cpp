@@ -462,7 +462,7 @@ class PicEditUser : public PicEditTest {
 
 TEST_F(PicEditUser, OkThenOkWritesTheSquareAtHalfSize) {
   OpenPets();
-  const QString bmp = File(M.cardName[1] + ".bmp");
+  const QString bmp = File(M.cardName(1) + ".bmp");
   const int blackBefore = BlackPixels(Form1::instance()->box(1));
   DrawSquareOnCardOne(true);
   const QImage saved(bmp);
@@ -478,7 +478,7 @@ TEST_F(PicEditUser, OkThenOkWritesTheSquareAtHalfSize) {
 
 TEST_F(PicEditUser, CardEditorCancelWritesNothing) {
   OpenPets();
-  const QString bmp = File(M.cardName[1] + ".bmp");
+  const QString bmp = File(M.cardName(1) + ".bmp");
   const QByteArray before = ReadBytes(bmp);
   DrawSquareOnCardOne(false);
   EXPECT_EQ(ReadBytes(bmp), before);

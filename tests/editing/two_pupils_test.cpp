@@ -40,7 +40,7 @@ TEST_F(TwoPupilsTest, ACardChangedOnDiscSinceItWasReadAsksWhoseValuesStay) {
     OpenCardEditor(1);
     EXPECT_EQ(sp->messages.size(), c.otherSaves ? 1 : 0);
     if (c.otherSaves) EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(M.cardData[1][1], QString::fromLatin1(c.nameAfter));
+    EXPECT_EQ(M.cardData(1, 1), QString::fromLatin1(c.nameAfter));
     EXPECT_TRUE(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))).contains("\"" + QByteArray(c.nameAfter) + "\""));
     EXPECT_EQ(editCard::existing() && editCard::existing()->isVisible(), false);
     Form1::destroyInstance();
@@ -52,9 +52,9 @@ class TwoDesignersTest : public OpeningTest {};
 TEST_F(TwoDesignersTest, TheDesignChangedOnDiscSinceItWasReadAsksWhoseDesignStays) {
   for (MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
     Form1::instance();
-    M.dbPath = tempPath(answer == MsgAnswer::Yes ? QStringLiteral("a") : QStringLiteral("b"));
-    QDir().mkpath(M.dbPath);
-    M.numFields = 2;
+    M.setDbPath(tempPath(answer == MsgAnswer::Yes ? QStringLiteral("a") : QStringLiteral("b")));
+    QDir().mkpath(M.dbPath());
+    M.setNumFields(2);
     SaveDbInfo();
     const QByteArray theirs =
         CrLf({" 3 ", " 1 ", "\"none\"", "\"A\"", "\"Abc\"", "False", "\"B\"", "\"Abc\"", "False", "\"C\"", "\"Abc\"",
@@ -62,17 +62,17 @@ TEST_F(TwoDesignersTest, TheDesignChangedOnDiscSinceItWasReadAsksWhoseDesignStay
     sp->messages.clear();
     sp->answers = {answer};
     WhenShown<DesignForm>([&](DesignForm* d) {
-      WriteBytes(M.dbPath + QStringLiteral("/db-info.zdb"), theirs);
+      WriteBytes(M.dbPath() + QStringLiteral("/db-info.zdb"), theirs);
       QTest::mouseClick(d->ok_but, Qt::LeftButton);
     });
     DesignCards();
     ASSERT_EQ(sp->messages.size(), 1);
-    const QByteArray now = ReadBytes(M.dbPath + QStringLiteral("/db-info.zdb"));
+    const QByteArray now = ReadBytes(M.dbPath() + QStringLiteral("/db-info.zdb"));
     if (answer == MsgAnswer::Yes) {
       EXPECT_TRUE(now.startsWith(" 2 ")) << "mine saved";
     } else {
       EXPECT_EQ(now, theirs);
-      EXPECT_EQ(M.numFields, 3) << "theirs read back";
+      EXPECT_EQ(M.numFields(), 3) << "theirs read back";
     }
     ResetDesignForm();
     Form1::destroyInstance();

@@ -21,7 +21,7 @@ class CardHandlingTest : public MenusTest {
     // Card 1 has a sound (named in capitals, as from Windows), the others have none.
     zvtest::WriteBytes(SoundOf(1), "RIFF");
   }
-  QString SoundOf(int card) { return tempPath() + "/" + M().cardName[card] + ".SND"; }
+  QString SoundOf(int card) { return tempPath() + "/" + M().cardName(card) + ".SND"; }
 
   // A drag by (dx, dy) pixels, reported as the image reports it: the mouse
   // position inside the image that moves.
@@ -42,7 +42,7 @@ TEST_F(CardHandlingTest, PressingSelectsAndReleasingStoresTheUnchangedPlace) {
   EXPECT_TRUE(form->SelectBox()->isVisible());
   EXPECT_EQ(form->SelectBox()->geometry(), QRect(198, 98, 84, 64));
   form->box_MouseUp(2, 1, 0, 150, 120);
-  EXPECT_EQ(M().cardData[2][0], "02000100");
+  EXPECT_EQ(M().cardData(2, 0), "02000100");
   EXPECT_EQ(form->box(2)->left(), 200);
 }
 
@@ -78,7 +78,7 @@ TEST_F(CardHandlingTest, ACardLetGoPastTheCardAreasEdgeIsKeptInside) {
     EXPECT_DOUBLE_EQ(b->left(), c.keptLeft) << c.left << "," << c.top;
     EXPECT_DOUBLE_EQ(b->top(), c.keptTop) << c.left << "," << c.top;
     auto pad = [](double v) { return QString::number(int(v)).rightJustified(4, '0'); };
-    EXPECT_EQ(M().cardData[1][0], pad(c.keptLeft) + pad(c.keptTop));
+    EXPECT_EQ(M().cardData(1, 0), pad(c.keptLeft) + pad(c.keptTop));
   }
 }
 
@@ -92,7 +92,7 @@ TEST_F(CardHandlingTest, ARealMouseDragMovesTheCard) {
   EXPECT_EQ(M().currentCard, 2);
   EXPECT_DOUBLE_EQ(form->box(2)->left(), 260);
   EXPECT_DOUBLE_EQ(form->box(2)->top(), 150);
-  EXPECT_EQ(M().cardData[2][0], "02600150");
+  EXPECT_EQ(M().cardData(2, 0), "02600150");
 }
 
 TEST_F(CardHandlingTest, CursorsShowTheArrowUntilTheFirstPress) {
@@ -197,7 +197,7 @@ TEST_F(CardHandlingTest, CardsStayStillWhileAnArrangementGlides) {
   form->box_DblClick(1);
   EXPECT_EQ(M().currentCard, 3);
   EXPECT_DOUBLE_EQ(form->box(1)->left(), 100);
-  EXPECT_TRUE(M().cardData[1][0].isEmpty());
+  EXPECT_TRUE(M().cardData(1, 0).isEmpty());
   EXPECT_TRUE(sp->soundsPlayed.isEmpty());
   EXPECT_TRUE(form->refreshTimer->isActive());
 }

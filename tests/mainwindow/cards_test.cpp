@@ -28,26 +28,26 @@ TEST_F(MainWinTest, TilingTable) {
     int cards, columns;
   };
   for (Case c : {Case{2, 1}, Case{3, 2}, Case{12, 3}, Case{13, 4}, Case{99, 10}}) {
-    M.numCards = c.cards;
+    M.setNumCards(c.cards);
     f->TileCards();
     // Card `columns`+1 starts the second row; pitch 90 x 70 from (15, 40).
     EXPECT_DOUBLE_EQ(f->box(c.cards)->left(), 15 + 90.0 * ((c.cards - 1) % c.columns)) << c.cards;
     EXPECT_DOUBLE_EQ(f->box(c.cards)->top(), 40 + 70.0 * ((c.cards - 1) / c.columns)) << c.cards;
     EXPECT_DOUBLE_EQ(f->box(c.columns + 1 <= c.cards ? c.columns + 1 : 1)->left(), 15) << c.cards;
   }
-  M.numCards = 12;
+  M.setNumCards(12);
   f->TileCards();
   EXPECT_DOUBLE_EQ(f->box(12)->top(), 40 + 3 * 70.0) << "12 cards: 3 columns and 4 rows";
 
   // A small area shrinks the pitch: 10 columns in 720 pixels give 720 / 11.
   f->resize(720, 600);
-  M.numCards = 99;
+  M.setNumCards(99);
   f->TileCards();
   EXPECT_NEAR(f->box(2)->left() - f->box(1)->left(), 720.0 / 11, 1e-9);
   EXPECT_NEAR(f->box(11)->top() - f->box(1)->top(), 600.0 / 12, 1e-9);
 
   // No cards: nothing moves.
-  M.numCards = 0;
+  M.setNumCards(0);
   f->box(1)->setPos(3, 4);
   f->TileCards();
   EXPECT_EQ(Pos(f, 1), QStringLiteral("3,4"));
@@ -70,18 +70,18 @@ TEST_F(MainWinTest, CardPositionRoundTrips) {
   for (const Case& c : cases) {
     f->box(1)->setPos(c.left, c.top);
     f->StoreCardPosition(1);
-    EXPECT_EQ(M.cardData[1][0], QString::fromLatin1(c.stored));
+    EXPECT_EQ(M.cardData(1, 0), QString::fromLatin1(c.stored));
     f->box(1)->setPos(333, 333);
     f->PlaceCardFromData(1);
     EXPECT_DOUBLE_EQ(f->box(1)->left(), c.readLeft) << c.stored;
     EXPECT_DOUBLE_EQ(f->box(1)->top(), c.readTop) << c.stored;
   }
-  M.cardData[1][0].clear();
+  M.setCardData(1, 0, QString());
   f->PlaceCardFromData(1);
   EXPECT_EQ(Pos(f, 1), QStringLiteral("0,0"));
 
   // A damaged file may hold any number: the card gets a valid, far place, not a wrapped one.
-  M.cardData[1][0] = QStringLiteral("9e99-9e9");
+  M.setCardData(1, 0, QStringLiteral("9e99-9e9"));
   f->PlaceCardFromData(1);
   EXPECT_EQ(f->box(1)->pos(), QPoint(1000000, -1000000));
   EXPECT_DOUBLE_EQ(f->box(1)->left(), 1000000);
@@ -92,7 +92,7 @@ TEST_F(MainWinTest, CardPositionRoundTrips) {
 TEST_F(MainWinTest, RandomPlacesStayClearOfTheBandAndOfOtherCardsWhereTheyCan) {
   zv::Form1* f = form();
   f->resize(800, 600);
-  M.numCards = 2;
+  M.setNumCards(2);
   f->box(2)->setPos(100, 200);
   f->box(2)->show();
   // First place (r = 0.1, 0.13) overlaps card 2; the second one is free and stays.
@@ -128,8 +128,8 @@ TEST_F(MainWinTest, RandomPlacesStayClearOfTheBandAndOfOtherCardsWhereTheyCan) {
 
 TEST_F(MainWinTest, ThumbnailShowsPictureTitleAndHoverText) {
   zv::Form1* f = form();
-  M.cardSize = 1;
-  M.cardData[1][1] = QStringLiteral("<b>Rex</b>");
+  M.setCardSize(1);
+  M.setCardData(1, 1, QStringLiteral("<b>Rex</b>"));
   M.cardPicture = PlainPicture(QColor(0, 0, 255));
   f->ColText = QStringLiteral("255");  // red titles
   f->MakeCardThumbnail(1);
@@ -160,9 +160,9 @@ TEST_F(MainWinTest, ThumbnailShowsPictureTitleAndHoverText) {
   EXPECT_EQ(f->titleColour(), QColor(255, 0, 0));
 
   // Text Only: a white card with the title in black only.
-  M.cardSize = 2;
+  M.setCardSize(2);
   f->ApplyCardSize();
-  M.numCards = 1;
+  M.setNumCards(1);
   f->MakeCardThumbnail(1);
   const QImage text = f->box(1)->picture();
   EXPECT_EQ(text.size(), QSize(80, 24));
@@ -177,12 +177,12 @@ TEST_F(MainWinTest, ACardTitleKeepsItsAccentsAndStandsClearOfTheFrame) {
   zv::Form1* f = form();
   for (int size : {1, 2}) {
     SCOPED_TRACE(size);
-    M.cardSize = size;
+    M.setCardSize(size);
     f->ApplyCardSize();
-    M.numCards = 1;
+    M.setNumCards(1);
     M.cardPicture = PlainPicture(QColor(255, 255, 255));
     auto titled = [&](const char* title) {
-      M.cardData[1][1] = QString::fromUtf8(title);
+      M.setCardData(1, 1, QString::fromUtf8(title));
       f->MakeCardThumbnail(1);
       return f->box(1)->picture();
     };
@@ -204,12 +204,12 @@ TEST_F(MainWinTest, ACardTitleKeepsItsAccentsAndStandsClearOfTheFrame) {
 
 TEST_F(MainWinTest, ApplyCardSizeAndSelectionOutline) {
   zv::Form1* f = form();
-  M.numCards = 2;
+  M.setNumCards(2);
   for (int size : {0, 1, 2, 7}) {
-    M.cardSize = size;
+    M.setCardSize(size);
     f->ApplyCardSize();
   }
-  EXPECT_EQ(QSize(M.cardWidth, M.cardHeight), QSize(80, 24)) << "an unknown size leaves the last";
+  EXPECT_EQ(QSize(M.cardWidth(), M.cardHeight()), QSize(80, 24)) << "an unknown size leaves the last";
   EXPECT_EQ(f->box(0)->size(), QSize(80, 24));
   EXPECT_EQ(f->box(2)->size(), QSize(80, 24));
   f->box(2)->setPos(50.6, 70);
@@ -232,11 +232,11 @@ TEST_F(MainWinTest, LoadPlacesCardsWithoutPositionAtRandomAndTheRestWhereTheyWer
                                                         QString(), QStringLiteral("05000000")});
   zv::Form1* f = form();
   f->resize(800, 600);
-  M.dbPath = db;
+  M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
-  EXPECT_EQ(M.numCards, 5);
-  EXPECT_EQ(M.cardName[2], QStringLiteral("CARD0002"));
-  EXPECT_EQ(M.cardData[3][1], QStringLiteral("Card 3"));
+  EXPECT_EQ(M.numCards(), 5);
+  EXPECT_EQ(M.cardName(2), QStringLiteral("CARD0002"));
+  EXPECT_EQ(M.cardData(3, 1), QStringLiteral("Card 3"));
   EXPECT_EQ(Pos(f, 1), QStringLiteral("120,45"));
   EXPECT_EQ(Pos(f, 3), QStringLiteral("0,300")) << "at the left edge but lower down: stays";
   EXPECT_EQ(Pos(f, 5), QStringLiteral("500,0")) << "high up but away from the edge: stays";
@@ -255,18 +255,18 @@ TEST_F(MainWinTest, ReloadKeepsShownCardsInPlaceAndRenumbersWhenFilesComeAndGo) 
                                                         QStringLiteral("03000300")});
   zv::Form1* f = form();
   f->resize(800, 600);
-  M.dbPath = db;
+  M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
   f->box(1)->setPos(400, 400);  // dragged, not saved
 
   // Another pupil moves card 2 in its file: shown images stay put.
   WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")},
                 {{QStringLiteral("CARD0002"), QStringLiteral("06000500"), {QStringLiteral("Card 2")}, {}}});
-  M.dbPath = db;
+  M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
   EXPECT_EQ(Pos(f, 1), QStringLiteral("400,400"));
   EXPECT_EQ(Pos(f, 2), QStringLiteral("200,200"));
-  EXPECT_EQ(M.cardData[1][0], QStringLiteral("01000100")) << "the dragged place is dropped from memory";
+  EXPECT_EQ(M.cardData(1, 0), QStringLiteral("01000100")) << "the dragged place is dropped from memory";
 
   // A card whose file sorts first: every card moves one slot up, and each
   // card that was showing stays where it stood; the new one stands at its
@@ -275,8 +275,8 @@ TEST_F(MainWinTest, ReloadKeepsShownCardsInPlaceAndRenumbersWhenFilesComeAndGo) 
   f->ShowSelectBox(3);
   WriteBytes(db + QStringLiteral("/AAAAAAAA.zcd"), CrLf({"\"07000450\"", "\"New\""}));
   ASSERT_TRUE(f->LoadAllCards());
-  EXPECT_EQ(M.numCards, 4);
-  EXPECT_EQ(M.cardData[1][1], QStringLiteral("New"));
+  EXPECT_EQ(M.numCards(), 4);
+  EXPECT_EQ(M.cardData(1, 1), QStringLiteral("New"));
   EXPECT_EQ(f->box(1)->hoverText(), QStringLiteral("New"));
   EXPECT_EQ(Pos(f, 1), QStringLiteral("700,450"));
   EXPECT_EQ(f->box(2)->hoverText(), QStringLiteral("Card 1"));
@@ -289,19 +289,19 @@ TEST_F(MainWinTest, ReloadKeepsShownCardsInPlaceAndRenumbersWhenFilesComeAndGo) 
   // A card file goes: the cards after it keep their places, the last image is hidden.
   ASSERT_TRUE(QFile::remove(db + QStringLiteral("/CARD0001.zcd")));
   ASSERT_TRUE(f->LoadAllCards());
-  EXPECT_EQ(M.numCards, 3);
+  EXPECT_EQ(M.numCards(), 3);
   EXPECT_EQ(f->box(2)->hoverText(), QStringLiteral("Card 2"));
   EXPECT_EQ(Pos(f, 2), QStringLiteral("200,200"));
   EXPECT_EQ(Pos(f, 3), QStringLiteral("300,300"));
   EXPECT_FALSE(f->box(4)->isVisibleTo(f));
-  EXPECT_TRUE(M.cardName[4].isEmpty());
-  EXPECT_TRUE(M.cardData[4][1].isEmpty());
+  EXPECT_TRUE(M.cardName(4).isEmpty());
+  EXPECT_TRUE(M.cardData(4, 1).isEmpty());
 }
 
 TEST_F(MainWinTest, ACardInTheTopLeftCornerGetsANewPlaceAtEveryReload) {
   const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("00000010")});
   zv::Form1* f = form();
-  M.dbPath = db;
+  M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
   EXPECT_GE(f->box(1)->top(), 100);
   f->box(1)->setPos(0.5, 20);
@@ -313,19 +313,19 @@ TEST_F(MainWinTest, EmptyAndMissingFolders) {
   zv::Form1* f = form();
   const QString empty = tempPath(QStringLiteral("empty"));
   QDir().mkpath(empty);
-  M.dbPath = empty;
+  M.setDbPath(empty);
   EXPECT_TRUE(f->LoadAllCards());
-  EXPECT_EQ(M.numCards, 0);
+  EXPECT_EQ(M.numCards(), 0);
   EXPECT_EQ(f->windowTitle(), QStringLiteral("[%1 - 0 Card(s)] - Zorvane Release 1.2 (Build 71)").arg(empty));
 
   // A folder that is missing (or no folder at all) fails and changes nothing.
   const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100")});
-  M.dbPath = db;
+  M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
   for (const QString& gone : {tempPath(QStringLiteral("gone")), QString()}) {
-    M.dbPath = gone;
+    M.setDbPath(gone);
     EXPECT_FALSE(f->LoadAllCards());
-    EXPECT_EQ(M.numCards, 1);
+    EXPECT_EQ(M.numCards(), 1);
     EXPECT_TRUE(f->box(1)->isVisibleTo(f));
   }
 }
@@ -338,10 +338,10 @@ TEST_F(MainWinTest, AFolderOfMoreThan100CardsLoadsTheFirst100AndSaysSoOnce) {
                   {QString::number(i)}, {}});
   WriteDatabase(db, {QStringLiteral("N"), QStringLiteral("M")}, cards, /*text only*/ 2);
   zv::Form1* f = form();
-  M.dbPath = db;
+  M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
-  EXPECT_EQ(M.numCards, 100);
-  EXPECT_EQ(M.cardName[100], QStringLiteral("C0000100"));
+  EXPECT_EQ(M.numCards(), 100);
+  EXPECT_EQ(M.cardName(100), QStringLiteral("C0000100"));
   EXPECT_TRUE(f->box(100)->isVisibleTo(f));
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("103"))) << sp->messages[0].text.toStdString();
@@ -354,10 +354,10 @@ TEST_F(MainWinTest, AFolderOfMoreThan100CardsLoadsTheFirst100AndSaysSoOnce) {
   // Fewer cards follow: image 100 is hidden too.
   for (int i = 51; i <= 103; ++i) QFile::remove(db + QStringLiteral("/C%1.zcd").arg(i, 7, 10, QLatin1Char('0')));
   ASSERT_TRUE(f->LoadAllCards());
-  EXPECT_EQ(M.numCards, 50);
+  EXPECT_EQ(M.numCards(), 50);
   EXPECT_FALSE(f->box(100)->isVisibleTo(f));
   EXPECT_FALSE(f->box(51)->isVisibleTo(f));
-  EXPECT_TRUE(M.cardName[100].isEmpty());
+  EXPECT_TRUE(M.cardName(100).isEmpty());
 }
 
 TEST_F(MainWinTest, ACardWhosePictureWillNotLoadShowsBlankNotTheCardBefore) {
@@ -366,7 +366,7 @@ TEST_F(MainWinTest, ACardWhosePictureWillNotLoadShowsBlankNotTheCardBefore) {
                 {{QStringLiteral("AAAAAAAA"), QStringLiteral("01000100"), {QString()}, PlainPicture(Qt::red)},
                  {QStringLiteral("BBBBBBBB"), QStringLiteral("02000100"), {QString()}, {}}});
   zv::Form1* f = form();
-  M.dbPath = db;
+  M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
   EXPECT_EQ(f->box(1)->picture().pixelColor(40, 40), QColor(Qt::red));
   EXPECT_EQ(f->box(2)->picture().pixelColor(40, 40), QColor(Qt::white));
@@ -383,9 +383,9 @@ TEST_F(MainWinTest, ManyMissingPicturesAreToldAboutInOneMessage) {
                   {QString::number(i)}, {}});
   WriteDatabase(db, {QStringLiteral("N"), QStringLiteral("M")}, cards);
   zv::Form1* f = form();
-  M.dbPath = db;
+  M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
-  EXPECT_EQ(M.numCards, 30);
+  EXPECT_EQ(M.numCards(), 30);
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("C0000001.bmp"))) << sp->messages[0].text.toStdString();
   EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("30 cards"))) << sp->messages[0].text.toStdString();
@@ -403,7 +403,7 @@ TEST_F(MainWinTest, RefreshSwitchesOnOnlyForOnAndReloadsAtEveryTick) {
   zv::Form1* f = form();
   f->setRefreshBoxEnabled(true);
   f->setViewButtonsEnabled(true);
-  M.dbPath = db;
+  M.setDbPath(db);
   for (const char* word : {"on", "ON", "On"}) {
     f->SetAutoRefresh(QString::fromLatin1(word));
     EXPECT_TRUE(f->refreshTimer->isActive()) << word;
@@ -413,16 +413,16 @@ TEST_F(MainWinTest, RefreshSwitchesOnOnlyForOnAndReloadsAtEveryTick) {
     EXPECT_FALSE(f->refreshTimer->isActive());
     EXPECT_FALSE(f->refreshCheck->isChecked());
   }
-  EXPECT_EQ(M.numCards, 1) << "switching on reloads at once";
+  EXPECT_EQ(M.numCards(), 1) << "switching on reloads at once";
 
   // Ticking the box switches on; a new card appears at the next tick.
   f->show();
   QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
   EXPECT_TRUE(f->refreshTimer->isActive());
   WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")}, {{QStringLiteral("CARD0002"), QString(), {QStringLiteral("B")}, {}}});
-  M.dbPath = db;
+  M.setDbPath(db);
   f->refreshTimer_Timer();
-  EXPECT_EQ(M.numCards, 2);
+  EXPECT_EQ(M.numCards(), 2);
   QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
   EXPECT_FALSE(f->refreshTimer->isActive());
 }
@@ -434,7 +434,7 @@ TEST_F(MainWinTest, WhileCardsGlideTheRefreshBoxTheTickAndTheViewButtonsDoNothin
   f->setViewButtonsEnabled(true);
   f->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-  M.dbPath = db;
+  M.setDbPath(db);
   M.arrangementRunning = true;
   QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
   EXPECT_FALSE(f->refreshCheck->isChecked());
@@ -442,13 +442,13 @@ TEST_F(MainWinTest, WhileCardsGlideTheRefreshBoxTheTickAndTheViewButtonsDoNothin
   f->refreshTimer->start();
   f->refreshTimer_Timer();
   QTest::mouseClick(f->btnTable, Qt::LeftButton);
-  EXPECT_EQ(M.numCards, 0) << "nothing was reloaded";
+  EXPECT_EQ(M.numCards(), 0) << "nothing was reloaded";
   EXPECT_FALSE(f->btnTable->pressed());
 
   // Once the cards stand still, the box and the tick work again.
   M.arrangementRunning = false;
   f->refreshTimer_Timer();
-  EXPECT_EQ(M.numCards, 1);
+  EXPECT_EQ(M.numCards(), 1);
   f->refreshTimer->stop();
   QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
   EXPECT_TRUE(f->refreshCheck->isChecked());
@@ -460,7 +460,7 @@ TEST_F(MainWinTest, WithRefreshOnEachProblemIsReportedOnceNotAtEveryTick) {
   WriteBytes(db + QStringLiteral("/CARD0002.bmp"), "not a picture");
   WriteBytes(db + QStringLiteral("/db-info.zdb"), "\"x\"\r\n");
   zv::Form1* f = form();
-  M.dbPath = db;
+  M.setDbPath(db);
   f->SetAutoRefresh(QStringLiteral("On"));
   const int first = int(sp->messages.size());
   EXPECT_EQ(first, 2) << "the information file and the picture, once each";
@@ -475,7 +475,7 @@ TEST_F(MainWinTest, WithRefreshOnEachProblemIsReportedOnceNotAtEveryTick) {
   EXPECT_EQ(sp->messages.last().text, QStringLiteral("Unable to open Database. It may be corrupt or removed."));
   EXPECT_FALSE(f->refreshTimer->isActive());
   EXPECT_FALSE(f->refreshCheck->isChecked());
-  EXPECT_EQ(M.numCards, 2);
+  EXPECT_EQ(M.numCards(), 2);
   EXPECT_TRUE(f->box(2)->isVisibleTo(f));
   f->refreshTimer_Timer();
   EXPECT_EQ(sp->messages.size(), first + 1);
@@ -491,10 +491,10 @@ namespace {
 // laid the title out by itself.
 TEST_F(MainWinTest, ThumbnailTitleLooksAsWhenEachPassLaidItOut) {
   zv::Form1* f = form();
-  M.cardSize = 1;
+  M.setCardSize(1);
   f->ColText = QStringLiteral("65280");  // green titles
   for (const char* title : {"Rex", "A long title that runs past the card", "Écureuil 12", ""}) {
-    M.cardData[1][1] = QString::fromUtf8(title);
+    M.setCardData(1, 1, QString::fromUtf8(title));
     M.cardPicture = PlainPicture(QColor(40, 90, 200));
     f->MakeCardThumbnail(1);
     QImage expected(80, 60, QImage::Format_RGB32);
@@ -509,9 +509,9 @@ TEST_F(MainWinTest, ThumbnailTitleLooksAsWhenEachPassLaidItOut) {
       const QFontMetrics fm(font);
       const int rise = std::max(0, -fm.boundingRect(QStringLiteral("\u00C9\u00C2\u00C5")).top() - fm.ascent());
       p.setPen(Qt::black);
-      p.drawText(QRect(3, 2 + rise, 80, 60), flags, M.cardData[1][1]);
+      p.drawText(QRect(3, 2 + rise, 80, 60), flags, M.cardData(1, 1));
       p.setPen(QColor(0, 255, 0));
-      p.drawText(QRect(2, 1 + rise, 80, 60), flags, M.cardData[1][1]);
+      p.drawText(QRect(2, 1 + rise, 80, 60), flags, M.cardData(1, 1));
     }
     EXPECT_EQ(f->box(1)->picture(), expected) << title;
   }

@@ -184,7 +184,7 @@ TEST_F(DispatcherTest, EachCaptionRunsItsCommandWithItsGraphMode) {
       {"Select All", -1, {}},
       {"help", -1, {}},  // captions compare exactly
   };
-  M().numCards = 3;
+  M().setNumCards(3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     log.clear();
@@ -225,7 +225,7 @@ TEST_F(DispatcherTest, CardCountGuardsShowTheirNotices) {
     log.clear();
     sp->notices.clear();
     sp->beeps = 0;
-    M().numCards = c.cards;
+    M().setNumCards(c.cards);
     M().graphMode = 0;
     ChooseCaption(QString::fromLatin1(c.caption));
     if (c.command) {
@@ -242,8 +242,8 @@ TEST_F(DispatcherTest, CardCountGuardsShowTheirNotices) {
 }
 
 TEST_F(DispatcherTest, NewPutsTheTitleFirstThenClearsAndStartsAfresh) {
-  M().dbPath = "/school/pets";
-  M().numCards = 12;
+  M().setDbPath("/school/pets");
+  M().setNumCards(12);
   M().graphMode = 1;
   QString titleAtStart;
   int graphModeAtDelete = -1;
@@ -260,7 +260,7 @@ TEST_F(DispatcherTest, NewPutsTheTitleFirstThenClearsAndStartsAfresh) {
   EXPECT_TRUE(titleAtStart.startsWith("[/school/pets - 12 Card(s)] - Zorvane Release ")) << titleAtStart.toStdString();
   EXPECT_EQ(graphModeAtDelete, 1);  // the flag follows the answers file
   EXPECT_EQ(M().graphMode, 0);
-  EXPECT_EQ(M().fieldName[1], "fieldname1");
+  EXPECT_EQ(M().fieldName(1), "fieldname1");
 }
 
 TEST_F(DispatcherTest, ExitDeletesTheAnswersFileThenClosesTheWindow) {

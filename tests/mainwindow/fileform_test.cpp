@@ -151,7 +151,6 @@ TEST_F(FileFormTest, UpALevelSettingLocksBothFolderButtons) {
     const bool open = QByteArray(value) == "False";
     EXPECT_EQ(f->upFoldBut()->isEnabled(), open) << value;
     EXPECT_EQ(f->StdDiBoxBut()->isEnabled(), open) << value;
-    EXPECT_EQ(M.upLevel, QString::fromLatin1(value));
   }
 }
 

@@ -34,15 +34,15 @@ class MenusTest : public ZvTest {
 
   // n cards named CARD0001.. with the given titles, shown in a row at top 100.
   void PutCards(const QStringList& titles, const QString& folder = QString()) {
-    M().dbPath = folder.isEmpty() ? tempPath() : folder;
-    M().numCards = int(titles.size());
+    M().setDbPath(folder.isEmpty() ? tempPath() : folder);
+    M().setNumCards(int(titles.size()));
     for (int i = 1; i <= titles.size(); ++i) {
-      M().cardName[i] = QStringLiteral("CARD%1").arg(i, 4, 10, QLatin1Char('0'));
-      M().cardData[i][1] = titles[i - 1];
+      M().setCardName(i, QStringLiteral("CARD%1").arg(i, 4, 10, QLatin1Char('0')));
+      M().setCardData(i, 1, titles[i - 1]);
       zv::CardImage* b = form->box(i);
-      b->resize(M().cardWidth, M().cardHeight);
+      b->resize(M().cardWidth(), M().cardHeight());
       b->setPos(100 * i, 100);
-      QImage pic(M().cardWidth, M().cardHeight, QImage::Format_RGB32);
+      QImage pic(M().cardWidth(), M().cardHeight(), QImage::Format_RGB32);
       pic.fill(QColor(200, 30 * i % 255, 40));
       b->setPicture(pic);
       b->show();

@@ -39,7 +39,7 @@ TEST_F(NewDatabaseFlowTest, StartNewNameFinishThreeFieldsOk) {
   const QString work = tempPath(QStringLiteral("School"));
   QDir().mkpath(work);
   SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), work);
-  M.cardSize = 1;  // medium cards
+  M.setCardSize(1);  // medium cards
 
   // The start chooser: "Start a new Database" is chosen already; Enter is OK.
   WhenShown<frmNewDoc>([](frmNewDoc* c) { QTest::keyClick(c, Qt::Key_Return); });
@@ -70,7 +70,7 @@ TEST_F(NewDatabaseFlowTest, StartNewNameFinishThreeFieldsOk) {
   EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
   EXPECT_EQ(GetIni(QStringLiteral("Database"), QStringLiteral("Status")), QStringLiteral("RW"));
   Form1* f = Form1::instance();
-  EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("[") + M.dbPath + QStringLiteral("] - Zorvane")));
+  EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("[") + M.dbPath() + QStringLiteral("] - Zorvane")));
   EXPECT_TRUE(f->menuTitleEnabled(1));
   EXPECT_FALSE(f->SelectBox()->isVisibleTo(f)) << "no card yet: no outline on its own";
   EXPECT_TRUE(sp->messages.isEmpty());

@@ -144,11 +144,11 @@ TEST_F(WizardTest, WithoutAWorkingFolderTheDatabaseGoesToDocumentsAndAnEmptyOneT
       Click(w->BtnOK);
     });
     const QString db = c.folder + QLatin1Char('/') + QString::fromLatin1(c.name);
-    EXPECT_EQ(QDir(M.dbPath), QDir(db)) << c.name;
+    EXPECT_EQ(QDir(M.dbPath()), QDir(db)) << c.name;
     EXPECT_TRUE(QFileInfo(db + QStringLiteral("/db-info.zdb")).isFile()) << c.name;
     EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
     Form1* f = Form1::instance();
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("[") + M.dbPath + QStringLiteral("] - Zorvane") + ReleaseSuffix());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("[") + M.dbPath() + QStringLiteral("] - Zorvane") + ReleaseSuffix());
     EXPECT_TRUE(f->menuTitleEnabled(1));
     EXPECT_TRUE(f->viewButtonsEnabled());
     EXPECT_EQ(M.menuState[0][2], QStringLiteral("Show"));

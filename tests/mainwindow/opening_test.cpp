@@ -100,8 +100,8 @@ TEST_F(OpeningCommandsTest, AFolderWithLettersOutsideTheSettingsFilesCodePageOpe
     QTest::mouseDClick(ff->fileNameBox(0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   });
   f->OpenDatabase();
-  EXPECT_EQ(QDir(M.dbPath), QDir(db));
-  EXPECT_EQ(M.numCards, 2);
+  EXPECT_EQ(QDir(M.dbPath()), QDir(db));
+  EXPECT_EQ(M.numCards(), 2);
   EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), QStringLiteral("before"));
 }
 
@@ -144,12 +144,12 @@ TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
   });
   ShowStartChooser();
   Form1* f = Form1::instance();
-  EXPECT_EQ(QDir(M.dbPath), QDir(db));
-  EXPECT_EQ(M.numCards, 3);
+  EXPECT_EQ(QDir(M.dbPath()), QDir(db));
+  EXPECT_EQ(M.numCards(), 3);
   EXPECT_EQ(M.currentCard, 1);
-  EXPECT_EQ(M.fieldName[2], QStringLiteral("Age"));
+  EXPECT_EQ(M.fieldName(2), QStringLiteral("Age"));
   // The stored places stay in memory although the cards are tiled.
-  EXPECT_EQ(M.cardData[2][0], QStringLiteral("01900200"));
+  EXPECT_EQ(M.cardData(2, 0), QStringLiteral("01900200"));
   ExpectDatabaseCommands(f);
   EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("3")));
   EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
@@ -158,8 +158,8 @@ TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
   // File / "Open..." cancelled in the dialog: the database stays as it was.
   WhenShown<FileForm>([](FileForm* ff) { Click(ff->CancelBut()); });
   f->OpenDatabase();
-  EXPECT_EQ(M.numCards, 3);
-  EXPECT_EQ(QDir(M.dbPath), QDir(db));
+  EXPECT_EQ(M.numCards(), 3);
+  EXPECT_EQ(QDir(M.dbPath()), QDir(db));
   EXPECT_TRUE(f->box(1)->isVisibleTo(f));
 }
 
@@ -169,7 +169,7 @@ TEST_F(OpeningCommandsTest, AFolderTypedThatIsNotThereKeepsTheOpenDatabase) {
   Choose(&frmNewDoc::Option4);
   ShowStartChooser();
   Form1* f = Form1::instance();
-  ASSERT_EQ(M.numCards, 2);
+  ASSERT_EQ(M.numCards(), 2);
   QString shownIn;
   WhenShown<FileForm>([&shownIn](FileForm* ff) {
     shownIn = ff->currentFolder();
@@ -182,9 +182,9 @@ TEST_F(OpeningCommandsTest, AFolderTypedThatIsNotThereKeepsTheOpenDatabase) {
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(sp->messages[0].text,
             QStringLiteral("The folder '") + JoinPath(shownIn, QStringLiteral("Nowhere")) + QStringLiteral("' was not found."));
-  EXPECT_EQ(M.dbPath, db);
-  EXPECT_EQ(M.numCards, 2);
-  EXPECT_EQ(M.cardData[1][1], QStringLiteral("Pet0"));
+  EXPECT_EQ(M.dbPath(), db);
+  EXPECT_EQ(M.numCards(), 2);
+  EXPECT_EQ(M.cardData(1, 1), QStringLiteral("Pet0"));
   EXPECT_TRUE(f->box(2)->isVisibleTo(f));
   ExpectDatabaseCommands(f);
   EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), db);
@@ -196,7 +196,7 @@ TEST_F(OpeningCommandsTest, EscIsCancelInTheChooserTheWizardAndTheFileDialog) {
   WhenShown<frmNewDoc>([](frmNewDoc* c) { QTest::keyClick(c, Qt::Key_Escape); });
   ShowStartChooser();
   EXPECT_EQ(frmNewDoc::existing(), nullptr);
-  EXPECT_TRUE(M.dbPath.isEmpty());
+  EXPECT_TRUE(M.dbPath().isEmpty());
   // The file dialog: as its Cancel.
   WhenShown<FileForm>([](FileForm* ff) { QTest::keyClick(ff, Qt::Key_Escape); });
   EXPECT_EQ(BrowseForDatabase(ProgramFolder()), QStringLiteral("Cancel"));
@@ -228,8 +228,8 @@ TEST_F(OpeningCommandsTest, FailedOpenReportsAndLeavesTheCommandsAsTheyWere) {
   EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
   EXPECT_EQ(sp->beeps, 0);
   EXPECT_EQ(frmNewDoc::existing(), nullptr);
-  EXPECT_EQ(M.dbPath, gone);
-  EXPECT_EQ(M.numCards, 0);
+  EXPECT_EQ(M.dbPath(), gone);
+  EXPECT_EQ(M.numCards(), 0);
   EXPECT_TRUE(f->windowTitle().contains(gone));
   ExpectNoDatabaseCommands(f);
   EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), gone);
@@ -255,9 +255,9 @@ TEST_F(OpeningCommandsTest, MoreCardFilesThanCardImagesOpensTheFirst100AndSaysSo
   int told = 0;  // (the card files have no pictures: those are reported too)
   for (const auto& m : sp->messages) told += m.text.contains(QStringLiteral("101 cards")) ? 1 : 0;
   EXPECT_EQ(told, 1);
-  EXPECT_EQ(M.numCards, 100);
+  EXPECT_EQ(M.numCards(), 100);
   ExpectDatabaseCommands(f);
-  EXPECT_EQ(QDir(M.dbPath), QDir(db));
+  EXPECT_EQ(QDir(M.dbPath()), QDir(db));
   EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
 }
 
@@ -272,17 +272,17 @@ TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWri
   Choose(&frmNewDoc::Option4);
   ShowStartChooser();
   Form1* f = Form1::instance();
-  ASSERT_EQ(M.numCards, 2);
-  ASSERT_EQ(M.fieldName[1], QStringLiteral("Pet kind"));
+  ASSERT_EQ(M.numCards(), 2);
+  ASSERT_EQ(M.fieldName(1), QStringLiteral("Pet kind"));
   ASSERT_TRUE(sp->messages.isEmpty());
 
   // File / "New", Cancel on the first page: the earlier database is open as an open leaves it.
   WhenShown<NewForm>([](NewForm* w) { Click(w->Btncancel); });
   f->StartNewDatabase();
-  EXPECT_EQ(M.dbPath, db);
-  EXPECT_EQ(M.numCards, 2);
-  EXPECT_EQ(M.fieldName[1], QStringLiteral("Pet kind"));
-  EXPECT_EQ(M.possAnswers[1][2], QStringLiteral("dog"));
+  EXPECT_EQ(M.dbPath(), db);
+  EXPECT_EQ(M.numCards(), 2);
+  EXPECT_EQ(M.fieldName(1), QStringLiteral("Pet kind"));
+  EXPECT_EQ(M.possAnswers(1, 2), QStringLiteral("dog"));
   EXPECT_TRUE(f->windowTitle().contains(db));
   EXPECT_TRUE(f->box(1)->isVisibleTo(f));
   ExpectDatabaseCommands(f);
@@ -296,13 +296,13 @@ TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWri
   ASSERT_TRUE(QDir().rename(db, moved));
   WhenShown<NewForm>([](NewForm* w) { QTest::keyClick(w, Qt::Key_Escape); });
   f->StartNewDatabase();
-  EXPECT_TRUE(M.dbPath.isEmpty());
-  EXPECT_EQ(M.numCards, 0);
+  EXPECT_TRUE(M.dbPath().isEmpty());
+  EXPECT_EQ(M.numCards(), 0);
   EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("[No Database] - Zorvane")));
   ExpectNoDatabaseCommands(f);
   EXPECT_FALSE(f->SelectBox()->isVisibleTo(f));
   // Nothing can write the cleared design anywhere.
-  M.dbPath = moved;
+  M.setDbPath(moved);
   DesignCards();
   EXPECT_EQ(M.dialogResult, QStringLiteral("Cancel"));
   EXPECT_EQ(ReadBytes(moved + QStringLiteral("/db-info.zdb")), info);
@@ -317,22 +317,22 @@ TEST_F(OpeningCommandsTest, NewTakesNoMapPictureAndNoCardSizeOverFromTheDatabase
   Form1* f = Form1::instance();
   f->resize(800, 600);
   f->ShowCardView();
-  M.dbPath = db;
-  M.cardSize = 2;
-  M.mapPicturePath = mapFile;
+  M.setDbPath(db);
+  M.setCardSize(2);
+  M.setMapPicturePath(mapFile);
   f->setMapPicture(mapFile);
   f->EnableDatabaseCommands();
   ASSERT_EQ(f->grab(QRect(400, 450, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::red));
 
   WhenShown<NewForm>([f](NewForm* w) {
-    EXPECT_EQ(M.cardSize, Module1{}.cardSize);
-    EXPECT_EQ(M.mapPicturePath, QStringLiteral("none"));
+    EXPECT_EQ(M.cardSize(), 0);
+    EXPECT_EQ(M.mapPicturePath(), QStringLiteral("none"));
     EXPECT_NE(f->grab(QRect(400, 450, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::red));
     Click(w->Btncancel);
   });
   f->StartNewDatabase();
   // Cancel opens the earlier database with its own values again.
-  EXPECT_EQ(M.cardSize, 1);
+  EXPECT_EQ(M.cardSize(), 1);
 }
 
 }  // namespace

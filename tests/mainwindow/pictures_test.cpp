@@ -39,7 +39,7 @@ TEST_F(MainWinTest, PicturesOfTheMainWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
   f->grab().save(out + QStringLiteral("/main-empty.png"));
 
-  M.dbPath = db;
+  M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
   f->TileCards();
   M.currentCard = 1;

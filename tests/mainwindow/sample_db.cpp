@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalBlocker>
 
 #include "database/dbfiles.h"
 #include "database/module1.h"
@@ -12,21 +13,21 @@ namespace zvtest {
 void WriteDatabase(const QString& folder, const QStringList& fieldNames, const QList<SampleCard>& cards,
                    int cardSize) {
   QDir().mkpath(folder);
-  zv::DbView* view = zv::M.view;
-  zv::M.view = nullptr;
-  zv::M.dbPath = folder;
-  zv::M.numFields = int(fieldNames.size());
-  for (int f = 1; f <= zv::M.numFields; ++f) {
-    zv::M.fieldName[f] = fieldNames[f - 1];
-    zv::M.fieldType[f] = QStringLiteral("Abc");
-    zv::M.fieldHasList[f] = false;
+  // The windows hear nothing of the sample written behind them.
+  const QSignalBlocker quiet(&zv::M);
+  zv::M.setDbPath(folder);
+  zv::M.setNumFields(int(fieldNames.size()));
+  for (int f = 1; f <= zv::M.numFields(); ++f) {
+    zv::M.setFieldName(f, fieldNames[f - 1]);
+    zv::M.setFieldType(f, zv::FieldKind::Abc);
+    zv::M.setFieldHasList(f, false);
   }
-  zv::M.cardSize = cardSize;
+  zv::M.setCardSize(cardSize);
   zv::SaveDbInfo();
   for (const SampleCard& c : cards) {
-    zv::M.cardName[1] = c.name;
-    zv::M.cardData[1][0] = c.position;
-    for (int f = 1; f <= zv::M.numFields; ++f) zv::M.dataBox[f] = f - 1 < c.values.size() ? c.values[f - 1] : QString();
+    zv::M.setCardName(1, c.name);
+    zv::M.setCardData(1, 0, c.position);
+    for (int f = 1; f <= zv::M.numFields(); ++f) zv::M.dataBox[f] = f - 1 < c.values.size() ? c.values[f - 1] : QString();
     zv::SaveCardFile(1);
     if (!c.picture.isNull()) {
       zv::M.cardPicture = c.picture;
@@ -34,7 +35,6 @@ void WriteDatabase(const QString& folder, const QStringList& fieldNames, const Q
     }
   }
   zv::ResetModule1();
-  zv::M.view = view;
 }
 
 QImage PlainPicture(const QColor& colour) {

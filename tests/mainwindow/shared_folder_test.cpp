@@ -60,11 +60,11 @@ TEST_F(SharedFolderTest, LinksSpecialFilesAndHugeFilesAreNotReadAndHangNothing) 
   WriteBytes(db + QStringLiteral("/db-info.zdb"), info);
 
   zv::Form1* f = form();
-  M.dbPath = db;
+  M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
-  EXPECT_EQ(M.numCards, 3);
-  EXPECT_EQ(M.cardData[1][1], QString()) << "nothing of the outside file is read";
-  EXPECT_EQ(M.mapPicturePath, fifoMap);
+  EXPECT_EQ(M.numCards(), 3);
+  EXPECT_EQ(M.cardData(1, 1), QString()) << "nothing of the outside file is read";
+  EXPECT_EQ(M.mapPicturePath(), fifoMap);
   EXPECT_EQ(f->box(2)->picture().pixelColor(40, 40), QColor(Qt::white));
   EXPECT_EQ(f->box(3)->picture().pixelColor(40, 40), QColor(Qt::green));
   ASSERT_EQ(sp->messages.size(), 2);
@@ -84,8 +84,8 @@ TEST_F(SharedFolderTest, LinksSpecialFilesAndHugeFilesAreNotReadAndHangNothing) 
   }
   f->refreshTimer_Timer();
   f->refreshTimer_Timer();
-  EXPECT_EQ(M.numCards, 4);
-  EXPECT_EQ(M.cardData[4][1], QString());
+  EXPECT_EQ(M.numCards(), 4);
+  EXPECT_EQ(M.cardData(4, 1), QString());
   EXPECT_TRUE(f->refreshTimer->isActive());
   EXPECT_LE(sp->messages.size(), before + 2);  // at most the card file and its missing picture
   EXPECT_EQ(sp->countMessages(kReadProblem), 2) << "the opening load and the refresh, once";
@@ -104,7 +104,7 @@ TEST_F(SharedFolderTest, SlowPicturesDoNotHoldTheWindowAndTheTickWaitsForThem) {
   WriteDatabase(other, {QStringLiteral("Name"), QStringLiteral("Colour")},
                 {{QStringLiteral("AAAAAAAA"), QStringLiteral("03000100"), {QStringLiteral("A")}, PlainPicture(Qt::yellow)}});
   zv::Form1* f = form();
-  M.dbPath = db;
+  M.setDbPath(db);
   f->SetAutoRefresh(QStringLiteral("On"));
   EXPECT_TRUE(f->loadRunning()) << "the large picture is still being decoded";
   EXPECT_EQ(f->box(2)->picture().pixelColor(40, 40), QColor(Qt::red)) << "a small picture is drawn at once";
@@ -114,12 +114,12 @@ TEST_F(SharedFolderTest, SlowPicturesDoNotHoldTheWindowAndTheTickWaitsForThem) {
     ASSERT_TRUE(QFile::copy(other + QStringLiteral("/AAAAAAAA") + QLatin1String(ext),
                             db + QStringLiteral("/AAAAAAAA") + QLatin1String(ext)));
   f->refreshTimer_Timer();
-  EXPECT_EQ(M.numCards, 2);
+  EXPECT_EQ(M.numCards(), 2);
   f->waitForPictures();
   EXPECT_FALSE(f->loadRunning());
   EXPECT_EQ(f->box(1)->picture().pixelColor(40, 40), QColor(Qt::blue));
   f->refreshTimer_Timer();
-  ASSERT_EQ(M.numCards, 3);
+  ASSERT_EQ(M.numCards(), 3);
   f->waitForPictures();
   EXPECT_EQ(f->box(1)->picture().pixelColor(40, 40), QColor(Qt::yellow));
   EXPECT_EQ(f->box(2)->picture().pixelColor(40, 40), QColor(Qt::blue)) << "drawn on its card's new slot";
@@ -142,7 +142,7 @@ TEST_F(SharedFolderTest, SlowPicturesDoNotHoldTheWindowAndTheTickWaitsForThem) {
 TEST_F(SharedFolderTest, ALongLoadMakesTheTickWaitLonger) {
   const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100")});
   zv::Form1* f = form();
-  M.dbPath = db;
+  M.setDbPath(db);
   static qint64 now = 0;
   static qint64 step = 0;
   zv::Form1::loadClockMs = [] { return now += step; };
@@ -173,16 +173,16 @@ TEST_F(SharedFolderTest, ATickReloadsTheCardsWhoseFilesChanged) {
                 {{QStringLiteral("CARD0000"), QStringLiteral("04000100"), {QStringLiteral("New")}, PlainPicture(Qt::cyan)},
                  {QStringLiteral("CARD0003"), QString(), {QString()}, PlainPicture(Qt::magenta)}});
   zv::Form1* f = form();
-  M.dbPath = db;
+  M.setDbPath(db);
   f->SetAutoRefresh(QStringLiteral("On"));
-  ASSERT_EQ(M.numCards, 3);
+  ASSERT_EQ(M.numCards(), 3);
   auto card = [&](int i) { return db + QStringLiteral("/CARD%1.zcd").arg(i, 4, 10, QLatin1Char('0')); };
 
   // Nothing changed: the cards in memory stay as they are (a value changed
   // only in memory is not read back).
-  M.cardData[1][1] = QStringLiteral("only in memory");
+  M.setCardData(1, 1, QStringLiteral("only in memory"));
   f->refreshTimer_Timer();
-  EXPECT_EQ(M.cardData[1][1], QStringLiteral("only in memory"));
+  EXPECT_EQ(M.cardData(1, 1), QStringLiteral("only in memory"));
 
   // Card 2 rewritten in place, same size, its time set back to what it was.
   const QDateTime was = QFileInfo(card(2)).lastModified();
@@ -194,8 +194,8 @@ TEST_F(SharedFolderTest, ATickReloadsTheCardsWhoseFilesChanged) {
   }
   ASSERT_EQ(QFileInfo(card(2)).size(), qint64(CrLf({"\"02000100\"", "\"Card 2\""}).size()));
   f->refreshTimer_Timer();
-  EXPECT_EQ(M.cardData[2][1], QStringLiteral("Kard 2"));
-  EXPECT_EQ(M.cardData[1][1], QStringLiteral("only in memory")) << "the unchanged card is not read again";
+  EXPECT_EQ(M.cardData(2, 1), QStringLiteral("Kard 2"));
+  EXPECT_EQ(M.cardData(1, 1), QStringLiteral("only in memory")) << "the unchanged card is not read again";
 
   // Card 3's picture replaced through a new file (as a save does).
   QFile::remove(db + QStringLiteral("/CARD0003.bmp"));
@@ -208,13 +208,13 @@ TEST_F(SharedFolderTest, ATickReloadsTheCardsWhoseFilesChanged) {
     ASSERT_TRUE(QFile::copy(other + QStringLiteral("/CARD0000") + QLatin1String(ext),
                             db + QStringLiteral("/CARD0000") + QLatin1String(ext)));
   f->refreshTimer_Timer();
-  ASSERT_EQ(M.numCards, 4);
-  EXPECT_EQ(M.cardData[1][1], QStringLiteral("New"));
+  ASSERT_EQ(M.numCards(), 4);
+  EXPECT_EQ(M.cardData(1, 1), QStringLiteral("New"));
   EXPECT_EQ(f->box(1)->picture().pixelColor(40, 40), QColor(Qt::cyan));
   QFile::remove(card(1));
   f->refreshTimer_Timer();
-  ASSERT_EQ(M.numCards, 3);
-  EXPECT_EQ(M.cardName[2], QStringLiteral("CARD0002"));
+  ASSERT_EQ(M.numCards(), 3);
+  EXPECT_EQ(M.cardName(2), QStringLiteral("CARD0002"));
   EXPECT_FALSE(f->box(4)->isVisibleTo(f));
   EXPECT_TRUE(sp->messages.isEmpty());
   f->SetAutoRefresh(QStringLiteral("Off"));

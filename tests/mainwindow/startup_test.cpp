@@ -39,9 +39,9 @@ class StartupTest : public MainWinTest {
 TEST_F(StartupTest, StartsWithLogoThenDefaultsWhateverTheSettingsAndTheLastDatabaseSaid) {
   Ini("Database", "Status", QStringLiteral("RO"));
   sp->setClipboardText(QStringLiteral("left over"));
-  M.cardWidth = 40;  // as a small-card database would have left them
-  M.cardHeight = 30;
-  M.dbAccess = QStringLiteral("RO");
+  M.setCardWidth(40);  // as a small-card database would have left them
+  M.setCardHeight(30);
+  M.setDbAccess(zv::DbAccess::ReadOnly);
 
   zv::RunStartup();
 
@@ -49,23 +49,23 @@ TEST_F(StartupTest, StartsWithLogoThenDefaultsWhateverTheSettingsAndTheLastDatab
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->isVisible());
   EXPECT_EQ(f->windowTitle(), QStringLiteral("[No Database] - Zorvane Release 1.2 (Build 71)"));
-  EXPECT_EQ(M.dbAccess, QStringLiteral("RW"));
-  EXPECT_EQ(M.cardWidth, 80);
-  EXPECT_EQ(M.cardHeight, 60);
+  EXPECT_EQ(M.dbAccessText(), QStringLiteral("RW"));
+  EXPECT_EQ(M.cardWidth(), 80);
+  EXPECT_EQ(M.cardHeight(), 60);
   EXPECT_EQ(f->SelectBox()->size(), QSize(86, 66));
   EXPECT_TRUE(sp->clipboardText.isEmpty());
   EXPECT_EQ(sp->clipboardClears, 1) << "the logo clears the clipboard once, as it closes";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the sand-glass pointer ends with the logo";
   EXPECT_TRUE(sp->seeded);
-  EXPECT_EQ(M.sortOrder, QStringLiteral("ABC"));
+  EXPECT_EQ(M.sortOrder, zv::SortOrder::Abc);
   EXPECT_DOUBLE_EQ(M.twipsPerPixelX, 15.0);
   EXPECT_EQ(M.twipsPerPixelY, 15);
-  EXPECT_EQ(M.numCards, 0);
+  EXPECT_EQ(M.numCards(), 0);
   EXPECT_EQ(M.maxCards, 99);
-  EXPECT_EQ(M.numFields, 3);
+  EXPECT_EQ(M.numFields(), 3);
   EXPECT_EQ(M.maxFields, 12);
-  EXPECT_EQ(M.fieldName[1], QStringLiteral("fieldname1"));
-  EXPECT_EQ(M.mapPicturePath, QStringLiteral("none"));
+  EXPECT_EQ(M.fieldName(1), QStringLiteral("fieldname1"));
+  EXPECT_EQ(M.mapPicturePath(), QStringLiteral("none"));
   EXPECT_EQ(M.openMenu, -1);
   EXPECT_DOUBLE_EQ(M.animationStep, 1);
   EXPECT_DOUBLE_EQ(M.marginFactor, 0.08);
@@ -117,7 +117,7 @@ TEST_F(MainWinTest, LoadAppliesEachSetting) {
   EXPECT_TRUE(f->PicRef->isHidden());
   EXPECT_EQ(f->ColText, QStringLiteral("255"));
   EXPECT_EQ(f->borderColour(), QColor(0, 255, 0));
-  EXPECT_EQ(M.dbAccess, QStringLiteral("RO")) << "start-up resets it afterwards";
+  EXPECT_EQ(M.dbAccessText(), QStringLiteral("RO")) << "start-up resets it afterwards";
   EXPECT_EQ(f->backgroundColour(), QColor(0, 0, 255));
   EXPECT_EQ(M.teacherKey, QStringLiteral("Q"));
   EXPECT_TRUE(M.caseSensitive);
@@ -131,11 +131,11 @@ TEST_F(MainWinTest, LoadLeavesThingsAsTheyWereForValuesThatAreNotTheFlags) {
   Ini("Clue", "Status", QStringLiteral("True"));
   Ini("Border", "Colour", QStringLiteral("green"));
   Ini("Background", "Colour", QStringLiteral("sky blue"));
-  M.dbAccess = QStringLiteral("RW");
+  M.setDbAccess(zv::DbAccess::ReadWrite);
   const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
   zv::Form1* f = form();
   EXPECT_FALSE(f->refreshCheck->isHidden());
-  EXPECT_EQ(M.dbAccess, QStringLiteral("RW"));
+  EXPECT_EQ(M.dbAccessText(), QStringLiteral("RW"));
   EXPECT_FALSE(M.caseSensitive);
   EXPECT_TRUE(f->cmdQuestion->isHidden());
   EXPECT_EQ(f->borderColour(), QColor(0, 0, 0)) << "a colour that is not a number keeps the one in force";
@@ -262,9 +262,9 @@ TEST_F(MainWinTest, ClueButtonAndViewButtonsShowTheirTipsAndTheBackgroundTakesTh
 TEST_F(MainWinTest, TitleForms) {
   zv::Form1* f = form();
   EXPECT_EQ(f->windowTitle(), QStringLiteral("[No Database] - Zorvane Release 1.2 (Build 71)"));
-  M.dbPath = QStringLiteral("C:\\Class\\Pets");
+  M.setDbPath(QStringLiteral("C:\\Class\\Pets"));
   for (int n : {12, 0, 1}) {
-    M.numCards = n;
+    M.setNumCards(n);
     f->UpdateTitle();
     EXPECT_EQ(f->windowTitle(),
               QStringLiteral("[C:\\Class\\Pets - %1 Card(s)] - Zorvane Release 1.2 (Build 71)").arg(n));
@@ -319,7 +319,7 @@ TEST_F(MainWinTest, ClosingTheMainWindowClosesTheOthersAndDeletesTheAnswers) {
   const QString db = tempPath(QStringLiteral("db"));
   QDir().mkpath(db);
   WriteBytes(db + QStringLiteral("/Answers.txt"), "x");
-  M.dbPath = db;
+  M.setDbPath(db);
   zv::Form1* f = form();
   f->show();
   QWidget other;

@@ -44,15 +44,15 @@ class TableTest : public MainWinTest {
 TEST_F(TableTest, FiveCardsInSevenDataRowsAndScrolling) {
   // 7 data rows: 12 + 28 + 7 * 60 = 460 pixels.
   zv::Form1* f = TableOf(460);
-  M.numCards = 5;
-  M.numFields = 3;
+  M.setNumCards(5);
+  M.setNumFields(3);
   for (int c = 1; c <= 5; ++c) {
-    M.cardData[c][1] = QStringLiteral("name%1").arg(c);
-    M.cardData[c][3] = QStringLiteral("<i>%1</i>").arg(c);
+    M.setCardData(c, 1, QStringLiteral("name%1").arg(c));
+    M.setCardData(c, 3, QStringLiteral("<i>%1</i>").arg(c));
     f->box(c)->setPicture(PlainPicture(Qt::red));
   }
-  M.fieldName[1] = QStringLiteral("Name");
-  M.fieldName[3] = QStringLiteral("Size");
+  M.setFieldName(1, QStringLiteral("Name"));
+  M.setFieldName(3, QStringLiteral("Size"));
   f->ClearGrid();
   f->SetupTableGrid();
   f->FillTableGrid();
@@ -98,7 +98,7 @@ TEST_F(TableTest, AnEmptyDatabaseShowsTheHeaderAndEmptyRows) {
   f->SetupTableGrid();
   f->FillTableGrid();
   EXPECT_EQ(f->gridScroll->maximum(), 0);
-  EXPECT_EQ(Cell(f, 0, 2), M.fieldName[1]);
+  EXPECT_EQ(Cell(f, 0, 2), M.fieldName(1));
   EXPECT_TRUE(Cell(f, 1, 0).isEmpty());
 }
 
@@ -114,7 +114,7 @@ class DropTest : public TableTest {
                    {QStringLiteral("BBBBBBBB"), QStringLiteral("02000100"), {QStringLiteral("Two")}, PlainPicture(Qt::red)}});
     picture_ = tempPath(QStringLiteral("blue.png"));
     PlainPicture(Qt::blue).save(picture_);
-    M.dbPath = db_;
+    M.setDbPath(db_);
     f_ = TableOf(400);
     ASSERT_TRUE(f_->LoadAllCards());
     f_->SwitchView(QStringLiteral("table"));
@@ -130,8 +130,6 @@ TEST_F(DropTest, APictureDroppedOnARowBecomesThatCardsPicture) {
   const QByteArray before = Bmp("AAAAAAAA");
   f_->Grid_OLEDragDrop({picture_, tempPath(QStringLiteral("other.png"))}, RowPicture(2));
   EXPECT_EQ(M.currentCard, 2);
-  EXPECT_EQ(M.gridRow, 2);
-  EXPECT_EQ(M.gridCol, 1);
   EXPECT_EQ(Bmp("AAAAAAAA"), before);
   const QImage saved(db_ + QStringLiteral("/BBBBBBBB.bmp"));
   EXPECT_EQ(saved.pixelColor(80, 60), QColor(Qt::blue));
@@ -169,7 +167,7 @@ TEST_F(DropTest, AFileThatIsNotAPictureChangesNothingAndSaysSo) {
 }
 
 TEST_F(DropTest, OnATextOnlyDatabaseTheDroppedPictureIsNotSaved) {
-  M.cardSize = 2;
+  M.setCardSize(2);
   QFile::remove(db_ + QStringLiteral("/AAAAAAAA.bmp"));
   f_->Grid_OLEDragDrop({picture_}, RowPicture(1));
   EXPECT_FALSE(QFile::exists(db_ + QStringLiteral("/AAAAAAAA.bmp")));
@@ -183,13 +181,13 @@ TEST_F(MainWinTest, ViewButtonsReloadSwitchAndPressThemselves) {
   zv::Form1* f = form();
   f->resize(800, 600);
   f->show();
-  M.dbPath = db;
+  M.setDbPath(db);
   f->EnableDatabaseCommands();
   M.graphMode = 1;
   f->cmdCopyGraph->show();
   f->MSChart->show();
   QTest::mouseClick(f->btnTable, Qt::LeftButton);
-  EXPECT_EQ(M.numCards, 1) << "the folder is read again";
+  EXPECT_EQ(M.numCards(), 1) << "the folder is read again";
   EXPECT_TRUE(f->btnTable->pressed());
   EXPECT_FALSE(f->btnCards->pressed());
   EXPECT_TRUE(f->tablePanel->isVisible());
@@ -201,9 +199,9 @@ TEST_F(MainWinTest, ViewButtonsReloadSwitchAndPressThemselves) {
   // Another card arrives; the card view button reloads and hides the table.
   WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")},
                 {{QStringLiteral("CARD0002"), QString(), {QStringLiteral("Two")}, PlainPicture(Qt::green)}});
-  M.dbPath = db;
+  M.setDbPath(db);
   QTest::mouseClick(f->btnCards, Qt::LeftButton);
-  EXPECT_EQ(M.numCards, 2);
+  EXPECT_EQ(M.numCards(), 2);
   EXPECT_TRUE(f->btnCards->pressed());
   EXPECT_FALSE(f->btnTable->pressed());
   EXPECT_FALSE(f->tablePanel->isVisible());
@@ -216,7 +214,7 @@ TEST_F(MainWinTest, NoCardImageShowsBesideOrUnderTheTable) {
   zv::Form1* f = form();
   f->resize(800, 600);
   f->show();
-  M.dbPath = db;
+  M.setDbPath(db);
   f->EnableDatabaseCommands();
   f->LoadAllCards();
   f->BCol = QStringLiteral("16711935");  // magenta

@@ -54,9 +54,9 @@ class WasteBinTest : public MenusTest {
   QString LoadPets(const QStringList& drop = {}) {
     const QString folder = zvtest::CopyFolder(zvtest::Fixture("pets_small"), tempPath("pets"));
     for (const QString& f : drop) QFile::remove(folder + "/" + f);
-    M().dbPath = folder;
+    M().setDbPath(folder);
     form->LoadAllCards();
-    for (int i = 1; i <= M().numCards; ++i) form->box(i)->setPos(100 * i, 100);
+    for (int i = 1; i <= M().numCards(); ++i) form->box(i)->setPos(100 * i, 100);
     sp->messages.clear();
     return folder;
   }
@@ -124,12 +124,12 @@ TEST_F(WasteBinTest, OnlyACardCentreStrictlyInsideTheBinAsks) {
   EXPECT_TRUE(DropWithAnswer(1, false));
   EXPECT_DOUBLE_EQ(form->box(1)->left(), c.x() - 40);
   EXPECT_TRUE(DropWithAnswer(1, false));
-  EXPECT_EQ(M().numCards, 1);
+  EXPECT_EQ(M().numCards(), 1);
   // A hidden bin asks nothing, even over its old place.
   form->Image1_MouseDown();
   form->Image1_MouseUp();
   EXPECT_FALSE(DropWithAnswer(1, true));
-  EXPECT_EQ(M().numCards, 1);
+  EXPECT_EQ(M().numCards(), 1);
 }
 
 TEST_F(WasteBinTest, TheQuestionNamesTheCardAndFitsItsWidthToTheText) {
@@ -163,7 +163,7 @@ TEST_F(WasteBinTest, TheQuestionNamesTheCardAndFitsItsWidthToTheText) {
 
 TEST_F(WasteBinTest, YesDeletesTheCardsThreeFilesAndScattersTheRest) {
   const QString folder = LoadPets();
-  ASSERT_EQ(M().numCards, 3);
+  ASSERT_EQ(M().numCards(), 3);
   form->txtDelRandomCard = "1";
   form->ShowDeleteBin();
   sp->messages.clear();
@@ -176,15 +176,15 @@ TEST_F(WasteBinTest, YesDeletesTheCardsThreeFilesAndScattersTheRest) {
   for (const char* ext : {".zcd", ".bmp", ".SND"}) EXPECT_FALSE(QFile::exists(folder + "/CATSKXQA" + ext)) << ext;
   EXPECT_TRUE(QFile::exists(folder + "/DOGPWLMZ.zcd"));
   EXPECT_TRUE(QFile::exists(folder + "/HENBTRYU.bmp"));
-  EXPECT_EQ(M().numCards, 2);
-  EXPECT_EQ(M().cardName[1], "DOGPWLMZ");
+  EXPECT_EQ(M().numCards(), 2);
+  EXPECT_EQ(M().cardName(1), "DOGPWLMZ");
   EXPECT_FALSE(form->box(3)->isVisible());
   EXPECT_TRUE(form->windowTitle().startsWith("[" + folder + " - 2 Card(s)] - Zorvane"));
   // Every remaining card has a new place, stored in memory.
   EXPECT_NE(QPointF(form->box(1)->left(), form->box(1)->top()), before1);
   EXPECT_NE(QPointF(form->box(2)->left(), form->box(2)->top()), before2);
   for (int c = 1; c <= 2; ++c) {
-    EXPECT_EQ(M().cardData[c][0].size(), 8) << c;
+    EXPECT_EQ(M().cardData(c, 0).size(), 8) << c;
     EXPECT_GE(form->box(c)->top(), 100) << c;
   }
   EXPECT_TRUE(sp->messages.isEmpty());
@@ -202,9 +202,9 @@ TEST_F(WasteBinTest, WithoutScatterTheCardsKeepTheirPlaces) {
   ASSERT_TRUE(DropWithAnswer(2, true));
   EXPECT_FALSE(QFile::exists(folder + "/DOGPWLMZ.zcd"));
   EXPECT_FALSE(QFile::exists(folder + "/DOGPWLMZ.bmp"));
-  EXPECT_EQ(M().numCards, 2);
+  EXPECT_EQ(M().numCards(), 2);
   EXPECT_DOUBLE_EQ(form->box(1)->left(), 100);
-  EXPECT_EQ(M().cardName[2], "HENBTRYU");
+  EXPECT_EQ(M().cardName(2), "HENBTRYU");
   // The next card takes the number left, and stays where it stood.
   EXPECT_EQ(form->box(2)->left(), henLeft);
   EXPECT_EQ(form->box(2)->top(), henTop);
@@ -214,11 +214,11 @@ TEST_F(WasteBinTest, WithoutScatterTheCardsKeepTheirPlaces) {
 
 TEST_F(WasteBinTest, DeletingTheOnlyCardLeavesAnEmptyView) {
   const QString folder = LoadPets({"DOGPWLMZ.zcd", "HENBTRYU.zcd"});
-  ASSERT_EQ(M().numCards, 1);
+  ASSERT_EQ(M().numCards(), 1);
   form->ShowDeleteBin();
   CentreAt(1, BinCentre().x(), BinCentre().y());
   ASSERT_TRUE(DropWithAnswer(1, true));
-  EXPECT_EQ(M().numCards, 0);
+  EXPECT_EQ(M().numCards(), 0);
   EXPECT_FALSE(form->box(1)->isVisible());
   EXPECT_TRUE(form->windowTitle().startsWith("[" + folder + " - 0 Card(s)]"));
 }
@@ -229,20 +229,20 @@ TEST_F(WasteBinTest, EscAnswersTheQuestionNo) {
   CentreAt(1, BinCentre().x(), BinCentre().y());
   ASSERT_TRUE(DropWithAnswer(1, true, true));
   EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.zcd"));
-  EXPECT_EQ(M().numCards, 3);
+  EXPECT_EQ(M().numCards(), 3);
   EXPECT_FALSE(zv::warnForm::existing() && zv::warnForm::existing()->isVisible());
 }
 
 TEST_F(WasteBinTest, AReadOnlyDatabaseKeepsItsCards) {
   const QString folder = LoadPets();
-  M().dbAccess = "RO";
+  M().setDbAccess(zv::DbAccess::ReadOnly);
   form->ShowDeleteBin();
   sp->messages.clear();
   CentreAt(1, BinCentre().x(), BinCentre().y());
   EXPECT_FALSE(DropWithAnswer(1, true));
   EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.zcd"));
   EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.snd"));
-  EXPECT_EQ(M().numCards, 3);
+  EXPECT_EQ(M().numCards(), 3);
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(sp->messages[0].title, "Information");
   // Nor does the deletion itself touch a read-only database.

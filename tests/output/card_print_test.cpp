@@ -19,14 +19,14 @@ class CardPrintTest : public PrintTest {
   // Card 1 of a database folder with `fields` fields named F1.., values V1..,
   // and a picture file unless `picture` is empty.
   void MakeCard(int fields, const QByteArray& picture) {
-    M.dbPath = tempPath(QStringLiteral("db"));
-    QDir().mkpath(M.dbPath);
-    M.numCards = 1;
-    M.numFields = fields;
-    M.cardName[1] = QStringLiteral("CARDONE1");
+    M.setDbPath(tempPath(QStringLiteral("db")));
+    QDir().mkpath(M.dbPath());
+    M.setNumCards(1);
+    M.setNumFields(fields);
+    M.setCardName(1, QStringLiteral("CARDONE1"));
     for (int f = 1; f <= fields; ++f) {
-      M.fieldName[f] = QStringLiteral("F%1").arg(f);
-      M.cardData[1][f] = QStringLiteral("V%1").arg(f);
+      M.setFieldName(f, QStringLiteral("F%1").arg(f));
+      M.setCardData(1, f, QStringLiteral("V%1").arg(f));
     }
     const QString file = zv::CardFilePath(1, QStringLiteral(".bmp"));
     QFile::remove(file);
@@ -52,7 +52,7 @@ class CardPrintTest : public PrintTest {
 
 TEST_F(CardPrintTest, TwelveRowsAtOneAndAHalfRowsWithEmptyValuesKeepingTheirRow) {
   MakeCard(12, Bmp());
-  M.cardData[1][5].clear();
+  M.setCardData(1, 5, QString());
   zv::PrintCards(1);
   const QString pdf = LastJob();
   EXPECT_EQ(PdfPages(pdf), 1);
@@ -109,7 +109,7 @@ TEST_F(CardPrintTest, ACardWithoutAPicturePrintsItsRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MakeCard(3, c.file ? Bmp() : QByteArray());
-    M.cardSize = c.cardSize;
+    M.setCardSize(c.cardSize);
     zv::PrintCards(1);
     EXPECT_TRUE(sp->messages.isEmpty());
     const QString pdf = LastJob();

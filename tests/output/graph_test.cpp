@@ -50,16 +50,16 @@ class GraphTest : public zvtest::ZvTest {
   }
   // Field 1 "Name" (Abc), field 2 "Colour" (Abc), field 3 "Legs" (123).
   void Cards(const QList<std::array<const char*, 3>>& cards) {
-    M.numFields = 3;
+    M.setNumFields(3);
     const char* names[] = {"", "Name", "Colour", "Legs"};
     const char* types[] = {"", "Abc", "Abc", "123"};
     for (int f = 1; f <= 3; ++f) {
-      M.fieldName[f] = QString::fromLatin1(names[f]);
-      M.fieldType[f] = QString::fromLatin1(types[f]);
+      M.setFieldName(f, QString::fromLatin1(names[f]));
+      M.setFieldTypeText(f, QString::fromLatin1(types[f]));
     }
-    M.numCards = int(cards.size());
-    for (int c = 1; c <= M.numCards; ++c)
-      for (int f = 1; f <= 3; ++f) M.cardData[c][f] = QString::fromLatin1(cards[c - 1][f - 1]);
+    M.setNumCards(int(cards.size()));
+    for (int c = 1; c <= M.numCards(); ++c)
+      for (int f = 1; f <= 3; ++f) M.setCardData(c, f, QString::fromLatin1(cards[c - 1][f - 1]));
   }
   // Runs "Make Graph" with `steps` done in the open wizard; steps end by
   // pressing OK or Cancel (or leave it open, and the wizard is closed).
@@ -280,7 +280,7 @@ TEST_F(GraphTest, CancelEscAndTheCloseBoxDrawNothingAndLeaveTheChart) {
       [](graphWiz* w) { QTest::keyClick(w, Qt::Key_Escape); },
       [](graphWiz* w) { w->close(); },
   };
-  M.cardData[1][2] = QStringLiteral("Green");
+  M.setCardData(1, 2, QStringLiteral("Green"));
   for (const auto& way : ways) {
     RunWizard([&](graphWiz* w) {
       while (w->nextBut->isVisible()) Next(w);
@@ -446,7 +446,7 @@ TEST_F(GraphTest, CopyGraphPutsTheChartOnTheClipboardOrSaysItCouldNot) {
 }
 
 TEST_F(GraphTest, AMenuOpenedLaterShowsAboveTheGraph) {
-  M.dbPath = tempPath();
+  M.setDbPath(tempPath());
   form->EnableDatabaseCommands();
   Table({"x"}, {2});
   ASSERT_TRUE(zv::DrawGraph());

@@ -9,14 +9,14 @@ using zvtest::ZvTest;
 namespace {
 
 void SetCards(std::initializer_list<std::pair<const char*, const char*>> cards, const char* type) {
-  M.numFields = 2;
-  M.fieldType[1] = QStringLiteral("Abc");
-  M.fieldType[2] = QString::fromLatin1(type);
-  M.numCards = 0;
+  M.setNumFields(2);
+  M.setFieldType(1, zv::FieldKind::Abc);
+  M.setFieldTypeText(2, QString::fromLatin1(type));
+  M.setNumCards(0);
   for (const auto& [name, value] : cards) {
-    ++M.numCards;
-    M.cardData[M.numCards][1] = QString::fromLatin1(name);
-    M.cardData[M.numCards][2] = QString::fromLatin1(value);
+    M.setNumCards(M.numCards() + 1);
+    M.setCardData(M.numCards(), 1, QString::fromLatin1(name));
+    M.setCardData(M.numCards(), 2, QString::fromLatin1(value));
   }
 }
 
@@ -75,9 +75,9 @@ TEST_F(ZvTest, EqualNumberLabelsKeepTheirOrderAndTheLargestStartsFromTheFirstVal
 }
 
 TEST_F(ZvTest, TallyTakesMoreThanFortyCards) {
-  M.numFields = 2;
-  M.numCards = 99;
-  for (int c = 1; c <= 99; ++c) M.cardData[c][2] = QString::number(c % 50);
+  M.setNumFields(2);
+  M.setNumCards(99);
+  for (int c = 1; c <= 99; ++c) M.setCardData(c, 2, QString::number(c % 50));
   zv::CountFieldValues(2);
   EXPECT_EQ(zv::GD.catCount, 50);
   EXPECT_EQ(zv::GD.graphCounts[1], 2);  // "1" on cards 1 and 51

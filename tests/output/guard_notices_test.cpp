@@ -42,7 +42,7 @@ TEST_F(ZvTest, GuardNoticesBeepAndShowTheirTitleAndText) {
 }
 
 TEST_F(ZvTest, MakeGraphRefusesADatabaseWithoutCards) {
-  zv::M.numCards = 0;
+  zv::M.setNumCards(0);
   zv::MakeGraph();
   ASSERT_EQ(sp->notices.size(), 1);
   EXPECT_EQ(sp->notices[0].title, QStringLiteral("Making Graphs"));
@@ -50,8 +50,8 @@ TEST_F(ZvTest, MakeGraphRefusesADatabaseWithoutCards) {
             QStringLiteral("Sorry! You need to add a card or enter values before you can make Graphs."));
   EXPECT_EQ(sp->beeps, 1);
   sp->notices.clear();
-  zv::M.numCards = 1;
-  zv::M.numFields = 2;
+  zv::M.setNumCards(1);
+  zv::M.setNumFields(2);
   bool opened = false;
   QTimer::singleShot(0, [&] {
     opened = zv::graphWiz::existing() && zv::graphWiz::existing()->isVisible();

@@ -78,7 +78,7 @@ TEST_F(PrintQueueOnCups, AGroupedScreenGoesThroughTheQueueChosenInTheDialog) {
   QList<QPoint> places;
   for (int i = 0; i < values.size(); ++i) places << QPoint(60 + 100 * i, 100);
   MakeCards(places);
-  for (int i = 1; i <= values.size(); ++i) M.cardData[i][1] = values[i - 1];
+  for (int i = 1; i <= values.size(); ++i) M.setCardData(i, 1, values[i - 1]);
   zv::GroupCards(1);
   zv::AnimateGroups(1);
   ASSERT_EQ(M.numGroups, 3);

@@ -92,10 +92,10 @@ void PrintTest::TearDown() {
 }
 
 void PrintTest::MakeCards(const QList<QPoint>& places) {
-  zv::M.numCards = int(places.size());
+  zv::M.setNumCards(int(places.size()));
   QImage grey(80, 60, QImage::Format_RGB32);
   grey.fill(QColor(128, 128, 128));
-  for (int i = 1; i <= zv::M.numCards; ++i) {
+  for (int i = 1; i <= zv::M.numCards(); ++i) {
     zv::CardImage* b = form->box(i);
     b->resize(80, 60);
     b->setPicture(grey);

@@ -40,19 +40,19 @@ void OnWindow(std::function<void(W&)> act, int tries = 100) {
 // "123" and is dropped) and one card per row of values.
 inline void MakeDatabase(std::vector<QString> names, const std::vector<std::vector<QString>>& cards) {
   zv::SetDefaultFields();
-  zv::M.numFields = int(names.size());
-  for (int f = 1; f <= zv::M.numFields; ++f) {
+  zv::M.setNumFields(int(names.size()));
+  for (int f = 1; f <= zv::M.numFields(); ++f) {
     QString name = names[f - 1];
-    zv::M.fieldType[f] = QStringLiteral("Abc");
+    zv::M.setFieldType(f, zv::FieldKind::Abc);
     if (name.endsWith(QLatin1Char('#'))) {
       name.chop(1);
-      zv::M.fieldType[f] = QStringLiteral("123");
+      zv::M.setFieldType(f, zv::FieldKind::Number);
     }
-    zv::M.fieldName[f] = name;
+    zv::M.setFieldName(f, name);
   }
-  zv::M.numCards = int(cards.size());
-  for (int c = 1; c <= zv::M.numCards; ++c)
-    for (int f = 1; f <= int(cards[c - 1].size()); ++f) zv::M.cardData[c][f] = cards[c - 1][f - 1];
+  zv::M.setNumCards(int(cards.size()));
+  for (int c = 1; c <= zv::M.numCards(); ++c)
+    for (int f = 1; f <= int(cards[c - 1].size()); ++f) zv::M.setCardData(c, f, cards[c - 1][f - 1]);
 }
 
 // The text of each page, its lines with trailing blanks removed.

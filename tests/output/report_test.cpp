@@ -28,7 +28,7 @@ class ReportTest : public ZvTest {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     db = tempPath(QStringLiteral("db"));
     QDir().mkpath(db);
-    zv::M.dbPath = db;
+    zv::M.setDbPath(db);
     MakeDatabase({"Name", "Age"}, {{"Ann", "7"}, {"Bob", "8"}});
   }
   void TearDown() override {

@@ -111,7 +111,7 @@ TEST_F(PrintTest, GroupCaptionsPrintLargerAtTheirCardsWithoutLabelZero) {
   QList<QPoint> places;
   for (int i = 0; i < values.size(); ++i) places << QPoint(100, 100);
   MakeCards(places);
-  for (int i = 1; i <= values.size(); ++i) M.cardData[i][1] = values[i - 1];
+  for (int i = 1; i <= values.size(); ++i) M.setCardData(i, 1, values[i - 1]);
   M.caseSensitive = true;
   zv::GroupCards(1);
   zv::AnimateGroups(1);

@@ -148,7 +148,7 @@ TEST_F(TextPrintTest, ALongReportGoesOnOverSeveralPagesWithItsHeaders) {
   std::vector<std::vector<QString>> cards;
   for (int c = 1; c <= 60; ++c) cards.push_back({QStringLiteral("Pupil%1").arg(c, 2, 10, QLatin1Char('0'))});
   MakeDatabase({"Name"}, cards);
-  zv::M.dbPath = tempPath();
+  zv::M.setDbPath(tempPath());
   OnWindow<zv::reportForm>([](zv::reportForm& w) {
     w.design->setPlainText(QStringLiteral("Card of <<Name>>"));
     w.repTab->setCurrentIndex(1);

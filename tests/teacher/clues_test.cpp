@@ -18,8 +18,8 @@ namespace {
 class CluesTest : public TeacherTest {
  protected:
   QString db() {
-    M.dbPath = MakeDatabase(tempPath(QStringLiteral("Pets")), 1);
-    return M.dbPath;
+    M.setDbPath(MakeDatabase(tempPath(QStringLiteral("Pets")), 1));
+    return M.dbPath();
   }
   static frmQuestion* viewer() { return frmQuestion::existing(); }
 };
@@ -39,7 +39,7 @@ TEST_F(CluesTest, ShowsTheQuestionsFileOrSaysThereAreNone) {
       {"no database", false, 1, {}, "No Information Setup!"},
   };
   for (const auto& c : cases) {
-    M.dbPath.clear();
+    M.setDbPath(QString());
     if (c.database) {
       const QString folder = db();
       QFile::remove(folder + QStringLiteral("/Questions.txt"));

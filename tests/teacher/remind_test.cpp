@@ -62,8 +62,8 @@ TEST_F(RemindTest, OkStoresTheTickBoxAndClosingOtherwiseStoresNothing) {
 
 TEST_F(RemindTest, DesignOkCallsTheReminderAndCancelDoesNot) {
   SetIni(QStringLiteral("Remind"), QStringLiteral("Status"), QStringLiteral("1"));
-  M.dbPath = tempPath(QStringLiteral("db"));
-  QDir().mkpath(M.dbPath);
+  M.setDbPath(tempPath(QStringLiteral("db")));
+  QDir().mkpath(M.dbPath());
   WhenShown<DesignForm>([](DesignForm* d) { QTest::mouseClick(d->cancel_but, Qt::LeftButton); });
   DesignCards();
   EXPECT_TRUE(frmRemind::existing() == nullptr || !frmRemind::existing()->isVisible());

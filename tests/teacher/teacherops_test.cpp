@@ -88,7 +88,7 @@ TEST_F(TeacherOpsTest, UnknownValuesAreWrittenBackUntilTheirBoxIsClicked) {
   EXPECT_EQ(GetIni("Report", "Opt"), QStringLiteral("1"));
   EXPECT_EQ(GetIni("Background", "Colour"), QStringLiteral("teal"));
   EXPECT_EQ(GetIni("Keys", "Value"), QStringLiteral("T"));
-  EXPECT_EQ(M.soundEnabled, 1);
+  EXPECT_EQ(GetIni("Sound", "Status"), QStringLiteral("1"));
 }
 
 TEST_F(TeacherOpsTest, WorkingFolderChoices) {
@@ -146,12 +146,12 @@ TEST_F(TeacherOpsTest, OkPushesSettingsIntoTheMainWindowAndTheSharedValues) {
     d->btnColSel->click();
     EXPECT_EQ(d->BCol, QStringLiteral("16711680"));
     EXPECT_EQ(M.caseSensitive, false) << "nothing acts before OK";
-    EXPECT_EQ(M.upLevel, QStringLiteral("False"));
+    EXPECT_EQ(GetIni("UpLevel", "Status"), QStringLiteral("<missing>"));
     d->ok_but->click();
   });
   EXPECT_TRUE(M.caseSensitive);
-  EXPECT_EQ(M.upLevel, QStringLiteral("True"));
-  EXPECT_EQ(M.roOption, QStringLiteral("RO"));
+  EXPECT_EQ(GetIni("UpLevel", "Status"), QStringLiteral("True"));
+  EXPECT_EQ(GetIni("RO", "Status"), QStringLiteral("RO"));
   EXPECT_EQ(f->ColText, QStringLiteral("16711680"));
   EXPECT_EQ(f->borderColour(), QColor(255, 0, 0));
   EXPECT_EQ(f->backgroundColour(), QColor(0, 0, 255));
@@ -187,9 +187,9 @@ TEST_F(TeacherOpsTest, CancelAndTheCloseBoxChangeNothing) {
     });
     EXPECT_EQ(IniBytes(), before) << way;
     EXPECT_EQ(sp->current, QStringLiteral("Hall")) << way;
-    EXPECT_EQ(M.upLevel, QStringLiteral("False")) << way;
-    EXPECT_EQ(M.soundEnabled, 0) << way;
-    EXPECT_EQ(M.roOption, QStringLiteral("RW")) << way;
+    EXPECT_EQ(GetIni("UpLevel", "Status"), QStringLiteral("<missing>")) << way;
+    EXPECT_EQ(GetIni("Sound", "Status"), QStringLiteral("<missing>")) << way;
+    EXPECT_EQ(GetIni("RO", "Status"), QStringLiteral("<missing>")) << way;
     EXPECT_FALSE(M.caseSensitive) << way;
     EXPECT_EQ(f->backgroundColour(), background) << way;
   }
