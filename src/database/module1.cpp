@@ -4,16 +4,16 @@ namespace zv {
 
 Module1 M;
 
-FieldKind ParseFieldKind(const QString& text) {
-  return text == QLatin1String("Abc") ? FieldKind::Abc : FieldKind::Number;
+FieldKind ParseFieldKind(const QString& stored) {
+  return stored.isEmpty() || stored == QLatin1String("Abc") ? FieldKind::Abc : FieldKind::Number;
 }
 
 QString FieldKindText(FieldKind kind) {
   return kind == FieldKind::Number ? QStringLiteral("123") : QStringLiteral("Abc");
 }
 
-DbAccess ParseDbAccess(const QString& text) {
-  return text == QLatin1String("RO") ? DbAccess::ReadOnly : DbAccess::ReadWrite;
+DbAccess ParseDbAccess(const QString& stored) {
+  return stored == QLatin1String("RO") ? DbAccess::ReadOnly : DbAccess::ReadWrite;
 }
 
 QString DbAccessText(DbAccess access) {

@@ -24,15 +24,16 @@ constexpr int kPictureHeight = 120;
 
 // A field's kind as the information file writes it: "Abc" (text) or "123" (number).
 enum class FieldKind { Abc, Number };
-// "Abc" is a text field; any other text is a number field (as sort, find and
-// the design dialog have always taken it).
-FieldKind ParseFieldKind(const QString& text);
+// "Abc" is a text field, and so is a field never given a kind (the empty
+// text); any other text is a number field (as sort, find and the design
+// dialog have always taken it).
+FieldKind ParseFieldKind(const QString& stored);
 QString FieldKindText(FieldKind kind);
 
 // Whether the open database may be changed: "RW" or "RO".
 enum class DbAccess { ReadWrite, ReadOnly };
 // "RO" is read-only; any other text can be changed.
-DbAccess ParseDbAccess(const QString& text);
+DbAccess ParseDbAccess(const QString& stored);
 QString DbAccessText(DbAccess access);
 
 // The order of the last sort: "ABC" (A to Z, small to large) or "CBA".

@@ -11,6 +11,7 @@
 
 #include "database/dbfiles.h"
 #include "database/module1.h"
+#include "database/safefile.h"
 #include "mainwindow/dbreport.h"
 #include "support/test_support.h"
 
@@ -251,4 +252,35 @@ TEST_F(CardFileTest, AnswersFileIsDeletedOnlyInTheDatabaseFolder) {
   M.setDbPath(QString());
   DeleteAnswersFile();
   EXPECT_EQ(QFile::exists(elsewhere), existed);
+}
+
+// A database folder copied from Windows may hold "NAME.ZCD", "NAME.BMP" and
+// "NAME.SND": they are read, written over in place and deleted as their
+// lower-case twins would be.
+TEST_F(CardFileTest, CardFilesFromWindowsAreFoundRegardlessOfCase) {
+  zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.ZCD")), zvtest::CrLf({"\"01200045\"", "\"Rex\"", "\"7\""}));
+  QImage red(159, 120, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(file(QStringLiteral("ABCDEFGH.BMP")), "BMP"));
+  zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.SND")), "RIFF");
+  zvtest::WriteBytes(file(QStringLiteral("OTHERCAR.zcd")), "\"\"");
+
+  EXPECT_EQ(ListCardFiles(), (QStringList{"ABCDEFGH.ZCD", "OTHERCAR.zcd"}));
+  EXPECT_EQ(CardFilePath(1, QStringLiteral(".zcd")), file(QStringLiteral("ABCDEFGH.ZCD")));
+  EXPECT_EQ(LoadCardFile(1), FileRead::Ok);
+  EXPECT_EQ(M.cardData(1, 1), "Rex");
+  EXPECT_TRUE(LoadCardPicture(1));
+  EXPECT_EQ(M.cardPicture.pixelColor(5, 5), QColor(Qt::red));
+
+  fillBoxes("Max", "8", "");
+  ASSERT_TRUE(SaveCardFile(1));
+  EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.ZCD"))),
+            zvtest::CrLf({"\"01200045\"", "\"Max\"", "\"8\"", "\"\""}));
+  EXPECT_FALSE(QFile::exists(file(QStringLiteral("ABCDEFGH.zcd"))));
+
+  M.setCardName(2, QStringLiteral("OTHERCAR"));
+  EXPECT_EQ(CardFileNamesInFolder(), (QStringList{"ABCDEFGH", "ABCDEFGH", "ABCDEFGH", "OTHERCAR"}));
+  DeleteCardFiles(1);
+  EXPECT_EQ(QDir(M.dbPath()).entryList(QDir::Files), QStringList{"OTHERCAR.zcd"});
+  EXPECT_TRUE(sp->messages.isEmpty());
 }
