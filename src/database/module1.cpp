@@ -44,24 +44,32 @@ void Module1::reset() {
   dbVersion_ = QStringLiteral("1.0.0");
 }
 
+namespace {
+// Puts value into slot; true when that changed what the slot held.
+template <class T>
+bool Assign(T& slot, const T& value) {
+  if (slot == value) return false;
+  slot = value;
+  return true;
+}
+bool Assign(QString& slot, const QString& value) {
+  if (slot == value && slot.isNull() == value.isNull()) return false;
+  slot = value;
+  return true;
+}
+}  // namespace
+
 void Module1::setNumCards(int n) {
-  if (n == numCards_) return;
-  numCards_ = n;
-  emit cardsChanged();
+  if (Assign(numCards_, n)) emit cardsChanged();
 }
 
 void Module1::setCardName(int card, const QString& name) {
-  if (!InRange(card, kCardSlots) || cards_[card].name == name) return;
-  cards_[card].name = name;
-  emit cardChanged(card);
+  if (InRange(card, kCardSlots) && Assign(cards_[card].name, name)) emit cardChanged(card);
 }
 
 void Module1::setCardData(int card, int f, const QString& value) {
-  if (!InRange(card, kCardSlots) || !InRange(f, kFieldSlots)) return;
-  QString& item = cards_[card].data[f];
-  if (item == value && item.isNull() == value.isNull()) return;
-  item = value;
-  emit cardChanged(card);
+  if (InRange(card, kCardSlots) && InRange(f, kFieldSlots) && Assign(cards_[card].data[f], value))
+    emit cardChanged(card);
 }
 
 void Module1::setCardRecord(int card, const CardRecord& record) {
@@ -71,42 +79,32 @@ void Module1::setCardRecord(int card, const CardRecord& record) {
 }
 
 void Module1::setNumFields(int n) {
-  if (n == numFields_) return;
-  numFields_ = n;
-  emit designChanged();
+  if (Assign(numFields_, n)) emit designChanged();
 }
 
 void Module1::setFieldName(int f, const QString& name) {
-  if (!InRange(f, kFieldSlots) || fields_[f].name == name) return;
-  fields_[f].name = name;
-  emit designChanged();
+  if (InRange(f, kFieldSlots) && Assign(fields_[f].name, name)) emit designChanged();
 }
 
 void Module1::setFieldType(int f, FieldKind kind) { setFieldTypeText(f, FieldKindText(kind)); }
 
 void Module1::setFieldTypeText(int f, const QString& text) {
-  if (!InRange(f, kFieldSlots) || fields_[f].kindText == text) return;
-  fields_[f].kindText = text;
+  if (!InRange(f, kFieldSlots) || !Assign(fields_[f].kindText, text)) return;
   fields_[f].kind = ParseFieldKind(text);
   emit designChanged();
 }
 
 void Module1::setFieldHasList(int f, bool hasList) {
-  if (!InRange(f, kFieldSlots) || fields_[f].hasList == hasList) return;
-  fields_[f].hasList = hasList;
-  emit designChanged();
+  if (InRange(f, kFieldSlots) && Assign(fields_[f].hasList, hasList)) emit designChanged();
 }
 
 void Module1::setPossAnswers(int f, int a, const QString& answer) {
-  if (!InRange(f, kFieldSlots) || !InRange(a, kFieldSlots) || fields_[f].answers[a] == answer) return;
-  fields_[f].answers[a] = answer;
-  emit designChanged();
+  if (InRange(f, kFieldSlots) && InRange(a, kFieldSlots) && Assign(fields_[f].answers[a], answer))
+    emit designChanged();
 }
 
 void Module1::setFieldLabel(int f, const QString& caption) {
-  if (!InRange(f, kFieldSlots) || fields_[f].label == caption) return;
-  fields_[f].label = caption;
-  emit designChanged();
+  if (InRange(f, kFieldSlots) && Assign(fields_[f].label, caption)) emit designChanged();
 }
 
 void Module1::setFields(int numFields, const std::array<FieldRecord, kFieldSlots>& fields) {
@@ -118,24 +116,19 @@ void Module1::setFields(int numFields, const std::array<FieldRecord, kFieldSlots
 void Module1::setDbPath(const QString& path) { dbPath_ = path; }
 
 void Module1::setCardSize(int size) {
-  if (size == cardSize_) return;
-  cardSize_ = size;
-  emit designChanged();
+  if (Assign(cardSize_, size)) emit designChanged();
 }
 
 void Module1::setDbAccess(DbAccess access) { setDbAccessText(DbAccessText(access)); }
 
 void Module1::setDbAccessText(const QString& text) {
-  if (text == dbAccessText_) return;
-  dbAccessText_ = text;
+  if (!Assign(dbAccessText_, text)) return;
   dbAccess_ = ParseDbAccess(text);
   emit designChanged();
 }
 
 void Module1::setMapPicturePath(const QString& path) {
-  if (path == mapPicturePath_) return;
-  mapPicturePath_ = path;
-  emit mapPictureChanged(path);
+  if (Assign(mapPicturePath_, path)) emit mapPictureChanged(path);
 }
 
 QImage BlankCardPicture() {
