@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QDateTime>
 #include <QImageReader>
@@ -188,12 +189,31 @@ QString DbInfoPath() {
 
 namespace {
 
+// The file names of the open database's folder as the last listing of its card
+// files found them, by their names in small letters: card paths are looked up
+// here instead of asking the file system once more for each file.
+struct FolderListing {
+  QString folder;
+  QSet<QString> names;
+  QHash<QString, QString> byLowerCase;
+};
+FolderListing& LastListing() {
+  static FolderListing listing;
+  return listing;
+}
+
 // The file of this name in the folder as it lies there, the case of its name
 // disregarded: the exact name when there is anything of that name (a link
-// too, so that reading it is refused), else the first name that differs only
-// in case; the exact name when there is none.
+// too, so that reading it is refused), else a name that differs only in case;
+// the exact name when there is none.
 QString FindInFolder(const QString& folder, const QString& name) {
   const QString exact = JoinPath(folder, name);
+  const FolderListing& listing = LastListing();
+  if (listing.folder == folder && !folder.isEmpty()) {
+    if (listing.names.contains(name)) return exact;
+    const auto other = listing.byLowerCase.constFind(name.toLower());
+    return other == listing.byLowerCase.constEnd() ? exact : JoinPath(folder, *other);
+  }
   const QFileInfo fi(exact);
   if (fi.exists() || fi.isSymLink()) return exact;
   const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -218,8 +238,19 @@ QString CardFilePath(int card, const QString& extension) {
 }
 
 QStringList ListCardFiles() {
-  // Name filters disregard case: "NAME.ZCD" from Windows is listed too.
-  return QDir(M.dbPath()).entryList({QStringLiteral("*.zcd")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  // One listing of the folder gives the card files ("NAME.ZCD" from Windows
+  // too) and the names their pictures are looked up in.
+  const QString folder = M.dbPath();
+  const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  FolderListing& listing = LastListing();
+  listing = FolderListing{folder, {}, {}};
+  QStringList cards;
+  for (const QString& file : files) {
+    listing.names.insert(file);
+    listing.byLowerCase.insert(file.toLower(), file);
+    if (file.endsWith(QLatin1String(".zcd"), Qt::CaseInsensitive)) cards.append(file);
+  }
+  return cards;
 }
 
 QStringList CardFileNamesInFolder() {
