@@ -17,9 +17,8 @@
 namespace {
 
 QString g_folder;
-QString g_otherFolder;  // the same cards with other pictures
 
-void MakeFolder(const QString& folder, int hueShift = 0) {
+void MakeFolder(const QString& folder) {
   zv::M.dbPath = folder;
   zv::M.numFields = 4;
   for (int f = 1; f <= 4; ++f) {
@@ -34,7 +33,7 @@ void MakeFolder(const QString& folder, int hueShift = 0) {
     for (int f = 1; f <= 4; ++f) zv::M.dataBox[f] = QStringLiteral("value %1 of card %2").arg(f).arg(i);
     zv::SaveCardFile(1);
     QImage pic(zv::kPictureWidth, zv::kPictureHeight, QImage::Format_RGB32);
-    pic.fill(QColor::fromHsv((i * 37 + hueShift) % 360, 160, 230));
+    pic.fill(QColor::fromHsv((i * 37) % 360, 160, 230));
     zv::M.cardPicture = pic;
     zv::SaveCardPicture(1);
   }
@@ -54,23 +53,25 @@ void BM_LoadAllCards(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAllCards)->Unit(benchmark::kMillisecond);
 
-// A load where no card looks as before: two folders of the same cards with
-// other pictures, loaded in turn, so every picture is decoded and every card
-// drawn (as when a database is opened).
-void BM_LoadAllCardsEveryCardNew(benchmark::State& state) {
+// A load where no card looks as it did: the title colour changes between
+// two blacks at every load, so every picture is decoded and every card drawn
+// again (as when a database is first opened).
+void BM_LoadAllCardsEveryCardDrawn(benchmark::State& state) {
   zv::Form1* form = zv::Form1::instance();
   form->resize(1024, 768);
+  zv::M.dbPath = g_folder;
   bool other = false;
   for (auto _ : state) {
-    zv::M.dbPath = other ? g_otherFolder : g_folder;
+    form->ColText = other ? QStringLiteral("1") : QStringLiteral("0");
     other = !other;
     form->LoadAllCards();
     form->waitForPictures();
     benchmark::DoNotOptimize(zv::M.numCards);
   }
+  form->ColText = QStringLiteral("0");
   if (zv::M.numCards != 100) state.SkipWithError("not every card was loaded");
 }
-BENCHMARK(BM_LoadAllCardsEveryCardNew)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAllCardsEveryCardDrawn)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFileBytes(benchmark::State& state) {
   const QStringList files = QDir(g_folder).entryList(QDir::Files);
@@ -140,9 +141,6 @@ int main(int argc, char** argv) {
   g_folder = tmp.path() + QStringLiteral("/cards");
   QDir().mkpath(g_folder);
   MakeFolder(g_folder);
-  g_otherFolder = tmp.path() + QStringLiteral("/other");
-  QDir().mkpath(g_otherFolder);
-  MakeFolder(g_otherFolder, 180);
   // A class's folder was written before the day's loads: files written within
   // the last two seconds have their content compared at each tick.
   QThread::sleep(3);
