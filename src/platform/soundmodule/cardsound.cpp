@@ -30,15 +30,17 @@ void PlayCardSound(const QString& wavPath) {
   g_cardPlayer->play();
 }
 
-SoundState CardSoundState() {
-  if (!g_cardPlayer) return SoundState::Idle;
-  if (g_cardPlayer->error() != QMediaPlayer::NoError) return SoundState::Failed;
-  if (g_cardPlayer->mediaStatus() == QMediaPlayer::EndOfMedia) return SoundState::Ended;
-  switch (g_cardPlayer->playbackState()) {
+SoundState StateOf(const QMediaPlayer* player) {
+  if (!player) return SoundState::Idle;
+  if (player->error() != QMediaPlayer::NoError) return SoundState::Failed;
+  if (player->mediaStatus() == QMediaPlayer::EndOfMedia) return SoundState::Ended;
+  switch (player->playbackState()) {
     case QMediaPlayer::PlayingState: return SoundState::Playing;
     case QMediaPlayer::PausedState: return SoundState::Paused;
     default: return SoundState::Idle;
   }
 }
+
+SoundState CardSoundState() { return StateOf(g_cardPlayer); }
 
 }  // namespace zv::soundmodule

@@ -2,7 +2,12 @@
 // The sound module's own functions, gathered into its table in module.cpp.
 #include "platform/soundmodule/soundmodule.h"
 
+class QMediaPlayer;
+
 namespace zv::soundmodule {
+
+// How a player stands: Idle for none.
+SoundState StateOf(const QMediaPlayer* player);
 
 // cardsound.cpp
 void PlayCardSound(const QString& wavPath);

@@ -139,15 +139,6 @@ void StopPlayback() {
   g_player->setSource(QUrl());
 }
 
-SoundState PlaybackState() {
-  if (!g_player) return SoundState::Idle;
-  if (g_player->error() != QMediaPlayer::NoError) return SoundState::Failed;
-  if (g_player->mediaStatus() == QMediaPlayer::EndOfMedia) return SoundState::Ended;
-  switch (g_player->playbackState()) {
-    case QMediaPlayer::PlayingState: return SoundState::Playing;
-    case QMediaPlayer::PausedState: return SoundState::Paused;
-    default: return SoundState::Idle;
-  }
-}
+SoundState PlaybackState() { return StateOf(g_player); }
 
 }  // namespace zv::soundmodule
