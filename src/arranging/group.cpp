@@ -18,7 +18,6 @@
 namespace zv {
 
 namespace {
-QPointer<groupForm> g_groupForm;
 
 constexpr int kMaxGroups = 11;
 constexpr int kLabelHeight = 18;  // 270 twips
@@ -53,12 +52,7 @@ QString GroupLabelTag(int g) {
 
 // ---------------------------------------------------------------- the dialog
 
-groupForm* groupForm::existing() { return g_groupForm.data(); }
-
-groupForm* groupForm::instance() {
-  if (!g_groupForm) g_groupForm = new groupForm(Form1::existing());
-  return g_groupForm.data();
-}
+groupForm* groupForm::make() { return new groupForm(Form1::existing()); }
 
 groupForm::groupForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Group Cards"));

@@ -6,15 +6,15 @@
 #include <QPushButton>
 
 #include "controls/okcancel.h"
+#include "controls/firstuse.h"
 
 namespace zv {
 
-class groupForm : public ZDialog {
+class groupForm : public ZDialog, public FirstUse<groupForm> {
   Q_OBJECT
+  friend FirstUse<groupForm>;
+  static groupForm* make();
  public:
-  static groupForm* instance();
-  static groupForm* existing();
-
   QLabel* DiBoxCaption = nullptr;
   QLabel* Label1 = nullptr;
   QComboBox* groupCombo = nullptr;

@@ -7,15 +7,15 @@
 #include <array>
 
 #include "controls/okcancel.h"
+#include "controls/firstuse.h"
 
 namespace zv {
 
-class moveForm : public ZDialog {
+class moveForm : public ZDialog, public FirstUse<moveForm> {
   Q_OBJECT
+  friend FirstUse<moveForm>;
+  static moveForm* make();
  public:
-  static moveForm* instance();
-  static moveForm* existing();
-
   QLabel* DiBoxCaption = nullptr;
   QComboBox* moveCombo = nullptr;
   QWidget* SmallScrn = nullptr;

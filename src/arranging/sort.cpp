@@ -17,7 +17,6 @@
 namespace zv {
 
 namespace {
-QPointer<sortForm> g_sortForm;
 
 enum class KeyKind { Number, Text };
 
@@ -86,12 +85,7 @@ void SortCards(int field, KeyKind kind, bool up) {
 
 // ---------------------------------------------------------------- the dialog
 
-sortForm* sortForm::existing() { return g_sortForm.data(); }
-
-sortForm* sortForm::instance() {
-  if (!g_sortForm) g_sortForm = new sortForm(Form1::existing());
-  return g_sortForm.data();
-}
+sortForm* sortForm::make() { return new sortForm(Form1::existing()); }
 
 sortForm::sortForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Sort Cards"));

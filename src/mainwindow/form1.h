@@ -17,6 +17,7 @@
 #include "database/safefile.h"
 #include "mainwindow/cardimage.h"
 #include "output/chart.h"
+#include "controls/firstuse.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -32,14 +33,12 @@ struct FileStampSet {
 };
 class PictureButton;
 
-class Form1 : public QWidget, public DbView {
+class Form1 : public QWidget, public DbView, public FirstUse<Form1> {
   Q_OBJECT
+  friend FirstUse<Form1>;
+  static Form1* make();
  public:
-  // The one main window, created (and loaded) on first use.
-  static Form1* instance();
-  // The main window if it exists, else nullptr.
-  static Form1* existing();
-  static void destroyInstance();
+  // FirstUse: the one main window, made (and loaded) on first use.
   ~Form1() override;
 
   // ==== drawn menu bar, command dispatcher, card handling, waste bin ====

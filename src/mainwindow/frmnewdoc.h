@@ -2,6 +2,7 @@
 // The start chooser: the first choice after start-up (a new database, an
 // existing one, the overview tutorial, or the last database).
 #include <QDialog>
+#include "controls/firstuse.h"
 
 class QLabel;
 class QPushButton;
@@ -9,11 +10,10 @@ class QRadioButton;
 
 namespace zv {
 
-class frmNewDoc : public QDialog {
+class frmNewDoc : public QDialog, public FirstUse<frmNewDoc> {
   Q_OBJECT
  public:
-  // The chooser while it is open, else nullptr.
-  static frmNewDoc* existing();
+  // FirstUse: existing() is the chooser while it is open, else nullptr.
 
   QRadioButton* Option1 = nullptr;  // "Start a new Database"
   QRadioButton* Option2 = nullptr;  // "Open an existing Database"

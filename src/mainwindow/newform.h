@@ -2,6 +2,7 @@
 // The new-database wizard: a name, a place, the new folder, then the card
 // design dialog, whose closing writes the information file.
 #include <QDialog>
+#include "controls/firstuse.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,14 +15,13 @@ namespace zv {
 
 class PucTextTip;
 
-class NewForm : public QDialog {
+class NewForm : public QDialog, public FirstUse<NewForm> {
   Q_OBJECT
  public:
   // Shows a fresh wizard modally; returns when it has closed: true when it
   // made a new database folder.
   static bool showWizard();
-  // The wizard while it is open, else nullptr.
-  static NewForm* existing();
+  // FirstUse: existing() is the wizard while it is open, else nullptr.
 
   // Whether a database name may become a folder name on every system (inside
   // `base`, when given, without making too long a path); the message to show

@@ -13,13 +13,13 @@
 #include "controls/okcancel.h"
 #include "output/output.h"
 #include "controls/picturebutton.h"
+#include "controls/firstuse.h"
 
 namespace zv {
 
-class reportForm : public ZDialog {
+class reportForm : public ZDialog, public FirstUse<reportForm> {
   Q_OBJECT
  public:
-  static reportForm* existing();
 
   QTabWidget* repTab = nullptr;
   // "Design Report"

@@ -9,13 +9,13 @@
 
 #include "controls/okcancel.h"
 #include "output/output.h"
+#include "controls/firstuse.h"
 
 namespace zv {
 
-class statsForm : public ZDialog {
+class statsForm : public ZDialog, public FirstUse<statsForm> {
   Q_OBJECT
  public:
-  static statsForm* existing();
 
   QLabel* DiBoxCaption = nullptr;
   QComboBox* fieldCombo = nullptr;
