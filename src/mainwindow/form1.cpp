@@ -1090,16 +1090,7 @@ void Form1::refreshTimer_Timer() {
   if (M.arrangementRunning) return;  // the next tick after the cards stand still reloads
   // A load still running (or its pictures still being decoded) is left to finish.
   if (loadRunning()) return;
-  // Nothing a tick meets may end the program: a failure switches refresh off, once told.
-  try {
-    if (refreshTimer->isActive()) RefreshChangedCards();
-  } catch (const std::exception&) {
-    SetAutoRefresh(QStringLiteral("Off"));
-    ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);
-  } catch (...) {
-    SetAutoRefresh(QStringLiteral("Off"));
-    ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);
-  }
+  if (refreshTimer->isActive()) RefreshChangedCards();
 }
 
 void Form1::UpdateTitle() {
