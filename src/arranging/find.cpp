@@ -7,10 +7,10 @@
 #include "arranging/arranging.h"
 #include "arranging/findform.h"
 #include "arranging/glide.h"
+#include "controls/custommsgbox.h"
 #include "database/module1.h"
 #include "database/textutil.h"
 #include "mainwindow/form1.h"
-#include "platform/platform.h"
 
 namespace zv {
 
@@ -51,9 +51,7 @@ void SlideCardForFind(int card, bool found) {
 }
 
 void MsgFindResults() {
-  platform().beep();
-  platform().notice(QStringLiteral("Find Results"),
-                    QStringLiteral("Number of cards found: ") + QString::number(g_foundCount));
+  CustomMsgBox(QStringLiteral("Find Results"), QStringLiteral("Number of cards found: ") + QString::number(g_foundCount));
 }
 
 // Whether the card is found under the join key; nullopt-like -1 when the key names no combination.
