@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QWidget>
+
 #include "controls/firstuse.h"
 
 namespace zv {

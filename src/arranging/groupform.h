@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "controls/okcancel.h"
 #include "controls/firstuse.h"
+#include "controls/okcancel.h"
 
 namespace zv {
 

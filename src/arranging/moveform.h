@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "controls/okcancel.h"
 #include "controls/firstuse.h"
+#include "controls/okcancel.h"
 
 namespace zv {
 

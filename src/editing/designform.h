@@ -7,8 +7,8 @@
 
 #include <array>
 
-#include "controls/okcancel.h"
 #include "controls/firstuse.h"
+#include "controls/okcancel.h"
 
 class QCheckBox;
 class QComboBox;

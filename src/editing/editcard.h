@@ -20,9 +20,9 @@
 #include <array>
 #include <memory>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 #include "database/module1.h"
-#include "controls/firstuse.h"
 
 class QScrollArea;
 

@@ -19,9 +19,9 @@
 
 #include <array>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 #include "platform/platform.h"
-#include "controls/firstuse.h"
 
 namespace zv {
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+
 #include "controls/firstuse.h"
 
 class QLabel;

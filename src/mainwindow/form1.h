@@ -13,11 +13,11 @@
 #include <memory>
 #include <optional>
 
+#include "controls/firstuse.h"
 #include "database/module1.h"
 #include "database/safefile.h"
 #include "mainwindow/cardimage.h"
 #include "output/chart.h"
-#include "controls/firstuse.h"
 
 class QCheckBox;
 class QLineEdit;

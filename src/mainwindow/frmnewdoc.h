@@ -2,6 +2,7 @@
 // The start chooser: the first choice after start-up (a new database, an
 // existing one, the overview tutorial, or the last database).
 #include <QDialog>
+
 #include "controls/firstuse.h"
 
 class QLabel;

@@ -2,6 +2,7 @@
 // The new-database wizard: a name, a place, the new folder, then the card
 // design dialog, whose closing writes the information file.
 #include <QDialog>
+
 #include "controls/firstuse.h"
 
 class QLabel;

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "controls/okcancel.h"
 #include "controls/firstuse.h"
+#include "controls/okcancel.h"
 
 namespace zv {
 

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "controls/firstuse.h"
 #include "controls/hovertip.h"
 #include "controls/okcancel.h"
 #include "output/output.h"
 #include "controls/picturebutton.h"
-#include "controls/firstuse.h"
 
 namespace zv {
 

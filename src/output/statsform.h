@@ -7,9 +7,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 #include "output/output.h"
-#include "controls/firstuse.h"
 
 namespace zv {
 

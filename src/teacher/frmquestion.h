@@ -2,6 +2,7 @@
 // The clues viewer: the database's questions in a small window at the top
 // left of the screen that stays above the others while the pupils work.
 #include <QDialog>
+
 #include "controls/firstuse.h"
 
 class QPlainTextEdit;

@@ -2,6 +2,7 @@
 // The add-card reminder: after a confirmed card design it tells the pupil what
 // to do next, beside the main window and above every other window.
 #include <QDialog>
+
 #include "controls/firstuse.h"
 
 class QCheckBox;

@@ -6,6 +6,7 @@
 // file dialog, the report window and the shared values. Cancel changes nothing.
 #include <QDialog>
 #include <array>
+
 #include "controls/firstuse.h"
 
 class QCheckBox;
