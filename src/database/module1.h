@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "database/menustate.h"
+
 namespace zv {
 
 constexpr int kCardSlots = 101;   // cards 0..100
@@ -73,9 +75,8 @@ struct Module1 {
   int selectedField = 0;
   QString sortOrder = QStringLiteral("ABC");
   int openMenu = -1;
-  std::array<std::array<QString, kMenuRows>, kMenuColumns> menuText{};
-  std::array<std::array<QString, kMenuRows>, kMenuColumns> menuState{};
-  std::array<int, kMenuColumns> menuLast{};
+  // The rows offered on the menu bar, by command (captions: mainwindow/commands.h).
+  MenuStates menuState;
   int graphMode = 0;
   // Group labels 1..numGroups carry the values of the last grouping.
   int numGroups = 0;

@@ -112,7 +112,7 @@ void Form1::OpenLastDatabase() {
 }
 
 void Form1::EnableDatabaseCommands() {
-  M.menuState[0][2] = QStringLiteral("Show");  // File / "Print..."
+  M.menuState.set(CommandId::Print, MenuState::Show);
   // The outline shows round a card; a database without cards (a new one) has
   // none to show it round, and an outline on its own sits over the menu titles.
   if (M.numCards >= 1 && M.currentCard >= 1 && M.currentCard <= M.numCards)
@@ -129,7 +129,7 @@ void Form1::DisableDatabaseCommands() {
   M.numCards = 0;
   M.currentCard = 0;
   SetNoDatabaseTitle();
-  M.menuState[0][2] = QStringLiteral("IfSelect");  // File / "Print..."
+  M.menuState.set(CommandId::Print, MenuState::IfSelect);
   SelectBox()->hide();
   for (int t = 1; t <= 3; ++t) setMenuTitleEnabled(t, false);
   setRefreshBoxEnabled(false);

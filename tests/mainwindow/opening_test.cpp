@@ -36,13 +36,13 @@ class OpeningCommandsTest : public OpeningTest {
     EXPECT_FALSE(f->menuTitleEnabled(2));
     EXPECT_FALSE(f->viewButtonsEnabled());
     EXPECT_FALSE(f->refreshBoxEnabled());
-    EXPECT_NE(M.menuState[0][2], QStringLiteral("Show"));
+    EXPECT_FALSE(M.menuState.shown(CommandId::Print));
   }
   static void ExpectDatabaseCommands(Form1* f) {
     for (int t = 0; t <= 3; ++t) EXPECT_TRUE(f->menuTitleEnabled(t)) << t;
     EXPECT_TRUE(f->viewButtonsEnabled());
     EXPECT_TRUE(f->refreshBoxEnabled());
-    EXPECT_EQ(M.menuState[0][2], QStringLiteral("Show"));
+    EXPECT_TRUE(M.menuState.shown(CommandId::Print));
     EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
   }
 };
