@@ -71,7 +71,6 @@ struct Module1 {
   QImage cardPicture;
 
   // --- dialogs, menus, arrangements ---
-  QString dialogResult;
   int selectedField = 0;
   QString sortOrder = QStringLiteral("ABC");
   int openMenu = -1;
@@ -109,7 +108,6 @@ struct Module1 {
   int gridCol = 0;
 
   // --- opening databases: the icon file dialog and the design dialog ---
-  QString browserChoice;                   // the name or path the file dialog hands back
   QString upLevel = QStringLiteral("False");   // [UpLevel] Status as the file dialog read it
   QString roOption = QStringLiteral("RW");     // [RO] Status as the design dialog read it
 

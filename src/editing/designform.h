@@ -84,7 +84,7 @@ class FieldForm : public ZDialog {
 
   // Fills the dialog from field f, shows it modally and stores it after "OK".
   // Returns the dialog's result.
-  QString EditField(int f);
+  DialogResult EditField(int f);
   void StorePossibleAnswers(int f);
 
   QLineEdit* fieldNameBox = nullptr;

@@ -469,7 +469,6 @@ void picEdit::UndoBut_MouseMove() { PlaceHoverFrame(UndoBut); }
 
 void picEdit::YesBut_Click() {
   Timer1->stop();
-  M.dialogResult = QStringLiteral("OK");
   confirmed = true;
   accept();
 }
@@ -880,7 +879,6 @@ bool EditPicture(QWidget* caller) {
     if (!owner && caller) owner = caller->window();
     w = new picEdit(owner);
   }
-  M.dialogResult.clear();
   w->confirmed = false;
   w->Timer1->start();
   SelectColour(0);

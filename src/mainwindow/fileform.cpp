@@ -316,8 +316,8 @@ bool FileForm::Prepare(const QString& folder, bool pictureMode, QString* error) 
   refreshLists();
   setSlider(0);
   setBar(OwnName(cur_), fileicons::openFolder());
-  M.dialogResult.clear();
-  M.browserChoice.clear();
+  answer_ = Answer::None;
+  chosen_.clear();
   FillBrowser();
   return true;
 }
@@ -465,8 +465,8 @@ void FileForm::OpenBrowserItem(int slot) {
     setCurrentFolder(next);
   } else if (tag == QLatin1String("zdb")) {
     SelectBrowserItem(slot);
-    M.browserChoice = nameBox_->text();
-    M.dialogResult = QStringLiteral("OK");
+    chosen_ = nameBox_->text();
+    answer_ = Answer::Name;
     hide();
   }
 }
@@ -491,7 +491,7 @@ void FileForm::StdDiBoxBut_Click() {
                                                     QStringLiteral("Browse for a Database"));
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
     setCurrentFolder(folder);
-    M.browserChoice = folder;
+    chosen_ = folder;
     curDirBox_->setText(folder);
     if (folder.startsWith(QLatin1Char('('))) {
       ShowDrives();
@@ -503,7 +503,7 @@ void FileForm::StdDiBoxBut_Click() {
       }
     }
   }
-  M.dialogResult = QStringLiteral("DBOK");
+  answer_ = Answer::Folder;
 }
 
 void FileForm::OKbut_Click() {
@@ -519,13 +519,13 @@ void FileForm::OKbut_Click() {
     nameBox_->setFocus();
     return;
   }
-  M.browserChoice = name;
-  M.dialogResult = QStringLiteral("OK");
+  chosen_ = name;
+  answer_ = Answer::Name;
   hide();
 }
 
 void FileForm::CancelBut_Click() {
-  M.dialogResult = QStringLiteral("Cancel");
+  answer_ = Answer::Cancel;
   unloadAfter_ = true;
   close();
 }
@@ -583,12 +583,16 @@ QString BrowseForDatabase(const QString& startFolder) {
   }
   f->unloadAfter_ = false;
   f->exec();
-  const QString result = M.dialogResult;
+  const FileForm::Answer answer = f->answer_;
+  const QString chosen = f->chosen_;
   const QString cur = f->currentFolder();
   if (f->unloadAfter_) FileForm::unload();
-  if (result == QLatin1String("OK")) return JoinPath(cur, M.browserChoice);
-  if (result == QLatin1String("DBOK")) return cur;
-  if (result == QLatin1String("Cancel")) return QStringLiteral("Cancel");
+  switch (answer) {
+    case FileForm::Answer::Name: return JoinPath(cur, chosen);
+    case FileForm::Answer::Folder: return cur;
+    case FileForm::Answer::Cancel: return QStringLiteral("Cancel");
+    case FileForm::Answer::None: break;
+  }
   return {};
 }
 
@@ -601,10 +605,11 @@ QString BrowseForPicture(const QString& startFolder, QString* error) {
   }
   f->unloadAfter_ = false;
   f->exec();
-  const QString result = M.dialogResult;
+  const bool named = f->answer_ == FileForm::Answer::Name;
+  const QString chosen = f->chosen_;
   const QString cur = f->currentFolder();
   if (f->unloadAfter_) FileForm::unload();
-  if (result == QLatin1String("OK")) return JoinPath(cur, M.browserChoice + QStringLiteral(".bmp"));
+  if (named) return JoinPath(cur, chosen + QStringLiteral(".bmp"));
   return QStringLiteral("Cancel");
 }
 

@@ -109,6 +109,12 @@ class FileForm : public QDialog {
   QPushButton* okBut_ = nullptr;
   QPushButton* cancelBut_ = nullptr;
   bool unloadAfter_ = false;
+  // What this showing was answered: a name chosen in the folder shown (OK or a
+  // double-click on a database), a folder picked through the browse button, or
+  // Cancel. None when the close box ended it.
+  enum class Answer { None, Name, Folder, Cancel };
+  Answer answer_ = Answer::None;
+  QString chosen_;  // the name or path the dialog hands back
   friend QString BrowseForDatabase(const QString&);
   friend QString BrowseForPicture(const QString&, QString*);
 };

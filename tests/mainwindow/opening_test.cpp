@@ -304,7 +304,6 @@ TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWri
   // Nothing can write the cleared design anywhere.
   M.dbPath = moved;
   DesignCards();
-  EXPECT_EQ(M.dialogResult, QStringLiteral("Cancel"));
   EXPECT_EQ(ReadBytes(moved + QStringLiteral("/db-info.zdb")), info);
 }
 
