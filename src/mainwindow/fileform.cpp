@@ -570,7 +570,7 @@ bool FileForm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- the two calls
 
-QString BrowseForDatabase(const QString& startFolder) {
+FileDialogResult BrowseForDatabase(const QString& startFolder) {
   FileForm* f = FileForm::instance();
   QString folder = startFolder;
   // The working folder; "MyDocs" where the system names no Documents folder
@@ -587,21 +587,22 @@ QString BrowseForDatabase(const QString& startFolder) {
   const QString chosen = f->chosen_;
   const QString cur = f->currentFolder();
   if (f->unloadAfter_) FileForm::unload();
+  using A = FileDialogResult::Answer;
   switch (answer) {
-    case FileForm::Answer::Name: return JoinPath(cur, chosen);
-    case FileForm::Answer::Folder: return cur;
-    case FileForm::Answer::Cancel: return QStringLiteral("Cancel");
+    case FileForm::Answer::Name: return {A::Chosen, JoinPath(cur, chosen)};
+    case FileForm::Answer::Folder: return {A::Chosen, cur};
+    case FileForm::Answer::Cancel: return {A::Cancel, {}};
     case FileForm::Answer::None: break;
   }
   return {};
 }
 
-QString BrowseForPicture(const QString& startFolder, QString* error) {
+FileDialogResult BrowseForPicture(const QString& startFolder, QString* error) {
   FileForm* f = FileForm::instance();
   QString why;
   if (!f->Prepare(startFolder, true, &why)) {
     if (error) *error = why;
-    return QStringLiteral("Cancel");
+    return {FileDialogResult::Answer::Cancel, {}};
   }
   f->unloadAfter_ = false;
   f->exec();
@@ -609,8 +610,8 @@ QString BrowseForPicture(const QString& startFolder, QString* error) {
   const QString chosen = f->chosen_;
   const QString cur = f->currentFolder();
   if (f->unloadAfter_) FileForm::unload();
-  if (named) return JoinPath(cur, chosen + QStringLiteral(".bmp"));
-  return QStringLiteral("Cancel");
+  if (named) return {FileDialogResult::Answer::Chosen, JoinPath(cur, chosen + QStringLiteral(".bmp"))};
+  return {FileDialogResult::Answer::Cancel, {}};
 }
 
 }  // namespace zv

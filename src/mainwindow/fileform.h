@@ -17,13 +17,23 @@ class QToolButton;
 
 namespace zv {
 
-// Folder mode: the chosen database folder, "Cancel", or the empty text (its
-// own failure, or the window closed by its close box).
-QString BrowseForDatabase(const QString& startFolder);
-// Picture mode: the full path of the chosen ".bmp" file, or "Cancel". A start
+// What the icon file dialog was answered.
+struct FileDialogResult {
+  enum class Answer {
+    Chosen,   // path holds the full path chosen
+    Cancel,   // its Cancel or Esc
+    Nothing,  // its close box, or a failure it reported itself
+  };
+  Answer answer = Answer::Nothing;
+  QString path;
+};
+
+// Folder mode: the chosen database folder, Cancel, or nothing.
+FileDialogResult BrowseForDatabase(const QString& startFolder);
+// Picture mode: the full path of the chosen ".bmp" file, or Cancel. A start
 // folder that cannot be read is not reported here: *error takes its
-// description and "Cancel" is returned, for the caller's own message.
-QString BrowseForPicture(const QString& startFolder, QString* error = nullptr);
+// description and Cancel is answered, for the caller's own message.
+FileDialogResult BrowseForPicture(const QString& startFolder, QString* error = nullptr);
 
 class FileForm : public QDialog {
   Q_OBJECT
@@ -115,8 +125,8 @@ class FileForm : public QDialog {
   enum class Answer { None, Name, Folder, Cancel };
   Answer answer_ = Answer::None;
   QString chosen_;  // the name or path the dialog hands back
-  friend QString BrowseForDatabase(const QString&);
-  friend QString BrowseForPicture(const QString&, QString*);
+  friend FileDialogResult BrowseForDatabase(const QString&);
+  friend FileDialogResult BrowseForPicture(const QString&, QString*);
 };
 
 // Pictures of the dialog's slots and buttons, drawn by the program.

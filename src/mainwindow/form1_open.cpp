@@ -86,8 +86,9 @@ static bool LoadOpenedFolder(Form1* f) {
 
 void Form1::OpenDatabase() {
   ShowCardView();
-  const QString folder = BrowseForDatabase(OpenStartFolder());
-  if (folder == QLatin1String("Cancel")) return;
+  const FileDialogResult chosen = BrowseForDatabase(OpenStartFolder());
+  if (chosen.answer == FileDialogResult::Answer::Cancel) return;
+  const QString folder = chosen.path;  // empty when the dialog was closed
   // A folder name typed into the dialog that names no folder: the open
   // database stays as it was.
   if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {

@@ -199,7 +199,7 @@ TEST_F(OpeningCommandsTest, EscIsCancelInTheChooserTheWizardAndTheFileDialog) {
   EXPECT_TRUE(M.dbPath.isEmpty());
   // The file dialog: as its Cancel.
   WhenShown<FileForm>([](FileForm* ff) { QTest::keyClick(ff, Qt::Key_Escape); });
-  EXPECT_EQ(BrowseForDatabase(ProgramFolder()), QStringLiteral("Cancel"));
+  EXPECT_EQ(BrowseForDatabase(ProgramFolder()).answer, FileDialogResult::Answer::Cancel);
   // The wizard, on its name page with a name typed.
   WhenShown<NewForm>([](NewForm* w) {
     Click(w->N1);
