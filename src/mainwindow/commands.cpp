@@ -21,6 +21,27 @@ void Call(std::function<void()> MenuEntryPoints::*entry) { CallEntryPoint(entry)
 
 using E = MenuEntryPoints;
 
+// The graph flag goes to 0, then the entry point runs.
+void GraphOffThen(std::function<void()> MenuEntryPoints::*entry) {
+  M.graphMode = 0;
+  Call(entry);
+}
+
+// Sort and group: afterwards the background colour is set from the setting.
+void ArrangeThenColour(Form1& f, std::function<void()> MenuEntryPoints::*entry) {
+  GraphOffThen(entry);
+  f.SetBackColourFromBColReported();
+}
+
+// Reports and statistics need a card: with none their notice is shown instead.
+void WithCards(void (*noCardsNotice)(), std::function<void()> MenuEntryPoints::*entry) {
+  M.graphMode = 0;
+  if (M.numCards <= 0)
+    noCardsNotice();
+  else
+    Call(entry);
+}
+
 constexpr std::array<Command, kCommandCount> kCommands{{
     // id, caption, icon, column, row, keeps the arranged screen, entry point
     {CommandId::New, "New", 0, 0, 0, false,
@@ -46,44 +67,20 @@ constexpr std::array<Command, kCommandCount> kCommands{{
        f.close();
      }},
 
-    {CommandId::AddCard, "Add Card...", 6, 1, 0, false,
-     [](Form1&) {
-       M.graphMode = 0;
-       Call(&E::AddCard);
-     }},
+    {CommandId::AddCard, "Add Card...", 6, 1, 0, false, [](Form1&) { GraphOffThen(&E::AddCard); }},
     {CommandId::DeleteCard, "Delete Card", 7, 1, 1, false,
      [](Form1& f) {
        M.graphMode = 0;
        f.ShowDeleteBin();
      }},
-    {CommandId::DesignCards, "Design Cards...", 8, 1, 2, false,
-     [](Form1&) {
-       M.graphMode = 0;
-       Call(&E::DesignCards);
-     }},
-    {CommandId::ArrangeCards, "Arrange Cards...", 9, 1, 3, false,
-     [](Form1&) {
-       M.graphMode = 0;
-       Call(&E::ArrangeCards);
-     }},
-    {CommandId::Find, "Find...", 10, 1, 4, false,
-     [](Form1&) {
-       M.graphMode = 0;
-       Call(&E::FindCards);
-     }},
+    {CommandId::DesignCards, "Design Cards...", 8, 1, 2, false, [](Form1&) { GraphOffThen(&E::DesignCards); }},
+    {CommandId::ArrangeCards, "Arrange Cards...", 9, 1, 3, false, [](Form1&) { GraphOffThen(&E::ArrangeCards); }},
+    {CommandId::Find, "Find...", 10, 1, 4, false, [](Form1&) { GraphOffThen(&E::FindCards); }},
 
     {CommandId::Sort, "Sort...", 12, 2, 0, false,
-     [](Form1& f) {
-       M.graphMode = 0;
-       Call(&E::SortCommand);
-       f.SetBackColourFromBColReported();
-     }},
+     [](Form1& f) { ArrangeThenColour(f, &E::SortCommand); }},
     {CommandId::Group, "Group...", 13, 2, 1, false,
-     [](Form1& f) {
-       M.graphMode = 0;
-       Call(&E::GroupCommand);
-       f.SetBackColourFromBColReported();
-     }},
+     [](Form1& f) { ArrangeThenColour(f, &E::GroupCommand); }},
     // The flag is set also when the notice is shown instead of the graph.
     {CommandId::MakeGraph, "Make Graph...", 14, 2, 2, false,
      [](Form1&) {
@@ -94,27 +91,11 @@ constexpr std::array<Command, kCommandCount> kCommands{{
          Call(&E::MakeGraph);
      }},
     {CommandId::Report, "Report...", 15, 2, 3, false,
-     [](Form1&) {
-       M.graphMode = 0;
-       if (M.numCards <= 0)
-         MsgNoCardsReports();
-       else
-         Call(&E::ShowReportForm);
-     }},
+     [](Form1&) { WithCards(MsgNoCardsReports, &E::ShowReportForm); }},
     {CommandId::Statistics, "Statistics...", 16, 2, 4, false,
-     [](Form1&) {
-       M.graphMode = 0;
-       if (M.numCards <= 0)
-         MsgNoCardsStatistics();
-       else
-         Call(&E::ShowStatistics);
-     }},
+     [](Form1&) { WithCards(MsgNoCardsStatistics, &E::ShowStatistics); }},
 
-    {CommandId::Help, "Help", 18, 3, 0, false,
-     [](Form1&) {
-       M.graphMode = 0;
-       Call(&E::ShowHelp);
-     }},
+    {CommandId::Help, "Help", 18, 3, 0, false, [](Form1&) { GraphOffThen(&E::ShowHelp); }},
 
     {CommandId::DataMap, "Data Map...", -1, kNoPlace, 0, false,
      [](Form1&) {
@@ -140,7 +121,7 @@ constexpr bool TableIsSound() {
     if (int(c.id) != i) return false;
     if (c.icon >= 6 * kMenuColumns) return false;
     if (c.column == kNoPlace) continue;
-    if (c.column < 0 || c.column >= kMenuColumns || c.row < 0 || c.row >= kMenuRows) return false;
+    if (c.column < 0 || c.column >= kMenuColumns || c.row < 0 || c.row >= kPanelRows) return false;
     for (int j = 0; j < i; ++j)
       if (kCommands[j].column == c.column && kCommands[j].row == c.row) return false;
   }

@@ -26,6 +26,7 @@ struct Command {
   void (*run)(Form1& form);  // nullptr: the command does nothing
 };
 constexpr int kNoPlace = -1;
+constexpr int kPanelRows = 6;  // rows the drop-down panel can show
 
 // Every command, in id order.
 std::span<const Command> Commands();

@@ -14,7 +14,7 @@ namespace zv {
 
 namespace {
 
-constexpr int kRows = 6;
+constexpr int kRows = kPanelRows;
 // Row geometry inside the panel's inner area.
 constexpr int kStripTop[kRows] = {0, 48, 104, 160, 216, 276};
 constexpr int kIconTop[kRows] = {8, 62, 118, 174, 230, 288};
