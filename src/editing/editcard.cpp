@@ -643,7 +643,7 @@ bool OpenCardEditor(int card) {
   auto* editor = new editCard(Form1::existing());
   editor->Fill(card);
   editor->ModalDialog();
-  // Only this editor's own OK counts: a result left by any other dialog does not.
+  // Saved only when its OK wrote the card (a failed write keeps it open).
   const bool saved = editor->confirmed();
   delete editor;
   return saved;
