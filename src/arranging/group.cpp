@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <vector>
 
 #include "arranging/arranging.h"
@@ -18,7 +17,6 @@
 namespace zv {
 
 namespace {
-QPointer<groupForm> g_groupForm;
 
 constexpr int kMaxGroups = 11;
 constexpr int kLabelHeight = 18;  // 270 twips
@@ -53,12 +51,7 @@ QString GroupLabelTag(int g) {
 
 // ---------------------------------------------------------------- the dialog
 
-groupForm* groupForm::existing() { return g_groupForm.data(); }
-
-groupForm* groupForm::instance() {
-  if (!g_groupForm) g_groupForm = new groupForm(Form1::existing());
-  return g_groupForm.data();
-}
+groupForm* groupForm::make() { return new groupForm(Form1::existing()); }
 
 groupForm::groupForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Group Cards"));
@@ -92,49 +85,45 @@ void groupForm::NoBut_Click() {
 // ---------------------------------------------------------------- grouping
 
 void GroupCards(int field) {
-  try {
-    Form1* form = Form1::instance();
-    M.numGroups = 0;
-    if (field < 0 || field >= kFieldSlots) return;
-    struct Group {
-      QString value;
-      int count;
-    };
-    std::vector<Group> groups;
-    const int n = std::min(M.numCards, kCardSlots - 1);
-    for (int i = 1; i <= n; ++i) {
-      const QString value = M.cardData[i][field];
-      const QString folded = CaseFold(value);
-      bool matched = false;
-      for (Group& g : groups)
-        if (CaseFold(g.value) == folded) {
-          ++g.count;
-          matched = true;
-        }
-      if (!matched) groups.push_back({value, 1});
-    }
-    // Most frequent first; equal counts keep the order the values first appeared in.
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count > b.count; });
-    M.numGroups = std::min<int>(int(groups.size()), kMaxGroups);
-    for (int g = 0; g <= kMaxGroups + 1; ++g) StyleLabel(form->GroupLabel[g]);
-    const int w = form->areaWidth() / (M.numGroups + 1);
-    const int top = form->areaHeight() - form->GroupLabel[1]->height();
-    for (int g = 1; g <= M.numGroups; ++g) {
-      QLabel* l = form->GroupLabel[g];
-      l->setText(groups[g - 1].value);
-      l->setGeometry((g - 1) * w, top, w, kLabelHeight);
-      l->show();
-      l->raise();
-    }
-    QLabel* other = form->GroupLabel[0];
-    other->setText(QStringLiteral("Other"));
-    other->setGeometry(M.numGroups * w, top, w, kLabelHeight);
-    other->show();
-    other->raise();
-    form->KeepPanelsInFront();
-  } catch (const std::exception& e) {
-    ReportError(QString::fromLocal8Bit(e.what()));
+  Form1* form = Form1::instance();
+  M.numGroups = 0;
+  if (field < 0 || field >= kFieldSlots) return;
+  struct Group {
+    QString value;
+    int count;
+  };
+  std::vector<Group> groups;
+  const int n = std::min(M.numCards, kCardSlots - 1);
+  for (int i = 1; i <= n; ++i) {
+    const QString value = M.cardData[i][field];
+    const QString folded = CaseFold(value);
+    bool matched = false;
+    for (Group& g : groups)
+      if (CaseFold(g.value) == folded) {
+        ++g.count;
+        matched = true;
+      }
+    if (!matched) groups.push_back({value, 1});
   }
+  // Most frequent first; equal counts keep the order the values first appeared in.
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count > b.count; });
+  M.numGroups = std::min<int>(int(groups.size()), kMaxGroups);
+  for (int g = 0; g <= kMaxGroups + 1; ++g) StyleLabel(form->GroupLabel[g]);
+  const int w = form->areaWidth() / (M.numGroups + 1);
+  const int top = form->areaHeight() - form->GroupLabel[1]->height();
+  for (int g = 1; g <= M.numGroups; ++g) {
+    QLabel* l = form->GroupLabel[g];
+    l->setText(groups[g - 1].value);
+    l->setGeometry((g - 1) * w, top, w, kLabelHeight);
+    l->show();
+    l->raise();
+  }
+  QLabel* other = form->GroupLabel[0];
+  other->setText(QStringLiteral("Other"));
+  other->setGeometry(M.numGroups * w, top, w, kLabelHeight);
+  other->show();
+  other->raise();
+  form->KeepPanelsInFront();
 }
 
 void AnimateGroups(int field) {
@@ -142,69 +131,61 @@ void AnimateGroups(int field) {
   if (n <= 0 || field < 0 || field >= kFieldSlots) return;
   Form1* form = Form1::instance();
   ArrangementRun run;
-  try {
-    const int numGroups = std::clamp(M.numGroups, 0, kMaxGroups);
-    std::array<QString, kMaxGroups + 1> caption{};
-    for (int g = 1; g <= numGroups; ++g) caption[g] = CaseFold(form->GroupLabel[g]->text());
-    // The label of a card: the last label whose caption is its value, else "Other".
-    std::vector<int> labelOf(n + 1, 0);
-    std::array<int, 13> count{};
-    for (int i = 1; i <= n; ++i) {
-      const QString v = CaseFold(M.cardData[i][field]);
-      for (int g = 1; g <= numGroups; ++g)
-        if (caption[g] == v) {
-          ++count[g];
-          SetTag(g, i);
-          labelOf[i] = g;
-        }
-      if (labelOf[i] == 0) {
-        ++count[0];
-        SetTag(0, i);
+  const int numGroups = std::clamp(M.numGroups, 0, kMaxGroups);
+  std::array<QString, kMaxGroups + 1> caption{};
+  for (int g = 1; g <= numGroups; ++g) caption[g] = CaseFold(form->GroupLabel[g]->text());
+  // The label of a card: the last label whose caption is its value, else "Other".
+  std::vector<int> labelOf(n + 1, 0);
+  std::array<int, 13> count{};
+  for (int i = 1; i <= n; ++i) {
+    const QString v = CaseFold(M.cardData[i][field]);
+    for (int g = 1; g <= numGroups; ++g)
+      if (caption[g] == v) {
+        ++count[g];
+        SetTag(g, i);
+        labelOf[i] = g;
       }
+    if (labelOf[i] == 0) {
+      ++count[0];
+      SetTag(0, i);
     }
-    const int tallest = *std::max_element(count.begin(), count.end());
-    count.fill(0);
-    // Every label stands at one height; label 0 is always placed.
-    const double labelTop = form->GroupLabel[0]->y();
-    const double cornerTop = form->box(0)->top();
-    const double cw = form->box(1)->width(), ch = form->box(1)->height();
-    double stepY = ch - 1;
-    if (labelTop - tallest * stepY < cornerTop) stepY = std::floor(labelTop - cornerTop) / (tallest + 1);
-    stepY = std::max(0.0, stepY);
-    QPointer<Form1> alive = form;
-    for (int i = 1; i <= n && alive; ++i) {
-      const int g = labelOf[i];
-      const QLabel* l = form->GroupLabel[g];
-      const double left = l->x() + l->width() / 2.0 - cw / 2;
-      const double top = l->y() - count[g] * stepY - ch;
-      if (GlideCard(i, left, top, Stacking::Back)) ++count[g];
-    }
-  } catch (const std::exception& e) {
-    ReportError(QString::fromLocal8Bit(e.what()));
+  }
+  const int tallest = *std::max_element(count.begin(), count.end());
+  count.fill(0);
+  // Every label stands at one height; label 0 is always placed.
+  const double labelTop = form->GroupLabel[0]->y();
+  const double cornerTop = form->box(0)->top();
+  const double cw = form->box(1)->width(), ch = form->box(1)->height();
+  double stepY = ch - 1;
+  if (labelTop - tallest * stepY < cornerTop) stepY = std::floor(labelTop - cornerTop) / (tallest + 1);
+  stepY = std::max(0.0, stepY);
+  QPointer<Form1> alive = form;
+  for (int i = 1; i <= n && alive; ++i) {
+    const int g = labelOf[i];
+    const QLabel* l = form->GroupLabel[g];
+    const double left = l->x() + l->width() / 2.0 - cw / 2;
+    const double top = l->y() - count[g] * stepY - ch;
+    if (GlideCard(i, left, top, Stacking::Back)) ++count[g];
   }
 }
 
 void GroupCommand() {
   if (M.arrangementRunning) return;
-  try {
-    Form1* form = Form1::instance();
-    form->ClearOverlays();
-    form->ShowCardView();
-    groupForm* d = groupForm::instance();
-    d->groupCombo->clear();
-    for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->groupCombo->addItem(M.fieldName[f]);
-    if (d->groupCombo->count() > 0) {
-      d->groupCombo->setCurrentIndex(0);
-      M.selectedField = 1;
-    }
-    if (d->ModalDialog() != DialogResult::OK) return;
-    const int f = M.selectedField;
-    if (f < 1 || f > M.numFields || f >= kFieldSlots) return;
-    GroupCards(f);
-    AnimateGroups(f);
-  } catch (const std::exception& e) {
-    ReportError(QString::fromLocal8Bit(e.what()));
+  Form1* form = Form1::instance();
+  form->ClearOverlays();
+  form->ShowCardView();
+  groupForm* d = groupForm::instance();
+  d->groupCombo->clear();
+  for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->groupCombo->addItem(M.fieldName[f]);
+  if (d->groupCombo->count() > 0) {
+    d->groupCombo->setCurrentIndex(0);
+    M.selectedField = 1;
   }
+  if (d->ModalDialog() != DialogResult::OK) return;
+  const int f = M.selectedField;
+  if (f < 1 || f > M.numFields || f >= kFieldSlots) return;
+  GroupCards(f);
+  AnimateGroups(f);
 }
 
 }  // namespace zv

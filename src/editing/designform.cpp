@@ -30,8 +30,6 @@ namespace zv {
 
 namespace {
 
-QPointer<DesignForm> g_design;
-QPointer<FieldForm> g_field;
 constexpr int kTw = 15;
 
 const QString kAbcItem = QStringLiteral("Abc - Letters and Numbers");
@@ -158,23 +156,10 @@ void DesignCards() {
 
 // ---------------------------------------------------------------- DesignForm
 
-DesignForm* DesignForm::instance() {
-  if (!g_design) {
-    g_design = new DesignForm(Form1::existing());
-    g_design->Form_Load();
-  }
-  return g_design;
-}
-
-DesignForm* DesignForm::existing() { return g_design; }
-
-void DesignForm::unload() {
-  DesignForm* d = g_design;
-  g_design = nullptr;
-  if (d) {
-    d->hide();
-    d->deleteLater();
-  }
+DesignForm* DesignForm::make() {
+  auto* d = new DesignForm(Form1::existing());
+  d->Form_Load();
+  return d;
 }
 
 DesignForm::DesignForm(QWidget* parent) : ZDialog(parent) {
@@ -331,12 +316,7 @@ void DesignForm::YesBut_Click() {
 
 // ---------------------------------------------------------------- FieldForm
 
-FieldForm* FieldForm::instance() {
-  if (!g_field) g_field = new FieldForm(DesignForm::existing());
-  return g_field;
-}
-
-FieldForm* FieldForm::existing() { return g_field; }
+FieldForm* FieldForm::make() { return new FieldForm(DesignForm::existing()); }
 
 FieldForm::FieldForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Field Details"));

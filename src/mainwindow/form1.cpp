@@ -40,7 +40,6 @@
 namespace zv {
 
 namespace {
-Form1* g_form1 = nullptr;
 
 // cardPosition: each coordinate's integer part (rounded down), padded in front
 // with zeros up to four characters.
@@ -197,19 +196,10 @@ QString ReleaseSuffix() {
       .arg(ZORVANE_VERSION_REVISION);
 }
 
-Form1* Form1::instance() {
-  if (!g_form1) {
-    g_form1 = new Form1();
-    g_form1->Form_Load();
-  }
-  return g_form1;
-}
-
-Form1* Form1::existing() { return g_form1; }
-
-void Form1::destroyInstance() {
-  delete g_form1;
-  g_form1 = nullptr;
+Form1* Form1::make() {
+  auto* f = new Form1();
+  f->Form_Load();
+  return f;
 }
 
 namespace {
@@ -302,7 +292,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
 Form1::~Form1() {
   if (M.view == this) M.view = nullptr;
-  if (g_form1 == this) g_form1 = nullptr;
 }
 
 void Form1::BuildBand() {
@@ -1131,16 +1120,7 @@ void Form1::refreshTimer_Timer() {
   if (M.arrangementRunning) return;  // the next tick after the cards stand still reloads
   // A load still running (or its pictures still being decoded) is left to finish.
   if (loadRunning()) return;
-  // Nothing a tick meets may end the program: a failure switches refresh off, once told.
-  try {
-    if (refreshTimer->isActive()) RefreshChangedCards();
-  } catch (const std::exception&) {
-    SetAutoRefresh(QStringLiteral("Off"));
-    ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);
-  } catch (...) {
-    SetAutoRefresh(QStringLiteral("Off"));
-    ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);
-  }
+  if (refreshTimer->isActive()) RefreshChangedCards();
 }
 
 void Form1::UpdateTitle() {
@@ -1230,7 +1210,6 @@ void Form1::ShowCardView() {
   btnTable->setPressed(false);
   SwitchView(QStringLiteral("card"));
 }
-
 
 void Form1::ViewButtonClick(PictureButton* self, PictureButton* other) {
   if (M.arrangementRunning) return;

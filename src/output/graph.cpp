@@ -28,8 +28,6 @@ namespace zv {
 
 namespace {
 
-graphWiz* g_wizard = nullptr;
-
 const char* const kTitlePlaceholder = "Title";
 const char* const kAxisPlaceholder = "Axis";
 
@@ -63,18 +61,9 @@ const char* const kKindPictures[4] = {":/graphs/bar.svg", ":/graphs/bar3d.svg", 
 
 // ---------------------------------------------------------------- the wizard
 
-graphWiz* graphWiz::instance() {
-  if (!g_wizard) g_wizard = new graphWiz(Form1::existing());
-  return g_wizard;
-}
+graphWiz* graphWiz::make() { return new graphWiz(Form1::existing()); }
 
-graphWiz* graphWiz::existing() { return g_wizard; }
-
-void graphWiz::unload() { delete g_wizard; }
-
-graphWiz::~graphWiz() {
-  if (g_wizard == this) g_wizard = nullptr;
-}
+graphWiz::~graphWiz() = default;
 
 graphWiz::graphWiz(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("graphWiz"));
@@ -274,7 +263,7 @@ void MakeGraph() {
   w->exec();
   if (!guard || !w->confirmed()) {
     // Cancel, Esc and the close box: the window goes; the chart keeps its graph.
-    graphWiz::unload();
+    graphWiz::destroyInstance();
     return;
   }
   const int field = M.selectedField;
