@@ -478,7 +478,7 @@ DbResult LoadDbInfo() {
 
   if (next(&item)) M.setDbAccessText(item);
   const bool readOnly = M.dbAccess() == DbAccess::ReadOnly;
-  M.menuState[1][1] = readOnly ? QStringLiteral("Don'tShow") : QStringLiteral("Show");
+  M.menuState.set(CommandId::DeleteCard, readOnly ? MenuState::DontShow : MenuState::Show);
 
   if (haveMap) M.setMapPicturePath(mapPath);  // told to the main window when it changed
 

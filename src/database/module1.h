@@ -13,6 +13,8 @@
 
 #include <array>
 
+#include "database/menustate.h"
+
 namespace zv {
 
 constexpr int kCardSlots = 101;   // cards 0..100
@@ -74,13 +76,11 @@ struct SharedState {
   QImage cardPicture;
 
   // --- dialogs, menus, arrangements ---
-  QString dialogResult;
   int selectedField = 0;
   SortOrder sortOrder = SortOrder::Abc;
   int openMenu = -1;
-  std::array<std::array<QString, kMenuRows>, kMenuColumns> menuText{};
-  std::array<std::array<QString, kMenuRows>, kMenuColumns> menuState{};
-  std::array<int, kMenuColumns> menuLast{};
+  // The rows offered on the menu bar, by command (captions: mainwindow/commands.h).
+  MenuStates menuState;
   int graphMode = 0;
   // Group labels 1..numGroups carry the values of the last grouping.
   int numGroups = 0;
@@ -108,8 +108,6 @@ struct SharedState {
   double dragX = 0;
   double dragY = 0;
 
-  // --- opening databases: the icon file dialog ---
-  QString browserChoice;   // the name or path the file dialog hands back
 };
 
 class Module1 : public QObject, public SharedState {

@@ -87,8 +87,7 @@ void AddCard() {
   f->ShowSelectBox(card);
   f->StoreCardPosition(card);
 
-  OpenCardEditor(card);
-  if (M.dialogResult != QLatin1String("OK")) RemoveNewCard(f, card);
+  if (!OpenCardEditor(card)) RemoveNewCard(f, card);
   f->UpdateTitle();
 }
 

@@ -111,10 +111,7 @@ void ResetDesignForm() { DesignForm::unload(); }
 void DesignCards() {
   // The dialog writes the information file of dbPath when it closes: only a
   // design read from that folder (or made for it) may be written there.
-  if (M.dbPath().isEmpty() || M.designCleared()) {
-    M.dialogResult = QStringLiteral("Cancel");
-    return;
-  }
+  if (M.dbPath().isEmpty() || M.designCleared()) return;
   Form1* form1 = Form1::instance();
   form1->ShowCardView();
   const int sizeBefore = M.cardSize();
@@ -126,9 +123,8 @@ void DesignCards() {
   d->setReadOnlyBox(M.dbAccess() == DbAccess::ReadOnly);
   d->SetupDesignFields();
   d->numFieldsBox->setText(QString::number(M.numFields()));
-  const QString result = d->ModalDialog();
   // Anything but OK leaves the design as it was when the dialog opened.
-  if (result != QLatin1String("OK")) before.restore();
+  if (d->ModalDialog() != DialogResult::OK) before.restore();
   // Another pupil saved the design meanwhile: this teacher or pupil chooses
   // whose design stays.
   if (ChangedSinceRead(DbInfoPath())) {
@@ -293,8 +289,7 @@ void DesignForm::ChkRD_Click() { Dbs = ChkRD->isChecked() ? QStringLiteral("RO")
 
 void DesignForm::EditFieldBut_Click(int f) {
   if (f < 1 || f > 12) return;
-  const QString result = FieldForm::instance()->EditField(f);
-  if (result != QLatin1String("OK")) return;
+  if (FieldForm::instance()->EditField(f) != DialogResult::OK) return;
   fieldName[f]->setText(M.fieldName(f));
   DataBox[f]->setText(FieldKindText(M.fieldType(f)));
   pullDownBut[f]->setVisible(M.fieldHasList(f));
@@ -304,7 +299,7 @@ void DesignForm::YesBut_Click() {
   M.setDbAccessText(Dbs);
   ini::Write(ini::DatabaseStatus, Dbs);
   if (anim_) anim_->stop();
-  M.dialogResult = QStringLiteral("OK");
+  result_ = DialogResult::OK;
   hide();
   ShowAddCardReminder();
 }
@@ -374,12 +369,12 @@ FieldForm::FieldForm(QWidget* parent) : ZDialog(parent) {
   // OK and Cancel both hide the dialog: it is never unloaded.
   disconnect(cancel_but, &QAbstractButton::clicked, this, &ZDialog::NoBut_Click);
   connect(cancel_but, &QAbstractButton::clicked, this, [this] {
-    M.dialogResult = QStringLiteral("Cancel");
+    result_ = DialogResult::Cancel;
     hide();
   });
 }
 
-QString FieldForm::EditField(int f) {
+DialogResult FieldForm::EditField(int f) {
   fieldNameBox->setText(M.fieldName(f));
   fieldType->setCurrentIndex(M.fieldType(f) == FieldKind::Abc ? 0 : 1);
   if (M.fieldHasList(f)) {
@@ -398,8 +393,8 @@ QString FieldForm::EditField(int f) {
     fieldNameBox->setFocus(Qt::OtherFocusReason);
     fieldNameBox->selectAll();
   });
-  const QString result = ModalDialog();
-  if (result == QLatin1String("OK")) {
+  const DialogResult result = ModalDialog();
+  if (result == DialogResult::OK) {
     M.setFieldName(f, fieldNameBox->text());
     M.setFieldType(f, fieldType->currentText() == kAbcItem ? FieldKind::Abc : FieldKind::Number);
     if (UseList->isChecked()) {

@@ -86,7 +86,7 @@ TEST_F(DbInfoTest, WorkedExampleIsWrittenByteForByteAndReadBack) {
   EXPECT_EQ(M.possAnswers(3, 4), "");
   EXPECT_EQ(M.dbAccessText(), "RW");
   EXPECT_EQ(M.dbVersion(), "1.1.0");
-  EXPECT_EQ(M.menuState[1][1], "Show");
+  EXPECT_EQ(M.menuState.state(CommandId::DeleteCard), MenuState::Show);
   EXPECT_FALSE(ReadOnly());
   // labels: names for the fields in use, "Fieldname" and the number above them
   EXPECT_EQ(M.fieldLabel(1), "Name");
@@ -114,7 +114,7 @@ TEST_F(DbInfoTest, ThreeFieldsWithoutListsWriteFourteenLinesAndTextIsNotEscaped)
   EXPECT_EQ(M.fieldName(1), "Name, first");  // a comma in quotes survives
   EXPECT_EQ(M.fieldName(2), QStringLiteral("Caf\u00e9"));
   EXPECT_EQ(M.dbAccessText(), "RO");
-  EXPECT_EQ(M.menuState[1][1], "Don'tShow");
+  EXPECT_EQ(M.menuState.state(CommandId::DeleteCard), MenuState::DontShow);
   EXPECT_TRUE(ReadOnly());
 }
 
@@ -189,10 +189,10 @@ TEST_F(DbInfoTest, MapPictureChangesOnlyWhenThePathDiffers) {
 TEST_F(DbInfoTest, AccessInSmallLettersIsNotReadOnly) {
   writeInfo(zvtest::CrLf({" 2 ", " 0 ", "\"none\"", "\"A\"", "\"Abc\"", "False", "\"B\"", "\"Abc\"", "False", "ro",
                           "VER=\"1.1.0\""}));
-  M.menuState[1][1] = QStringLiteral("Don'tShow");
+  M.menuState.set(CommandId::DeleteCard, MenuState::DontShow);
   EXPECT_TRUE(LoadDbInfoShown());
   EXPECT_EQ(M.dbAccessText(), "ro");
-  EXPECT_EQ(M.menuState[1][1], "Show");
+  EXPECT_EQ(M.menuState.state(CommandId::DeleteCard), MenuState::Show);
   EXPECT_FALSE(ReadOnly());
 }
 

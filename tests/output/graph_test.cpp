@@ -286,7 +286,6 @@ TEST_F(GraphTest, CancelEscAndTheCloseBoxDrawNothingAndLeaveTheChart) {
       while (w->nextBut->isVisible()) Next(w);
       way(w);
     });
-    EXPECT_EQ(M.dialogResult, QString());
     EXPECT_EQ(graphWiz::existing(), nullptr);
     EXPECT_TRUE(form->MSChart->isVisible());
     EXPECT_EQ(form->MSChart->graph().labels, before.labels);
