@@ -8,7 +8,7 @@
 #include <QScreen>
 
 #include "database/module1.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 
 namespace zv {
 
@@ -76,7 +76,7 @@ QString NumericCharsOnly(const QString& text) {
 findForm* findForm::existing() { return g_findForm.data(); }
 
 findForm* findForm::instance() {
-  if (!g_findForm) g_findForm = new findForm(Form1::existing());
+  if (!g_findForm) g_findForm = new findForm(CardBoard::mainWindow());
   return g_findForm.data();
 }
 

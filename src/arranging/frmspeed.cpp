@@ -10,7 +10,7 @@
 
 #include "arranging/glide.h"
 #include "database/module1.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 
 namespace zv {
 
@@ -42,7 +42,7 @@ FrmSpeed* FrmSpeed::existing() { return g_panel.data(); }
 
 FrmSpeed* FrmSpeed::instance() {
   if (!g_panel) {
-    g_panel = new FrmSpeed(Form1::existing());
+    g_panel = new FrmSpeed(CardBoard::mainWindow());
     g_panel->Form_Load();
   }
   return g_panel.data();

@@ -15,14 +15,12 @@
 
 #include "database/module1.h"
 #include "database/safefile.h"
+#include "mainwindow/cardboard.h"
 #include "mainwindow/cardimage.h"
 #include "output/chart.h"
 
 class QCheckBox;
-class QLineEdit;
 class QPushButton;
-class QScrollBar;
-class QTableWidget;
 
 namespace zv {
 
@@ -58,6 +56,7 @@ class Form1 : public QWidget, public DbView {
   // -- command dispatcher --
   void DoMenuCommand(int row);
 
+ private:
   std::array<class MenuLabel*, 4> MenuTop{};
   QFrame* MenuHolder = nullptr;
   std::array<class MenuLabel*, 6> menuHighlight{};
@@ -70,6 +69,7 @@ class Form1 : public QWidget, public DbView {
   // The row icons: icon (column, row) is entry row + 6 x column.
   std::array<QPixmap, 6 * kMenuColumns> menuIconStore{};
 
+ public:
   // -- card view --
   enum class CardCursor { Arrow, OpenHand, GrabHand, SoundHand };
   // The cursor card image `card` shows now.
@@ -87,9 +87,13 @@ class Form1 : public QWidget, public DbView {
   void CheckCardDroppedOnBin(int card);
   void ConfirmDeleteCard(int card);
   void DeleteCard(int card);
+
+ private:
   class PictureArea* BigBin = nullptr;
   class PictureArea* Image1 = nullptr;  // the lid
   QPixmap binUp, binDown;
+
+ public:
   static constexpr const char* kBinTip =
       "Click and drag the bin anywhere on the screen , Click on the lid to close it";
 
@@ -182,18 +186,9 @@ class Form1 : public QWidget, public DbView {
   QString txtDelRandomCard = QStringLiteral("1");
   QString txtDBLock = QStringLiteral("0");  // [LockDB] Status as last read
 
-  // ---- overlays of arrangements ----
-  static constexpr int kGroupLabels = 41;
-  std::array<QLabel*, kGroupLabels> GroupLabel{};
-  QLabel* searchTitle = nullptr;
-  QLabel* otherTitle = nullptr;
-  // ---- Venn view shapes (card arranging): made hidden on first use, found by
-  // their object names "VennBox", "VennLeftCircle", "VennRightCircle" ----
-  QWidget* VennBox();
-  QWidget* VennLeftCircle();
-  QWidget* VennRightCircle();
-
-  QTimer* refreshTimer = nullptr;
+  // ---- the face the other subsystems use: the card board and its overlays ----
+  CardBoard& board() { return board_; }
+  class TableView* tableView() const { return tablePanel; }
 
   // ---- opening and creating databases (form1_open.cpp) ----
   // File / "Open..." and the start chooser: a folder from the icon file dialog.
@@ -215,25 +210,9 @@ class Form1 : public QWidget, public DbView {
   // ---- end of opening and creating databases ----
 
 
-  // ---- toolbar band, view buttons, refresh box (the menu titles use x 0..300) ----
-  QWidget* toolbarBlock = nullptr;
-  QWidget* menuGreyLine = nullptr;   // y 32
-  QWidget* menuWhiteLine = nullptr;  // y 33
-  PictureButton* cmdQuestion = nullptr;
-  PictureButton* btnCards = nullptr;
-  PictureButton* btnTable = nullptr;
-  QLabel* PicRef = nullptr;
-  QCheckBox* refreshCheck = nullptr;
-  QPushButton* cmdCopyGraph = nullptr;
-  Chart* MSChart = nullptr;  // the graph, shown over the cards
-  HoverTip* TTP1 = nullptr;
-  HoverTip* TTP2 = nullptr;
-
-  // ---- settings re-read after the teacher options (one run per start) ----
-  QTimer* tmrDelCard = nullptr;
-  QTimer* TMF = nullptr;
-  QTimer* tmrClue = nullptr;
-  QTimer* tmrDBLock = nullptr;
+  // Starts the one-shot timers that read the refresh box, clue, card-deletion
+  // and lock settings again (after the teacher options).
+  void StartSettingsRereads();
 
   // ---- layout ----
   // Fits the band, the groove, the table panel and the chart to the window.
@@ -243,25 +222,9 @@ class Form1 : public QWidget, public DbView {
   // The smallest inner size at which the band, the table and its rows fit.
   static QSize minimumArea();
 
-  // ---- table view ----
-  QWidget* tablePanel = nullptr;
-  QTableWidget* Grid = nullptr;
-  QScrollBar* gridScroll = nullptr;
-  QLineEdit* editBox = nullptr;
-  QPushButton* pullDownBut = nullptr;
-  QWidget* AnswerHolder = nullptr;
-  std::array<QLabel*, 13> possAnswer{};
-  void SetupTableGrid();
-  void FillTableGrid();
+  // ---- table view (the TableView on the window) ----
   void ClearGrid();
-  void ShowGridEditor() {}
   void HidePullDown();
-  // Rows of a grid of that height (header row included): the whole 60-pixel
-  // rows below the header with 12 pixels to spare, plus the header.
-  static int TableRowCount(int gridHeight, int headerHeight);
-  int gridHeaderHeight() const { return kGridHeaderHeight; }
-  // A picture file dropped on the grid at `pos` (pixels inside the grid).
-  void Grid_OLEDragDrop(const QStringList& files, QPoint pos);
 
   // ---- colours in force ----
   QColor titleColour() const { return titleColour_; }
@@ -282,15 +245,13 @@ class Form1 : public QWidget, public DbView {
   void cmdQuestion_Click();
   void cmdQuestion_MouseMove();
   void btnCards_Click();
-  // "Copy Graph" (body in output/graph.cpp).
+  // "Copy Graph".
   void cmdCopyGraph_Click();
   void btnTable_Click();
   void btnCards_MouseMove();
   void btnTable_MouseMove();
   void refreshCheck_Click();
   void refreshTimer_Timer();
-  void Grid_Click();
-  void gridScroll_Change();
   void Form_Resize();
   // Closing the main window: the answers file goes, then every other window.
   void Form_QueryUnload();
@@ -318,7 +279,29 @@ class Form1 : public QWidget, public DbView {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  static constexpr int kGridHeaderHeight = 28;
+  // ---- widgets: the toolbar band, view buttons, refresh box (the menu titles use x 0..300) ----
+  QWidget* toolbarBlock = nullptr;
+  QWidget* menuGreyLine = nullptr;   // y 32
+  QWidget* menuWhiteLine = nullptr;  // y 33
+  PictureButton* cmdQuestion = nullptr;
+  PictureButton* btnCards = nullptr;
+  PictureButton* btnTable = nullptr;
+  QLabel* PicRef = nullptr;
+  QCheckBox* refreshCheck = nullptr;
+  QPushButton* cmdCopyGraph = nullptr;
+  Chart* MSChart = nullptr;  // the graph, shown over the cards
+  HoverTip* TTP1 = nullptr;
+  HoverTip* TTP2 = nullptr;
+
+  // ---- settings re-read after the teacher options (one run per start) ----
+  QTimer* tmrDelCard = nullptr;
+  QTimer* TMF = nullptr;
+  QTimer* tmrClue = nullptr;
+  QTimer* tmrDBLock = nullptr;
+
+  QTimer* refreshTimer = nullptr;
+  class TableView* tablePanel = nullptr;
+
   void Form_Load();
   void BuildBand();
   void BuildTablePanel();
@@ -375,6 +358,10 @@ class Form1 : public QWidget, public DbView {
   std::array<bool, 4> menuTitleOn_{true, false, false, true};
   bool refreshBoxOn_ = false;
   bool viewButtonsOn_ = false;
+  // The arrangements' labels, titles and Venn shapes.
+  OverlayLayer* overlays_ = nullptr;
+  CardBoard board_{this};
+  friend class CardBoard;
 };
 
 // The window title pieces: " Release 1.2 (Build 71)".

@@ -12,7 +12,7 @@
 #include "database/module1.h"
 #include "database/settings.h"
 #include "database/textutil.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 #include "output/output.h"
 #include "output/textprint.h"
 #include "platform/platform.h"
@@ -336,7 +336,7 @@ void reportForm::keyPressEvent(QKeyEvent* e) {
 
 void ShowReportForm() {
   if (g_reportForm) delete g_reportForm.data();
-  auto* form = new reportForm(Form1::existing());
+  auto* form = new reportForm(CardBoard::mainWindow());
   g_reportForm = form;
   for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) form->fieldCombo->addItem(M.fieldName[f]);
   form->fieldCombo->setCurrentIndex(0);
