@@ -91,9 +91,9 @@ class Form1 : public QWidget, public DbView {
  private:
   class PictureArea* BigBin = nullptr;
   class PictureArea* Image1 = nullptr;  // the lid
-  QPixmap binUp, binDown;
 
  public:
+  QPixmap binUp, binDown;
   static constexpr const char* kBinTip =
       "Click and drag the bin anywhere on the screen , Click on the lid to close it";
 

@@ -124,12 +124,12 @@ QList<QWidget*> OverlayLayer::titleWidgets() const { return {searchTitle_, other
 
 // ---------------------------------------------------------------- Venn view
 
-VennShape* OverlayLayer::existingVenn(VennPart p) const {
-  return window_->findChild<VennShape*>(QString::fromLatin1(kVennNames[int(p)]), Qt::FindDirectChildrenOnly);
+QWidget* OverlayLayer::existingVenn(VennPart p) const {
+  return window_->findChild<QWidget*>(QString::fromLatin1(kVennNames[int(p)]));
 }
 
-VennShape* OverlayLayer::venn(VennPart p) {
-  if (VennShape* s = existingVenn(p)) return s;
+QWidget* OverlayLayer::venn(VennPart p) {
+  if (QWidget* s = existingVenn(p)) return s;
   VennShape* s = nullptr;
   if (p == VennPart::Box) {
     s = new VennShape(VennShape::Rectangle, Qt::black, 1, window_);
@@ -156,7 +156,7 @@ void OverlayLayer::showVenn() {
 }
 
 bool OverlayLayer::vennShown() const {
-  const VennShape* box = existingVenn(VennPart::Box);
+  const QWidget* box = existingVenn(VennPart::Box);
   return box && !box->isHidden();
 }
 
@@ -170,7 +170,7 @@ void OverlayLayer::clear(int numGroups) {
   searchTitle_->hide();
   otherTitle_->hide();
   for (VennPart p : {VennPart::LeftCircle, VennPart::RightCircle, VennPart::Box})
-    if (VennShape* s = existingVenn(p)) s->hide();
+    if (QWidget* s = existingVenn(p)) s->hide();
   groupLabel_[0]->hide();
 }
 

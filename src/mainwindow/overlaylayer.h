@@ -14,8 +14,6 @@ class QWidget;
 
 namespace zv {
 
-class VennShape;
-
 class OverlayLayer {
  public:
   static constexpr int kGroupLabels = 41;
@@ -69,8 +67,8 @@ class OverlayLayer {
  private:
   QLabel* label(int g) const;
   QLabel* title(Title t) const;
-  VennShape* venn(VennPart p);
-  VennShape* existingVenn(VennPart p) const;
+  QWidget* venn(VennPart p);
+  QWidget* existingVenn(VennPart p) const;
   void toFront(QWidget* w);
 
   QWidget* window_;

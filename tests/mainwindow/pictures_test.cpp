@@ -53,7 +53,7 @@ TEST_F(MainWinTest, PicturesOfTheMainWindow) {
   f->ShowSelectBox(5);
   f->grab().save(out + QStringLiteral("/main-cards-moved.png"));
 
-  QTest::mouseClick(f->btnTable, Qt::LeftButton);
+  QTest::mouseClick(zvtest::Child<zv::PictureButton>(f, "btnTable"), Qt::LeftButton);
   f->grab().save(out + QStringLiteral("/main-table.png"));
   EXPECT_TRUE(sp->messages.isEmpty());
 }
