@@ -22,7 +22,7 @@
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 #include "platform/platform.h"
 #include "teacher/teacher.h"
 
@@ -127,8 +127,8 @@ void DesignCards() {
     M.dialogResult = QStringLiteral("Cancel");
     return;
   }
-  Form1* form1 = Form1::instance();
-  form1->ShowCardView();
+  CardBoard& board = CardBoard::instance();
+  board.showCardView();
   const int sizeBefore = M.cardSize;
   const DesignSnapshot before = DesignSnapshot::take();
   DesignForm* d = DesignForm::instance();
@@ -151,11 +151,11 @@ void DesignCards() {
         QStringLiteral("The design has changed"), MsgIcon::Question, MsgButtons::YesNo);
     if (keepMine != MsgAnswer::Yes) {
       LoadDbInfo(true);
-      if (M.cardSize != sizeBefore) form1->ApplyCardSize();
+      if (M.cardSize != sizeBefore) board.applyCardSize();
       return;
     }
   }
-  if (M.cardSize != sizeBefore) form1->ApplyCardSize();
+  if (M.cardSize != sizeBefore) board.applyCardSize();
   // A new database needs its information file, so it is written either way.
   SaveDbInfo();
 }
@@ -164,7 +164,7 @@ void DesignCards() {
 
 DesignForm* DesignForm::instance() {
   if (!g_design) {
-    g_design = new DesignForm(Form1::existing());
+    g_design = new DesignForm(CardBoard::mainWindow());
     g_design->Form_Load();
   }
   return g_design;

@@ -77,6 +77,8 @@ void CardBoard::showSelection(int card) {
 
 void CardBoard::hideSelection() { form_->SelectBox()->hide(); }
 
+void CardBoard::applyCardSize() { form_->ApplyCardSize(); }
+
 void CardBoard::tile() { form_->TileCards(); }
 
 void CardBoard::showCardView() { form_->ShowCardView(); }

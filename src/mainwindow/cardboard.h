@@ -68,6 +68,8 @@ class CardBoard {
   // The selection outline round that card / hidden.
   void showSelection(int card);
   void hideSelection();
+  // Gives every card image the size of the card size setting and draws it again.
+  void applyCardSize();
   // Lays the cards out in a grid from the top left.
   void tile();
   // Presses the card-view button and switches to the card view (overlays cleared).
