@@ -55,6 +55,7 @@ class TableView : public QWidget {
   Form1* form_;
   QTableWidget* Grid = nullptr;
   QScrollBar* gridScroll = nullptr;
+  // The cell editor and the list of possible answers (shown by nothing yet).
   QLineEdit* editBox = nullptr;
   QPushButton* pullDownBut = nullptr;
   QWidget* AnswerHolder = nullptr;
