@@ -74,12 +74,6 @@ class Form1 : public QWidget, public DbView {
   enum class CardCursor { Arrow, OpenHand, GrabHand, SoundHand };
   // The cursor card image `card` shows now.
   CardCursor cardCursor(int card) const;
-  // Brings a card image in front of the other card images only.
-  void RaiseAmongCards(QWidget* w);
-  // Puts the window's panels back in front of whatever was raised on the card
-  // view (cards, the outline, titles, labels, shapes): the bin, then the table
-  // panel and chart when shown, then an open menu.
-  void KeepPanelsInFront();
   void PlayCardSound(int card);
 
   // -- waste bin --
@@ -116,6 +110,12 @@ class Form1 : public QWidget, public DbView {
   void Image1_MouseUp();
 
  private:
+  // Brings a card image in front of the other card images only.
+  void RaiseAmongCards(QWidget* w);
+  // Puts the window's panels back in front of whatever was raised on the card
+  // view (cards, the outline, titles, labels, shapes): the bin, then the table
+  // panel and chart when shown, then an open menu.
+  void KeepPanelsInFront();
   void SetCardCursor(int card, CardCursor c);
   // The background colour from BCol; false (with a description) when BCol is not a colour number.
   bool SetBackColourFromBCol(QString* error);
