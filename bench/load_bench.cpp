@@ -53,6 +53,26 @@ void BM_LoadAllCards(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAllCards)->Unit(benchmark::kMillisecond);
 
+// A load where no card looks as it did: the title colour changes between
+// two blacks at every load, so every picture is decoded and every card drawn
+// again (as when a database is first opened).
+void BM_LoadAllCardsEveryCardDrawn(benchmark::State& state) {
+  zv::Form1* form = zv::Form1::instance();
+  form->resize(1024, 768);
+  zv::M.dbPath = g_folder;
+  bool other = false;
+  for (auto _ : state) {
+    form->ColText = other ? QStringLiteral("1") : QStringLiteral("0");
+    other = !other;
+    form->LoadAllCards();
+    form->waitForPictures();
+    benchmark::DoNotOptimize(zv::M.numCards);
+  }
+  form->ColText = QStringLiteral("0");
+  if (zv::M.numCards != 100) state.SkipWithError("not every card was loaded");
+}
+BENCHMARK(BM_LoadAllCardsEveryCardDrawn)->Unit(benchmark::kMillisecond);
+
 void BM_ReadFileBytes(benchmark::State& state) {
   const QStringList files = QDir(g_folder).entryList(QDir::Files);
   for (auto _ : state) {

@@ -14,19 +14,13 @@
 namespace zv {
 
 namespace {
-QPointer<moveForm> g_moveForm;
 
 const char* const kEntries[6] = {"Top", "Bottom", "Left", "Right", "Randomly", "Tiled"};
 const QColor kBoxColours[6] = {QColor(255, 0, 0),   QColor(255, 255, 0), QColor(0, 255, 0),
                                QColor(0, 0, 255),   QColor(0, 255, 255), QColor(128, 0, 128)};
 }  // namespace
 
-moveForm* moveForm::existing() { return g_moveForm.data(); }
-
-moveForm* moveForm::instance() {
-  if (!g_moveForm) g_moveForm = new moveForm(CardBoard::mainWindow());
-  return g_moveForm.data();
-}
+moveForm* moveForm::make() { return new moveForm(CardBoard::mainWindow()); }
 
 moveForm::moveForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Arrange Cards"));

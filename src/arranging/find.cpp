@@ -3,16 +3,15 @@
 #include <QFont>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "arranging/arranging.h"
 #include "arranging/findform.h"
 #include "arranging/glide.h"
+#include "controls/custommsgbox.h"
 #include "database/module1.h"
 #include "database/textutil.h"
 #include "mainwindow/cardboard.h"
 #include "mainwindow/overlaylayer.h"
-#include "platform/platform.h"
 
 namespace zv {
 
@@ -51,9 +50,7 @@ void SlideCardForFind(int card, bool found) {
 }
 
 void MsgFindResults() {
-  platform().beep();
-  platform().notice(QStringLiteral("Find Results"),
-                    QStringLiteral("Number of cards found: ") + QString::number(g_foundCount));
+  CustomMsgBox(QStringLiteral("Find Results"), QStringLiteral("Number of cards found: ") + QString::number(g_foundCount));
 }
 
 // Whether the card is found under the join key; nullopt-like -1 when the key names no combination.
@@ -104,57 +101,53 @@ bool TestCondition(int row, int card) {
 
 void FindCards() {
   if (M.arrangementRunning) return;
-  try {
-    CardBoard::instance().showCardView();  // the view switch clears every overlay, the Venn shapes too
-    findForm* d = findForm::instance();
-    for (int r = 0; r < 3; ++r) {
-      {
-        QSignalBlocker block(d->fieldCombo[r]);
-        d->fieldCombo[r]->clear();
-        for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->fieldCombo[r]->addItem(M.fieldName[f]);
-        d->fieldCombo[r]->setCurrentIndex(-1);
-      }
-      d->setFieldTag(r, 1);
-      d->valBox[r]->clear();
-      d->FillCompareList(r);
-    }
-    for (int j = 0; j < 2; ++j) {
-      QSignalBlocker block(d->andOr[j]);
-      d->andOr[j]->clear();
-      d->andOr[j]->addItems({QStringLiteral(" "), QStringLiteral("and"), QStringLiteral("or")});
-      d->andOr[j]->setCurrentIndex(0);
-    }
-    // Only the first row in view; the rows below are hidden so they never count.
-    for (int r = 1; r < 3; ++r)
-      for (QWidget* w : {static_cast<QWidget*>(d->fieldCombo[r]), static_cast<QWidget*>(d->compBox[r]),
-                         static_cast<QWidget*>(d->valBox[r])})
-        w->hide();
-    d->vennTick->hide();
-    d->Logo2->hide();
-    d->setHeightTwips(3660);
-    // Only OK searches: Cancel and the close box do not.
-    if (d->ModalDialog() != QLatin1String("OK")) return;
-    g_request = d->accepted();
-    if (g_request.vennTicked && g_request.twoAnd()) {
-      ShowVennDiagram();
-      if (findForm* again = findForm::existing()) again->hide();
-      return;
-    }
-    const QString key = g_request.join[0] + g_request.join[1];
-    ShowSearchTitle();
-    g_foundCount = 0;
+  CardBoard::instance().showCardView();  // the view switch clears every overlay, the Venn shapes too
+  findForm* d = findForm::instance();
+  for (int r = 0; r < 3; ++r) {
     {
-      ArrangementRun run;
-      for (int card = 1; card <= M.numCards && card < kCardSlots; ++card) {
-        const int found = Found(key, card);
-        if (found < 0) break;
-        SlideCardForFind(card, found == 1);
-      }
+      QSignalBlocker block(d->fieldCombo[r]);
+      d->fieldCombo[r]->clear();
+      for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->fieldCombo[r]->addItem(M.fieldName[f]);
+      d->fieldCombo[r]->setCurrentIndex(-1);
     }
-    MsgFindResults();
-  } catch (const std::exception& e) {
-    ReportError(QString::fromLocal8Bit(e.what()));
+    d->setFieldTag(r, 1);
+    d->valBox[r]->clear();
+    d->FillCompareList(r);
   }
+  for (int j = 0; j < 2; ++j) {
+    QSignalBlocker block(d->andOr[j]);
+    d->andOr[j]->clear();
+    d->andOr[j]->addItems({QStringLiteral(" "), QStringLiteral("and"), QStringLiteral("or")});
+    d->andOr[j]->setCurrentIndex(0);
+  }
+  // Only the first row in view; the rows below are hidden so they never count.
+  for (int r = 1; r < 3; ++r)
+    for (QWidget* w : {static_cast<QWidget*>(d->fieldCombo[r]), static_cast<QWidget*>(d->compBox[r]),
+                       static_cast<QWidget*>(d->valBox[r])})
+      w->hide();
+  d->vennTick->hide();
+  d->Logo2->hide();
+  d->setHeightTwips(3660);
+  // Only OK searches: Cancel and the close box do not.
+  if (d->ModalDialog() != QLatin1String("OK")) return;
+  g_request = d->accepted();
+  if (g_request.vennTicked && g_request.twoAnd()) {
+    ShowVennDiagram();
+    if (findForm* again = findForm::existing()) again->hide();
+    return;
+  }
+  const QString key = g_request.join[0] + g_request.join[1];
+  ShowSearchTitle();
+  g_foundCount = 0;
+  {
+    ArrangementRun run;
+    for (int card = 1; card <= M.numCards && card < kCardSlots; ++card) {
+      const int found = Found(key, card);
+      if (found < 0) break;
+      SlideCardForFind(card, found == 1);
+    }
+  }
+  MsgFindResults();
 }
 
 const FindRequest& LastFindRequest() { return g_request; }

@@ -13,7 +13,6 @@
 namespace zv {
 
 namespace {
-QPointer<findForm> g_findForm;
 
 constexpr int kClientWidth = 604;     // 9,060 twips
 constexpr int kFrameTwips = 450;      // caption and borders inside the outer height
@@ -73,12 +72,7 @@ QString NumericCharsOnly(const QString& text) {
   return out;
 }
 
-findForm* findForm::existing() { return g_findForm.data(); }
-
-findForm* findForm::instance() {
-  if (!g_findForm) g_findForm = new findForm(CardBoard::mainWindow());
-  return g_findForm.data();
-}
+findForm* findForm::make() { return new findForm(CardBoard::mainWindow()); }
 
 findForm::findForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Find"));
@@ -332,7 +326,7 @@ void findForm::NoBut_Click() {
 
 void findForm::closeEvent(QCloseEvent* e) {
   // Closing unloads the dialog: the next find makes it afresh.
-  if (g_findForm == this) g_findForm = nullptr;
+  forget();
   deleteLater();
   ZDialog::closeEvent(e);
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 
 namespace zv {
@@ -32,12 +33,11 @@ struct FindRequest {
   bool twoAnd() const { return join[0] == QLatin1String("and") && join[1] == QLatin1String(" "); }
 };
 
-class findForm : public ZDialog {
+class findForm : public ZDialog, public FirstUse<findForm> {
   Q_OBJECT
+  friend FirstUse<findForm>;
+  static findForm* make();
  public:
-  static findForm* instance();
-  static findForm* existing();
-
   std::array<QComboBox*, 3> fieldCombo{};
   std::array<QComboBox*, 3> compBox{};
   std::array<QLineEdit*, 3> valBox{};

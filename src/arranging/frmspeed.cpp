@@ -15,7 +15,6 @@
 namespace zv {
 
 namespace {
-QPointer<FrmSpeed> g_panel;
 
 // Twips of the panel's layout to pixels.
 int Px(int twips) { return twips / 15; }
@@ -38,14 +37,10 @@ QIcon DrawnIcon(bool pause) {
 }
 }  // namespace
 
-FrmSpeed* FrmSpeed::existing() { return g_panel.data(); }
-
-FrmSpeed* FrmSpeed::instance() {
-  if (!g_panel) {
-    g_panel = new FrmSpeed(CardBoard::mainWindow());
-    g_panel->Form_Load();
-  }
-  return g_panel.data();
+FrmSpeed* FrmSpeed::make() {
+  auto* panel = new FrmSpeed(CardBoard::mainWindow());
+  panel->Form_Load();
+  return panel;
 }
 
 // Room the title bar takes besides the caption: the window icon and three boxes.
@@ -139,7 +134,7 @@ void FrmSpeed::closeEvent(QCloseEvent* e) {
   WakeGlide();
   e->accept();
   // The next arrangement creates a fresh panel, even before this one is deleted.
-  if (g_panel == this) g_panel = nullptr;
+  forget();
 }
 
 }  // namespace zv

@@ -6,15 +6,16 @@
 #include <QSlider>
 #include <QWidget>
 
+#include "controls/firstuse.h"
+
 namespace zv {
 
-class FrmSpeed : public QWidget {
+class FrmSpeed : public QWidget, public FirstUse<FrmSpeed> {
   Q_OBJECT
+  friend FirstUse<FrmSpeed>;
+  static FrmSpeed* make();
  public:
-  // The open panel, or nullptr.
-  static FrmSpeed* existing();
-  // The open panel, created (and loaded) when there is none.
-  static FrmSpeed* instance();
+  // FirstUse: the open panel; instance() makes (and loads) one when there is none.
 
   QLabel* Label1 = nullptr;   // "Slow"
   QLabel* Label2 = nullptr;   // "Fast"

@@ -1,11 +1,9 @@
 // Group: labels along the bottom, one per value, and the cards glide onto
 // stacks above the label of their value.
 #include <QFont>
-#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <vector>
 
 #include "arranging/arranging.h"
@@ -19,7 +17,6 @@
 namespace zv {
 
 namespace {
-QPointer<groupForm> g_groupForm;
 
 constexpr int kMaxGroups = 11;
 }  // namespace
@@ -33,12 +30,7 @@ QString GroupLabelTag(int g) {
 
 // ---------------------------------------------------------------- the dialog
 
-groupForm* groupForm::existing() { return g_groupForm.data(); }
-
-groupForm* groupForm::instance() {
-  if (!g_groupForm) g_groupForm = new groupForm(CardBoard::mainWindow());
-  return g_groupForm.data();
-}
+groupForm* groupForm::make() { return new groupForm(CardBoard::mainWindow()); }
 
 groupForm::groupForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Group Cards"));
@@ -72,39 +64,35 @@ void groupForm::NoBut_Click() {
 // ---------------------------------------------------------------- grouping
 
 void GroupCards(int field) {
-  try {
-    CardBoard& board = CardBoard::instance();
-    M.numGroups = 0;
-    if (field < 0 || field >= kFieldSlots) return;
-    struct Group {
-      QString value;
-      int count;
-    };
-    std::vector<Group> groups;
-    const int n = std::min(M.numCards, kCardSlots - 1);
-    for (int i = 1; i <= n; ++i) {
-      const QString value = M.cardData[i][field];
-      const QString folded = CaseFold(value);
-      bool matched = false;
-      for (Group& g : groups)
-        if (CaseFold(g.value) == folded) {
-          ++g.count;
-          matched = true;
-        }
-      if (!matched) groups.push_back({value, 1});
-    }
-    // Most frequent first; equal counts keep the order the values first appeared in.
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count > b.count; });
-    M.numGroups = std::min<int>(int(groups.size()), kMaxGroups);
-    OverlayLayer& overlays = board.overlays();
-    const int w = board.areaWidth() / (M.numGroups + 1);
-    const int h = OverlayLayer::kGroupLabelHeight;
-    const int top = board.areaHeight() - h;
-    for (int g = 1; g <= M.numGroups; ++g) overlays.showGroupLabel(g, groups[g - 1].value, QRect((g - 1) * w, top, w, h));
-    overlays.showGroupLabel(0, QStringLiteral("Other"), QRect(M.numGroups * w, top, w, h));
-  } catch (const std::exception& e) {
-    ReportError(QString::fromLocal8Bit(e.what()));
+  CardBoard& board = CardBoard::instance();
+  M.numGroups = 0;
+  if (field < 0 || field >= kFieldSlots) return;
+  struct Group {
+    QString value;
+    int count;
+  };
+  std::vector<Group> groups;
+  const int n = std::min(M.numCards, kCardSlots - 1);
+  for (int i = 1; i <= n; ++i) {
+    const QString value = M.cardData[i][field];
+    const QString folded = CaseFold(value);
+    bool matched = false;
+    for (Group& g : groups)
+      if (CaseFold(g.value) == folded) {
+        ++g.count;
+        matched = true;
+      }
+    if (!matched) groups.push_back({value, 1});
   }
+  // Most frequent first; equal counts keep the order the values first appeared in.
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count > b.count; });
+  M.numGroups = std::min<int>(int(groups.size()), kMaxGroups);
+  OverlayLayer& overlays = board.overlays();
+  const int w = board.areaWidth() / (M.numGroups + 1);
+  const int h = OverlayLayer::kGroupLabelHeight;
+  const int top = board.areaHeight() - h;
+  for (int g = 1; g <= M.numGroups; ++g) overlays.showGroupLabel(g, groups[g - 1].value, QRect((g - 1) * w, top, w, h));
+  overlays.showGroupLabel(0, QStringLiteral("Other"), QRect(M.numGroups * w, top, w, h));
 }
 
 void AnimateGroups(int field) {
@@ -113,70 +101,62 @@ void AnimateGroups(int field) {
   CardBoard& board = CardBoard::instance();
   OverlayLayer& overlays = board.overlays();
   ArrangementRun run;
-  try {
-    const int numGroups = std::clamp(M.numGroups, 0, kMaxGroups);
-    std::array<QString, kMaxGroups + 1> caption{};
-    for (int g = 1; g <= numGroups; ++g) caption[g] = CaseFold(overlays.groupLabelText(g));
-    // The label of a card: the last label whose caption is its value, else "Other".
-    std::vector<int> labelOf(n + 1, 0);
-    std::array<int, 13> count{};
-    for (int i = 1; i <= n; ++i) {
-      const QString v = CaseFold(M.cardData[i][field]);
-      for (int g = 1; g <= numGroups; ++g)
-        if (caption[g] == v) {
-          ++count[g];
-          overlays.setGroupLabelCard(g, i);
-          labelOf[i] = g;
-        }
-      if (labelOf[i] == 0) {
-        ++count[0];
-        overlays.setGroupLabelCard(0, i);
+  const int numGroups = std::clamp(M.numGroups, 0, kMaxGroups);
+  std::array<QString, kMaxGroups + 1> caption{};
+  for (int g = 1; g <= numGroups; ++g) caption[g] = CaseFold(overlays.groupLabelText(g));
+  // The label of a card: the last label whose caption is its value, else "Other".
+  std::vector<int> labelOf(n + 1, 0);
+  std::array<int, 13> count{};
+  for (int i = 1; i <= n; ++i) {
+    const QString v = CaseFold(M.cardData[i][field]);
+    for (int g = 1; g <= numGroups; ++g)
+      if (caption[g] == v) {
+        ++count[g];
+        overlays.setGroupLabelCard(g, i);
+        labelOf[i] = g;
       }
+    if (labelOf[i] == 0) {
+      ++count[0];
+      overlays.setGroupLabelCard(0, i);
     }
-    const int tallest = *std::max_element(count.begin(), count.end());
-    count.fill(0);
-    // Every label stands at one height; label 0 is always placed.
-    const double labelTop = overlays.groupLabelPlace(0).y();
-    const double cornerTop = board.top(0);
-    const double cw = board.size(1).width(), ch = board.size(1).height();
-    double stepY = ch - 1;
-    if (labelTop - tallest * stepY < cornerTop) stepY = std::floor(labelTop - cornerTop) / (tallest + 1);
-    stepY = std::max(0.0, stepY);
-    for (int i = 1; i <= n; ++i) {
-      CardBoard* alive = CardBoard::existing();  // closing the window ends the grouping
-      if (!alive) break;
-      const int g = labelOf[i];
-      const QRect l = alive->overlays().groupLabelPlace(g);
-      const double left = l.x() + l.width() / 2.0 - cw / 2;
-      const double top = l.y() - count[g] * stepY - ch;
-      if (GlideCard(i, left, top, Stacking::Back)) ++count[g];
-    }
-  } catch (const std::exception& e) {
-    ReportError(QString::fromLocal8Bit(e.what()));
+  }
+  const int tallest = *std::max_element(count.begin(), count.end());
+  count.fill(0);
+  // Every label stands at one height; label 0 is always placed.
+  const double labelTop = overlays.groupLabelPlace(0).y();
+  const double cornerTop = board.top(0);
+  const double cw = board.size(1).width(), ch = board.size(1).height();
+  double stepY = ch - 1;
+  if (labelTop - tallest * stepY < cornerTop) stepY = std::floor(labelTop - cornerTop) / (tallest + 1);
+  stepY = std::max(0.0, stepY);
+  for (int i = 1; i <= n; ++i) {
+    CardBoard* alive = CardBoard::existing();  // closing the window ends the grouping
+    if (!alive) break;
+    const int g = labelOf[i];
+    const QRect l = alive->overlays().groupLabelPlace(g);
+    const double left = l.x() + l.width() / 2.0 - cw / 2;
+    const double top = l.y() - count[g] * stepY - ch;
+    if (GlideCard(i, left, top, Stacking::Back)) ++count[g];
   }
 }
 
 void GroupCommand() {
   if (M.arrangementRunning) return;
-  try {
-    CardBoard& board = CardBoard::instance();
-    board.clearOverlays();
-    board.showCardView();
-    groupForm* d = groupForm::instance();
-    d->groupCombo->clear();
-    for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->groupCombo->addItem(M.fieldName[f]);
-    if (d->groupCombo->count() > 0) {
-      d->groupCombo->setCurrentIndex(0);
-      M.selectedField = 1;
-    }
-    if (d->ModalDialog() != QLatin1String("OK")) return;
-    const int f = M.selectedField;
-    if (f < 1 || f > M.numFields || f >= kFieldSlots) return;
-    GroupCards(f);
-    AnimateGroups(f);
-  } catch (const std::exception& e) {
-    ReportError(QString::fromLocal8Bit(e.what()));
+  CardBoard& board = CardBoard::instance();
+  board.clearOverlays();
+  board.showCardView();
+  groupForm* d = groupForm::instance();
+  d->groupCombo->clear();
+  for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->groupCombo->addItem(M.fieldName[f]);
+  if (d->groupCombo->count() > 0) {
+    d->groupCombo->setCurrentIndex(0);
+    M.selectedField = 1;
   }
+  if (d->ModalDialog() != QLatin1String("OK")) return;
+  const int f = M.selectedField;
+  if (f < 1 || f > M.numFields || f >= kFieldSlots) return;
+  GroupCards(f);
+  AnimateGroups(f);
 }
 
 }  // namespace zv

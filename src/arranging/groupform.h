@@ -5,16 +5,16 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 
 namespace zv {
 
-class groupForm : public ZDialog {
+class groupForm : public ZDialog, public FirstUse<groupForm> {
   Q_OBJECT
+  friend FirstUse<groupForm>;
+  static groupForm* make();
  public:
-  static groupForm* instance();
-  static groupForm* existing();
-
   QLabel* DiBoxCaption = nullptr;
   QLabel* Label1 = nullptr;
   QComboBox* groupCombo = nullptr;

@@ -6,16 +6,16 @@
 
 #include <array>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 
 namespace zv {
 
-class moveForm : public ZDialog {
+class moveForm : public ZDialog, public FirstUse<moveForm> {
   Q_OBJECT
+  friend FirstUse<moveForm>;
+  static moveForm* make();
  public:
-  static moveForm* instance();
-  static moveForm* existing();
-
   QLabel* DiBoxCaption = nullptr;
   QComboBox* moveCombo = nullptr;
   QWidget* SmallScrn = nullptr;

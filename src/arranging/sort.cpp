@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <vector>
 
 #include "arranging/arranging.h"
@@ -17,7 +16,6 @@
 namespace zv {
 
 namespace {
-QPointer<sortForm> g_sortForm;
 
 enum class KeyKind { Number, Text };
 
@@ -29,69 +27,60 @@ void SortCards(int field, KeyKind kind, bool up) {
   if (n <= 0 || field < 0 || field >= kFieldSlots) return;
   CardBoard& board = CardBoard::instance();
   ArrangementRun run;
-  try {
-    const StairSteps steps = SortStairSteps(n);
-    std::vector<double> num(n + 1);
-    std::vector<QString> text(n + 1);
+  const StairSteps steps = SortStairSteps(n);
+  std::vector<double> num(n + 1);
+  std::vector<QString> text(n + 1);
+  for (int j = 1; j <= n; ++j) {
+    if (kind == KeyKind::Number)
+      num[j] = NumberValue(M.cardData[j][field]);
+    else
+      text[j] = CaseFold(M.cardData[j][field]);
+    M.cardPlaced[j] = false;
+  }
+  // -1, 0, 1 as key j stands to key k (k = 0: the running best).
+  double bestNum = 0;
+  QString bestText;
+  auto compare = [&](int j) {
+    if (kind == KeyKind::Number) return num[j] < bestNum ? -1 : (num[j] > bestNum ? 1 : 0);
+    return CompareTexts(text[j], bestText);
+  };
+  // The extreme key: the largest going up, the smallest going down (text
+  // going down starts from the empty text, which no key is below).
+  double extremeNum = num[1];
+  QString extremeText;
+  for (int j = 1; j <= n; ++j) {
+    if (kind == KeyKind::Number)
+      extremeNum = up ? std::max(extremeNum, num[j]) : std::min(extremeNum, num[j]);
+    else if (up && CompareTexts(text[j], extremeText) > 0)
+      extremeText = text[j];
+  }
+  const double cornerLeft = board.left(0);
+  const double cornerTop = board.top(0);
+  for (int k = 1; k <= n; ++k) {
+    bestNum = extremeNum;
+    bestText = extremeText;
+    int chosen = 0;
     for (int j = 1; j <= n; ++j) {
-      if (kind == KeyKind::Number)
-        num[j] = NumberValue(M.cardData[j][field]);
-      else
-        text[j] = CaseFold(M.cardData[j][field]);
-      M.cardPlaced[j] = false;
-    }
-    // -1, 0, 1 as key j stands to key k (k = 0: the running best).
-    double bestNum = 0;
-    QString bestText;
-    auto compare = [&](int j) {
-      if (kind == KeyKind::Number) return num[j] < bestNum ? -1 : (num[j] > bestNum ? 1 : 0);
-      return CompareTexts(text[j], bestText);
-    };
-    // The extreme key: the largest going up, the smallest going down (text
-    // going down starts from the empty text, which no key is below).
-    double extremeNum = num[1];
-    QString extremeText;
-    for (int j = 1; j <= n; ++j) {
-      if (kind == KeyKind::Number)
-        extremeNum = up ? std::max(extremeNum, num[j]) : std::min(extremeNum, num[j]);
-      else if (up && CompareTexts(text[j], extremeText) > 0)
-        extremeText = text[j];
-    }
-    const double cornerLeft = board.left(0);
-    const double cornerTop = board.top(0);
-    for (int k = 1; k <= n; ++k) {
-      bestNum = extremeNum;
-      bestText = extremeText;
-      int chosen = 0;
-      for (int j = 1; j <= n; ++j) {
-        if (M.cardPlaced[j]) continue;
-        const int c = compare(j);
-        if (up ? c <= 0 : c >= 0) {
-          chosen = j;
-          if (kind == KeyKind::Number)
-            bestNum = num[j];
-          else
-            bestText = text[j];
-        }
+      if (M.cardPlaced[j]) continue;
+      const int c = compare(j);
+      if (up ? c <= 0 : c >= 0) {
+        chosen = j;
+        if (kind == KeyKind::Number)
+          bestNum = num[j];
+        else
+          bestText = text[j];
       }
-      if (chosen == 0) continue;
-      if (GlideCard(chosen, cornerLeft + (k - 1) * steps.x, cornerTop + (k - 1) * steps.y, Stacking::Front))
-        M.cardPlaced[chosen] = true;
     }
-  } catch (const std::exception& e) {
-    ReportError(QString::fromLocal8Bit(e.what()));
+    if (chosen == 0) continue;
+    if (GlideCard(chosen, cornerLeft + (k - 1) * steps.x, cornerTop + (k - 1) * steps.y, Stacking::Front))
+      M.cardPlaced[chosen] = true;
   }
 }
 }  // namespace
 
 // ---------------------------------------------------------------- the dialog
 
-sortForm* sortForm::existing() { return g_sortForm.data(); }
-
-sortForm* sortForm::instance() {
-  if (!g_sortForm) g_sortForm = new sortForm(CardBoard::mainWindow());
-  return g_sortForm.data();
-}
+sortForm* sortForm::make() { return new sortForm(CardBoard::mainWindow()); }
 
 sortForm::sortForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Sort Cards"));
@@ -154,35 +143,29 @@ void SortTextDown(int field) { SortCards(field, KeyKind::Text, false); }
 
 void SortCommand() {
   if (M.arrangementRunning) return;
-  try {
-    CardBoard& board = CardBoard::instance();
-    board.showCardView();
-    board.clearOverlays();
-    sortForm* d = sortForm::instance();
-    d->sortCombo->clear();
-    for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->sortCombo->addItem(M.fieldName[f]);
-    if (d->sortCombo->count() > 0) {
-      d->sortCombo->setCurrentIndex(0);
-      M.selectedField = 1;
-    }
-    if (d->ModalDialog() != QLatin1String("OK")) return;
-    const int f = M.selectedField;
-    if (f < 1 || f > M.numFields || f >= kFieldSlots) return;
-    if (M.fieldType[f] == QLatin1String("Abc")) {
-      if (M.sortOrder == QLatin1String("CBA"))
-        SortTextDown(f);
-      else
-        SortTextUp(f);
-    } else {
-      if (M.sortOrder == QLatin1String("ABC"))
-        SortNumbersUp(f);
-      else
-        SortNumbersDown(f);
-    }
-  } catch (const std::exception&) {
-    platform().beep();
-    platform().messageBox(QStringLiteral("An error has occured sorting data. check your Database settings."),
-                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+  CardBoard& board = CardBoard::instance();
+  board.showCardView();
+  board.clearOverlays();
+  sortForm* d = sortForm::instance();
+  d->sortCombo->clear();
+  for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) d->sortCombo->addItem(M.fieldName[f]);
+  if (d->sortCombo->count() > 0) {
+    d->sortCombo->setCurrentIndex(0);
+    M.selectedField = 1;
+  }
+  if (d->ModalDialog() != QLatin1String("OK")) return;
+  const int f = M.selectedField;
+  if (f < 1 || f > M.numFields || f >= kFieldSlots) return;
+  if (M.fieldType[f] == QLatin1String("Abc")) {
+    if (M.sortOrder == QLatin1String("CBA"))
+      SortTextDown(f);
+    else
+      SortTextUp(f);
+  } else {
+    if (M.sortOrder == QLatin1String("ABC"))
+      SortNumbersUp(f);
+    else
+      SortNumbersDown(f);
   }
 }
 

@@ -8,16 +8,16 @@
 
 #include <array>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 
 namespace zv {
 
-class sortForm : public ZDialog {
+class sortForm : public ZDialog, public FirstUse<sortForm> {
   Q_OBJECT
+  friend FirstUse<sortForm>;
+  static sortForm* make();
  public:
-  static sortForm* instance();
-  static sortForm* existing();
-
   QLabel* DiBoxCaption = nullptr;
   QLabel* Label1 = nullptr;
   QComboBox* sortCombo = nullptr;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
+#include <QtEndian>
 
 #include "database/safefile.h"
 
@@ -116,10 +117,22 @@ bool DecodePlainBmp24(const QByteArray& bytes, QImage* out, int maxSide) {
     *out = QImage(width, height, QImage::Format_RGB32);
   if (out->isNull()) return false;
   const uchar* rows = p + offset;
+  uchar* const bits = out->bits();
+  const qsizetype lineBytes = out->bytesPerLine();
   for (int y = 0; y < height; ++y) {
     const uchar* s = rows + stride * (height - 1 - y);
-    auto* d = reinterpret_cast<QRgb*>(out->scanLine(y));
-    for (int x = 0; x < width; ++x, s += 3) d[x] = 0xff000000u | quint32(s[2]) << 16 | quint32(s[1]) << 8 | s[0];
+    auto* d = reinterpret_cast<QRgb*>(bits + lineBytes * y);
+    int x = 0;
+    // Four pixels (blue, green, red each) from three little-endian words.
+    for (; x + 4 <= width; x += 4, s += 12) {
+      const quint32 a = qFromLittleEndian<quint32>(s), b = qFromLittleEndian<quint32>(s + 4),
+                    c = qFromLittleEndian<quint32>(s + 8);
+      d[x] = 0xff000000u | (a & 0xffffffu);
+      d[x + 1] = 0xff000000u | a >> 24 | (b & 0xffffu) << 8;
+      d[x + 2] = 0xff000000u | b >> 16 | (c & 0xffu) << 16;
+      d[x + 3] = 0xff000000u | c >> 8;
+    }
+    for (; x < width; ++x, s += 3) d[x] = 0xff000000u | quint32(s[2]) << 16 | quint32(s[1]) << 8 | s[0];
   }
   return true;
 }

@@ -30,8 +30,6 @@ namespace zv {
 
 namespace {
 
-QPointer<DesignForm> g_design;
-QPointer<FieldForm> g_field;
 constexpr int kTw = 15;
 
 const QString kAbcItem = QStringLiteral("Abc - Letters and Numbers");
@@ -162,23 +160,10 @@ void DesignCards() {
 
 // ---------------------------------------------------------------- DesignForm
 
-DesignForm* DesignForm::instance() {
-  if (!g_design) {
-    g_design = new DesignForm(CardBoard::mainWindow());
-    g_design->Form_Load();
-  }
-  return g_design;
-}
-
-DesignForm* DesignForm::existing() { return g_design; }
-
-void DesignForm::unload() {
-  DesignForm* d = g_design;
-  g_design = nullptr;
-  if (d) {
-    d->hide();
-    d->deleteLater();
-  }
+DesignForm* DesignForm::make() {
+  auto* d = new DesignForm(CardBoard::mainWindow());
+  d->Form_Load();
+  return d;
 }
 
 DesignForm::DesignForm(QWidget* parent) : ZDialog(parent) {
@@ -336,12 +321,7 @@ void DesignForm::YesBut_Click() {
 
 // ---------------------------------------------------------------- FieldForm
 
-FieldForm* FieldForm::instance() {
-  if (!g_field) g_field = new FieldForm(DesignForm::existing());
-  return g_field;
-}
-
-FieldForm* FieldForm::existing() { return g_field; }
+FieldForm* FieldForm::make() { return new FieldForm(DesignForm::existing()); }
 
 FieldForm::FieldForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Field Details"));

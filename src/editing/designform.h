@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 
 class QCheckBox;
@@ -37,13 +38,11 @@ class TypingLimit : public QValidator {
   QString before_;
 };
 
-class DesignForm : public ZDialog {
+class DesignForm : public ZDialog, public FirstUse<DesignForm> {
   Q_OBJECT
+  friend FirstUse<DesignForm>;
+  static DesignForm* make();
  public:
-  static DesignForm* instance();
-  static DesignForm* existing();
-  static void unload();
-
   void SetupDesignFields();
   // Reads [RO] Status: "RW" lets the pupil change the read-only box.
   void Form_Load();
@@ -76,12 +75,11 @@ class DesignForm : public ZDialog {
   explicit DesignForm(QWidget* parent = nullptr);
 };
 
-class FieldForm : public ZDialog {
+class FieldForm : public ZDialog, public FirstUse<FieldForm> {
   Q_OBJECT
+  friend FirstUse<FieldForm>;
+  static FieldForm* make();
  public:
-  static FieldForm* instance();
-  static FieldForm* existing();
-
   // Fills the dialog from field f, shows it modally and stores it after "OK".
   // Returns the dialog's result.
   QString EditField(int f);

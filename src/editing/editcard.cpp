@@ -32,8 +32,6 @@ namespace zv {
 
 namespace {
 
-editCard* g_editCard = nullptr;
-
 // The window is laid out in twips, as designed; 15 twips make a pixel at 96 dpi.
 int Px(int twips) { return (twips + 7) / 15; }
 
@@ -136,17 +134,13 @@ void CardPictureBox::dropEvent(QDropEvent* e) {
 
 // ---------------------------------------------------------------- the window
 
-editCard* editCard::existing() { return g_editCard; }
-
 editCard::editCard(QWidget* parent) : ZDialog(parent) {
-  g_editCard = this;
   buildControls();
   Form_Load();
 }
 
 editCard::~editCard() {
   EndSounds();
-  if (g_editCard == this) g_editCard = nullptr;
 }
 
 void editCard::buildControls() {

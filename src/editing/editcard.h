@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 #include "database/module1.h"
 
@@ -47,11 +48,10 @@ class CardPictureBox : public QFrame {
   void dropEvent(QDropEvent* e) override;
 };
 
-class editCard : public ZDialog {
+class editCard : public ZDialog, public FirstUse<editCard> {
   Q_OBJECT
  public:
-  // The open editor, or nullptr.
-  static editCard* existing();
+  // FirstUse: existing() is the open editor, or nullptr.
   ~editCard() override;
 
   // Fills the window for card `card` (steps before showing it).

@@ -29,8 +29,6 @@ bool showGuides = true;
 
 namespace {
 
-QPointer<picEdit> g_picEdit;
-
 struct ToolInfo {
   int left, top;     // place of the tool picture in the window
   int hotX, hotY;    // the canvas cursor's drawing point
@@ -316,12 +314,7 @@ void PicCanvas::dropEvent(QDropEvent* e) {
 
 // ---------------------------------------------------------------- the window
 
-picEdit* picEdit::existing() { return g_picEdit.data(); }
-
-void picEdit::destroyInstance() { delete g_picEdit.data(); }
-
 picEdit::picEdit(QWidget* parent) : QDialog(parent) {
-  g_picEdit = this;
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Zorvane Image Editor"));
   buildControls();

@@ -19,6 +19,7 @@
 
 #include <array>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 #include "platform/platform.h"
 
@@ -150,13 +151,10 @@ class PicCanvas : public QWidget {
   void dropEvent(QDropEvent* e) override;
 };
 
-class picEdit : public QDialog {
+class picEdit : public QDialog, public FirstUse<picEdit> {
   Q_OBJECT
  public:
-  // The loaded window, or nullptr.
-  static picEdit* existing();
-  // Unloads the window if it is loaded.
-  static void destroyInstance();
+  // FirstUse: existing() is the loaded window; destroyInstance() unloads it.
   ~picEdit() override;
 
   // ---- controls ----

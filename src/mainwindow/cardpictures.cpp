@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <utility>
+
 #include "database/dbfiles.h"
 #include "database/picturefile.h"
 #include "database/module1.h"
@@ -33,11 +35,24 @@ CardPictureLoader::~CardPictureLoader() {
 void CardPictureLoader::beginRound() {
   ++round_;  // pictures of earlier rounds still queued finish at once, unread
   spentNs_ = 0;
+  readStamps_.fill(FileStamp{});
 }
 
-CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path, QImage* picture, QString* error) {
+CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path, QImage* picture, QString* error,
+                                                  const Look* look, qint64 shownKey) {
   QByteArray& bytes = readBuffer_;
-  const FileRead read = ReadRegularFile(path, kInlineBytes, &bytes);
+  lastLoaded_ = -1;
+  FileStamp stamp;
+  const FileRead read = ReadRegularFile(path, kInlineBytes, &bytes, &stamp);
+  if (read == FileRead::Ok && card >= 0) {
+    if (readStamps_.size() <= card) readStamps_.resize(card + 1);
+    readStamps_[card] = stamp;
+    // The image already shows these very bytes, drawn the same way.
+    if (look && card < drawn_.size()) {
+      const Drawn& d = drawn_[card];
+      if (shownKey != 0 && d.shownKey == shownKey && d.look == *look && d.bytes == bytes) return Result::Unchanged;
+    }
+  }
   if (read == FileRead::TooBig) {
     defer(card, path);
     return Result::Deferred;
@@ -50,6 +65,7 @@ CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path,
   if (DecodePlainBmp24(bytes, &decoded_, kMaxPictureSide) &&
       qint64(decoded_.width()) * decoded_.height() <= inlinePixels) {
     *picture = decoded_.size() == QSize(kPictureWidth, kPictureHeight) ? decoded_ : CardPictureFrom(decoded_);
+    lastLoaded_ = card;
     return Result::Loaded;
   }
   const QSize claimed = PictureHeaderSize(bytes);
@@ -63,7 +79,20 @@ CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path,
   const QImage loaded = DecodePictureGuarded(bytes, path, error);
   *picture = loaded.isNull() ? BlankCardPicture() : CardPictureFrom(loaded);
   spentNs_ += clock.nsecsElapsed();
-  return loaded.isNull() ? Result::Failed : Result::Loaded;
+  if (loaded.isNull()) return Result::Failed;
+  lastLoaded_ = card;
+  return Result::Loaded;
+}
+
+void CardPictureLoader::remember(int card, const Look& look, qint64 shownKey) {
+  if (card < 0 || card != lastLoaded_) return;
+  if (drawn_.size() <= card) drawn_.resize(card + 1);
+  Drawn& d = drawn_[card];
+  // The bytes are kept; the buffer they replace takes the next read.
+  std::swap(d.bytes, readBuffer_);
+  d.look = look;
+  d.shownKey = shownKey;
+  lastLoaded_ = -1;
 }
 
 void CardPictureLoader::defer(int card, const QString& path) {

@@ -4,6 +4,7 @@
 // spent its time on pictures already, is decoded on a worker thread and handed
 // back when it is ready, so no folder of pictures can hold the window.
 #include <QImage>
+#include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -11,12 +12,21 @@
 
 #include <atomic>
 
+#include "database/safefile.h"
+
 namespace zv {
 
 class CardPictureLoader : public QObject {
   Q_OBJECT
  public:
-  enum class Result { Loaded, Failed, Deferred };
+  enum class Result { Loaded, Failed, Deferred, Unchanged };
+  // What a card's image was drawn with besides its picture.
+  struct Look {
+    QString title;
+    QRgb colour = 0;
+    QSize size;
+    bool operator==(const Look&) const = default;
+  };
   explicit CardPictureLoader(QObject* parent = nullptr);
   ~CardPictureLoader() override;
 
@@ -27,7 +37,18 @@ class CardPictureLoader : public QObject {
   // (Loaded), refused with *error (Failed), or handed to the worker
   // (Deferred), which reports it through pictureReady. A loaded *picture may
   // share its pixels with the next one's: let go of it before the next load.
-  Result load(int card, const QString& path, QImage* picture, QString* error);
+  //
+  // With `look`: when the card's image (`shownKey`, its QImage::cacheKey) is
+  // still the one remember() noted, drawn with the same look from a file of
+  // the same bytes, nothing is decoded and the result is Unchanged.
+  Result load(int card, const QString& path, QImage* picture, QString* error, const Look* look = nullptr,
+              qint64 shownKey = 0);
+  // The card's image (`shownKey`) now shows the picture the card's last load
+  // read, drawn with `look`. Called after that load, before the next one.
+  void remember(int card, const Look& look, qint64 shownKey);
+  // The stamp of the picture file this round read for the card, taken from
+  // the open file; a stamp of size -1 when it was not read whole this round.
+  FileStamp readStamp(int card) const { return readStamps_.value(card); }
   // Pictures handed to the worker and not yet reported.
   int pending() const { return pending_; }
   // Waits until every handed-over picture has been reported (tests and
@@ -55,6 +76,15 @@ class CardPictureLoader : public QObject {
   // Reused from picture to picture, so a load allocates nothing per card.
   QByteArray readBuffer_;
   QImage decoded_;
+  QList<FileStamp> readStamps_;  // by card, this round
+  // By card: the bytes and the look its image was last drawn from.
+  struct Drawn {
+    QByteArray bytes;
+    Look look;
+    qint64 shownKey = 0;
+  };
+  QList<Drawn> drawn_;
+  int lastLoaded_ = -1;  // the card whose bytes readBuffer_ holds after a load
 };
 
 }  // namespace zv

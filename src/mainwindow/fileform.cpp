@@ -27,8 +27,6 @@ namespace zv {
 
 namespace {
 
-QPointer<FileForm> g_fileForm;
-
 constexpr int kTw = 15;  // twips per pixel of the layout
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -184,23 +182,10 @@ QPixmap network() {
 
 // ---------------------------------------------------------------- the window
 
-FileForm* FileForm::instance() {
-  if (!g_fileForm) {
-    g_fileForm = new FileForm(Form1::existing());
-    g_fileForm->Form_Load();
-  }
-  return g_fileForm;
-}
-
-FileForm* FileForm::existing() { return g_fileForm; }
-
-void FileForm::unload() {
-  FileForm* f = g_fileForm;
-  g_fileForm = nullptr;
-  if (f) {
-    f->hide();
-    f->deleteLater();
-  }
+FileForm* FileForm::make() {
+  auto* f = new FileForm(Form1::existing());
+  f->Form_Load();
+  return f;
 }
 
 FileForm::FileForm(QWidget* parent) : QDialog(parent) {

@@ -9,6 +9,8 @@
 
 #include <array>
 
+#include "controls/firstuse.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,15 +27,14 @@ QString BrowseForDatabase(const QString& startFolder);
 // description and "Cancel" is returned, for the caller's own message.
 QString BrowseForPicture(const QString& startFolder, QString* error = nullptr);
 
-class FileForm : public QDialog {
+class FileForm : public QDialog, public FirstUse<FileForm> {
   Q_OBJECT
+  friend FirstUse<FileForm>;
+  static FileForm* make();
  public:
   static constexpr int kSlots = 8;
-  // The one dialog, created (and loaded) on first use.
-  static FileForm* instance();
-  static FileForm* existing();
-  // Closes and destroys the dialog; the next use creates it again.
-  static void unload();
+  // FirstUse: the one dialog, made (and loaded) on first use; unload() closes
+  // and destroys it, and the next use makes it again.
 
   // Readies the dialog for one call (folder, lists, slider, result, pattern,
   // heading) and fills the slots. False with a description when the folder

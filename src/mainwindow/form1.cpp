@@ -36,7 +36,6 @@
 namespace zv {
 
 namespace {
-Form1* g_form1 = nullptr;
 
 // cardPosition: each coordinate's integer part (rounded down), padded in front
 // with zeros up to four characters.
@@ -104,19 +103,10 @@ QString ReleaseSuffix() {
       .arg(ZORVANE_VERSION_REVISION);
 }
 
-Form1* Form1::instance() {
-  if (!g_form1) {
-    g_form1 = new Form1();
-    g_form1->Form_Load();
-  }
-  return g_form1;
-}
-
-Form1* Form1::existing() { return g_form1; }
-
-void Form1::destroyInstance() {
-  delete g_form1;
-  g_form1 = nullptr;
+Form1* Form1::make() {
+  auto* f = new Form1();
+  f->Form_Load();
+  return f;
 }
 
 namespace {
@@ -207,7 +197,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 Form1::~Form1() {
   delete overlays_;
   if (M.view == this) M.view = nullptr;
-  if (g_form1 == this) g_form1 = nullptr;
 }
 
 void Form1::BuildBand() {
@@ -412,6 +401,14 @@ void Form1::setMapPicture(const QString& path) {
 
 // ---------------------------------------------------------------- card images
 
+namespace {
+// The colour titles are drawn in: the one the setting names, else the one in force.
+QColor TitleColourOf(const QString& setting, const QColor& inForce) {
+  qint64 n = 0;
+  return ParseColourNumber(setting, &n) ? ColourFromNumber(n) : inForce;
+}
+}  // namespace
+
 void Form1::MakeCardThumbnail(int card) { MakeCardThumbnail(card, M.cardPicture); }
 
 void Form1::MakeCardThumbnail(int card, const QImage& picture) {
@@ -458,8 +455,7 @@ void Form1::MakeCardThumbnail(int card, const QImage& picture) {
     p.drawImage(r, picture);
     p.setPen(Qt::black);
     drawTitle(at + QPointF(1, 1));
-    qint64 n = 0;
-    if (ParseColourNumber(ColText, &n)) titleColour_ = ColourFromNumber(n);  // else the colour in force stays
+    titleColour_ = TitleColourOf(ColText, titleColour_);
     p.setPen(titleColour_);
     drawTitle(at);
   }
@@ -679,16 +675,33 @@ bool Form1::LoadCards(bool refreshing) {
     // folder of cards without pictures would otherwise ask for one OK per card.
     // A picture that cannot be loaded shows blank, never the card drawn before;
     // one handed to the worker shows blank until it is ready.
+    // An image that already shows the same picture bytes with the same title,
+    // colour and size is kept as it is (the last card's picture is decoded
+    // for the picture area all the same).
     {
       QImage picture;
+      bool kept = false;
+      CardPictureLoader::Look look;
       if (M.cardSize != 2) {
         QString error;
-        const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error);
+        look = {M.cardData[i][1], TitleColourOf(ColText, titleColour_).rgb(), surface_.size()};
+        const bool mayKeep = i < M.numCards && b->size() == surface_.size();
+        const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error,
+                                       mayKeep ? &look : nullptr, b->picture().cacheKey());
         if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
+        kept = r == CardPictureLoader::Result::Unchanged;
         if (r != CardPictureLoader::Result::Loaded) picture = QImage();
       }
-      if (picture.isNull()) picture = blank;
-      MakeCardThumbnail(i, picture);
+      if (kept) {
+        // As drawing it again would leave them.
+        titleColour_ = TitleColourOf(ColText, titleColour_);
+        b->setHoverText(M.cardData[i][1]);
+      } else {
+        const bool loaded = !picture.isNull();
+        if (!loaded) picture = blank;
+        MakeCardThumbnail(i, picture);
+        if (loaded) pictures_->remember(i, look, b->picture().cacheKey());
+      }
       if (i == M.numCards) M.cardPicture = picture.copy();  // the picture area holds the last card's
     }
     if (b->left() < 1 && b->top() < menuGreyLine->y()) {
@@ -736,25 +749,31 @@ bool TooRecent(const FileStamp& s, qint64 readAtNs) {
 }  // namespace
 
 void Form1::RememberWhatWasRead(const QStringList& files, const FileStampSet& before) {
+  // The same folder listing the same files: each card's paths are the last load's.
+  const bool samePaths = seenFolderPath_ == M.dbPath && seenFiles_ == files;
   seenAtNs_ = NowNs();
   seenFolderPath_ = M.dbPath;
   seenFiles_ = files;
   seenFolder_ = before.folder;
   seenInfo_ = before.info;
   seenInfoRecheck_ = TooRecent(before.info, seenAtNs_);
-  seenSlotOfFile_.clear();
+  if (!samePaths) seenSlotOfFile_.clear();
   for (int i = 1; i <= M.numCards && i < kCardSlots; ++i) {
     SeenCard& s = seen_[i];
-    const QString cardPath = CardFilePath(i, QStringLiteral(".zcd"));
-    const QString picturePath = CardFilePath(i, QStringLiteral(".bmp"));
-    s.cardPath = QFile::encodeName(cardPath);
-    s.picturePath = QFile::encodeName(picturePath);
-    seenSlotOfFile_.insert(GetFileName(cardPath), i);
-    seenSlotOfFile_.insert(GetFileName(picturePath), i);
+    if (!samePaths) {
+      const QString cardPath = CardFilePath(i, QStringLiteral(".zcd"));
+      const QString picturePath = CardFilePath(i, QStringLiteral(".bmp"));
+      s.cardPath = QFile::encodeName(cardPath);
+      s.picturePath = QFile::encodeName(picturePath);
+      seenSlotOfFile_.insert(GetFileName(cardPath), i);
+      seenSlotOfFile_.insert(GetFileName(picturePath), i);
+    }
     // Taken after reading: a rewrite between the read and here is caught by
-    // the content check of files this recent.
+    // the content check of files this recent. A picture read whole has the
+    // stamp of the file it was read from.
     s.card = StampOfNative(s.cardPath);
-    s.picture = StampOfNative(s.picturePath);
+    const FileStamp pictureRead = pictures_->readStamp(i);
+    s.picture = pictureRead.size >= 0 ? pictureRead : StampOfNative(s.picturePath);
     s.recheck = TooRecent(s.card, seenAtNs_) || TooRecent(s.picture, seenAtNs_);
   }
 }
@@ -952,16 +971,7 @@ void Form1::refreshTimer_Timer() {
   if (M.arrangementRunning) return;  // the next tick after the cards stand still reloads
   // A load still running (or its pictures still being decoded) is left to finish.
   if (loadRunning()) return;
-  // Nothing a tick meets may end the program: a failure switches refresh off, once told.
-  try {
-    if (refreshTimer->isActive()) RefreshChangedCards();
-  } catch (const std::exception&) {
-    SetAutoRefresh(QStringLiteral("Off"));
-    ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);
-  } catch (...) {
-    SetAutoRefresh(QStringLiteral("Off"));
-    ReportOnce(QStringLiteral("tick"), kDbReadProblem, true);
-  }
+  if (refreshTimer->isActive()) RefreshChangedCards();
 }
 
 void Form1::UpdateTitle() {
@@ -1047,7 +1057,6 @@ void Form1::ShowCardView() {
   btnTable->setPressed(false);
   SwitchView(QStringLiteral("card"));
 }
-
 
 void Form1::ViewButtonClick(PictureButton* self, PictureButton* other) {
   if (M.arrangementRunning) return;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "controls/firstuse.h"
 #include "database/module1.h"
 #include "database/safefile.h"
 #include "mainwindow/cardboard.h"
@@ -30,14 +31,12 @@ struct FileStampSet {
 };
 class PictureButton;
 
-class Form1 : public QWidget, public DbView {
+class Form1 : public QWidget, public DbView, public FirstUse<Form1> {
   Q_OBJECT
+  friend FirstUse<Form1>;
+  static Form1* make();
  public:
-  // The one main window, created (and loaded) on first use.
-  static Form1* instance();
-  // The main window if it exists, else nullptr.
-  static Form1* existing();
-  static void destroyInstance();
+  // FirstUse: the one main window, made (and loaded) on first use.
   ~Form1() override;
 
   // ==== drawn menu bar, command dispatcher, card handling, waste bin ====

@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <exception>
 
 #include "database/dbfiles.h"
 #include "database/settings.h"
@@ -49,39 +48,33 @@ void Form1::setMenuTitleEnabled(int title, bool on) {
 // cards out and record the folder. Returns false (after the message) when the
 // folder cannot be read; nothing is undone then.
 static bool LoadOpenedFolder(Form1* f) {
-  try {
-    const QDir dir(M.dbPath);
-    // An empty name would read the program's working folder: treat it as missing.
-    if (M.dbPath.isEmpty() || !dir.exists() || !dir.isReadable()) {
-      M.numCards = 0;
-      f->UpdateTitle();
-      ShowOpenFailure();
-      return false;
-    }
-    // Half-written files of saves that were killed are cleared away first.
-    RemoveSaveLeftovers(M.dbPath);
-    // More card files than card images: the first 100 are loaded and the
-    // pupil is told about the rest; only a folder that cannot be listed fails.
-    if (!f->LoadAllCards()) {
-      ShowOpenFailure();
-      return false;
-    }
-    M.designCleared = false;
-    for (int card = 1; card <= M.numCards && card < kCardSlots; ++card) f->StoreCardPosition(card);
-    f->EnableDatabaseCommands();
-    M.currentCard = 1;
+  const QDir dir(M.dbPath);
+  // An empty name would read the program's working folder: treat it as missing.
+  if (M.dbPath.isEmpty() || !dir.exists() || !dir.isReadable()) {
+    M.numCards = 0;
     f->UpdateTitle();
-    f->TileCards();
-    if (M.numCards >= 1) f->ShowSelectBox(1);
-    // A path the settings file cannot hold (characters outside Windows-1252)
-    // would come back as another path: the folder stays open but is not stored.
-    if (FitsCp1252(M.dbPath)) ini::Write(ini::LastDbPath, M.dbPath);
-    return true;
-  } catch (const std::exception&) {
-  } catch (...) {
+    ShowOpenFailure();
+    return false;
   }
-  ShowOpenFailure();
-  return false;
+  // Half-written files of saves that were killed are cleared away first.
+  RemoveSaveLeftovers(M.dbPath);
+  // More card files than card images: the first 100 are loaded and the
+  // pupil is told about the rest; only a folder that cannot be listed fails.
+  if (!f->LoadAllCards()) {
+    ShowOpenFailure();
+    return false;
+  }
+  M.designCleared = false;
+  for (int card = 1; card <= M.numCards && card < kCardSlots; ++card) f->StoreCardPosition(card);
+  f->EnableDatabaseCommands();
+  M.currentCard = 1;
+  f->UpdateTitle();
+  f->TileCards();
+  if (M.numCards >= 1) f->ShowSelectBox(1);
+  // A path the settings file cannot hold (characters outside Windows-1252)
+  // would come back as another path: the folder stays open but is not stored.
+  if (FitsCp1252(M.dbPath)) ini::Write(ini::LastDbPath, M.dbPath);
+  return true;
 }
 
 void Form1::OpenDatabase() {

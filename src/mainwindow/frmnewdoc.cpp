@@ -20,7 +20,6 @@ namespace zv {
 
 namespace {
 
-frmNewDoc* g_chooser = nullptr;
 constexpr int kTw = 15;
 
 QPixmap ChoiceIcon(int kind) {
@@ -69,8 +68,6 @@ QLabel* Explanation(const QString& text, int top, QWidget* parent) {
 }
 
 }  // namespace
-
-frmNewDoc* frmNewDoc::existing() { return g_chooser; }
 
 frmNewDoc::frmNewDoc(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Welcome to Zorvane"));
@@ -198,11 +195,9 @@ void ShowStartChooser() {
   frmNewDoc::Then then = frmNewDoc::Then::Nothing;
   {
     frmNewDoc chooser(form1);
-    g_chooser = &chooser;
     chooser.Form_Load();
     chooser.exec();
     then = chooser.then_;
-    g_chooser = nullptr;
   }
   switch (then) {
     case frmNewDoc::Then::NewDatabase: NewForm::showWizard(); break;

@@ -3,17 +3,18 @@
 // existing one, the overview tutorial, or the last database).
 #include <QDialog>
 
+#include "controls/firstuse.h"
+
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
 namespace zv {
 
-class frmNewDoc : public QDialog {
+class frmNewDoc : public QDialog, public FirstUse<frmNewDoc> {
   Q_OBJECT
  public:
-  // The chooser while it is open, else nullptr.
-  static frmNewDoc* existing();
+  // FirstUse: existing() is the chooser while it is open, else nullptr.
 
   QRadioButton* Option1 = nullptr;  // "Start a new Database"
   QRadioButton* Option2 = nullptr;  // "Open an existing Database"

@@ -28,7 +28,6 @@ namespace zv {
 
 namespace {
 
-NewForm* g_newForm = nullptr;
 constexpr int kTw = 15;
 
 QRect Tw(int left, int top, int width, int height) {
@@ -105,14 +104,10 @@ QLabel* PageLabel(const QString& text, const QRect& r, double points, bool bold,
 
 }  // namespace
 
-NewForm* NewForm::existing() { return g_newForm; }
-
 bool NewForm::showWizard() {
   NewForm w(Form1::existing());
-  g_newForm = &w;
   w.Form_Load();
   w.exec();
-  g_newForm = nullptr;
   return w.made_;
 }
 

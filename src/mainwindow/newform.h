@@ -3,6 +3,8 @@
 // design dialog, whose closing writes the information file.
 #include <QDialog>
 
+#include "controls/firstuse.h"
+
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -14,14 +16,13 @@ namespace zv {
 
 class PucTextTip;
 
-class NewForm : public QDialog {
+class NewForm : public QDialog, public FirstUse<NewForm> {
   Q_OBJECT
  public:
   // Shows a fresh wizard modally; returns when it has closed: true when it
   // made a new database folder.
   static bool showWizard();
-  // The wizard while it is open, else nullptr.
-  static NewForm* existing();
+  // FirstUse: existing() is the wizard while it is open, else nullptr.
 
   // Whether a database name may become a folder name on every system (inside
   // `base`, when given, without making too long a path); the message to show

@@ -84,11 +84,6 @@ void SetTopMost(QWidget* window, bool onTop) {
   if (visible || onTop) window->show();  // the window keeps its place and size and is shown
 }
 
-void SetTopMost(WId window, bool onTop) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->internalWinId() == window && window != 0) return SetTopMost(w, onTop);
-}
-
 int ShellOpen(const QString& path) {
   platform().shellOpen(path);
   return 42;  // the system's "done" (above 32); no caller looks at it

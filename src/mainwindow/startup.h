@@ -15,10 +15,8 @@ void InitDefaults();
 // The start chooser, shown modally once the main window is up.
 void ShowStartChooser();
 
-// Keeps a window above all others, or takes that state away. The window may be
-// given as a widget or as its native window id.
+// Keeps a window above all others, or takes that state away.
 void SetTopMost(QWidget* window, bool onTop);
-void SetTopMost(WId window, bool onTop);
 // Opens a document or program with the system's "Open" action.
 int ShellOpen(const QString& path);
 // The path of a system folder by its shell folder code followed by the

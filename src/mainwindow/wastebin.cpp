@@ -17,22 +17,7 @@ namespace zv {
 
 // ---------------------------------------------------------------- warnForm
 
-namespace {
-// The window is a child of the main window, which may delete it first.
-QPointer<warnForm> g_warnForm;
-}
-
-warnForm* warnForm::instance() {
-  if (!g_warnForm) g_warnForm = new warnForm(Form1::existing());
-  return g_warnForm;
-}
-
-warnForm* warnForm::existing() { return g_warnForm; }
-
-void warnForm::destroyInstance() {
-  delete g_warnForm.data();
-  g_warnForm = nullptr;
-}
+warnForm* warnForm::make() { return new warnForm(Form1::existing()); }
 
 warnForm::warnForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QString());

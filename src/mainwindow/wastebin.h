@@ -4,17 +4,17 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 
 namespace zv {
 
-class warnForm : public ZDialog {
+class warnForm : public ZDialog, public FirstUse<warnForm> {
   Q_OBJECT
+  friend FirstUse<warnForm>;
+  static warnForm* make();
  public:
-  // The one question window, created on first use and hidden between uses.
-  static warnForm* instance();
-  static warnForm* existing();
-  static void destroyInstance();
+  // FirstUse: the one question window, made on first use and hidden between uses.
 
   // Fills the window for a card image's picture and size and the card's title.
   void Prepare(const QImage& picture, QSize pictureSize, const QString& title);

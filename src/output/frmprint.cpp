@@ -16,7 +16,6 @@
 namespace zv {
 
 namespace {
-QPointer<FrmPrint> g_frmPrint;
 QString g_printChoice = QStringLiteral("Screen");
 
 bool HasCard(int card) { return card >= 1 && card <= M.numCards && card < kCardSlots; }
@@ -40,10 +39,7 @@ QLabel* Preview(const QRect& place, QWidget* parent) {
 
 const QString& printChoice() { return g_printChoice; }
 
-FrmPrint* FrmPrint::existing() { return g_frmPrint.data(); }
-
 FrmPrint::FrmPrint(QWidget* parent) : ZDialog(parent) {
-  g_frmPrint = this;
   setWindowTitle(QStringLiteral("Print"));
   setFixedSize(480, 426);
 

@@ -8,17 +8,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 
 namespace zv {
 
-class FrmPrint : public ZDialog {
+class FrmPrint : public ZDialog, public FirstUse<FrmPrint> {
   Q_OBJECT
  public:
   explicit FrmPrint(QWidget* parent = nullptr);
   ~FrmPrint() override;
-  // The dialog while it exists (tests drive it from inside its modal loop).
-  static FrmPrint* existing();
+  // FirstUse: existing() is the dialog while it exists (tests drive it from
+  // inside its modal loop).
 
   // Fills Printercombo with the installed printers and preselects one: the
   // stored printer name when it is installed, else (with no name stored) the

@@ -28,8 +28,6 @@ namespace zv {
 
 namespace {
 
-graphWiz* g_wizard = nullptr;
-
 const char* const kTitlePlaceholder = "Title";
 const char* const kAxisPlaceholder = "Axis";
 
@@ -63,18 +61,9 @@ const char* const kKindPictures[4] = {":/graphs/bar.svg", ":/graphs/bar3d.svg", 
 
 // ---------------------------------------------------------------- the wizard
 
-graphWiz* graphWiz::instance() {
-  if (!g_wizard) g_wizard = new graphWiz(CardBoard::mainWindow());
-  return g_wizard;
-}
+graphWiz* graphWiz::make() { return new graphWiz(CardBoard::mainWindow()); }
 
-graphWiz* graphWiz::existing() { return g_wizard; }
-
-void graphWiz::unload() { delete g_wizard; }
-
-graphWiz::~graphWiz() {
-  if (g_wizard == this) g_wizard = nullptr;
-}
+graphWiz::~graphWiz() = default;
 
 graphWiz::graphWiz(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("graphWiz"));
@@ -273,7 +262,7 @@ void MakeGraph() {
   w->exec();
   if (M.dialogResult != QLatin1String("OK")) {
     // Cancel, Esc and the close box: the window goes; the chart keeps its graph.
-    graphWiz::unload();
+    graphWiz::destroyInstance();
     return;
   }
   const int field = M.selectedField;

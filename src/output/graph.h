@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "controls/firstuse.h"
 #include "output/chart.h"
 
 class QComboBox;
@@ -20,12 +21,11 @@ namespace zv {
 
 // The wizard: four pages (field, kind, counting, titles), Back, Next, OK and Cancel.
 // OK hides it with its state; Cancel or closing it otherwise destroys it.
-class graphWiz : public QDialog {
+class graphWiz : public QDialog, public FirstUse<graphWiz> {
   Q_OBJECT
+  friend FirstUse<graphWiz>;
+  static graphWiz* make();
  public:
-  static graphWiz* instance();
-  static graphWiz* existing();
-  static void unload();
   ~graphWiz() override;
 
   int currentPage() const { return page_; }

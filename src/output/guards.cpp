@@ -1,14 +1,13 @@
 // The notices that refuse a data output command that cannot run now. Each
 // beeps, then shows its title and text in the main window's notice control.
+#include "controls/custommsgbox.h"
 #include "output/output.h"
-#include "platform/platform.h"
 
 namespace zv {
 
 namespace {
 void ShowGuardNotice(const char* title, const char* text) {
-  platform().beep();
-  platform().notice(QString::fromLatin1(title), QString::fromLatin1(text));
+  CustomMsgBox(QString::fromLatin1(title), QString::fromLatin1(text));
 }
 }  // namespace
 

@@ -20,7 +20,6 @@
 namespace zv {
 
 namespace {
-QPointer<reportForm> g_reportForm;
 
 const char kQuestions[] = "Questions.txt";
 const char kQa[] = "Qa.txt";
@@ -83,8 +82,6 @@ QString MergeReport(const QString& templateText) {
   }
   return report;
 }
-
-reportForm* reportForm::existing() { return g_reportForm.data(); }
 
 reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Reports"));
@@ -335,9 +332,8 @@ void reportForm::keyPressEvent(QKeyEvent* e) {
 }
 
 void ShowReportForm() {
-  if (g_reportForm) delete g_reportForm.data();
+  reportForm::destroyInstance();
   auto* form = new reportForm(CardBoard::mainWindow());
-  g_reportForm = form;
   for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) form->fieldCombo->addItem(M.fieldName[f]);
   form->fieldCombo->setCurrentIndex(0);
   form->ModalDialog();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "controls/firstuse.h"
 #include "controls/hovertip.h"
 #include "controls/okcancel.h"
 #include "output/output.h"
@@ -16,10 +17,9 @@
 
 namespace zv {
 
-class reportForm : public ZDialog {
+class reportForm : public ZDialog, public FirstUse<reportForm> {
   Q_OBJECT
  public:
-  static reportForm* existing();
 
   QTabWidget* repTab = nullptr;
   // "Design Report"

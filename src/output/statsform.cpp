@@ -21,7 +21,6 @@
 namespace zv {
 
 namespace {
-QPointer<statsForm> g_statsForm;
 
 // A sum past the largest double stays the largest double, as NumberValue's values do.
 double Saturated(double x) {
@@ -37,8 +36,6 @@ double RoundTo(double x, int places) {
   if (!std::isfinite(scaled)) return x;
   return std::floor(scaled + 0.5) / scale;
 }
-
-statsForm* statsForm::existing() { return g_statsForm.data(); }
 
 statsForm::statsForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Statistics"));
@@ -179,9 +176,8 @@ void statsForm::keyPressEvent(QKeyEvent* e) {
 }
 
 void ShowStatistics() {
-  if (g_statsForm) delete g_statsForm.data();
+  statsForm::destroyInstance();
   auto* form = new statsForm(CardBoard::mainWindow());
-  g_statsForm = form;
   for (int f = 1; f <= M.numFields && f < kFieldSlots; ++f) form->fieldCombo->addItem(M.fieldName[f]);
   form->fieldCombo->setCurrentIndex(0);
   form->display->clear();

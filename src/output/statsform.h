@@ -7,15 +7,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "controls/firstuse.h"
 #include "controls/okcancel.h"
 #include "output/output.h"
 
 namespace zv {
 
-class statsForm : public ZDialog {
+class statsForm : public ZDialog, public FirstUse<statsForm> {
   Q_OBJECT
  public:
-  static statsForm* existing();
 
   QLabel* DiBoxCaption = nullptr;
   QComboBox* fieldCombo = nullptr;

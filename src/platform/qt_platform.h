@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include "platform/platform.h"
+#include "platform/soundmodule/soundmodule.h"
 
 namespace zv {
 
@@ -40,7 +41,7 @@ class QtPlatform : public Platform {
 
   QColor chooseColour(const QColor& initial) override;
   void openAddress(const QString& address) override;
-  // qt_recorder.cpp
+  // qt_sound.cpp: through the sound module, loaded at the first sound
   QString startRecording(const QString& wavPath) override;
   void pauseRecording() override;
   void resumeRecording() override;
@@ -50,9 +51,13 @@ class QtPlatform : public Platform {
   void stopPlayback() override;
 
   // How the card sound (playSound) and the playback of a recording stand.
-  enum class SoundState { Idle, Playing, Paused, Ended, Failed };
+  using SoundState = zv::SoundState;
   static SoundState cardSoundState();
   static SoundState playbackState();
+  // Where the sound module is looked for from the next sound on; empty: beside
+  // the program (tests point it at a folder without one). A module already
+  // loaded stays loaded.
+  static void setSoundModuleFolder(const QString& folder);
 
  private:
   QRandomGenerator gen_{1};

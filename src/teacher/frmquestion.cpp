@@ -21,7 +21,6 @@ namespace {
 constexpr int kTw = 15;
 constexpr int kOkWidth = 1575;
 constexpr int kOkHeight = 495;
-QPointer<frmQuestion> g_viewer;
 
 QString ReadClues() {
   const QString none = QStringLiteral("No Information Setup!");
@@ -33,17 +32,18 @@ QString ReadClues() {
 }
 }  // namespace
 
-frmQuestion* frmQuestion::existing() { return g_viewer; }
+frmQuestion* frmQuestion::make() {
+  auto* viewer = new frmQuestion();
+  viewer->Form_Load();
+  return viewer;
+}
 
 frmQuestion* frmQuestion::showViewer() {
-  if (!g_viewer) {
-    g_viewer = new frmQuestion();
-    g_viewer->Form_Load();
-  }
-  g_viewer->show();
-  g_viewer->raise();
-  g_viewer->activateWindow();
-  return g_viewer;
+  frmQuestion* viewer = instance();
+  viewer->show();
+  viewer->raise();
+  viewer->activateWindow();
+  return viewer;
 }
 
 frmQuestion::frmQuestion(QWidget* parent) : QDialog(parent) {
@@ -104,7 +104,7 @@ void frmQuestion::done(int r) {
   // However it is closed: hidden first, so that giving up the top place does not show it again.
   hide();
   SetTopMost(this, false);
-  if (g_viewer == this) g_viewer = nullptr;  // the next click makes a new viewer
+  forget();  // the next click makes a new viewer
   QDialog::done(r);
   deleteLater();
 }

@@ -3,16 +3,19 @@
 // left of the screen that stays above the others while the pupils work.
 #include <QDialog>
 
+#include "controls/firstuse.h"
+
 class QPlainTextEdit;
 class QPushButton;
 
 namespace zv {
 
-class frmQuestion : public QDialog {
+class frmQuestion : public QDialog, public FirstUse<frmQuestion> {
   Q_OBJECT
+  friend FirstUse<frmQuestion>;
+  static frmQuestion* make();
  public:
   // The open viewer, or nullptr.
-  static frmQuestion* existing();
   // Brings the open viewer forward, or creates, loads and shows a new one.
   static frmQuestion* showViewer();
 

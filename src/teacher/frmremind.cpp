@@ -13,7 +13,6 @@
 namespace zv {
 
 namespace {
-QPointer<frmRemind> g_remind;
 constexpr int kTw = 15;
 
 QPixmap LogoPicture() {
@@ -31,17 +30,7 @@ QPixmap LogoPicture() {
 }
 }  // namespace
 
-frmRemind* frmRemind::instance() {
-  if (!g_remind) g_remind = new frmRemind();
-  return g_remind;
-}
-
-frmRemind* frmRemind::existing() { return g_remind; }
-
-void frmRemind::destroyInstance() {
-  delete g_remind;
-  g_remind = nullptr;
-}
+frmRemind* frmRemind::make() { return new frmRemind(); }
 
 frmRemind::frmRemind(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Information"));

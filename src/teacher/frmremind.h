@@ -3,19 +3,19 @@
 // to do next, beside the main window and above every other window.
 #include <QDialog>
 
+#include "controls/firstuse.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
 
 namespace zv {
 
-class frmRemind : public QDialog {
+class frmRemind : public QDialog, public FirstUse<frmRemind> {
   Q_OBJECT
+  friend FirstUse<frmRemind>;
+  static frmRemind* make();
  public:
-  static frmRemind* instance();
-  static frmRemind* existing();
-  static void destroyInstance();
-
   QLabel* Logo = nullptr;
   QLabel* Label1 = nullptr;
   QCheckBox* Check1 = nullptr;

@@ -36,8 +36,6 @@ namespace zv {
 
 namespace {
 
-TeacherOps* g_open = nullptr;
-
 constexpr int kMaxStoredLength = 199;
 
 const char kFootnoteRestart[] = "* =  Requires you to re-start Zorvane";
@@ -109,18 +107,13 @@ const char kCredits[] =
 
 }  // namespace
 
-TeacherOps* TeacherOps::existing() { return g_open; }
-
 TeacherOps::TeacherOps(QWidget* parent) : QDialog(parent) {
-  g_open = this;
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Teacher Options"));
   BuildWindow();
 }
 
-TeacherOps::~TeacherOps() {
-  if (g_open == this) g_open = nullptr;
-}
+TeacherOps::~TeacherOps() = default;
 
 void TeacherOps::BuildWindow() {
   // Inner area 8,535 x 6,510 twips.
@@ -621,7 +614,7 @@ void TeacherOps::reject() { cancel_but_Click(); }
 
 void TeacherOps::finish(int result) {
   Timer3->stop();
-  if (g_open == this) g_open = nullptr;
+  forget();
   done(result);  // unloads: the dialog deletes itself on closing
 }
 

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <array>
 
+#include "controls/firstuse.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -26,11 +28,10 @@ struct MakerAddresses {
   static QString mail() { return QStringLiteral("support@zorvane.example"); }
 };
 
-class TeacherOps : public QDialog {
+class TeacherOps : public QDialog, public FirstUse<TeacherOps> {
   Q_OBJECT
  public:
   // The open dialog, or nullptr.
-  static TeacherOps* existing();
 
   QTabWidget* Tab1 = nullptr;
   QPushButton* ok_but = nullptr;

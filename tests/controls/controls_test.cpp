@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include "controls/custommsgbox.h"
-#include "controls/formex.h"
 #include "controls/freshwindow.h"
 #include "controls/hovertip.h"
 #include "controls/okcancel.h"
@@ -70,17 +69,6 @@ TEST_F(ControlsTest, CustomMsgBoxBeepsThenShowsTheNotice) {
   ASSERT_EQ(sp->notices.size(), 1);
   EXPECT_EQ(sp->notices[0].title, QStringLiteral("Making Graphs"));
   EXPECT_TRUE(sp->messages.isEmpty());
-}
-
-TEST_F(ControlsTest, WindowAddOnKeepsItsWindowAboveAndShown) {
-  QWidget panel;
-  panel.show();
-  zv::FormEx ex(&panel);
-  ex.setKeepAbove(true);
-  EXPECT_TRUE(panel.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_TRUE(panel.isVisible());
-  ex.setKeepAbove(false);
-  EXPECT_FALSE(panel.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(ControlsTest, EveryOkCancelFrameIsAPicture) {

@@ -338,7 +338,7 @@ TEST_F(MainWinTest, SharedRoutinesOfStartUp) {
   EXPECT_TRUE(zv::GetSpecialFolderPath(9999).isEmpty());
   QWidget w;
   w.show();
-  zv::SetTopMost(w.winId(), true);
+  zv::SetTopMost(&w, true);
   EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(w.isVisible());
   zv::SetTopMost(&w, false);

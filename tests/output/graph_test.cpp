@@ -43,7 +43,7 @@ class GraphTest : public zvtest::ZvTest {
     form->show();
   }
   void TearDown() override {
-    graphWiz::unload();
+    graphWiz::destroyInstance();
     zv::Form1::destroyInstance();
     GD = zv::GraphTable{};
     ZvTest::TearDown();

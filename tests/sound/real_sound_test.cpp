@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <QtEndian>
@@ -82,6 +83,93 @@ class SineFeeder {
   qint64 written_ = 0;
   QElapsedTimer clock_;
 };
+
+// What reaches the daemon's output: parec on the null sink's monitor (s16le,
+// mono, at the pipe's rate), from before a sound starts until after it ends.
+class SinkTap {
+ public:
+  explicit SinkTap(const QString& server) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PULSE_SERVER"), server);
+    parec_.setProcessEnvironment(env);
+    parec_.start(QStringLiteral("parec"), {QStringLiteral("--device=zorvane_null.monitor"), QStringLiteral("--raw"),
+                                           QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kPipeRate),
+                                           QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
+  }
+  ~SinkTap() {
+    parec_.kill();
+    parec_.waitForFinished(2000);
+  }
+  // Whether the monitor delivers (silence while nothing plays), within 5 s.
+  bool listening() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000 && parec_.state() != QProcess::NotRunning) {
+      parec_.waitForReadyRead(100);
+      heard_ += parec_.readAllStandardOutput();
+      if (heard_.size() > kPipeRate / 10) return true;
+    }
+    why_ = QString::fromLocal8Bit(parec_.readAllStandardError()) + parec_.errorString();
+    return false;
+  }
+  QString why() const { return why_; }
+  // Everything heard, after listening `ms` milliseconds more.
+  QByteArray heard(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+      parec_.waitForReadyRead(20);
+      heard_ += parec_.readAllStandardOutput();
+    }
+    return heard_;
+  }
+
+ private:
+  QProcess parec_;
+  QByteArray heard_;
+  QString why_;
+};
+
+// The sound in 16-bit samples: how long it is above a whisper, its loudest
+// sample and its pitch (from the sign changes while it sounds).
+struct Heard {
+  double seconds = 0, peak = 0, hertz = 0;
+};
+Heard Analyse(const QByteArray& data, int rate) {
+  const qsizetype n = data.size() / 2;
+  auto at = [&](qsizetype i) { return double(qFromLittleEndian<qint16>(data.constData() + 2 * i)); };
+  qsizetype first = -1, last = -1;
+  Heard h;
+  for (qsizetype i = 0; i < n; ++i) {
+    const double v = std::abs(at(i));
+    h.peak = std::max(h.peak, v);
+    if (v > 1000) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  }
+  if (first < 0) return h;
+  h.seconds = double(last - first + 1) / rate;
+  int changes = 0;
+  for (qsizetype i = first + 1; i <= last; ++i)
+    if ((at(i - 1) < 0) != (at(i) < 0)) ++changes;
+  h.hertz = changes / 2.0 / h.seconds;
+  return h;
+}
+
+// A WAV file of a 440 Hz tone.
+void WriteTone(const QString& path, double seconds) {
+  WavWriter w;
+  ASSERT_TRUE(w.open(path, WavFormat{22050, 1, 16}));
+  QByteArray samples;
+  for (int i = 0; i < int(seconds * 22050); ++i) {
+    char b[2];
+    qToLittleEndian(qint16(std::lround(kAmplitude * std::sin(2 * M_PI * 440.0 * i / 22050))), b);
+    samples.append(b, 2);
+  }
+  ASSERT_TRUE(w.write(samples.constData(), samples.size()));
+  ASSERT_TRUE(w.finish());
+}
 
 // Runs events and feeds the pipe for `ms` milliseconds.
 void Listen(SineFeeder& feeder, int ms) {
@@ -182,17 +270,28 @@ TEST_F(RealSoundTest, ARecordingIsACompleteWavOfWhatTheMicrophoneHeard) {
   EXPECT_NEAR(rms, kAmplitude / std::sqrt(2.0), 0.25 * kAmplitude);
 }
 
-TEST_F(RealSoundTest, ACardSoundPlaysToItsEnd) {
+TEST_F(RealSoundTest, ACardSoundIsHeardWholeAndEnds) {
+  const QString tone = tempPath("TONE.snd");
+  WriteTone(tone, 0.4);
+  SinkTap tap(daemon.server);
+  ASSERT_TRUE(tap.listening()) << "parec cannot listen to the daemon: " << tap.why().toStdString();
   QtPlatform real;
-  real.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"));  // a fifth of a second
+  real.playSound(tone);
   EXPECT_EQ(WaitForEnd(&QtPlatform::cardSoundState, 10000), QtPlatform::SoundState::Ended);
+  const Heard h = Analyse(tap.heard(300), kPipeRate);
+  EXPECT_NEAR(h.seconds, 0.4, 0.1);
+  EXPECT_NEAR(h.hertz, 440, 20);
+  EXPECT_NEAR(h.peak, kAmplitude, 0.25 * kAmplitude);
 }
 
 // The sound page with the real recorder: a recording made, heard through
-// "Play" to its end, and kept by OK as the card's sound.
+// "Play" to its end as the tone that was recorded, and kept by OK as the
+// card's sound.
 TEST_F(RealSoundTest, TheSoundPageRecordsPlaysBackAndKeepsARecording) {
   SineFeeder feeder(daemon.input);
   ASSERT_TRUE(feeder.ok());
+  SinkTap tap(daemon.server);
+  ASSERT_TRUE(tap.listening()) << "parec cannot listen to the daemon: " << tap.why().toStdString();
   RealRecorder rec;
   setPlatform(&rec);
   Setting("Sound", "Status", "1");
@@ -209,6 +308,11 @@ TEST_F(RealSoundTest, TheSoundPageRecordsPlaysBackAndKeepsARecording) {
     ASSERT_TRUE(ed.recordingMade());
     QTest::mouseClick(ed.BtnPlay, Qt::LeftButton);
     EXPECT_EQ(WaitForEnd(&QtPlatform::playbackState, 10000), QtPlatform::SoundState::Ended);
+    // What "Play" sent out is the tone the microphone heard.
+    const Heard h = Analyse(tap.heard(300), kPipeRate);
+    EXPECT_NEAR(h.seconds, 0.7, 0.35);
+    EXPECT_NEAR(h.hertz, 440, 20);
+    EXPECT_NEAR(h.peak, kAmplitude, 0.25 * kAmplitude);
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
   });
   OpenCardEditor(1);

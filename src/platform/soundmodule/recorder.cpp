@@ -17,10 +17,10 @@
 
 #include <memory>
 
-#include "platform/qt_platform.h"
+#include "platform/soundmodule/parts.h"
 #include "platform/wavfile.h"
 
-namespace zv {
+namespace zv::soundmodule {
 
 namespace {
 
@@ -73,7 +73,7 @@ QMediaPlayer* Player() {
 
 }  // namespace
 
-QString QtPlatform::startRecording(const QString& wavPath) {
+QString StartRecording(const QString& wavPath) {
   EndRecording();
   const QAudioDevice input = QMediaDevices::defaultAudioInput();
   if (input.isNull()) return QStringLiteral("No microphone was found, so nothing can be recorded.");
@@ -100,17 +100,17 @@ QString QtPlatform::startRecording(const QString& wavPath) {
   return {};
 }
 
-void QtPlatform::pauseRecording() {
+void PauseRecording() {
   if (g_source) g_source->suspend();
 }
 
-void QtPlatform::resumeRecording() {
+void ResumeRecording() {
   if (g_source) g_source->resume();
 }
 
-QString QtPlatform::stopRecording() { return EndRecording(); }
+QString StopRecording() { return EndRecording(); }
 
-QString QtPlatform::startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) {
+QString StartPlayback(const QString& wavPath, std::function<void(const QString&)> failed) {
   if (!QFileInfo(wavPath).isFile())
     return QStringLiteral("Cannot play \"%1\": the file is not there.").arg(QDir::toNativeSeparators(wavPath));
   QMediaPlayer* player = Player();
@@ -126,28 +126,19 @@ QString QtPlatform::startPlayback(const QString& wavPath, std::function<void(con
   return {};
 }
 
-void QtPlatform::pausePlayback() {
+void PausePlayback() {
   if (!g_player) return;
   g_player->pause();
   g_pausedFile = g_player->source().toLocalFile();
 }
 
-void QtPlatform::stopPlayback() {
+void StopPlayback() {
   g_pausedFile.clear();
   if (!g_player) return;
   g_player->stop();
   g_player->setSource(QUrl());
 }
 
-QtPlatform::SoundState QtPlatform::playbackState() {
-  if (!g_player) return SoundState::Idle;
-  if (g_player->error() != QMediaPlayer::NoError) return SoundState::Failed;
-  if (g_player->mediaStatus() == QMediaPlayer::EndOfMedia) return SoundState::Ended;
-  switch (g_player->playbackState()) {
-    case QMediaPlayer::PlayingState: return SoundState::Playing;
-    case QMediaPlayer::PausedState: return SoundState::Paused;
-    default: return SoundState::Idle;
-  }
-}
+SoundState PlaybackState() { return StateOf(g_player); }
 
-}  // namespace zv
+}  // namespace zv::soundmodule
