@@ -65,6 +65,10 @@ class SineFeeder {
     if (!clock_.isValid()) clock_.start();  // the sound begins with the first feed
     // keep about 50 ms ahead of the clock
     const qint64 due = (clock_.elapsed() + 50) * kPipeRate / 1000;
+    // A microphone does not catch up after the feeding thread was held up
+    // (a busy machine, the sound support loading): what was not fed in time
+    // is skipped, not sent in one burst the recorder would take as extra time.
+    written_ = std::max(written_, due - 100 * kPipeRate / 1000);
     QByteArray chunk;
     for (; written_ < due; ++written_) {
       const qint16 v = qint16(std::lround(kAmplitude * std::sin(2 * M_PI * 440.0 * double(written_) / kPipeRate)));
