@@ -90,7 +90,7 @@ void moveForm::moveCombo_Click() {
 }
 
 void moveForm::NoBut_Click() {
-  M.dialogResult = QStringLiteral("Cancel");
+  result_ = DialogResult::Cancel;
   hide();
 }
 
@@ -133,7 +133,7 @@ void ArrangeCards() {
   for (const char* e : kEntries) d->moveCombo->addItem(QString::fromLatin1(e));
   d->moveCombo->setCurrentIndex(0);
   d->moveCombo_Click();
-  if (d->ModalDialog() != QLatin1String("OK")) return;
+  if (d->ModalDialog() != DialogResult::OK) return;
   ArrangeBy(d->moveCombo->currentText());
 }
 

@@ -129,7 +129,7 @@ void FindCards() {
   d->Logo2->hide();
   d->setHeightTwips(3660);
   // Only OK searches: Cancel and the close box do not.
-  if (d->ModalDialog() != QLatin1String("OK")) return;
+  if (d->ModalDialog() != DialogResult::OK) return;
   g_request = d->accepted();
   if (g_request.vennTicked && g_request.twoAnd()) {
     ShowVennDiagram();

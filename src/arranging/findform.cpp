@@ -320,7 +320,7 @@ void findForm::YesBut_Click() {
 
 void findForm::NoBut_Click() {
   CloseAnswerList();
-  M.dialogResult = QStringLiteral("Cancel");
+  result_ = DialogResult::Cancel;
   close();
 }
 

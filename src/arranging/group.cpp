@@ -57,7 +57,7 @@ void groupForm::groupCombo_Click(int index) {
 }
 
 void groupForm::NoBut_Click() {
-  M.dialogResult = QStringLiteral("Cancel");
+  result_ = DialogResult::Cancel;
   hide();
 }
 
@@ -152,7 +152,7 @@ void GroupCommand() {
     d->groupCombo->setCurrentIndex(0);
     M.selectedField = 1;
   }
-  if (d->ModalDialog() != QLatin1String("OK")) return;
+  if (d->ModalDialog() != DialogResult::OK) return;
   const int f = M.selectedField;
   if (f < 1 || f > M.numFields || f >= kFieldSlots) return;
   GroupCards(f);

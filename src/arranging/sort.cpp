@@ -118,7 +118,7 @@ void sortForm::sortOpt_Click(int index) {
 }
 
 void sortForm::NoBut_Click() {
-  M.dialogResult = QStringLiteral("Cancel");
+  result_ = DialogResult::Cancel;
   hide();
 }
 
@@ -153,7 +153,7 @@ void SortCommand() {
     d->sortCombo->setCurrentIndex(0);
     M.selectedField = 1;
   }
-  if (d->ModalDialog() != QLatin1String("OK")) return;
+  if (d->ModalDialog() != DialogResult::OK) return;
   const int f = M.selectedField;
   if (f < 1 || f > M.numFields || f >= kFieldSlots) return;
   if (M.fieldType[f] == QLatin1String("Abc")) {

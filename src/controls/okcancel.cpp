@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "database/module1.h"
 
 namespace zv {
 
@@ -44,21 +43,21 @@ void ZDialog::setOkCancel(QAbstractButton* yes, QAbstractButton* no) {
   connect(no, &QAbstractButton::clicked, this, &ZDialog::NoBut_Click);
 }
 
-QString ZDialog::ModalDialog() {
-  M.dialogResult.clear();
+DialogResult ZDialog::ModalDialog() {
+  result_ = DialogResult::Cancel;
   if (anim_) anim_->start();
   exec();
   if (anim_) anim_->stop();
-  return M.dialogResult;
+  return result_;
 }
 
 void ZDialog::YesBut_Click() {
-  M.dialogResult = QStringLiteral("OK");
+  result_ = DialogResult::OK;
   hide();
 }
 
 void ZDialog::NoBut_Click() {
-  M.dialogResult = QStringLiteral("Cancel");
+  result_ = DialogResult::Cancel;
   close();
 }
 

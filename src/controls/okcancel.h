@@ -1,12 +1,16 @@
 #pragma once
 // The animated OK and Cancel buttons every dialog shares, and the one way a
-// dialog is shown modally and reports "OK" or "Cancel" through M.dialogResult.
+// dialog is shown modally and reports what it was answered.
 #include <QAbstractButton>
 #include <QDialog>
 #include <QIcon>
 #include <QTimer>
 
 namespace zv {
+
+// What a dialog was answered: OK only when its own OK confirmed it; Cancel,
+// Esc and the close box all answer Cancel.
+enum class DialogResult { Cancel, OK };
 
 // While running, a 100 ms timer steps a frame counter through 0..7 and shows
 // frame n of the eight "yes" and eight "no" pictures on the two buttons.
@@ -29,9 +33,8 @@ class OkCancelAnimation : public QObject {
   int frame_ = 0;
 };
 
-// Base of the modal dialogs: OK (Yes) sets dialogResult "OK" and hides the
-// dialog, Cancel (No) sets "Cancel" and closes it; closing it any other way
-// leaves dialogResult as it was (callers treat anything but "OK" as a cancel).
+// Base of the modal dialogs: OK (Yes) answers OK and hides the dialog, Cancel
+// (No) answers Cancel and closes it; closing it any other way answers Cancel.
 // OK is the default button; Esc presses Cancel.
 class ZDialog : public QDialog {
   Q_OBJECT
@@ -40,9 +43,11 @@ class ZDialog : public QDialog {
   // Call once the dialog's own OK and Cancel buttons exist.
   void setOkCancel(QAbstractButton* yes, QAbstractButton* no);
   OkCancelAnimation* animation() const { return anim_; }
-  // Empties dialogResult, starts the animation, shows the dialog modally and
-  // returns dialogResult when it has closed.
-  QString ModalDialog();
+  // Starts the animation, shows the dialog modally and returns what this
+  // showing of it was answered.
+  DialogResult ModalDialog();
+  // What the last showing was answered.
+  DialogResult result() const { return result_; }
 
  public slots:
   virtual void YesBut_Click();
@@ -54,6 +59,7 @@ class ZDialog : public QDialog {
   QAbstractButton* yesBut_ = nullptr;
   QAbstractButton* noBut_ = nullptr;
   OkCancelAnimation* anim_ = nullptr;
+  DialogResult result_ = DialogResult::Cancel;
 };
 
 }  // namespace zv

@@ -392,7 +392,7 @@ bool LoadDbInfo(bool report) {
 
   if (next(&item)) M.dbAccess = item;
   const bool readOnly = M.dbAccess == QLatin1String("RO");
-  M.menuState[1][1] = readOnly ? QStringLiteral("Don'tShow") : QStringLiteral("Show");
+  M.menuState.set(CommandId::DeleteCard, readOnly ? MenuState::DontShow : MenuState::Show);
   M.ui().setReadOnlyBox(readOnly);
 
   if (haveMap && mapPath != M.mapPicturePath) {

@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "database/menustate.h"
+
 namespace zv {
 
 constexpr int kCardSlots = 101;   // cards 0..100
@@ -69,13 +71,11 @@ struct Module1 {
   QImage cardPicture;
 
   // --- dialogs, menus, arrangements ---
-  QString dialogResult;
   int selectedField = 0;
   QString sortOrder = QStringLiteral("ABC");
   int openMenu = -1;
-  std::array<std::array<QString, kMenuRows>, kMenuColumns> menuText{};
-  std::array<std::array<QString, kMenuRows>, kMenuColumns> menuState{};
-  std::array<int, kMenuColumns> menuLast{};
+  // The rows offered on the menu bar, by command (captions: mainwindow/commands.h).
+  MenuStates menuState;
   int graphMode = 0;
   // Group labels 1..numGroups carry the values of the last grouping.
   int numGroups = 0;
@@ -108,7 +108,6 @@ struct Module1 {
   int gridCol = 0;
 
   // --- opening databases: the icon file dialog and the design dialog ---
-  QString browserChoice;                   // the name or path the file dialog hands back
   QString upLevel = QStringLiteral("False");   // [UpLevel] Status as the file dialog read it
   QString roOption = QStringLiteral("RW");     // [RO] Status as the design dialog read it
 

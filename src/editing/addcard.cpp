@@ -101,8 +101,7 @@ void AddCard() {
   board.showSelection(card);
   f->StoreCardPosition(card);
 
-  OpenCardEditor(card);
-  if (M.dialogResult != QLatin1String("OK")) RemoveNewCard(f, card);
+  if (!OpenCardEditor(card)) RemoveNewCard(f, card);
   f->UpdateTitle();
 }
 

@@ -121,10 +121,7 @@ void ResetDesignForm() { DesignForm::unload(); }
 void DesignCards() {
   // The dialog writes the information file of dbPath when it closes: only a
   // design read from that folder (or made for it) may be written there.
-  if (M.dbPath.isEmpty() || M.designCleared) {
-    M.dialogResult = QStringLiteral("Cancel");
-    return;
-  }
+  if (M.dbPath.isEmpty() || M.designCleared) return;
   CardBoard& board = CardBoard::instance();
   board.showCardView();
   const int sizeBefore = M.cardSize;
@@ -136,9 +133,8 @@ void DesignCards() {
   d->setReadOnlyBox(M.dbAccess == QLatin1String("RO"));
   d->SetupDesignFields();
   d->numFieldsBox->setText(QString::number(M.numFields));
-  const QString result = d->ModalDialog();
   // Anything but OK leaves the design as it was when the dialog opened.
-  if (result != QLatin1String("OK")) before.restore();
+  if (d->ModalDialog() != DialogResult::OK) before.restore();
   // Another pupil saved the design meanwhile: this teacher or pupil chooses
   // whose design stays.
   if (ChangedSinceRead(DbInfoPath())) {
@@ -303,8 +299,7 @@ void DesignForm::ChkRD_Click() { Dbs = ChkRD->isChecked() ? QStringLiteral("RO")
 
 void DesignForm::EditFieldBut_Click(int f) {
   if (f < 1 || f > 12) return;
-  const QString result = FieldForm::instance()->EditField(f);
-  if (result != QLatin1String("OK")) return;
+  if (FieldForm::instance()->EditField(f) != DialogResult::OK) return;
   fieldName[f]->setText(M.fieldName[f]);
   DataBox[f]->setText(M.fieldType[f]);
   pullDownBut[f]->setVisible(M.fieldHasList[f]);
@@ -314,7 +309,7 @@ void DesignForm::YesBut_Click() {
   M.dbAccess = Dbs;
   ini::Write(ini::DatabaseStatus, Dbs);
   if (anim_) anim_->stop();
-  M.dialogResult = QStringLiteral("OK");
+  result_ = DialogResult::OK;
   hide();
   ShowAddCardReminder();
 }
@@ -384,12 +379,12 @@ FieldForm::FieldForm(QWidget* parent) : ZDialog(parent) {
   // OK and Cancel both hide the dialog: it is never unloaded.
   disconnect(cancel_but, &QAbstractButton::clicked, this, &ZDialog::NoBut_Click);
   connect(cancel_but, &QAbstractButton::clicked, this, [this] {
-    M.dialogResult = QStringLiteral("Cancel");
+    result_ = DialogResult::Cancel;
     hide();
   });
 }
 
-QString FieldForm::EditField(int f) {
+DialogResult FieldForm::EditField(int f) {
   fieldNameBox->setText(M.fieldName[f]);
   fieldType->setCurrentIndex(M.fieldType[f] == QLatin1String("Abc") ? 0 : 1);
   if (M.fieldHasList[f]) {
@@ -408,8 +403,8 @@ QString FieldForm::EditField(int f) {
     fieldNameBox->setFocus(Qt::OtherFocusReason);
     fieldNameBox->selectAll();
   });
-  const QString result = ModalDialog();
-  if (result == QLatin1String("OK")) {
+  const DialogResult result = ModalDialog();
+  if (result == DialogResult::OK) {
     M.fieldName[f] = fieldNameBox->text();
     M.fieldType[f] = fieldType->currentText() == kAbcItem ? QStringLiteral("Abc") : QStringLiteral("123");
     if (UseList->isChecked()) {

@@ -82,7 +82,7 @@ class FieldForm : public ZDialog, public FirstUse<FieldForm> {
  public:
   // Fills the dialog from field f, shows it modally and stores it after "OK".
   // Returns the dialog's result.
-  QString EditField(int f);
+  DialogResult EditField(int f);
   void StorePossibleAnswers(int f);
 
   QLineEdit* fieldNameBox = nullptr;

@@ -589,7 +589,7 @@ void editCard::ok_but_Click() {
         QStringLiteral("This card has changed"), MsgIcon::Question, MsgButtons::YesNo);
     if (keepMine != MsgAnswer::Yes) {
       if (anim_) anim_->stop();
-      M.dialogResult = QStringLiteral("Cancel");
+      result_ = DialogResult::Cancel;
       Form1::instance()->LoadAllCards();  // the card as the other pupil left it
       close();
       return;
@@ -606,20 +606,20 @@ void editCard::ok_but_Click() {
   f->MakeCardThumbnail(card);
   if (anim_) anim_->stop();
   confirmed_ = true;
-  M.dialogResult = QStringLiteral("OK");
+  result_ = DialogResult::OK;
   f->LoadAllCards();
   accept();
 }
 
 void editCard::cancel_but_Click() {
   if (anim_) anim_->stop();
-  M.dialogResult = QStringLiteral("Cancel");
+  result_ = DialogResult::Cancel;
   close();
 }
 
 void editCard::closeEvent(QCloseEvent* e) {
   // Closing by the close box is a Cancel.
-  if (!confirmed_) M.dialogResult = QStringLiteral("Cancel");
+  if (!confirmed_) result_ = DialogResult::Cancel;
   ZDialog::closeEvent(e);
 }
 
@@ -632,18 +632,15 @@ void editCard::done(int result) {
 
 // ---------------------------------------------------------------- entry points
 
-void OpenCardEditor(int card) {
-  if (card < 1 || card >= kCardSlots) {
-    M.dialogResult = QStringLiteral("Cancel");
-    return;
-  }
+bool OpenCardEditor(int card) {
+  if (card < 1 || card >= kCardSlots) return false;
   auto* editor = new editCard(Form1::existing());
   editor->Fill(card);
   editor->ModalDialog();
-  // Only this editor's own OK counts: a result left by any other dialog does not.
+  // Saved only when its OK wrote the card (a failed write keeps it open).
   const bool saved = editor->confirmed();
   delete editor;
-  M.dialogResult = saved ? QStringLiteral("OK") : QStringLiteral("Cancel");
+  return saved;
 }
 
 void Form1::setEditorFieldLabel(int field, const QString& text) {

@@ -136,7 +136,7 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   void NoBut_Click() override { cancel_but_Click(); }
 
  protected:
-  friend void OpenCardEditor(int card);
+  friend bool OpenCardEditor(int card);
   explicit editCard(QWidget* parent = nullptr);
   void Form_Load();
   void closeEvent(QCloseEvent* e) override;

@@ -462,7 +462,6 @@ void picEdit::UndoBut_MouseMove() { PlaceHoverFrame(UndoBut); }
 
 void picEdit::YesBut_Click() {
   Timer1->stop();
-  M.dialogResult = QStringLiteral("OK");
   confirmed = true;
   accept();
 }
@@ -873,7 +872,6 @@ bool EditPicture(QWidget* caller) {
     if (!owner && caller) owner = caller->window();
     w = new picEdit(owner);
   }
-  M.dialogResult.clear();
   w->confirmed = false;
   w->Timer1->start();
   SelectColour(0);

@@ -27,5 +27,7 @@ struct MenuEntryPoints {
 MenuEntryPoints& menuEntryPoints();
 // The table with every subsystem's own entry point.
 MenuEntryPoints DefaultMenuEntryPoints();
+// Calls one entry point of the table in use, when it has one.
+void CallEntryPoint(std::function<void()> MenuEntryPoints::*entry);
 
 }  // namespace zv

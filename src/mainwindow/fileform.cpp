@@ -301,8 +301,8 @@ bool FileForm::Prepare(const QString& folder, bool pictureMode, QString* error) 
   refreshLists();
   setSlider(0);
   setBar(OwnName(cur_), fileicons::openFolder());
-  M.dialogResult.clear();
-  M.browserChoice.clear();
+  answer_ = Answer::None;
+  chosen_.clear();
   FillBrowser();
   return true;
 }
@@ -450,8 +450,8 @@ void FileForm::OpenBrowserItem(int slot) {
     setCurrentFolder(next);
   } else if (tag == QLatin1String("zdb")) {
     SelectBrowserItem(slot);
-    M.browserChoice = nameBox_->text();
-    M.dialogResult = QStringLiteral("OK");
+    chosen_ = nameBox_->text();
+    answer_ = Answer::Name;
     hide();
   }
 }
@@ -476,7 +476,7 @@ void FileForm::StdDiBoxBut_Click() {
                                                     QStringLiteral("Browse for a Database"));
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
     setCurrentFolder(folder);
-    M.browserChoice = folder;
+    chosen_ = folder;
     curDirBox_->setText(folder);
     if (folder.startsWith(QLatin1Char('('))) {
       ShowDrives();
@@ -488,7 +488,7 @@ void FileForm::StdDiBoxBut_Click() {
       }
     }
   }
-  M.dialogResult = QStringLiteral("DBOK");
+  answer_ = Answer::Folder;
 }
 
 void FileForm::OKbut_Click() {
@@ -504,13 +504,13 @@ void FileForm::OKbut_Click() {
     nameBox_->setFocus();
     return;
   }
-  M.browserChoice = name;
-  M.dialogResult = QStringLiteral("OK");
+  chosen_ = name;
+  answer_ = Answer::Name;
   hide();
 }
 
 void FileForm::CancelBut_Click() {
-  M.dialogResult = QStringLiteral("Cancel");
+  answer_ = Answer::Cancel;
   unloadAfter_ = true;
   close();
 }
@@ -555,7 +555,7 @@ bool FileForm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- the two calls
 
-QString BrowseForDatabase(const QString& startFolder) {
+FileDialogResult BrowseForDatabase(const QString& startFolder) {
   FileForm* f = FileForm::instance();
   QString folder = startFolder;
   // The working folder; "MyDocs" where the system names no Documents folder
@@ -568,29 +568,35 @@ QString BrowseForDatabase(const QString& startFolder) {
   }
   f->unloadAfter_ = false;
   f->exec();
-  const QString result = M.dialogResult;
+  const FileForm::Answer answer = f->answer_;
+  const QString chosen = f->chosen_;
   const QString cur = f->currentFolder();
   if (f->unloadAfter_) FileForm::unload();
-  if (result == QLatin1String("OK")) return JoinPath(cur, M.browserChoice);
-  if (result == QLatin1String("DBOK")) return cur;
-  if (result == QLatin1String("Cancel")) return QStringLiteral("Cancel");
+  using A = FileDialogResult::Answer;
+  switch (answer) {
+    case FileForm::Answer::Name: return {A::Chosen, JoinPath(cur, chosen)};
+    case FileForm::Answer::Folder: return {A::Chosen, cur};
+    case FileForm::Answer::Cancel: return {A::Cancel, {}};
+    case FileForm::Answer::None: break;
+  }
   return {};
 }
 
-QString BrowseForPicture(const QString& startFolder, QString* error) {
+FileDialogResult BrowseForPicture(const QString& startFolder, QString* error) {
   FileForm* f = FileForm::instance();
   QString why;
   if (!f->Prepare(startFolder, true, &why)) {
     if (error) *error = why;
-    return QStringLiteral("Cancel");
+    return {FileDialogResult::Answer::Cancel, {}};
   }
   f->unloadAfter_ = false;
   f->exec();
-  const QString result = M.dialogResult;
+  const bool named = f->answer_ == FileForm::Answer::Name;
+  const QString chosen = f->chosen_;
   const QString cur = f->currentFolder();
   if (f->unloadAfter_) FileForm::unload();
-  if (result == QLatin1String("OK")) return JoinPath(cur, M.browserChoice + QStringLiteral(".bmp"));
-  return QStringLiteral("Cancel");
+  if (named) return {FileDialogResult::Answer::Chosen, JoinPath(cur, chosen + QStringLiteral(".bmp"))};
+  return {FileDialogResult::Answer::Cancel, {}};
 }
 
 }  // namespace zv

@@ -19,13 +19,23 @@ class QToolButton;
 
 namespace zv {
 
-// Folder mode: the chosen database folder, "Cancel", or the empty text (its
-// own failure, or the window closed by its close box).
-QString BrowseForDatabase(const QString& startFolder);
-// Picture mode: the full path of the chosen ".bmp" file, or "Cancel". A start
+// What the icon file dialog was answered.
+struct FileDialogResult {
+  enum class Answer {
+    Chosen,   // path holds the full path chosen
+    Cancel,   // its Cancel or Esc
+    Nothing,  // its close box, or a failure it reported itself
+  };
+  Answer answer = Answer::Nothing;
+  QString path;
+};
+
+// Folder mode: the chosen database folder, Cancel, or nothing.
+FileDialogResult BrowseForDatabase(const QString& startFolder);
+// Picture mode: the full path of the chosen ".bmp" file, or Cancel. A start
 // folder that cannot be read is not reported here: *error takes its
-// description and "Cancel" is returned, for the caller's own message.
-QString BrowseForPicture(const QString& startFolder, QString* error = nullptr);
+// description and Cancel is answered, for the caller's own message.
+FileDialogResult BrowseForPicture(const QString& startFolder, QString* error = nullptr);
 
 class FileForm : public QDialog, public FirstUse<FileForm> {
   Q_OBJECT
@@ -110,8 +120,14 @@ class FileForm : public QDialog, public FirstUse<FileForm> {
   QPushButton* okBut_ = nullptr;
   QPushButton* cancelBut_ = nullptr;
   bool unloadAfter_ = false;
-  friend QString BrowseForDatabase(const QString&);
-  friend QString BrowseForPicture(const QString&, QString*);
+  // What this showing was answered: a name chosen in the folder shown (OK or a
+  // double-click on a database), a folder picked through the browse button, or
+  // Cancel. None when the close box ended it.
+  enum class Answer { None, Name, Folder, Cancel };
+  Answer answer_ = Answer::None;
+  QString chosen_;  // the name or path the dialog hands back
+  friend FileDialogResult BrowseForDatabase(const QString&);
+  friend FileDialogResult BrowseForPicture(const QString&, QString*);
 };
 
 // Pictures of the dialog's slots and buttons, drawn by the program.

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "controls/hovertip.h"
+#include "mainwindow/commands.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/menuparts.h"
 
@@ -13,7 +14,7 @@ namespace zv {
 
 namespace {
 
-constexpr int kRows = 6;
+constexpr int kRows = kPanelRows;
 // Row geometry inside the panel's inner area.
 constexpr int kStripTop[kRows] = {0, 48, 104, 160, 216, 276};
 constexpr int kIconTop[kRows] = {8, 62, 118, 174, 230, 288};
@@ -76,10 +77,10 @@ void Form1::SetupMenusAndCards() {
   const QFont font = MenuFont();
   const QPalette appPal = QApplication::palette();
 
-  // The icons: entry row + 6 x column.
-  const int iconsWithPicture[] = {0, 1, 2, 3, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 18};
-  for (int i : iconsWithPicture)
-    menuIconStore[i] = AssetPixmap(QStringLiteral(":/menu/icon%1.svg").arg(i), QSize(32, 32));
+  // The icons of the menu table's commands.
+  for (const Command& c : Commands())
+    if (c.icon >= 0)
+      menuIconStore[c.icon] = AssetPixmap(QStringLiteral(":/menu/icon%1.svg").arg(c.icon), QSize(32, 32));
 
   for (int t = 0; t < 4; ++t) {
     MenuLabel* l = new MenuLabel(t, this);
@@ -197,19 +198,8 @@ void Form1::SetupMenusAndCards() {
 }
 
 void Form1::InitMenus() {
-  static const char* const kText[4][5] = {
-      {"New", "Open...", "Print...", "Exit", nullptr},
-      {"Add Card...", "Delete Card", "Design Cards...", "Arrange Cards...", "Find..."},
-      {"Sort...", "Group...", "Make Graph...", "Report...", "Statistics..."},
-      {"Help", nullptr, nullptr, nullptr, nullptr}};
-  static const int kLast[4] = {3, 4, 4, 0};
-  for (int c = 0; c < 4; ++c) {
-    for (int r = 0; r <= kLast[c]; ++r) {
-      M.menuText[c][r] = QString::fromLatin1(kText[c][r]);
-      M.menuState[c][r] = QStringLiteral("Show");
-    }
-    M.menuLast[c] = kLast[c];
-  }
+  // Every row the table places on the bar is offered.
+  M.menuState.setAll(MenuState::Show);
 }
 
 void Form1::PlaceMenuUnder(int title) {
@@ -222,17 +212,15 @@ void Form1::PlaceMenuUnder(int title) {
 void Form1::ShowMenu(int column) {
   M.openMenu = column;
   HoverTip::hideAll();  // an open menu is never under a tip
-  const int last = M.menuLast[column];
+  const int last = menuLast(column);
   const QColor back = MenuHolder->palette().color(QPalette::Window);
-  for (int r = 0; r <= last && r < kMenuRows; ++r) {
-    if (r >= kRows) continue;  // the panel has six rows; the tables have nine
-    menuCaption[r]->setText(M.menuText[column][r]);
-    const int icon = r + 6 * column;
-    menuPic[r]->setPixmap(icon < int(menuIconStore.size()) ? menuIconStore[icon] : QPixmap());
+  for (int r = 0; r <= last && r < kRows; ++r) {
+    const Command* c = CommandAt(column, r);
+    menuCaption[r]->setText(c ? QString::fromLatin1(c->caption) : QString());
+    menuPic[r]->setPixmap(c && c->icon >= 0 ? menuIconStore[c->icon] : QPixmap());
     SetFill(menuHighlight[r], back);
     SetTextColour(menuCaption[r], Qt::black);
-    menuCaption[r]->setEnabled(false);
-    if (M.menuState[column][r] == QLatin1String("Show")) menuCaption[r]->setEnabled(true);
+    menuCaption[r]->setEnabled(c && M.menuState.shown(c->id));
   }
   const int lastRow = std::clamp(last, 0, kRows - 1);
   MenuHolder->resize(kPanelWidth, kCaptionTop[lastRow] + 41);
@@ -291,7 +279,7 @@ void Form1::menuRow_MouseMove(int index) {
   if (M.openMenu < 0) return;
   const QColor back = MenuHolder->palette().color(QPalette::Window);
   const QColor fore = MenuHolder->palette().color(QPalette::WindowText);
-  for (int r = 0; r <= M.menuLast[M.openMenu] && r < kRows; ++r) {
+  for (int r = 0; r <= menuLast(M.openMenu) && r < kRows; ++r) {
     SetFill(menuHighlight[r], back);
     SetTextColour(menuCaption[r], Qt::black);
   }

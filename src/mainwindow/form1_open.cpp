@@ -79,8 +79,9 @@ static bool LoadOpenedFolder(Form1* f) {
 
 void Form1::OpenDatabase() {
   ShowCardView();
-  const QString folder = BrowseForDatabase(OpenStartFolder());
-  if (folder == QLatin1String("Cancel")) return;
+  const FileDialogResult chosen = BrowseForDatabase(OpenStartFolder());
+  if (chosen.answer == FileDialogResult::Answer::Cancel) return;
+  const QString folder = chosen.path;  // empty when the dialog was closed
   // A folder name typed into the dialog that names no folder: the open
   // database stays as it was.
   if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
@@ -105,7 +106,7 @@ void Form1::OpenLastDatabase() {
 }
 
 void Form1::EnableDatabaseCommands() {
-  M.menuState[0][2] = QStringLiteral("Show");  // File / "Print..."
+  M.menuState.set(CommandId::Print, MenuState::Show);
   // The outline shows round a card; a database without cards (a new one) has
   // none to show it round, and an outline on its own sits over the menu titles.
   if (M.numCards >= 1 && M.currentCard >= 1 && M.currentCard <= M.numCards)
@@ -122,7 +123,7 @@ void Form1::DisableDatabaseCommands() {
   M.numCards = 0;
   M.currentCard = 0;
   SetNoDatabaseTitle();
-  M.menuState[0][2] = QStringLiteral("IfSelect");  // File / "Print..."
+  M.menuState.set(CommandId::Print, MenuState::IfSelect);
   SelectBox()->hide();
   for (int t = 1; t <= 3; ++t) setMenuTitleEnabled(t, false);
   setRefreshBoxEnabled(false);

@@ -45,7 +45,7 @@ void InitDefaults() {
   form->ClearGrid();
   // The menu bar starts closed, with "Print..." greyed.
   form->InitMenus();
-  M.menuState[0][2] = QStringLiteral("IfSelect");
+  M.menuState.set(CommandId::Print, MenuState::IfSelect);
   form->LayoutMainWindow();
   M.animationStep = 1;
   M.marginFactor = 0.08;

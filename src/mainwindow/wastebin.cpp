@@ -122,7 +122,7 @@ void Form1::ConfirmDeleteCard(int card) {
   CardImage* b = box(card);
   warnForm* w = warnForm::instance();
   w->Prepare(b->picture(), b->size(), M.cardData[card][1]);
-  if (w->ModalDialog() == QLatin1String("OK")) DeleteCard(card);
+  if (w->ModalDialog() == DialogResult::OK) DeleteCard(card);
 }
 
 void Form1::DeleteCard(int card) {

@@ -141,7 +141,7 @@ void FrmPrint::Option2_Click() { g_printChoice = QStringLiteral("Card"); }
 void FrmPrint::Option3_Click() { g_printChoice = QStringLiteral("Graph"); }
 
 void FrmPrint::YesBut_Click() {
-  M.dialogResult = QStringLiteral("OK");
+  result_ = DialogResult::OK;
   const int index = Printercombo->currentIndex();
   const QString name = index >= 0 ? Printercombo->itemText(index) : QString();
   ini::Write(ini::PrinterName, QString::number(index));
@@ -151,7 +151,7 @@ void FrmPrint::YesBut_Click() {
 }
 
 void FrmPrint::NoBut_Click() {
-  M.dialogResult = QStringLiteral("Cancel");
+  result_ = DialogResult::Cancel;
   close();
 }
 
@@ -169,7 +169,7 @@ void PrintCommand() {
   const bool graph = M.graphMode == 1 && GraphPrintable();
   dialog->Option3->setEnabled(graph);
   dialog->Label3->setEnabled(graph);
-  if (dialog->ModalDialog() != QLatin1String("OK")) return;
+  if (dialog->ModalDialog() != DialogResult::OK) return;
   if (g_printChoice == QLatin1String("Screen"))
     PrintCardScreen();
   else if (g_printChoice == QLatin1String("Card"))

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -174,7 +175,7 @@ void graphWiz::graphTab_Click(int) {
 }
 
 void graphWiz::OKbut_Click() {
-  M.dialogResult = QStringLiteral("OK");
+  confirmed_ = true;
   hide();
 }
 
@@ -255,12 +256,13 @@ void MakeGraph() {
   w->groupCount[0]->setChecked(true);
   w->setCurrentPage(0);
   GraphWizShowPage();
-  M.dialogResult.clear();
+  w->confirmed_ = false;
   w->graphTitle->setText(QString::fromLatin1(kTitlePlaceholder));
   w->graphXTitle->setText(QString::fromLatin1(kAxisPlaceholder));
   w->graphYTitle->setText(QString::fromLatin1(kAxisPlaceholder));
+  const QPointer<graphWiz> guard(w);
   w->exec();
-  if (M.dialogResult != QLatin1String("OK")) {
+  if (!guard || !w->confirmed()) {
     // Cancel, Esc and the close box: the window goes; the chart keeps its graph.
     graphWiz::destroyInstance();
     return;

@@ -30,6 +30,8 @@ class graphWiz : public QDialog, public FirstUse<graphWiz> {
 
   int currentPage() const { return page_; }
   void setCurrentPage(int page) { page_ = page; }
+  // Whether this showing of the wizard ended with its OK.
+  bool confirmed() const { return confirmed_; }
 
   std::array<QFrame*, 4> Frame{};
   QTabWidget* graphTab = nullptr;
@@ -59,6 +61,8 @@ class graphWiz : public QDialog, public FirstUse<graphWiz> {
  private:
   explicit graphWiz(QWidget* parent = nullptr);
   int page_ = 0;
+  bool confirmed_ = false;
+  friend void MakeGraph();
 };
 
 void GraphWizNextPage();

@@ -301,7 +301,7 @@ void reportForm::BtnPrt_Click() {
 // OK writes "Answers.txt" (a line end alone: no answers box is offered); when
 // it cannot be written the window stays open.
 void reportForm::YesBut_Click() {
-  M.dialogResult = QStringLiteral("OK");
+  result_ = DialogResult::OK;
   if (anim_) anim_->stop();
   QString error;
   if (!WriteFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n"), &error)) {

@@ -605,7 +605,6 @@ void TeacherOps::ok_but_Click() {
 }
 
 void TeacherOps::cancel_but_Click() {
-  M.dialogResult = QStringLiteral("Cancel");
   finish(Rejected);
 }
 

@@ -332,9 +332,13 @@ TEST_F(ArrangingTest, FindCancelOrCloseBoxSearchesNothing) {
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(findForm::existing(), nullptr);  // unloaded: the next find makes it afresh
-  QTimer::singleShot(0, [] { QTest::mouseClick(findForm::existing()->NoBut, Qt::LeftButton); });
+  QTimer::singleShot(0, [] {
+    findForm* d = findForm::existing();
+    QTest::mouseClick(d->NoBut, Qt::LeftButton);
+    EXPECT_EQ(d->result(), DialogResult::Cancel);
+  });
   FindCards();
-  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_EQ(Pos(1), QPointF(300, 300));
   EXPECT_TRUE(sp->notices.isEmpty());
 }
 

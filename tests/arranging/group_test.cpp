@@ -117,7 +117,7 @@ TEST_F(ArrangingTest, GroupCommandAsksThenGroupsCancelShowsNoLabels) {
     QTest::mouseClick(d->cancel_but, Qt::LeftButton);
   });
   GroupCommand();
-  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_EQ(groupForm::existing()->result(), DialogResult::Cancel);
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "searchTitle")->isHidden());
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
   EXPECT_EQ(Pos(1), QPointF(300, 300));

@@ -143,7 +143,7 @@ TEST_F(ArrangingTest, SortCancelledOrClosedMovesNothingButShowsTheCardView) {
   zvtest::Child<QLabel>(form, "searchTitle")->show();
   AnswerSortDialog(0, 0, /*ok=*/false);
   SortCommand();
-  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_EQ(sortForm::existing()->result(), DialogResult::Cancel);
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "searchTitle")->isHidden());
   EXPECT_EQ(Pos(1), QPointF(100, 200));
   EXPECT_EQ(Pos(2), QPointF(300, 200));
@@ -153,7 +153,7 @@ TEST_F(ArrangingTest, SortCancelledOrClosedMovesNothingButShowsTheCardView) {
   // The close box: nothing sorts and the animation stops too.
   QTimer::singleShot(0, [] { sortForm::existing()->close(); });
   SortCommand();
-  EXPECT_EQ(M.dialogResult, "");
+  EXPECT_EQ(d->result(), DialogResult::Cancel);
   EXPECT_FALSE(d->animation()->running());
   EXPECT_EQ(Pos(1), QPointF(100, 200));
   EXPECT_EQ(clock.frames, 0);
@@ -163,7 +163,7 @@ TEST_F(ArrangingTest, SortOfNoCardsReturnsAtOnce) {
   MakeCards({});
   AnswerSortDialog(0, 0);
   SortCommand();
-  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_EQ(sortForm::existing()->result(), DialogResult::OK);
   EXPECT_TRUE(sp->messages.isEmpty());
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
   EXPECT_FALSE(M.arrangementRunning);

@@ -223,9 +223,9 @@ TEST_F(ArrangingTest, ArrangeDialogPreviewAndCancel) {
     QTest::mouseClick(d->NoBut, Qt::LeftButton);
   });
   ArrangeCards();
-  EXPECT_EQ(M.dialogResult, "Cancel");
   EXPECT_EQ(Pos(1), QPointF(300, 300));
   ASSERT_NE(moveForm::existing(), nullptr);  // hidden, not closed
+  EXPECT_EQ(moveForm::existing()->result(), DialogResult::Cancel);
   EXPECT_FALSE(moveForm::existing()->animation()->running());
   // Opened again: the Top preview; the close box moves nothing either.
   QTimer::singleShot(0, [] {

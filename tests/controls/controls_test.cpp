@@ -95,13 +95,21 @@ TEST_F(ControlsTest, EscPressesTheDialogsCancelAndEnterItsOk) {
   QObject::connect(&guard, &QTimer::timeout, &d, &QDialog::close);
   const struct {
     Qt::Key key;
-    const char* result;
+    zv::DialogResult result;
     int cancels;
-  } cases[] = {{Qt::Key_Escape, "Cancel", 1}, {Qt::Key_Return, "OK", 1}, {Qt::Key_Escape, "Cancel", 2}};
+  } cases[] = {{Qt::Key_Escape, zv::DialogResult::Cancel, 1},
+               {Qt::Key_Return, zv::DialogResult::OK, 1},
+               {Qt::Key_unknown, zv::DialogResult::Cancel, 1},  // the close box, right after an OK
+               {Qt::Key_Escape, zv::DialogResult::Cancel, 2}};
   for (const auto& c : cases) {
     guard.start();
-    QTimer::singleShot(0, &d, [&d, &c] { QTest::keyClick(&d, c.key); });
-    EXPECT_EQ(d.ModalDialog(), QString::fromLatin1(c.result)) << c.key;
+    QTimer::singleShot(0, &d, [&d, &c] {
+      if (c.key == Qt::Key_unknown)
+        d.close();
+      else
+        QTest::keyClick(&d, c.key);
+    });
+    EXPECT_EQ(d.ModalDialog(), c.result) << c.key;
     EXPECT_EQ(cancelled.count(), c.cancels);
   }
 }

@@ -90,7 +90,7 @@ TEST_F(DbInfoTest, WorkedExampleIsWrittenByteForByteAndReadBack) {
   EXPECT_EQ(M.possAnswers[3][4], "");
   EXPECT_EQ(M.dbAccess, "RW");
   EXPECT_EQ(M.dbVersion, "1.1.0");
-  EXPECT_EQ(M.menuState[1][1], "Show");
+  EXPECT_EQ(M.menuState.state(CommandId::DeleteCard), MenuState::Show);
   EXPECT_FALSE(view.readOnly);
   EXPECT_EQ(view.readOnlyCalls, 1);
   // labels: names for the fields in use, "Fieldname" and the number above them
@@ -119,7 +119,7 @@ TEST_F(DbInfoTest, ThreeFieldsWithoutListsWriteFourteenLinesAndTextIsNotEscaped)
   EXPECT_EQ(M.fieldName[1], "Name, first");  // a comma in quotes survives
   EXPECT_EQ(M.fieldName[2], QStringLiteral("Caf\u00e9"));
   EXPECT_EQ(M.dbAccess, "RO");
-  EXPECT_EQ(M.menuState[1][1], "Don'tShow");
+  EXPECT_EQ(M.menuState.state(CommandId::DeleteCard), MenuState::DontShow);
   EXPECT_TRUE(view.readOnly);
 }
 
@@ -193,10 +193,10 @@ TEST_F(DbInfoTest, MapPictureChangesOnlyWhenThePathDiffers) {
 TEST_F(DbInfoTest, AccessInSmallLettersIsNotReadOnly) {
   writeInfo(zvtest::CrLf({" 2 ", " 0 ", "\"none\"", "\"A\"", "\"Abc\"", "False", "\"B\"", "\"Abc\"", "False", "ro",
                           "VER=\"1.1.0\""}));
-  M.menuState[1][1] = QStringLiteral("Don'tShow");
+  M.menuState.set(CommandId::DeleteCard, MenuState::DontShow);
   EXPECT_TRUE(LoadDbInfo());
   EXPECT_EQ(M.dbAccess, "ro");
-  EXPECT_EQ(M.menuState[1][1], "Show");
+  EXPECT_EQ(M.menuState.state(CommandId::DeleteCard), MenuState::Show);
   EXPECT_FALSE(view.readOnly);
 }
 

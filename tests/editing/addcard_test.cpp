@@ -76,7 +76,6 @@ TEST_F(AddCardTest, At98CardsTheLastCardIsAddedAndCancelTakesItAway) {
     QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
   });
   AddCard();
-  EXPECT_EQ(M.dialogResult, "Cancel");
   EXPECT_EQ(M.numCards, 98);
   EXPECT_EQ(M.currentCard, 98);
   EXPECT_FALSE(f->box(99)->isVisibleTo(f));
@@ -119,7 +118,6 @@ TEST_F(AddCardTest, AnyEndingButOkRemovesTheCardAndItsFiles) {
     ed.close();
   });
   AddCard();
-  EXPECT_EQ(M.dialogResult, "Cancel");
   EXPECT_EQ(M.numCards, 2);
   EXPECT_EQ(Files(), before);
   EXPECT_TRUE(Form1::instance()->windowTitle().contains(" - 2 Card(s)]"));
@@ -141,7 +139,7 @@ TEST_F(AddCardTest, TextOnlyCardsGetNoPictureFile) {
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
   });
   AddCard();
-  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_EQ(M.numCards, 3);  // kept
   EXPECT_TRUE(QFile::exists(File(name + ".zcd")));
   EXPECT_FALSE(QFile::exists(File(name + ".bmp")));
 }
@@ -161,7 +159,6 @@ TEST_F(AddCardTest, APupilAddsACard) {
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
   });
   AddCard();
-  EXPECT_EQ(M.dialogResult, "OK");
   ASSERT_EQ(position.size(), 8);
   EXPECT_EQ(ReadBytes(File(name + ".zcd")),
             CrLf({("\"" + position.toLatin1() + "\"").constData(), "\"Max\"", "\"3\"", "\"\"", "\"Barn\"", "\"\""}));

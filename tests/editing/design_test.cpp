@@ -93,7 +93,7 @@ TEST_F(DesignTest, OkWritesTheInformationFileAndTheAccess) {
     d->ChkRD->setChecked(true);
     Click(d->ok_but);
   });
-  EXPECT_EQ(M.dialogResult, QStringLiteral("OK"));
+  EXPECT_EQ(DesignForm::existing()->result(), DialogResult::OK);
   EXPECT_EQ(M.dbAccess, QStringLiteral("RO"));
   EXPECT_EQ(GetIni(QStringLiteral("Database"), QStringLiteral("Status")), QStringLiteral("RO"));
   EXPECT_EQ(InfoFile(), CrLf({" 2 ", " 1 ", "\"none\"", "\"fieldname1\"", "\"Abc\"", "False", "\"fieldname2\"",

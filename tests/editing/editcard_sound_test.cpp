@@ -79,8 +79,9 @@ class SoundPageTest : public zvtest::EditingTest {
       ed.FTab1->setCurrentIndex(1);
       act(ed);
     });
-    OpenCardEditor(card);
+    saved = OpenCardEditor(card);
   }
+  bool saved = false;  // whether the last OnSoundPage saved the card
   QStringList SoundFiles() const {
     return QDir(db).entryList({QStringLiteral("*.snd"), QStringLiteral("*.SND")}, QDir::Files, QDir::Name);
   }
@@ -329,7 +330,7 @@ TEST_F(SoundPageTest, OkKeepsARecordingMadeInThisEditorOnly) {
       QTest::mouseClick(ed.ok_but, Qt::LeftButton);
       EXPECT_FALSE(ed.isVisible());
     });
-    EXPECT_EQ(M.dialogResult, "OK");
+    EXPECT_TRUE(saved);
     EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), c.soundAfter);
     if (c.record) {
       EXPECT_TRUE(sp->recorderCalls.contains("stop recording"));
@@ -372,7 +373,7 @@ TEST_F(SoundPageTest, CancelAndTheCloseBoxStopAndDiscardARecording) {
       else
         QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
     });
-    EXPECT_EQ(M.dialogResult, "Cancel");
+    EXPECT_FALSE(saved);
     EXPECT_TRUE(sp->recorderCalls.contains("stop recording"));
     EXPECT_TRUE(sp->recordingPath.isEmpty());
     EXPECT_FALSE(QFile::exists(buffer));
@@ -435,7 +436,7 @@ TEST_F(SoundPageTest, AFailedCopyAtOkIsReportedAndTheEditorStaysOpen) {
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
     EXPECT_FALSE(ed.isVisible());
   });
-  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_TRUE(saved);
   EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), Wav('r'));
 }
 
@@ -455,7 +456,7 @@ TEST_F(SoundPageTest, ANewCardGetsItsRecordingAndLeavesNoSoundWhenCancelled) {
   });
   WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
   AddCard();
-  ASSERT_EQ(M.dialogResult, "OK");
+  ASSERT_EQ(M.numCards, 3);  // kept
   EXPECT_EQ(M.cardName[2], "ABBBBBBB");
   EXPECT_EQ(SoundFiles(), QStringList({"AAAAAAAA.snd", "ABBBBBBB.snd"}));
   EXPECT_EQ(ReadBytes(File("ABBBBBBB.snd")), Wav('r'));
@@ -472,6 +473,6 @@ TEST_F(SoundPageTest, ANewCardGetsItsRecordingAndLeavesNoSoundWhenCancelled) {
     EXPECT_EQ(SoundFiles().size(), 3);
   });
   AddCard();
-  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_EQ(M.numCards, 3);  // removed again
   EXPECT_EQ(QDir(db).entryList(QDir::Files, QDir::Name), before);
 }

@@ -76,8 +76,7 @@ TEST_F(EditCardTest, OpensWithTheCardsValuesAndRows) {
     EXPECT_EQ(M.cardPicture.pixelColor(100, 100), QColor(Qt::white));
     EXPECT_TRUE(sp->messages.isEmpty());
   });
-  OpenCardEditor(1);
-  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_FALSE(OpenCardEditor(1));
   EXPECT_EQ(editCard::existing(), nullptr);  // unloaded
 }
 
@@ -94,8 +93,7 @@ TEST_F(EditCardTest, StoredValuesAreShownAndSavedAsStored) {
     EXPECT_EQ(sp->beeps, 0);
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
   });
-  OpenCardEditor(1);
-  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_TRUE(OpenCardEditor(1));
   EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), card);
 
   // editing such a value: the rules act on what is typed, not on what was stored
@@ -213,8 +211,7 @@ TEST_F(EditCardTest, AnswerListOpensMovesPicksAndEmpties) {
     EXPECT_FALSE(list->isVisible());
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
   });
-  OpenCardEditor(1);
-  ASSERT_EQ(M.dialogResult, "OK");
+  ASSERT_TRUE(OpenCardEditor(1));
   EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")),
             CrLf({"\"01200045\"", "\"Rex\"", "\"7\"", "\"\"", "\"Kennel\"", "\"Small\""}));
 }
@@ -232,8 +229,7 @@ TEST_F(EditCardTest, OkWritesTheCardAndPictureAndReloads) {
     EXPECT_EQ(M.cardPicture.pixelColor(150, 110), QColor(0, 160, 0));  // stretched over the whole area
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
   });
-  OpenCardEditor(2);
-  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_TRUE(OpenCardEditor(2));
   EXPECT_EQ(ReadBytes(File("BBBBBBBB.zcd")),
             CrLf({"\"02500077\"", "\"Tiger\"", "\"12\"", "\"Red\"", "\"Basket\"", "\"Small\""}));
   const QImage saved(File("BBBBBBBB.bmp"));
@@ -253,8 +249,7 @@ TEST_F(EditCardTest, EnterInAValueBoxConfirms) {
     QTest::keyClick(ed.DataBox[4], Qt::Key_Return);
     EXPECT_FALSE(ed.isVisible());
   });
-  OpenCardEditor(1);
-  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_TRUE(OpenCardEditor(1));
   EXPECT_EQ(M.cardData[1][4], "Kennel!");
 }
 
@@ -295,13 +290,11 @@ TEST_F(EditCardTest, CancelEscAndTheCloseBoxWriteNothing) {
       } else if (way == 1) {
         QTest::keyClick(ed.DataBox[1], Qt::Key_Escape);
       } else {
-        M.dialogResult = "OK";  // as another dialog may leave it
-        ed.close();             // the title bar's close box
+        ed.close();  // the title bar's close box
       }
       EXPECT_FALSE(ed.isVisible());
     });
-    OpenCardEditor(1);
-    EXPECT_EQ(M.dialogResult, "Cancel") << way;
+    EXPECT_FALSE(OpenCardEditor(1)) << way;
     EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), zcd);
     EXPECT_EQ(ReadBytes(File("AAAAAAAA.bmp")), bmp);
     EXPECT_EQ(M.cardData[1][1], "Rex");
@@ -335,8 +328,7 @@ TEST_F(EditCardTest, AFailedSaveKeepsTheEditorOpenAndWhatWasWritten) {
               CrLf({"\"01200045\"", "\"Max\"", "\"7\"", "\"Blue\"", "\"Kennel\"", "\"Big\""}));
     QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
   });
-  OpenCardEditor(1);
-  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_FALSE(OpenCardEditor(1));
   // what was saved stays saved
   EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")),
             CrLf({"\"01200045\"", "\"Max\"", "\"7\"", "\"Blue\"", "\"Kennel\"", "\"Big\""}));
@@ -355,8 +347,7 @@ TEST_F(EditCardTest, AMissingOrDamagedPictureIsLeftAloneUnlessChanged) {
       EXPECT_TRUE(sp->messages.isEmpty());
       QTest::mouseClick(ed.ok_but, Qt::LeftButton);
     });
-    OpenCardEditor(card);
-    EXPECT_EQ(M.dialogResult, "OK");
+    EXPECT_TRUE(OpenCardEditor(card));
   }
   EXPECT_FALSE(QFile::exists(File("AAAAAAAA.bmp")));
   EXPECT_EQ(ReadBytes(File("BBBBBBBB.bmp")), "not a picture");
@@ -390,8 +381,7 @@ TEST_F(EditCardTest, ADroppedFileThatIsNoPictureChangesNothing) {
     EXPECT_TRUE(ed.isVisible());
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
   });
-  OpenCardEditor(1);
-  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_TRUE(OpenCardEditor(1));
   EXPECT_EQ(QImage(File("AAAAAAAA.bmp")).pixelColor(5, 5), QColor(200, 40, 40));
 }
 
@@ -417,8 +407,7 @@ TEST_F(EditCardTest, TheLockLeavesOnlyLookingAndCancel) {
     EXPECT_TRUE(ed.isVisible());
     QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
   });
-  OpenCardEditor(1);
-  EXPECT_EQ(M.dialogResult, "Cancel");
+  EXPECT_FALSE(OpenCardEditor(1));
   EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), zcd);
 }
 
@@ -457,8 +446,7 @@ TEST_F(EditCardTest, TextOnlyCardsHaveNoPicture) {
     EXPECT_FALSE(ed.Picture1->isVisible());
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
   });
-  OpenCardEditor(1);
-  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_TRUE(OpenCardEditor(1));
   EXPECT_FALSE(QFile::exists(File("AAAAAAAA.bmp")));
 }
 

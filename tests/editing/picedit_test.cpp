@@ -482,5 +482,4 @@ TEST_F(PicEditUser, CardEditorCancelWritesNothing) {
   const QByteArray before = ReadBytes(bmp);
   DrawSquareOnCardOne(false);
   EXPECT_EQ(ReadBytes(bmp), before);
-  EXPECT_EQ(M.dialogResult, "Cancel");
 }

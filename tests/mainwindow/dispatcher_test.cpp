@@ -2,6 +2,7 @@
 // the card-count guards and failures of the commands it runs.
 #include <stdexcept>
 
+#include "mainwindow/commands.h"
 #include "mainwindow/menus_fixture.h"
 
 using zvtest::MenusTest;
@@ -39,12 +40,18 @@ class DispatcherTest : public MenusTest {
     form->menuRow_Click(row);
   }
 
-  // Runs a row whose caption is `caption` (also captions no menu row carries).
-  void ChooseCaption(const QString& caption) {
-    M().menuText[4][0] = caption;
-    M().menuState[4][0] = "Show";
-    M().menuLast[4] = 0;
-    Choose(4, 0);
+  // Runs a command as the user does: its row on the bar, the caption checked.
+  // A command on no row of the bar runs by its id.
+  void ChooseCommand(zv::CommandId id, const QString& caption) {
+    const zv::Command& c = zv::CommandOf(id);
+    if (c.column == zv::kNoPlace) {
+      zv::RunCommand(*form, id);
+      return;
+    }
+    form->PlaceMenuUnder(c.column);
+    form->ShowMenu(c.column);
+    EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", c.row)->text(), caption);
+    form->menuRow_Click(c.row);
   }
 
   void ShowOverlays() {
@@ -110,7 +117,7 @@ TEST_F(DispatcherTest, CommonStepsComeFirstInTheirOrder) {
 TEST_F(DispatcherTest, GreyedRowsAreRefusedAndThePanelStaysOpen) {
   // Before a database is open: "Print..." greyed, clicked on its icon.
   ShowOverlays();
-  M().menuState[0][2] = "IfSelect";
+  M().menuState.set(zv::CommandId::Print, zv::MenuState::IfSelect);
   M().graphMode = 1;
   zvtest::Child<QTimer>(form, "refreshTimer")->start();
   form->PlaceMenuUnder(0);
@@ -126,7 +133,7 @@ TEST_F(DispatcherTest, GreyedRowsAreRefusedAndThePanelStaysOpen) {
 
   // A read-only database: "Delete Card" greyed; the overlays go, nothing runs.
   log.clear();
-  M().menuState[1][1] = "Don'tShow";
+  M().menuState.set(zv::CommandId::DeleteCard, zv::MenuState::DontShow);
   Choose(1, 1);
   EXPECT_EQ(log, QStringList({"HidePullDown"}));
   EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());
@@ -154,43 +161,47 @@ TEST_F(DispatcherTest, OverlaysAreKeptForPrintOnly) {
   for (const char* v : {"VennBox", "VennLeftCircle", "VennRightCircle"}) EXPECT_FALSE(Venn(v)) << v;
 }
 
-TEST_F(DispatcherTest, EachCaptionRunsItsCommandWithItsGraphMode) {
+TEST_F(DispatcherTest, EachCommandRunsItsEntryPointWithItsGraphMode) {
+  using Id = zv::CommandId;
   struct Case {
+    Id id;
     const char* caption;
     int graphMode;  // -1: unchanged
     QStringList run;
   };
   const QList<Case> cases{
-      {"Open...", 0, {"DeleteAnswersFile", "OpenDatabase"}},
-      {"Print...", -1, {"PrintCommand"}},
-      {"Add Card...", 0, {"AddCard"}},
-      {"Design Cards...", 0, {"DesignCards"}},
-      {"Arrange Cards...", 0, {"ArrangeCards"}},
-      {"Find...", 0, {"FindCards"}},
-      {"Sort...", 0, {"SortCommand"}},
-      {"Group...", 0, {"GroupCommand"}},
-      {"Make Graph...", 1, {"MakeGraph"}},
-      {"Report...", 0, {"ShowReportForm"}},
-      {"Statistics...", 0, {"ShowStatistics"}},
-      {"Help", 0, {"ShowHelp"}},
-      {"Delete Card", 0, {}},
-      {"Data Map...", 0, {}},
-      {"Save", -1, {}},
-      {"Save As...", -1, {}},
-      {"Undo", -1, {}},
-      {"Cut", -1, {}},
-      {"Copy", -1, {}},
-      {"Paste", -1, {}},
-      {"Select All", -1, {}},
-      {"help", -1, {}},  // captions compare exactly
+      {Id::Open, "Open...", 0, {"DeleteAnswersFile", "OpenDatabase"}},
+      {Id::Print, "Print...", -1, {"PrintCommand"}},
+      {Id::AddCard, "Add Card...", 0, {"AddCard"}},
+      {Id::DesignCards, "Design Cards...", 0, {"DesignCards"}},
+      {Id::ArrangeCards, "Arrange Cards...", 0, {"ArrangeCards"}},
+      {Id::Find, "Find...", 0, {"FindCards"}},
+      {Id::Sort, "Sort...", 0, {"SortCommand"}},
+      {Id::Group, "Group...", 0, {"GroupCommand"}},
+      {Id::MakeGraph, "Make Graph...", 1, {"MakeGraph"}},
+      {Id::Report, "Report...", 0, {"ShowReportForm"}},
+      {Id::Statistics, "Statistics...", 0, {"ShowStatistics"}},
+      {Id::Help, "Help", 0, {"ShowHelp"}},
+      {Id::DeleteCard, "Delete Card", 0, {}},
+      // On no row of the bar: run by id, without the menu's common steps.
+      {Id::DataMap, "Data Map...", 0, {}},
+      {Id::Save, "Save", -1, {}},
+      {Id::SaveAs, "Save As...", -1, {}},
+      {Id::Undo, "Undo", -1, {}},
+      {Id::Cut, "Cut", -1, {}},
+      {Id::Copy, "Copy", -1, {}},
+      {Id::Paste, "Paste", -1, {}},
+      {Id::SelectAll, "Select All", -1, {}},
   };
   M().numCards = 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
+    EXPECT_EQ(zv::CommandOf(c.id).caption, std::string(c.caption));
+    const bool onBar = zv::CommandOf(c.id).column != zv::kNoPlace;
     log.clear();
     M().graphMode = 7;
-    ChooseCaption(QString::fromLatin1(c.caption));
-    EXPECT_EQ(log, QStringList{"HidePullDown"} + c.run);
+    ChooseCommand(c.id, QString::fromLatin1(c.caption));
+    EXPECT_EQ(log, (onBar ? QStringList{"HidePullDown"} : QStringList{}) + c.run);
     EXPECT_EQ(M().graphMode, c.graphMode < 0 ? 7 : c.graphMode);
     EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   }
@@ -204,6 +215,7 @@ TEST_F(DispatcherTest, EachCaptionRunsItsCommandWithItsGraphMode) {
 
 TEST_F(DispatcherTest, CardCountGuardsShowTheirNotices) {
   struct Case {
+    zv::CommandId id;
     const char* caption;
     int cards;
     const char* command;  // nullptr: refused with a notice
@@ -211,14 +223,14 @@ TEST_F(DispatcherTest, CardCountGuardsShowTheirNotices) {
     int graphMode;
   };
   const Case cases[] = {
-      {"Report...", 0, nullptr, "Making Reports", 0},
-      {"Report...", -1, nullptr, "Making Reports", 0},
-      {"Report...", 1, "ShowReportForm", nullptr, 0},
-      {"Statistics...", 0, nullptr, "Making Statistics", 0},
-      {"Statistics...", 1, "ShowStatistics", nullptr, 0},
-      {"Make Graph...", 41, nullptr, "Making Graphs", 1},
-      {"Make Graph...", 40, "MakeGraph", nullptr, 1},
-      {"Make Graph...", 0, "MakeGraph", nullptr, 1},  // refused by the graph command itself
+      {zv::CommandId::Report, "Report...", 0, nullptr, "Making Reports", 0},
+      {zv::CommandId::Report, "Report...", -1, nullptr, "Making Reports", 0},
+      {zv::CommandId::Report, "Report...", 1, "ShowReportForm", nullptr, 0},
+      {zv::CommandId::Statistics, "Statistics...", 0, nullptr, "Making Statistics", 0},
+      {zv::CommandId::Statistics, "Statistics...", 1, "ShowStatistics", nullptr, 0},
+      {zv::CommandId::MakeGraph, "Make Graph...", 41, nullptr, "Making Graphs", 1},
+      {zv::CommandId::MakeGraph, "Make Graph...", 40, "MakeGraph", nullptr, 1},
+      {zv::CommandId::MakeGraph, "Make Graph...", 0, "MakeGraph", nullptr, 1},  // refused by the graph command itself
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.caption) + " " + std::to_string(c.cards));
@@ -227,7 +239,7 @@ TEST_F(DispatcherTest, CardCountGuardsShowTheirNotices) {
     sp->beeps = 0;
     M().numCards = c.cards;
     M().graphMode = 0;
-    ChooseCaption(QString::fromLatin1(c.caption));
+    ChooseCommand(c.id, QString::fromLatin1(c.caption));
     if (c.command) {
       EXPECT_EQ(log, QStringList({"HidePullDown", QString::fromLatin1(c.command)}));
       EXPECT_TRUE(sp->notices.isEmpty());

@@ -161,7 +161,7 @@ TEST_F(FileFormTest, FolderModeResults) {
   QDir(root).mkdir(QStringLiteral("Other"));
   // A double click on a database folder.
   WhenShown<FileForm>([this](FileForm* f) { DoubleClick(f, 1); });
-  EXPECT_EQ(QDir(BrowseForDatabase(root)), QDir(root + QStringLiteral("/Pets")));
+  EXPECT_EQ(QDir(BrowseForDatabase(root).path), QDir(root + QStringLiteral("/Pets")));
   // OK with an empty name does nothing; a typed name is joined, existing or not.
   WhenShown<FileForm>([](FileForm* f) {
     QTest::mouseClick(f->OKbut(), Qt::LeftButton);
@@ -169,13 +169,13 @@ TEST_F(FileFormTest, FolderModeResults) {
     QTest::keyClicks(f->SelectedFnameBox(), QStringLiteral("Nowhere"));
     QTest::mouseClick(f->OKbut(), Qt::LeftButton);
   });
-  EXPECT_EQ(QDir(BrowseForDatabase(root)), QDir(root + QStringLiteral("/Nowhere")));
+  EXPECT_EQ(QDir(BrowseForDatabase(root).path), QDir(root + QStringLiteral("/Nowhere")));
   // Cancel.
   WhenShown<FileForm>([](FileForm* f) { QTest::mouseClick(f->CancelBut(), Qt::LeftButton); });
-  EXPECT_EQ(BrowseForDatabase(root), QStringLiteral("Cancel"));
+  EXPECT_EQ(BrowseForDatabase(root).answer, FileDialogResult::Answer::Cancel);
   // The close box.
   WhenShown<FileForm>([](FileForm* f) { f->close(); });
-  EXPECT_EQ(BrowseForDatabase(root), QString());
+  EXPECT_EQ(BrowseForDatabase(root).answer, FileDialogResult::Answer::Nothing);
   // Browse Network, then the close box: the folder the dialog shows.
   sp->folderAnswers.push_back(root + QStringLiteral("/Pets"));
   WhenShown<FileForm>([](FileForm* f) {
@@ -183,10 +183,10 @@ TEST_F(FileFormTest, FolderModeResults) {
     EXPECT_EQ(f->slotTag(1), QStringLiteral("zdb"));
     f->close();
   });
-  EXPECT_EQ(QDir(BrowseForDatabase(root)), QDir(root));
+  EXPECT_EQ(QDir(BrowseForDatabase(root).path), QDir(root));
   EXPECT_EQ(sp->folderPrompts.last(), QStringLiteral("Open Database|Browse for a Database"));
   // A start folder that does not exist.
-  EXPECT_EQ(BrowseForDatabase(tempPath(QStringLiteral("missing"))), QString());
+  EXPECT_EQ(BrowseForDatabase(tempPath(QStringLiteral("missing"))).answer, FileDialogResult::Answer::Nothing);
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
   EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
@@ -207,7 +207,7 @@ TEST_F(FileFormTest, ATypedNameWithASeparatorOrTwoDotsIsRefused) {
     }
     QTest::mouseClick(f->CancelBut(), Qt::LeftButton);
   });
-  EXPECT_EQ(BrowseForDatabase(root), QStringLiteral("Cancel"));
+  EXPECT_EQ(BrowseForDatabase(root).answer, FileDialogResult::Answer::Cancel);
   EXPECT_EQ(sp->messages.size(), int(std::size(names)));
   EXPECT_EQ(sp->beeps, int(std::size(names)));
   for (const ShownMessage& m : sp->messages) EXPECT_TRUE(m.text.startsWith(QStringLiteral("A name cannot hold")));
@@ -247,11 +247,11 @@ TEST_F(FileFormTest, PictureModeResults) {
     EXPECT_EQ(f->SelectedFnameBox()->text(), QStringLiteral("Town"));
     QTest::mouseClick(f->OKbut(), Qt::LeftButton);
   });
-  EXPECT_EQ(QFileInfo(BrowseForPicture(root)), QFileInfo(root + QStringLiteral("/Town.bmp")));
+  EXPECT_EQ(QFileInfo(BrowseForPicture(root).path), QFileInfo(root + QStringLiteral("/Town.bmp")));
   WhenShown<FileForm>([](FileForm* f) { f->close(); });
-  EXPECT_EQ(BrowseForPicture(root), QStringLiteral("Cancel"));
+  EXPECT_EQ(BrowseForPicture(root).answer, FileDialogResult::Answer::Cancel);
   QString error;
-  EXPECT_EQ(BrowseForPicture(tempPath(QStringLiteral("missing")), &error), QStringLiteral("Cancel"));
+  EXPECT_EQ(BrowseForPicture(tempPath(QStringLiteral("missing")), &error).answer, FileDialogResult::Answer::Cancel);
   EXPECT_FALSE(error.isEmpty());
   EXPECT_TRUE(sp->messages.isEmpty());
 }

@@ -1,5 +1,8 @@
 // The drawn menu bar: the menu table, opening and closing the panel, the
 // frame around the titles, the highlighted row and the greyed rows.
+#include <QSet>
+
+#include "mainwindow/commands.h"
 #include "mainwindow/menus_fixture.h"
 #include "mainwindow/startup.h"
 
@@ -49,10 +52,10 @@ TEST_F(MenusTest, InitMenusFillsTheTableAndShowMenuShowsEachColumn) {
   const int panelLeft[] = {3, 67, 139, 207};
   for (int c = 0; c < 4; ++c) {
     SCOPED_TRACE(c);
-    EXPECT_EQ(M().menuLast[c], columns[c].size() - 1);
+    EXPECT_EQ(zv::menuLast(c), columns[c].size() - 1);
     for (int r = 0; r < columns[c].size(); ++r) {
-      EXPECT_EQ(M().menuText[c][r], columns[c][r]);
-      EXPECT_EQ(M().menuState[c][r], "Show");
+      EXPECT_EQ(zv::menuText(c, r), columns[c][r]);
+      EXPECT_TRUE(M().menuState.shown(zv::CommandAt(c, r)->id));
     }
     form->PlaceMenuUnder(c);
     form->ShowMenu(c);
@@ -65,14 +68,23 @@ TEST_F(MenusTest, InitMenusFillsTheTableAndShowMenuShowsEachColumn) {
       EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "menuPic", r)->pixmap().isNull()) << "icon of row " << r;
     }
   }
-  for (int r = 5; r < 9; ++r) EXPECT_TRUE(M().menuText[0][r].isEmpty());
-  EXPECT_TRUE(M().menuText[4][0].isEmpty());
+  for (int r = 4; r < 9; ++r) EXPECT_TRUE(zv::menuText(0, r).isEmpty());
+  EXPECT_TRUE(zv::menuText(4, 0).isEmpty());
+  // Every command on the bar has a picture; each caption names one command.
+  QSet<QString> captions;
+  for (const zv::Command& c : zv::Commands()) {
+    EXPECT_TRUE(c.column == zv::kNoPlace || c.icon >= 0) << c.caption;
+    EXPECT_FALSE(captions.contains(QString::fromLatin1(c.caption))) << c.caption;
+    captions << QString::fromLatin1(c.caption);
+  }
 }
 
-TEST_F(MenusTest, OnlyTheWordShowEnablesARowAndOthersAreGreyed) {
-  M().menuState[0][2] = "IfSelect";
-  M().menuState[0][1] = "show";  // the comparison is exact
-  M().menuState[0][3] = "Don'tShow";
+TEST_F(MenusTest, OnlyTheStateShowEnablesARowAndOthersAreGreyed) {
+  using zv::CommandId;
+  using zv::MenuState;
+  M().menuState.set(CommandId::Print, MenuState::IfSelect);
+  M().menuState.set(CommandId::Open, MenuState::DontShow);
+  M().menuState.set(CommandId::Exit, MenuState::DontShow);
   form->PlaceMenuUnder(0);
   form->ShowMenu(0);
   EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 0)->isEnabled());
@@ -90,7 +102,7 @@ TEST_F(MenusTest, OnlyTheWordShowEnablesARowAndOthersAreGreyed) {
   EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuPic", 2)->isEnabled());
   EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuHighlight", 2)->isEnabled());
   // Reopening with the state back to "Show" enables it again.
-  M().menuState[0][2] = "Show";
+  M().menuState.set(CommandId::Print, MenuState::Show);
   form->ShowMenu(0);
   EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)->isEnabled());
 }
@@ -186,7 +198,7 @@ TEST_F(MenusTest, RowHoverHighlightsOneRow) {
 TEST_F(MenusTest, OpeningADatabaseEnablesTheTitles) {
   form->EnableDatabaseCommands();
   for (int t = 0; t < 4; ++t) EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "MenuTop", t)->isEnabled()) << t;
-  EXPECT_EQ(M().menuState[0][2], "Show");
+  EXPECT_TRUE(M().menuState.shown(zv::CommandId::Print));
   form->setMenuTitleEnabled(2, false);
   EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 2)->isEnabled());
 }
@@ -196,9 +208,14 @@ TEST_F(MenusTest, StartUpFramesFileAndGreysPrint) {
   EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowTop")->geometry(), QRect(3, 3, 60, 1)) << "framed as the window is created";
   zvtest::Child<QWidget>(form, "ShadowTop")->setGeometry(0, 0, 1, 1);
   zv::InitDefaults();
-  EXPECT_EQ(M().menuText[0][2], "Print...");
-  EXPECT_EQ(M().menuState[0][2], "IfSelect");
-  EXPECT_EQ(M().menuState[0][1], "Show");
+  EXPECT_EQ(M().menuState.state(zv::CommandId::Print), zv::MenuState::IfSelect);
+  EXPECT_TRUE(M().menuState.shown(zv::CommandId::Open));
+  form->PlaceMenuUnder(0);
+  form->ShowMenu(0);
+  EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)->text(), "Print...");
+  EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)->isEnabled());
+  EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 1)->isEnabled());
+  form->CloseMenu();
   EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowTop")->geometry(), QRect(0, 0, 1, 1)) << "defaults leave the frame alone";
   EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   EXPECT_EQ(M().openMenu, -1);

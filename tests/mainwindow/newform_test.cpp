@@ -151,7 +151,7 @@ TEST_F(WizardTest, WithoutAWorkingFolderTheDatabaseGoesToDocumentsAndAnEmptyOneT
     EXPECT_EQ(f->windowTitle(), QStringLiteral("[") + M.dbPath + QStringLiteral("] - Zorvane") + ReleaseSuffix());
     EXPECT_TRUE(f->menuTitleEnabled(1));
     EXPECT_TRUE(f->viewButtonsEnabled());
-    EXPECT_EQ(M.menuState[0][2], QStringLiteral("Show"));
+    EXPECT_TRUE(M.menuState.shown(CommandId::Print));
   }
   EXPECT_TRUE(sp->messages.isEmpty());
 }

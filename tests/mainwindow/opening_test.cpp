@@ -36,13 +36,13 @@ class OpeningCommandsTest : public OpeningTest {
     EXPECT_FALSE(f->menuTitleEnabled(2));
     EXPECT_FALSE(f->viewButtonsEnabled());
     EXPECT_FALSE(f->refreshBoxEnabled());
-    EXPECT_NE(M.menuState[0][2], QStringLiteral("Show"));
+    EXPECT_FALSE(M.menuState.shown(CommandId::Print));
   }
   static void ExpectDatabaseCommands(Form1* f) {
     for (int t = 0; t <= 3; ++t) EXPECT_TRUE(f->menuTitleEnabled(t)) << t;
     EXPECT_TRUE(f->viewButtonsEnabled());
     EXPECT_TRUE(f->refreshBoxEnabled());
-    EXPECT_EQ(M.menuState[0][2], QStringLiteral("Show"));
+    EXPECT_TRUE(M.menuState.shown(CommandId::Print));
     EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
   }
 };
@@ -199,7 +199,7 @@ TEST_F(OpeningCommandsTest, EscIsCancelInTheChooserTheWizardAndTheFileDialog) {
   EXPECT_TRUE(M.dbPath.isEmpty());
   // The file dialog: as its Cancel.
   WhenShown<FileForm>([](FileForm* ff) { QTest::keyClick(ff, Qt::Key_Escape); });
-  EXPECT_EQ(BrowseForDatabase(ProgramFolder()), QStringLiteral("Cancel"));
+  EXPECT_EQ(BrowseForDatabase(ProgramFolder()).answer, FileDialogResult::Answer::Cancel);
   // The wizard, on its name page with a name typed.
   WhenShown<NewForm>([](NewForm* w) {
     Click(w->N1);
@@ -304,7 +304,6 @@ TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWri
   // Nothing can write the cleared design anywhere.
   M.dbPath = moved;
   DesignCards();
-  EXPECT_EQ(M.dialogResult, QStringLiteral("Cancel"));
   EXPECT_EQ(ReadBytes(moved + QStringLiteral("/db-info.zdb")), info);
 }
 

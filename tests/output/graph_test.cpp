@@ -286,7 +286,6 @@ TEST_F(GraphTest, CancelEscAndTheCloseBoxDrawNothingAndLeaveTheChart) {
       while (w->nextBut->isVisible()) Next(w);
       way(w);
     });
-    EXPECT_EQ(M.dialogResult, QString());
     EXPECT_EQ(graphWiz::existing(), nullptr);
     EXPECT_TRUE(zvtest::Child<zv::Chart>(form, "MSChart")->isVisible());
     EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().labels, before.labels);

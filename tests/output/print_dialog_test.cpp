@@ -56,8 +56,8 @@ TEST_F(PrintDialogTest, OffersScreenAlwaysCardWithACardAndNeverTheTable) {
       EXPECT_FALSE(d->GrafPrev->pixmap().isNull());
       EXPECT_TRUE(d->YesBut->isDefault());
       Press(d->NoBut);
+      EXPECT_EQ(d->result(), zv::DialogResult::Cancel);
     });
-    EXPECT_EQ(M.dialogResult, QStringLiteral("Cancel"));
   }
   EXPECT_TRUE(sp->printJobs.isEmpty());
 }
@@ -108,8 +108,8 @@ TEST_F(PrintDialogTest, OkStoresThePrinterBothWaysMakesItCurrentAndPrintsTheChoi
   RunPrintCommand([&](FrmPrint* d) {
     d->Printercombo->setCurrentIndex(1);
     Press(d->YesBut);
+    EXPECT_EQ(d->result(), zv::DialogResult::OK);
   });
-  EXPECT_EQ(M.dialogResult, QStringLiteral("OK"));
   EXPECT_EQ(Ini(zv::ini::PrinterName), QStringLiteral("1"));
   EXPECT_EQ(Ini(zv::ini::PrinterDeviceName), QStringLiteral("B"));
   EXPECT_EQ(sp->current, QStringLiteral("B"));
@@ -152,8 +152,8 @@ TEST_F(PrintDialogTest, CancelEscAndTheCloseBoxStoreAndPrintNothing) {
       d->Printercombo->setCurrentIndex(1);
       way(d);
       EXPECT_FALSE(d->isVisible());
+      EXPECT_NE(d->result(), zv::DialogResult::OK);
     });
-    EXPECT_NE(M.dialogResult, QStringLiteral("OK"));
   }
   EXPECT_FALSE(QFile::exists(zv::IniFilePath()));
   EXPECT_EQ(sp->current, QStringLiteral("A"));

@@ -255,21 +255,23 @@ TEST_F(ReportTest, OkWritesAnswersAndCancelWritesNothing) {
     w.RTF1->setFocus();
     QTest::keyClicks(w.RTF1, QStringLiteral(" lost"));
     QTest::mouseClick(w.NoBut, Qt::LeftButton);
+    EXPECT_EQ(w.result(), zv::DialogResult::Cancel);
   });
-  EXPECT_EQ(zv::M.dialogResult, QStringLiteral("Cancel"));
   // Esc from the jotter cancels the same way.
   Open([](reportForm& w) {
     w.RTF1->setFocus();
     QTest::keyClicks(w.RTF1, QStringLiteral(" lost"));
     QTest::keyClick(w.RTF1, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), zv::DialogResult::Cancel);
   });
-  EXPECT_EQ(zv::M.dialogResult, QStringLiteral("Cancel"));
   EXPECT_EQ(QDir(db).entryList(QDir::Files), QStringList({"Questions.txt"}));
   EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Old\r\n"));
 
-  Open([](reportForm& w) { QTest::mouseClick(w.YesBut, Qt::LeftButton); });
-  EXPECT_EQ(zv::M.dialogResult, QStringLiteral("OK"));
+  Open([](reportForm& w) {
+    QTest::mouseClick(w.YesBut, Qt::LeftButton);
+    EXPECT_EQ(w.result(), zv::DialogResult::OK);
+  });
   EXPECT_EQ(ReadBytes(File("Answers.txt")), QByteArray("\r\n"));
   EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Old\r\n")) << "OK does not save the jotter";
 }
@@ -287,7 +289,7 @@ TEST_F(ReportTest, FailedWritesAreReportedAndLeaveTheWindowAsItWas) {
     // OK cannot write "Answers.txt": the window stays open.
     QTest::mouseClick(w.YesBut, Qt::LeftButton);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(zv::M.dialogResult, QStringLiteral("OK"));
+    EXPECT_EQ(w.result(), zv::DialogResult::OK);
     EXPECT_FALSE(w.animation()->running());
     ASSERT_EQ(sp->messages.size(), 2);
     EXPECT_EQ(sp->messages[1].title, QStringLiteral("Error"));

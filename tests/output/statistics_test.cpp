@@ -170,7 +170,7 @@ TEST_F(ZvTest, CopyPutsTheDisplayUnderADatedHeaderWithCrLf) {
     // Enter presses OK.
     QTest::keyClick(w.fieldCombo, Qt::Key_Return);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(zv::M.dialogResult, QStringLiteral("OK"));
+    EXPECT_EQ(w.result(), zv::DialogResult::OK);
   });
   zv::ShowStatistics();
 }

@@ -319,9 +319,9 @@ TEST_F(RealSoundTest, TheSoundPageRecordsPlaysBackAndKeepsARecording) {
     EXPECT_NEAR(h.peak, kAmplitude, 0.25 * kAmplitude);
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
   });
-  OpenCardEditor(1);
+  const bool saved = OpenCardEditor(1);
   setPlatform(sp);
-  EXPECT_EQ(M.dialogResult, "OK");
+  EXPECT_TRUE(saved);
   EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.value(0).text.toStdString();
   EXPECT_FALSE(QFile::exists(buffer));  // the buffer goes with the editor
   const QString sound = File("AAAAAAAA.snd");

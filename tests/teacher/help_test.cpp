@@ -147,7 +147,7 @@ TEST_F(HelpTest, OkAtOnceOpensTheUserGuide) {
   Click(w->YesBut);
   EXPECT_EQ(sp->opened, QStringList{JoinPath(JoinPath(ProgramFolder(), "Uguide"), "Usersguide.pdf")});
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(M.dialogResult, QStringLiteral("OK"));
+  EXPECT_EQ(w->result(), DialogResult::OK);
   EXPECT_TRUE(sp->started.isEmpty());
 }
 
@@ -228,7 +228,7 @@ TEST_F(HelpTest, ATutorialThatCannotStartIsReportedAndTheWindowStays) {
   EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
   EXPECT_TRUE(sp->messages[0].text.contains(program("Using Databases.exe")));
   EXPECT_TRUE(w->isVisible());
-  EXPECT_NE(M.dialogResult, QStringLiteral("OK"));
+  EXPECT_NE(w->result(), DialogResult::OK);
 }
 
 TEST_F(HelpTest, TheUsersInstalledCopyComesFirst) {
@@ -283,7 +283,7 @@ TEST_F(HelpTest, CancelAndEscClose) {
     else
       Click(w->NoBut);
     EXPECT_FALSE(w->isVisible()) << esc;
-    EXPECT_NE(M.dialogResult, QStringLiteral("OK"));
+    EXPECT_NE(w->result(), DialogResult::OK);
   }
   EXPECT_TRUE(sp->messages.isEmpty());
   EXPECT_TRUE(sp->started.isEmpty());
