@@ -8,7 +8,7 @@
 #include "arranging/glide.h"
 #include "arranging/moveform.h"
 #include "database/module1.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -20,7 +20,7 @@ const QColor kBoxColours[6] = {QColor(255, 0, 0),   QColor(255, 255, 0), QColor(
                                QColor(0, 0, 255),   QColor(0, 255, 255), QColor(128, 0, 128)};
 }  // namespace
 
-moveForm* moveForm::make() { return new moveForm(Form1::existing()); }
+moveForm* moveForm::make() { return new moveForm(CardBoard::mainWindow()); }
 
 moveForm::moveForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Arrange Cards"));
@@ -95,42 +95,39 @@ void moveForm::NoBut_Click() {
 }
 
 void ArrangeBy(const QString& e) {
-  Form1* form = Form1::instance();
+  CardBoard& board = CardBoard::instance();
   const int n = std::clamp(M.numCards(), 0, kCardSlots - 1);
   if (n <= 0) return;
   if (e == QLatin1String("Tiled")) {
-    form->TileCards();
+    board.tile();
     return;
   }
-  const CardImage* ref = form->box(0);
-  const double x0 = ref->left(), y0 = ref->top(), w0 = ref->width(), h0 = ref->height();
-  const double aw = form->areaWidth(), ah = form->areaHeight();
+  const QRectF ref = board.place(0);
+  const double x0 = ref.left(), y0 = ref.top(), w0 = ref.width(), h0 = ref.height();
+  const double aw = board.areaWidth(), ah = board.areaHeight();
   // Spacings and far edges stop at 0 in a window too small for them.
   const double across = std::max(0.0, (aw - w0) / n);
   const double down = std::max(0.0, (ah - h0 - 36) / n);
   for (int i = 1; i <= n; ++i) {
-    CardImage* b = form->box(i);
     if (e == QLatin1String("Top"))
-      b->setPos(x0 + (i - 1) * across, y0);
+      board.move(i, x0 + (i - 1) * across, y0);
     else if (e == QLatin1String("Bottom"))
-      b->setPos(x0 + (i - 1) * across, std::max(0.0, ah - 36 - h0));
+      board.move(i, x0 + (i - 1) * across, std::max(0.0, ah - 36 - h0));
     else if (e == QLatin1String("Left"))
-      b->setPos(x0, y0 + (i - 1) * down);
+      board.move(i, x0, y0 + (i - 1) * down);
     else if (e == QLatin1String("Right"))
-      b->setPos(std::max(0.0, aw - w0 - 8), y0 + (i - 1) * down);
+      board.move(i, std::max(0.0, aw - w0 - 8), y0 + (i - 1) * down);
     else if (e == QLatin1String("Randomly"))
-      form->PlaceCardRandomly(i);
+      board.placeRandomly(i);
     else
       return;
-    b->raise();
+    board.bringToFront(i);
   }
-  form->KeepPanelsInFront();
 }
 
 void ArrangeCards() {
   if (M.arrangementRunning) return;
-  Form1* form = Form1::instance();
-  form->ShowCardView();  // the view switch clears every overlay, the Venn shapes too
+  CardBoard::instance().showCardView();  // the view switch clears every overlay, the Venn shapes too
   moveForm* d = moveForm::instance();
   d->moveCombo->clear();
   for (const char* e : kEntries) d->moveCombo->addItem(QString::fromLatin1(e));

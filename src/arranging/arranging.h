@@ -8,7 +8,7 @@ void GroupCommand();  // "Group..."
 void FindCards();     // "Find..."
 void ArrangeCards();  // "Arrange Cards..."
 
-// The tag of group label g (0..12): the number, as text, of the last card
-// (in card order) that went to it in the last grouping; empty before any.
+// Group label g's card number (0..12), as text: the last card (in card
+// order) that went to it in the last grouping; empty before any.
 QString GroupLabelTag(int g);
 }  // namespace zv

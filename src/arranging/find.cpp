@@ -10,7 +10,8 @@
 #include "controls/custommsgbox.h"
 #include "database/module1.h"
 #include "database/textutil.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
+#include "mainwindow/overlaylayer.h"
 
 namespace zv {
 
@@ -21,33 +22,31 @@ FindRequest g_request;
 QString Part(const FindCondition& c) { return c.fieldText + ' ' + c.comparison + ' ' + c.value; }
 
 void ShowSearchTitle() {
-  Form1* form = Form1::instance();
-  form->ClearOverlays();
+  CardBoard& board = CardBoard::instance();
+  board.clearOverlays();
   QString caption = QStringLiteral("Search for: ") + Part(g_request.row[0]);
   if (g_request.join[0] != QLatin1String(" "))
     caption += ' ' + g_request.join[0] + ' ' + Part(g_request.row[1]);
   if (g_request.join[1] != QLatin1String(" "))
     caption += ' ' + g_request.join[1] + ' ' + Part(g_request.row[2]);
-  SetArrangedTitle(form->searchTitle, caption, form->areaWidth());
-  const int left = std::max(0, form->areaWidth() / 2 - form->searchTitle->width() / 2);
-  form->searchTitle->move(left, 48);
-  form->searchTitle->show();
-  form->searchTitle->raise();
-  form->KeepPanelsInFront();
+  OverlayLayer& overlays = board.overlays();
+  overlays.setTitle(OverlayLayer::Title::Search, caption, board.areaWidth());
+  const int left = std::max(0, board.areaWidth() / 2 - overlays.titlePlace(OverlayLayer::Title::Search).width() / 2);
+  overlays.moveTitle(OverlayLayer::Title::Search, QPoint(left, 48));
+  overlays.showTitle(OverlayLayer::Title::Search);
 }
 
 void SlideCardForFind(int card, bool found) {
-  Form1* form = Form1::existing();
-  if (!form) return;
-  CardImage* b = form->box(card);
+  CardBoard* board = CardBoard::existing();
+  if (!board) return;
   double top;
   if (found) {
     ++g_foundCount;
-    top = form->areaHeight() * 0.25;
+    top = board->areaHeight() * 0.25;
   } else {
-    top = form->areaHeight() - 16 - b->height();
+    top = board->areaHeight() - 16 - board->size(card).height();
   }
-  GlideCard(card, b->left(), top, found ? Stacking::Front : Stacking::Keep, GlideDown);
+  GlideCard(card, board->left(card), top, found ? Stacking::Front : Stacking::Keep, GlideDown);
 }
 
 void MsgFindResults() {
@@ -102,8 +101,7 @@ bool TestCondition(int row, int card) {
 
 void FindCards() {
   if (M.arrangementRunning) return;
-  Form1* form = Form1::instance();
-  form->ShowCardView();  // the view switch clears every overlay, the Venn shapes too
+  CardBoard::instance().showCardView();  // the view switch clears every overlay, the Venn shapes too
   findForm* d = findForm::instance();
   for (int r = 0; r < 3; ++r) {
     {

@@ -8,7 +8,7 @@
 #include <QScreen>
 
 #include "database/module1.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 
 namespace zv {
 
@@ -72,7 +72,7 @@ QString NumericCharsOnly(const QString& text) {
   return out;
 }
 
-findForm* findForm::make() { return new findForm(Form1::existing()); }
+findForm* findForm::make() { return new findForm(CardBoard::mainWindow()); }
 
 findForm::findForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Find"));

@@ -10,7 +10,7 @@
 
 #include "arranging/glide.h"
 #include "database/module1.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 
 namespace zv {
 
@@ -38,7 +38,7 @@ QIcon DrawnIcon(bool pause) {
 }  // namespace
 
 FrmSpeed* FrmSpeed::make() {
-  auto* panel = new FrmSpeed(Form1::existing());
+  auto* panel = new FrmSpeed(CardBoard::mainWindow());
   panel->Form_Load();
   return panel;
 }

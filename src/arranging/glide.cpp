@@ -9,7 +9,6 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -19,7 +18,7 @@
 
 #include "arranging/frmspeed.h"
 #include "database/module1.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 
 namespace zv {
 
@@ -67,26 +66,30 @@ RealGlideClock& realClock() {
 }
 
 // One phase of a glide along one axis. Returns false when stopped.
-bool GlidePhase(QPointer<Form1>& form, int card, bool across, double target) {
+// The board is looked up afresh after every frame: closing the main window
+// meanwhile ends the glide.
+bool GlidePhase(int card, bool across, double target) {
   GlideClock& clock = glideClock();
-  auto pos = [&] { return across ? form->box(card)->left() : form->box(card)->top(); };
+  CardBoard* board = CardBoard::existing();
+  auto pos = [&] { return across ? board->left(card) : board->top(card); };
   auto setPos = [&](double v) {
-    CardImage* b = form->box(card);
     if (across)
-      b->setPos(v, b->top());
+      board->move(card, v, board->top(card));
     else
-      b->setPos(b->left(), v);
+      board->move(card, board->left(card), v);
   };
   double last = clock.seconds();
-  while (form && !M.animationSkip) {
+  while (board && !M.animationSkip) {
     if (std::abs(target - pos()) <= M.animationStep) break;
     if (M.animationStep <= 0) {
       clock.waitPaused();
+      board = CardBoard::existing();
       last = clock.seconds();
       continue;
     }
     clock.waitFrame();
-    if (!form || M.animationSkip) break;
+    board = CardBoard::existing();
+    if (!board || M.animationSkip) break;
     const double now = clock.seconds();
     const double dt = std::max(0.0, now - last);
     last = now;
@@ -95,7 +98,7 @@ bool GlidePhase(QPointer<Form1>& form, int card, bool across, double target) {
     const double move = std::min(std::abs(d), std::max(0.0, M.animationStep) * kGlideSpeedPerStep * dt);
     setPos(pos() + (d < 0 ? -move : move));
   }
-  if (!form || M.animationSkip) return false;
+  if (!board || M.animationSkip) return false;
   setPos(target);
   return true;
 }
@@ -129,18 +132,16 @@ GlideWaker* GlideWaker::instance() {
 void WakeGlide() { emit GlideWaker::instance()->woken(); }
 
 bool GlideCard(int card, double left, double top, Stacking order, int axes) {
-  QPointer<Form1> form = Form1::existing();
-  if (!form || card < 0 || card >= kCardSlots) return false;
+  if (!CardBoard::existing() || card < 0 || card >= kCardSlots) return false;
   if (M.animationSkip) return false;
-  if ((axes & GlideAcross) && !GlidePhase(form, card, true, left)) return false;
-  if ((axes & GlideDown) && !GlidePhase(form, card, false, top)) return false;
-  if (!form || M.animationSkip) return false;
-  if (order == Stacking::Front) {
-    form->box(card)->raise();
-    form->KeepPanelsInFront();  // the bin and an open menu stay in front of the cards
-  } else if (order == Stacking::Back) {
-    form->box(card)->lower();
-  }
+  if ((axes & GlideAcross) && !GlidePhase(card, true, left)) return false;
+  if ((axes & GlideDown) && !GlidePhase(card, false, top)) return false;
+  CardBoard* board = CardBoard::existing();
+  if (!board || M.animationSkip) return false;
+  if (order == Stacking::Front)
+    board->bringToFront(card);  // the bin and an open menu stay in front of the cards
+  else if (order == Stacking::Back)
+    board->sendToBack(card);
   return true;
 }
 
@@ -151,7 +152,7 @@ void ShowSpeedWindow() {
   panel->Slider1->setValue(5);
   // By the main window's right edge (240 twips inside it), 120 twips below
   // its top, and kept on the screen.
-  Form1* form = Form1::existing();
+  QWidget* form = CardBoard::mainWindow();
   QRect frame = panel->frameGeometry();
   QPoint at = panel->pos();
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -174,22 +175,6 @@ void ShowSpeedPanel() {
 
 void CloseSpeedWindow() {
   if (FrmSpeed* panel = FrmSpeed::existing()) panel->close();
-}
-
-void SetArrangedTitle(QLabel* l, const QString& text, int areaWidth) {
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSizeF(9.75);
-  f.setBold(true);
-  f.setUnderline(true);
-  l->setFont(f);
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(false);
-  l->setText(text);
-  l->adjustSize();
-  if (l->width() > areaWidth && areaWidth > 0) {
-    l->setWordWrap(true);
-    l->resize(areaWidth, l->heightForWidth(areaWidth));
-  }
 }
 
 QString CaseFold(const QString& text) { return M.caseSensitive ? text : text.toUpper(); }
@@ -215,22 +200,21 @@ ArrangementRun::ArrangementRun() {
   M.arrangementRunning = true;
   ShowSpeedWindow();
   ShowSpeedPanel();
-  if (Form1* form = Form1::existing()) {
+  if (QWidget* form = CardBoard::mainWindow()) {
     closeWatch_ = new CloseWatch(form);
     form->installEventFilter(closeWatch_);
     // The automatic refresh waits until the cards stand still.
-    refreshTimer_ = form->refreshTimer;
-    if (refreshTimer_ && refreshTimer_->isActive()) {
-      refreshTimer_->stop();
-      refreshWasOn_ = true;
-    }
+    refreshWasOn_ = CardBoard::existing()->pauseRefresh();
   }
 }
 
 ArrangementRun::~ArrangementRun() {
   CloseSpeedWindow();
-  delete closeWatch_;  // a child of the main window; gone with it if the window went first
-  if (refreshWasOn_ && refreshTimer_) refreshTimer_->start();
+  // The watch is a child of the main window: gone with it if the window went first.
+  const bool sameWindow = !closeWatch_.isNull();
+  delete closeWatch_;
+  if (refreshWasOn_ && sameWindow)
+    if (CardBoard* board = CardBoard::existing()) board->resumeRefresh();
   M.arrangementRunning = false;
 }
 

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QTimer>
 
-class QLabel;
-
 namespace zv {
 
 // Pixels per second a glide covers for each unit of animationStep: at the
@@ -62,10 +60,6 @@ void ShowSpeedPanel();
 // Closes the speed panel if it is open: every glide stops.
 void CloseSpeedWindow();
 
-// A search title's look: bold underlined Arial 9.75 pt, sized to its text,
-// kept inside the window (wrapped to its width when wider).
-void SetArrangedTitle(QLabel* l, const QString& text, int areaWidth);
-
 // The text upper-cased, or unchanged with the case-sensitive setting on.
 QString CaseFold(const QString& text);
 // -1, 0 or 1 as text a stands to text b in a pupil's alphabetical order (the
@@ -84,7 +78,6 @@ class ArrangementRun {
 
  private:
   QPointer<QObject> closeWatch_;
-  QPointer<QTimer> refreshTimer_;
   bool refreshWasOn_ = false;
 };
 

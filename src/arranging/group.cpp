@@ -1,7 +1,6 @@
 // Group: labels along the bottom, one per value, and the cards glide onto
 // stacks above the label of their value.
 #include <QFont>
-#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +10,8 @@
 #include "arranging/glide.h"
 #include "arranging/groupform.h"
 #include "database/module1.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
+#include "mainwindow/overlaylayer.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -19,39 +19,18 @@ namespace zv {
 namespace {
 
 constexpr int kMaxGroups = 11;
-constexpr int kLabelHeight = 18;  // 270 twips
-const char* const kTagProperty = "Tag";
-
-void SetTag(int g, int card) {
-  if (Form1* form = Form1::existing()) form->GroupLabel[g]->setProperty(kTagProperty, QString::number(card));
-}
-
-// The look of a group label: a bold caption centred in a framed strip.
-void StyleLabel(QLabel* l) {
-  l->setTextFormat(Qt::PlainText);
-  QFont font(QStringLiteral("Arial"), 9);
-  font.setBold(true);
-  l->setFont(font);
-  l->setAlignment(Qt::AlignCenter);
-  l->setFrameShape(QFrame::Box);
-  l->setAutoFillBackground(true);
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::Window, QColor(255, 255, 225));
-  pal.setColor(QPalette::WindowText, Qt::black);
-  l->setPalette(pal);
-  l->resize(l->width(), kLabelHeight);
-}
 }  // namespace
 
 QString GroupLabelTag(int g) {
-  Form1* form = Form1::existing();
-  if (!form || g < 0 || g >= Form1::kGroupLabels) return {};
-  return form->GroupLabel[g]->property(kTagProperty).toString();
+  CardBoard* board = CardBoard::existing();
+  if (!board || g < 0 || g >= OverlayLayer::kGroupLabels) return {};
+  const int card = board->overlays().groupLabelCard(g);
+  return card > 0 ? QString::number(card) : QString();
 }
 
 // ---------------------------------------------------------------- the dialog
 
-groupForm* groupForm::make() { return new groupForm(Form1::existing()); }
+groupForm* groupForm::make() { return new groupForm(CardBoard::mainWindow()); }
 
 groupForm::groupForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Group Cards"));
@@ -85,7 +64,7 @@ void groupForm::NoBut_Click() {
 // ---------------------------------------------------------------- grouping
 
 void GroupCards(int field) {
-  Form1* form = Form1::instance();
+  CardBoard& board = CardBoard::instance();
   M.numGroups = 0;
   if (field < 0 || field >= kFieldSlots) return;
   struct Group {
@@ -108,32 +87,23 @@ void GroupCards(int field) {
   // Most frequent first; equal counts keep the order the values first appeared in.
   std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count > b.count; });
   M.numGroups = std::min<int>(int(groups.size()), kMaxGroups);
-  for (int g = 0; g <= kMaxGroups + 1; ++g) StyleLabel(form->GroupLabel[g]);
-  const int w = form->areaWidth() / (M.numGroups + 1);
-  const int top = form->areaHeight() - form->GroupLabel[1]->height();
-  for (int g = 1; g <= M.numGroups; ++g) {
-    QLabel* l = form->GroupLabel[g];
-    l->setText(groups[g - 1].value);
-    l->setGeometry((g - 1) * w, top, w, kLabelHeight);
-    l->show();
-    l->raise();
-  }
-  QLabel* other = form->GroupLabel[0];
-  other->setText(QStringLiteral("Other"));
-  other->setGeometry(M.numGroups * w, top, w, kLabelHeight);
-  other->show();
-  other->raise();
-  form->KeepPanelsInFront();
+  OverlayLayer& overlays = board.overlays();
+  const int w = board.areaWidth() / (M.numGroups + 1);
+  const int h = OverlayLayer::kGroupLabelHeight;
+  const int top = board.areaHeight() - h;
+  for (int g = 1; g <= M.numGroups; ++g) overlays.showGroupLabel(g, groups[g - 1].value, QRect((g - 1) * w, top, w, h));
+  overlays.showGroupLabel(0, QStringLiteral("Other"), QRect(M.numGroups * w, top, w, h));
 }
 
 void AnimateGroups(int field) {
   const int n = std::min(M.numCards(), kCardSlots - 1);
   if (n <= 0 || field < 0 || field >= kFieldSlots) return;
-  Form1* form = Form1::instance();
+  CardBoard& board = CardBoard::instance();
+  OverlayLayer& overlays = board.overlays();
   ArrangementRun run;
   const int numGroups = std::clamp(M.numGroups, 0, kMaxGroups);
   std::array<QString, kMaxGroups + 1> caption{};
-  for (int g = 1; g <= numGroups; ++g) caption[g] = CaseFold(form->GroupLabel[g]->text());
+  for (int g = 1; g <= numGroups; ++g) caption[g] = CaseFold(overlays.groupLabelText(g));
   // The label of a card: the last label whose caption is its value, else "Other".
   std::vector<int> labelOf(n + 1, 0);
   std::array<int, 13> count{};
@@ -142,38 +112,39 @@ void AnimateGroups(int field) {
     for (int g = 1; g <= numGroups; ++g)
       if (caption[g] == v) {
         ++count[g];
-        SetTag(g, i);
+        overlays.setGroupLabelCard(g, i);
         labelOf[i] = g;
       }
     if (labelOf[i] == 0) {
       ++count[0];
-      SetTag(0, i);
+      overlays.setGroupLabelCard(0, i);
     }
   }
   const int tallest = *std::max_element(count.begin(), count.end());
   count.fill(0);
   // Every label stands at one height; label 0 is always placed.
-  const double labelTop = form->GroupLabel[0]->y();
-  const double cornerTop = form->box(0)->top();
-  const double cw = form->box(1)->width(), ch = form->box(1)->height();
+  const double labelTop = overlays.groupLabelPlace(0).y();
+  const double cornerTop = board.top(0);
+  const double cw = board.size(1).width(), ch = board.size(1).height();
   double stepY = ch - 1;
   if (labelTop - tallest * stepY < cornerTop) stepY = std::floor(labelTop - cornerTop) / (tallest + 1);
   stepY = std::max(0.0, stepY);
-  QPointer<Form1> alive = form;
-  for (int i = 1; i <= n && alive; ++i) {
+  for (int i = 1; i <= n; ++i) {
+    CardBoard* alive = CardBoard::existing();  // closing the window ends the grouping
+    if (!alive) break;
     const int g = labelOf[i];
-    const QLabel* l = form->GroupLabel[g];
-    const double left = l->x() + l->width() / 2.0 - cw / 2;
-    const double top = l->y() - count[g] * stepY - ch;
+    const QRect l = alive->overlays().groupLabelPlace(g);
+    const double left = l.x() + l.width() / 2.0 - cw / 2;
+    const double top = l.y() - count[g] * stepY - ch;
     if (GlideCard(i, left, top, Stacking::Back)) ++count[g];
   }
 }
 
 void GroupCommand() {
   if (M.arrangementRunning) return;
-  Form1* form = Form1::instance();
-  form->ClearOverlays();
-  form->ShowCardView();
+  CardBoard& board = CardBoard::instance();
+  board.clearOverlays();
+  board.showCardView();
   groupForm* d = groupForm::instance();
   d->groupCombo->clear();
   for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) d->groupCombo->addItem(M.fieldName(f));

@@ -10,7 +10,7 @@
 #include "arranging/sortform.h"
 #include "database/module1.h"
 #include "database/textutil.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -25,7 +25,7 @@ enum class KeyKind { Number, Text };
 void SortCards(int field, KeyKind kind, bool up) {
   const int n = std::min(M.numCards(), kCardSlots - 1);
   if (n <= 0 || field < 0 || field >= kFieldSlots) return;
-  Form1* form = Form1::instance();
+  CardBoard& board = CardBoard::instance();
   ArrangementRun run;
   const StairSteps steps = SortStairSteps(n);
   std::vector<double> num(n + 1);
@@ -54,8 +54,8 @@ void SortCards(int field, KeyKind kind, bool up) {
     else if (up && CompareTexts(text[j], extremeText) > 0)
       extremeText = text[j];
   }
-  const double cornerLeft = form->box(0)->left();
-  const double cornerTop = form->box(0)->top();
+  const double cornerLeft = board.left(0);
+  const double cornerTop = board.top(0);
   for (int k = 1; k <= n; ++k) {
     bestNum = extremeNum;
     bestText = extremeText;
@@ -80,7 +80,7 @@ void SortCards(int field, KeyKind kind, bool up) {
 
 // ---------------------------------------------------------------- the dialog
 
-sortForm* sortForm::make() { return new sortForm(Form1::existing()); }
+sortForm* sortForm::make() { return new sortForm(CardBoard::mainWindow()); }
 
 sortForm::sortForm(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Sort Cards"));
@@ -126,11 +126,11 @@ void sortForm::NoBut_Click() {
 
 StairSteps SortStairSteps(int n) {
   StairSteps s;
-  Form1* form = Form1::existing();
-  if (!form || n <= 0) return s;
-  const double cw = form->box(1)->width(), ch = form->box(1)->height();
-  s.x = std::floor((form->areaWidth() - form->box(0)->left() - cw) / n);
-  s.y = std::floor((form->areaHeight() - form->box(0)->top() - ch) / n);
+  const CardBoard* board = CardBoard::existing();
+  if (!board || n <= 0) return s;
+  const double cw = board->size(1).width(), ch = board->size(1).height();
+  s.x = std::floor((board->areaWidth() - board->left(0) - cw) / n);
+  s.y = std::floor((board->areaHeight() - board->top(0) - ch) / n);
   s.x = std::clamp(s.x, 0.0, cw / 2);
   s.y = std::clamp(s.y, 0.0, ch / 2);
   return s;
@@ -143,9 +143,9 @@ void SortTextDown(int field) { SortCards(field, KeyKind::Text, false); }
 
 void SortCommand() {
   if (M.arrangementRunning) return;
-  Form1* form = Form1::instance();
-  form->ShowCardView();
-  form->ClearOverlays();
+  CardBoard& board = CardBoard::instance();
+  board.showCardView();
+  board.clearOverlays();
   sortForm* d = sortForm::instance();
   d->sortCombo->clear();
   for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) d->sortCombo->addItem(M.fieldName(f));

@@ -9,7 +9,8 @@
 #include "arranging/findform.h"
 #include "arranging/glide.h"
 #include "database/module1.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
+#include "mainwindow/overlaylayer.h"
 
 namespace zv {
 
@@ -20,11 +21,15 @@ constexpr double kArc = 3.455752;  // 1.1 x pi
 // Halves go to the even neighbour (444.5 gives 444).
 double RoundEven(double v) { return std::nearbyint(v); }
 
+using Part = OverlayLayer::VennPart;
+using Title = OverlayLayer::Title;
+
 // A title centred over its circle, kept inside the window.
-void PlaceTitle(QLabel* l, double centreX, double top, int areaWidth) {
-  double left = centreX - l->width() / 2.0;
-  left = std::clamp(left, 0.0, std::max(0.0, double(areaWidth - l->width())));
-  l->move(int(std::floor(left)), int(std::floor(top)));
+void PlaceTitle(OverlayLayer& overlays, Title t, double centreX, double top, int areaWidth) {
+  const int width = overlays.titlePlace(t).width();
+  double left = centreX - width / 2.0;
+  left = std::clamp(left, 0.0, std::max(0.0, double(areaWidth - width)));
+  overlays.moveTitle(t, QPoint(int(std::floor(left)), int(std::floor(top))));
 }
 // Whether a w x h card centred at p touches or overlaps the circle of radius r
 // round c.
@@ -51,24 +56,24 @@ QPointF ClearOfOtherCircle(QPointF p, QPointF own, QPointF other, double r, doub
 }  // namespace
 
 void LayoutVennDiagram() {
-  Form1* form = Form1::instance();
-  const int aw = form->areaWidth(), ah = form->areaHeight();
-  QWidget* box = form->VennBox();
-  box->resize(std::max(0, aw - 15), std::max(0, ah - 55));
-  const int d = std::max(0, box->height() - 90);
-  QWidget* left = form->VennLeftCircle();
-  QWidget* right = form->VennRightCircle();
-  left->setGeometry(left->x(), box->y() + 73, d, d);
-  right->setGeometry(std::max(0, aw - d - 43), box->y() + 73, d, d);
+  CardBoard& board = CardBoard::instance();
+  OverlayLayer& overlays = board.overlays();
+  const int aw = board.areaWidth(), ah = board.areaHeight();
+  QRect box = overlays.vennPlace(Part::Box);
+  box.setSize(QSize(std::max(0, aw - 15), std::max(0, ah - 55)));
+  overlays.placeVenn(Part::Box, box);
+  const int d = std::max(0, box.height() - 90);
+  overlays.placeVenn(Part::LeftCircle, QRect(overlays.vennPlace(Part::LeftCircle).x(), box.y() + 73, d, d));
+  overlays.placeVenn(Part::RightCircle, QRect(std::max(0, aw - d - 43), box.y() + 73, d, d));
 }
 
 QPointF VennCentre(int region, int k, int n) {
-  Form1* form = Form1::existing();
-  if (!form) return {};
-  const QWidget* c1 = form->VennLeftCircle();
-  const QWidget* c2 = form->VennRightCircle();
-  const double L1 = c1->x(), T1 = c1->y(), L2 = c2->x(), T2 = c2->y();
-  const double r = c1->width() / 2.0;
+  CardBoard* board = CardBoard::existing();
+  if (!board) return {};
+  const QRect c1 = board->overlays().vennPlace(Part::LeftCircle);
+  const QRect c2 = board->overlays().vennPlace(Part::RightCircle);
+  const double L1 = c1.x(), T1 = c1.y(), L2 = c2.x(), T2 = c2.y();
+  const double r = c1.width() / 2.0;
   const double w = M.cardWidth(), h = M.cardHeight();
   const double share = n > 0 ? double(k) / n : 0;
   const double t = kArc * share;
@@ -87,18 +92,18 @@ QPointF VennCentre(int region, int k, int n) {
 }
 
 bool SlideCardTo(int card, int x, int y) {
-  Form1* form = Form1::existing();
-  if (!form || card < 1 || card >= kCardSlots) return false;
-  CardImage* b = form->box(card);
-  const double left = RoundEven(x - b->width() / 2.0);
-  const double top = RoundEven(y - b->height() / 2.0);
+  CardBoard* board = CardBoard::existing();
+  if (!board || card < 1 || card >= kCardSlots) return false;
+  const QSize size = board->size(card);
+  const double left = RoundEven(x - size.width() / 2.0);
+  const double top = RoundEven(y - size.height() / 2.0);
   const bool arrived = GlideCard(card, left, top, Stacking::Keep);
   if (arrived) M.cardPlaced[card] = true;
   return arrived;
 }
 
 void ShowVennDiagram() {
-  Form1* form = Form1::instance();
+  CardBoard& board = CardBoard::instance();
   const FindRequest& q = LastFindRequest();
   ArrangementRun run;
   LayoutVennDiagram();
@@ -112,35 +117,28 @@ void ShowVennDiagram() {
     ++count[region[card]];
   }
   if (findForm* d = findForm::existing()) d->hide();
-  form->ClearOverlays();
-  QWidget* shapes[3] = {form->VennLeftCircle(), form->VennRightCircle(), form->VennBox()};
-  for (QWidget* s : shapes) {
-    s->show();
-    s->raise();
-  }
-  const double r = form->VennLeftCircle()->width() / 2.0;
+  board.clearOverlays();
+  OverlayLayer& overlays = board.overlays();
+  overlays.showVenn();
+  const QRect left = overlays.vennPlace(Part::LeftCircle), right = overlays.vennPlace(Part::RightCircle);
+  const double r = left.width() / 2.0;
   auto part = [](const FindCondition& c) { return c.fieldText + ' ' + c.comparison + ' ' + c.value; };
-  SetArrangedTitle(form->searchTitle, part(q.row[0]), form->areaWidth());
-  SetArrangedTitle(form->otherTitle, part(q.row[1]), form->areaWidth());
-  const double titleTop = std::max(0.0, form->VennLeftCircle()->y() - 1.5 * form->searchTitle->height());
-  PlaceTitle(form->searchTitle, form->VennLeftCircle()->x() + r, titleTop, form->areaWidth());
-  PlaceTitle(form->otherTitle, form->VennRightCircle()->x() + r, titleTop, form->areaWidth());
-  form->searchTitle->show();
-  form->searchTitle->raise();
-  form->otherTitle->show();
-  form->otherTitle->raise();
-  form->KeepPanelsInFront();
+  overlays.setTitle(Title::Search, part(q.row[0]), board.areaWidth());
+  overlays.setTitle(Title::Other, part(q.row[1]), board.areaWidth());
+  const double titleTop = std::max(0.0, left.y() - 1.5 * overlays.titlePlace(Title::Search).height());
+  PlaceTitle(overlays, Title::Search, left.x() + r, titleTop, board.areaWidth());
+  PlaceTitle(overlays, Title::Other, right.x() + r, titleTop, board.areaWidth());
+  overlays.showTitle(Title::Search);
+  overlays.showTitle(Title::Other);
   for (int card = 1; card <= n; ++card) {
     const int g = region[card];
     const QPointF c = VennCentre(g, placed[g], count[g]);
     SlideCardTo(card, int(RoundEven(c.x())), int(RoundEven(c.y())));
-    if (Form1* f = Form1::existing()) {
-      if (g == Both || g == Neither) {
-        f->box(card)->raise();
-        f->KeepPanelsInFront();
-      } else {
-        f->box(card)->lower();
-      }
+    if (CardBoard* b = CardBoard::existing()) {
+      if (g == Both || g == Neither)
+        b->bringToFront(card);
+      else
+        b->sendToBack(card);
     }
     ++placed[g];
   }

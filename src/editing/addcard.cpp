@@ -40,13 +40,14 @@ QString NewCardName(int newCard) {
 void RemoveNewCard(Form1* f, int card) {
   DeleteCardFiles(card);
   M.setNumCards(card - 1);
-  f->box(card)->hide();
+  CardBoard& board = f->board();
+  board.setShown(card, false);
   M.setCardRecord(card, CardRecord{});
   M.currentCard = M.numCards();
   if (M.currentCard >= 1)
-    f->ShowSelectBox(M.currentCard);
+    board.showSelection(M.currentCard);
   else
-    f->SelectBox()->hide();
+    board.hideSelection();
 }
 
 }  // namespace
@@ -81,10 +82,11 @@ void AddCard() {
   }
 
   f->MakeCardThumbnail(card);  // a blank card image of the current size
-  f->PlaceCardRandomly(card);
-  f->box(card)->show();
-  f->RaiseAmongCards(f->box(card));  // the bin and an open menu stay in front
-  f->ShowSelectBox(card);
+  CardBoard& board = f->board();
+  board.placeRandomly(card);
+  board.setShown(card, true);
+  board.raiseAmongCards(card);  // the bin and an open menu stay in front
+  board.showSelection(card);
   f->StoreCardPosition(card);
 
   if (!OpenCardEditor(card)) RemoveNewCard(f, card);

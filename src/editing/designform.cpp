@@ -23,7 +23,7 @@
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 #include "platform/platform.h"
 #include "teacher/teacher.h"
 
@@ -112,8 +112,8 @@ void DesignCards() {
   // The dialog writes the information file of dbPath when it closes: only a
   // design read from that folder (or made for it) may be written there.
   if (M.dbPath().isEmpty() || M.designCleared()) return;
-  Form1* form1 = Form1::instance();
-  form1->ShowCardView();
+  CardBoard& board = CardBoard::instance();
+  board.showCardView();
   const int sizeBefore = M.cardSize();
   const DesignSnapshot before = DesignSnapshot::take();
   DesignForm* d = DesignForm::instance();
@@ -135,11 +135,11 @@ void DesignCards() {
         QStringLiteral("The design has changed"), MsgIcon::Question, MsgButtons::YesNo);
     if (keepMine != MsgAnswer::Yes) {
       ShowIfFailed(LoadDbInfo());
-      if (M.cardSize() != sizeBefore) form1->ApplyCardSize();
+      if (M.cardSize() != sizeBefore) board.applyCardSize();
       return;
     }
   }
-  if (M.cardSize() != sizeBefore) form1->ApplyCardSize();
+  if (M.cardSize() != sizeBefore) board.applyCardSize();
   // A new database needs its information file, so it is written either way.
   ShowIfFailed(SaveDbInfo());
 }
@@ -147,7 +147,7 @@ void DesignCards() {
 // ---------------------------------------------------------------- DesignForm
 
 DesignForm* DesignForm::make() {
-  auto* d = new DesignForm(Form1::existing());
+  auto* d = new DesignForm(CardBoard::mainWindow());
   d->Form_Load();
   return d;
 }

@@ -286,7 +286,7 @@ void editCard::Fill(int card) {
 
   // The card image drawn at OK takes the size of the card images shown now.
   if (Form1* f = Form1::existing()) {
-    QSize size = f->box(1)->size();
+    QSize size = f->board().size(1);
     if (size.isEmpty()) size = QSize(M.cardWidth(), M.cardHeight());
     f->drawingSurface() = QImage(size, QImage::Format_RGB32);
     f->drawingSurface().fill(Qt::white);

@@ -19,7 +19,7 @@
 #include "controls/hovertip.h"
 #include "database/imageload.h"
 #include "database/module1.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 
 namespace zv {
 
@@ -868,7 +868,7 @@ bool EditPicture(QWidget* caller) {
   if (w) w->undoPic = QImage();
   if (!w) {
     // The window outlives the card editor that opened it (OK keeps it loaded).
-    QWidget* owner = Form1::existing();
+    QWidget* owner = CardBoard::mainWindow();
     if (!owner && caller) owner = caller->window();
     w = new picEdit(owner);
   }

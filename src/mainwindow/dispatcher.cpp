@@ -10,6 +10,7 @@
 #include "editing/editing.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/overlaylayer.h"
 #include "mainwindow/menuparts.h"
 #include "output/output.h"
 #include "platform/platform.h"
@@ -86,18 +87,10 @@ void Form1::SetBackColourFromBColReported() {
 }
 
 void Form1::ClearOverlays() {
-  for (int i = 1; i <= M.numGroups && i < kGroupLabels; ++i) {
-    GroupLabel[i]->setText(QStringLiteral("Group Label"));
-    GroupLabel[i]->hide();
-  }
-  searchTitle->hide();
-  otherTitle->hide();
+  overlays_->clear(M.numGroups);
   // A background setting that is not a colour number is reported; the
   // overlays are hidden all the same.
   SetBackColourFromBColReported();
-  for (const char* name : {"VennLeftCircle", "VennRightCircle", "VennBox"})
-    if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
-  GroupLabel[0]->hide();
 }
 
 }  // namespace zv

@@ -7,18 +7,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QTextLayout>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +26,12 @@
 #include "database/textutil.h"
 #include "mainwindow/cardpictures.h"
 #include "mainwindow/folderwatch.h"
+#include "mainwindow/overlaylayer.h"
+#include "mainwindow/tableview.h"
 #include "output/chart.h"
 #include "platform/platform.h"
 #include "output/frmprint.h"
+#include "output/output.h"
 #include "teacher/teacher.h"
 
 namespace zv {
@@ -56,40 +52,6 @@ constexpr int kLongestRefreshMs = 60000;
 const QString kUnableToOpen = QStringLiteral("Unable to open Database. It may be corrupt or removed.");
 const QString kDbReadProblem =
     QStringLiteral("There was a problem reading your database, some of the data may be missing");
-
-// Keeps the table's cover with the table panel: shown, placed over the whole
-// width from the panel's top down, and just under the panel.
-class TableCoverSync : public QObject {
- public:
-  TableCoverSync(QWidget* panel, QWidget* cover, QObject* parent) : QObject(parent), panel_(panel), cover_(cover) {}
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched == panel_) {
-      switch (e->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::ZOrderChange:
-          if (panel_->isVisibleTo(panel_->parentWidget())) {
-            QWidget* parent = panel_->parentWidget();
-            cover_->setGeometry(0, panel_->y(), parent->width(), std::max(0, parent->height() - panel_->y()));
-            cover_->show();
-            cover_->stackUnder(panel_);
-          }
-          break;
-        case QEvent::Hide:
-          cover_->hide();
-          break;
-        default:
-          break;
-      }
-    }
-    return false;
-  }
-
- private:
-  QWidget* panel_;
-  QWidget* cover_;
-};
 
 // The selection outline: a 3-pixel frame in the border colour, see-through inside.
 class SelectOutline : public QWidget {
@@ -132,61 +94,6 @@ class FilledBlock : public QWidget {
  private:
   QColor colour_;
 };
-
-// Column 1 of the table shows card pictures filling their cell.
-class PictureCellDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
-    const QVariant v = index.data(Qt::DecorationRole);
-    if (index.row() == 0 || !v.canConvert<QPixmap>()) {
-      QStyledItemDelegate::paint(p, opt, index);
-      return;
-    }
-    const QPixmap pix = v.value<QPixmap>();
-    if (pix.isNull()) return;
-    QSize s = pix.size().scaled(opt.rect.size() - QSize(4, 4), Qt::KeepAspectRatio);
-    QRect r(QPoint(0, 0), s);
-    r.moveCenter(opt.rect.center());
-    p->drawPixmap(r, pix);
-    p->setPen(QColor(90, 90, 90));
-    p->drawRect(r.adjusted(0, 0, -1, -1));
-  }
-};
-
-// The grid takes dropped picture files.
-class DropGrid : public QTableWidget {
- public:
-  DropGrid(Form1* form, QWidget* parent) : QTableWidget(parent), form_(form) {
-    setAcceptDrops(true);
-    viewport()->setAcceptDrops(true);
-    setDragDropMode(QAbstractItemView::DropOnly);
-  }
-
- protected:
-  void dragEnterEvent(QDragEnterEvent* e) override {
-    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
-  }
-  void dragMoveEvent(QDragMoveEvent* e) override {
-    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
-  }
-  void dropEvent(QDropEvent* e) override {
-    QStringList files;
-    for (const QUrl& u : e->mimeData()->urls())
-      if (u.isLocalFile()) files << u.toLocalFile();
-    e->acceptProposedAction();
-    form_->Grid_OLEDragDrop(files, viewport()->mapTo(this, e->position().toPoint()));
-  }
-
- private:
-  Form1* form_;
-};
-
-QFont ChildFont(int points, bool bold = false) {
-  QFont f(QStringLiteral("Comic Sans MS"), points);
-  f.setBold(bold);
-  return f;
-}
 
 }  // namespace
 
@@ -232,7 +139,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setWindowIcon(QIcon(QStringLiteral(":/pictures/logo.svg")));
   resize(800, 600);
   BuildBand();
-  BuildTablePanel();
+  tablePanel = new TableView(this);
   for (int i = 0; i < kCardSlots; ++i) {
     box_[i] = new CardImage(i, this);
     box_[i]->setPos(0, 0);
@@ -241,18 +148,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   selectBox_ = new SelectOutline(this);
   selectBox_->resize(M.cardWidth() + 6, M.cardHeight() + 6);
   selectBox_->hide();
-  for (int i = 0; i < kGroupLabels; ++i) {
-    GroupLabel[i] = new QLabel(this);
-    GroupLabel[i]->setTextFormat(Qt::PlainText);
-    GroupLabel[i]->hide();
-  }
-  searchTitle = new QLabel(this);
-  searchTitle->setTextFormat(Qt::PlainText);
-  searchTitle->hide();
-  otherTitle = new QLabel(this);
-  otherTitle->setTextFormat(Qt::PlainText);
-  otherTitle->hide();
+  overlays_ = new OverlayLayer(this, [](QWidget* w) { static_cast<Form1*>(w)->KeepPanelsInFront(); });
   refreshTimer = new QTimer(this);
+  refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
   refreshTimer->setInterval(kRefreshMs);
   connect(refreshTimer, &QTimer::timeout, this, &Form1::refreshTimer_Timer);
   pictures_ = new CardPictureLoader(this);
@@ -270,6 +168,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   TMF = oneShot(10);
   tmrClue = oneShot(2);
   tmrDBLock = oneShot(2);
+  tmrDelCard->setObjectName(QStringLiteral("tmrDelCard"));
+  TMF->setObjectName(QStringLiteral("TMF"));
+  tmrClue->setObjectName(QStringLiteral("tmrClue"));
+  tmrDBLock->setObjectName(QStringLiteral("tmrDBLock"));
   connect(tmrDBLock, &QTimer::timeout, this, &Form1::tmrDBLock_Timer);
   connect(tmrDelCard, &QTimer::timeout, this, &Form1::tmrDelCard_Timer);
   connect(TMF, &QTimer::timeout, this, &Form1::TMF_Timer);
@@ -278,8 +180,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
   TTP1 = new HoverTip(this);
   TTP2 = new HoverTip(this);
+  TTP1->setObjectName(QStringLiteral("TTP1"));
+  TTP2->setObjectName(QStringLiteral("TTP2"));
   // A tip never covers a search title.
-  for (HoverTip* tip : {TTP1, TTP2}) tip->setAvoided({searchTitle, otherTitle});
+  for (HoverTip* tip : {TTP1, TTP2}) tip->setAvoided(overlays_->titleWidgets());
 
   surface_ = QImage(M.cardWidth(), M.cardHeight(), QImage::Format_RGB32);
   surface_.fill(Qt::white);
@@ -293,6 +197,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 }
 
 Form1::~Form1() {
+  delete overlays_;
 }
 
 void Form1::BuildBand() {
@@ -300,6 +205,8 @@ void Form1::BuildBand() {
   toolbarBlock->setObjectName(QStringLiteral("toolbarBlock"));
   menuGreyLine = new FilledBlock(this, QColor(128, 128, 128));
   menuWhiteLine = new FilledBlock(this, QColor(255, 255, 255));
+  menuGreyLine->setObjectName(QStringLiteral("menuGreyLine"));
+  menuWhiteLine->setObjectName(QStringLiteral("menuWhiteLine"));
   toolbarBlock->setGeometry(0, 0, 800, 33);
   menuGreyLine->setGeometry(0, 32, 800, 1);
   menuWhiteLine->setGeometry(0, 33, 800, 1);
@@ -354,71 +261,6 @@ void Form1::BuildBand() {
   MSChart = new Chart(this);
   MSChart->setGeometry(8, 35, 100, 100);
   MSChart->hide();
-}
-
-void Form1::BuildTablePanel() {
-  tablePanel = new QWidget(this);
-  tablePanel->setObjectName(QStringLiteral("tablePanel"));
-  tablePanel->setGeometry(16, 35, 100, 100);
-  tablePanel->hide();
-
-  // Under the panel, over the card images: no card of the card view shows in
-  // the panel's margins or beside it while the table shows.
-  auto* cover = new QWidget(this);
-  cover->setObjectName(QStringLiteral("tableCover"));
-  cover->setAutoFillBackground(true);
-  cover->hide();
-  tablePanel->installEventFilter(new TableCoverSync(tablePanel, cover, this));
-
-  auto* grid = new DropGrid(this, tablePanel);
-  Grid = grid;
-  Grid->setObjectName(QStringLiteral("Grid"));
-  Grid->move(8, 8);
-  Grid->setFrameShape(QFrame::NoFrame);
-  Grid->horizontalHeader()->hide();
-  Grid->verticalHeader()->hide();
-  Grid->horizontalHeader()->setMinimumSectionSize(1);
-  Grid->verticalHeader()->setMinimumSectionSize(1);
-  Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Grid->setSelectionMode(QAbstractItemView::NoSelection);
-  Grid->setFocusPolicy(Qt::NoFocus);
-  Grid->setWordWrap(true);
-  Grid->setFont(ChildFont(11));
-  Grid->setItemDelegateForColumn(1, new PictureCellDelegate(Grid));
-  Grid->setStyleSheet(QStringLiteral(
-      "QTableWidget { background: #ffffff; gridline-color: #9fb3c8; color: #1d2b3a; }"));
-  connect(Grid, &QTableWidget::cellClicked, this, [this] { Grid_Click(); });
-
-  gridScroll = new QScrollBar(Qt::Vertical, tablePanel);
-  gridScroll->setObjectName(QStringLiteral("gridScroll"));
-  gridScroll->setGeometry(100, 8, 21, 100);
-  gridScroll->setRange(0, 0);
-  // The bar's last 5 pixels stand past the window's edge: draw it in the rest.
-  gridScroll->setStyleSheet(QStringLiteral(
-      "QScrollBar:vertical { background: transparent; width: 21px; margin: 0; border: none; }"
-      "QScrollBar::groove:vertical { background: transparent; }"
-      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
-      "  background: #d3e2f0; border-radius: 6px; margin: 0 7px 0 2px; }"
-      "QScrollBar::handle:vertical { background: #3fa7d6; border: 1px solid #2b6f92; border-radius: 6px;"
-      "  min-height: 36px; margin: 0 7px 0 2px; }"
-      "QScrollBar::handle:vertical:hover { background: #56b6e0; }"
-      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"));
-  connect(gridScroll, &QScrollBar::valueChanged, this, &Form1::gridScroll_Change);
-
-  editBox = new QLineEdit(tablePanel);
-  editBox->setStyleSheet(QStringLiteral("QLineEdit { background: #ffff80; }"));
-  editBox->hide();
-  pullDownBut = new QPushButton(tablePanel);
-  pullDownBut->hide();
-  AnswerHolder = new QWidget(tablePanel);
-  AnswerHolder->hide();
-  for (int i = 0; i <= 12; ++i) {
-    possAnswer[i] = new QLabel(AnswerHolder);
-    possAnswer[i]->setTextFormat(Qt::PlainText);
-    possAnswer[i]->setGeometry(0, i * 25, 150, 25);
-  }
 }
 
 // ---------------------------------------------------------------- settings
@@ -480,6 +322,13 @@ void Form1::tmrDBLock_Timer() {
   txtDBLock = ini::Read(ini::LockDBStatus);
 }
 
+void Form1::StartSettingsRereads() {
+  TMF->start();
+  tmrClue->start();
+  tmrDelCard->start();
+  tmrDBLock->start();
+}
+
 void Form1::tmrDelCard_Timer() {
   tmrDelCard->stop();
   txtDelRandomCard = ini::Read(ini::DeleteCardRandom);
@@ -500,6 +349,8 @@ void Form1::keyPressEvent(QKeyEvent* e) {
 }
 
 void Form1::cmdQuestion_Click() { ShowClues(); }
+
+void Form1::cmdCopyGraph_Click() { CopyGraph(); }
 
 void Form1::cmdQuestion_MouseMove() { TTP2->showFor(cmdQuestion, QStringLiteral("Show Clues")); }
 
@@ -1145,7 +996,7 @@ void Form1::setViewButtonsEnabled(bool on) {
 
 QSize Form1::minimumArea() {
   // The band up to the refresh box, and a table with at least two card rows.
-  return QSize(720, 35 + 20 + kGridHeaderHeight + 2 * 60 + 12 + 40);
+  return QSize(720, 35 + 20 + TableView::kGridHeaderHeight + 2 * 60 + 12 + 40);
 }
 
 int Form1::lineRight(const QWidget* line) { return line->x() + line->width(); }
@@ -1178,10 +1029,7 @@ void Form1::LayoutMainWindow() {
   // The chart ends at the window's right edge: a graph's legend is never cut off.
   MSChart->setGeometry(MSChart->x(), y1 + 2, std::max(0, W - MSChart->x()), H - (y1 + 2));
   // 6.-7. The grid and its scroll bar inside the panel.
-  const int gw = tablePanel->width() - 20 - 21, gh = tablePanel->height() - 20;
-  if (gw < 0 || gh < 0) return fail();
-  Grid->resize(gw, gh);
-  gridScroll->setGeometry(tablePanel->width() - 32, 8, 21, Grid->height());
+  if (!tablePanel->LayoutGrid()) return fail();
 }
 
 // ---------------------------------------------------------------- views
@@ -1189,16 +1037,15 @@ void Form1::LayoutMainWindow() {
 void Form1::SwitchView(const QString& mode) {
   ClearOverlays();
   if (mode == QLatin1String("card")) {
-    tablePanel->hide();
-    editBox->hide();
+    tablePanel->HideTable();
     MSChart->hide();
     cmdCopyGraph->hide();  // it never copies a hidden graph
     ApplyBackgroundColour(BCol);
   } else if (mode == QLatin1String("table")) {
     ApplyBackgroundColour(BCol);
-    ClearGrid();
-    SetupTableGrid();
-    FillTableGrid();
+    tablePanel->ClearGrid();
+    tablePanel->SetupTableGrid();
+    tablePanel->FillTableGrid();
     MSChart->hide();
     cmdCopyGraph->hide();
   }
@@ -1223,135 +1070,16 @@ void Form1::ViewButtonClick(PictureButton* self, PictureButton* other) {
 void Form1::btnCards_Click() { ViewButtonClick(btnCards, btnTable); }
 void Form1::btnTable_Click() { ViewButtonClick(btnTable, btnCards); }
 
+void Form1::ClearGrid() { tablePanel->ClearGrid(); }
+
+void Form1::HidePullDown() { tablePanel->HidePullDown(); }
+
 void Form1::btnCards_MouseMove() {
   if (btnCards->tag() == QLatin1String("card")) TTP2->showFor(btnCards, QStringLiteral("Card Mode"));
 }
 
 void Form1::btnTable_MouseMove() {
   if (btnTable->tag() == QLatin1String("table")) TTP2->showFor(btnTable, QStringLiteral("Table Mode"));
-}
-
-// ---------------------------------------------------------------- table view
-
-int Form1::TableRowCount(int gridHeight, int headerHeight) {
-  const int rows = int(std::floor(double(gridHeight - 12 - headerHeight) / 60.0)) + 1;
-  return std::max(rows, 1);
-}
-
-void Form1::SetupTableGrid() {
-  const int nf = std::clamp(M.numFields(), 1, 12);
-  Grid->setColumnCount(nf + 2);
-  gridScroll->blockSignals(true);
-  gridScroll->setRange(0, std::max(M.numCards(), 0));
-  gridScroll->setValue(0);
-  gridScroll->blockSignals(false);
-  Grid->setColumnWidth(0, 40);
-  Grid->setColumnWidth(1, 80);
-  const int fieldWidth = std::max((Grid->width() - 80 - 48) / nf, 1);
-  for (int f = 1; f <= nf; ++f) Grid->setColumnWidth(f + 1, fieldWidth);
-  const int v = TableRowCount(Grid->height(), kGridHeaderHeight);
-  Grid->setRowCount(v);
-  Grid->setRowHeight(0, kGridHeaderHeight);
-  for (int r = 1; r < v; ++r) Grid->setRowHeight(r, 60);
-  gridScroll->setPageStep(std::max(v - 2, 1));
-  gridScroll->setSingleStep(1);
-  tablePanel->show();
-  tablePanel->raise();
-}
-
-void Form1::FillTableGrid() {
-  const int cols = Grid->columnCount();
-  auto cell = [this](int r, int c) {
-    QTableWidgetItem* it = Grid->item(r, c);
-    if (!it) {
-      it = new QTableWidgetItem;
-      it->setFlags(Qt::ItemIsEnabled);
-      Grid->setItem(r, c, it);
-    }
-    return it;
-  };
-  QFont headerFont = ChildFont(11, true);
-  for (int c = 0; c < cols; ++c) {
-    QTableWidgetItem* it = cell(0, c);
-    it->setText(c >= 2 && c - 1 <= M.numFields() ? M.fieldName(c - 1) : QString());
-    it->setFont(headerFont);
-    it->setBackground(QColor(63, 167, 214));
-    it->setForeground(Qt::white);
-    it->setTextAlignment(Qt::AlignCenter);
-  }
-  const int scroll = gridScroll->value();
-  for (int r = 1; r < Grid->rowCount(); ++r) {
-    const int c = r + scroll;
-    const bool card = c >= 1 && c <= M.numCards() && c < kCardSlots;
-    QTableWidgetItem* num = cell(r, 0);
-    num->setText(card ? QString::number(c) : QString());
-    num->setTextAlignment(Qt::AlignCenter);
-    num->setFont(headerFont);
-    num->setBackground(QColor(234, 242, 250));
-    QTableWidgetItem* pic = cell(r, 1);
-    pic->setData(Qt::DecorationRole,
-                 card && !box_[c]->picture().isNull() ? QVariant(QPixmap::fromImage(box_[c]->picture())) : QVariant());
-    for (int f = 1; f + 1 < cols; ++f) {
-      QTableWidgetItem* it = cell(r, f + 1);
-      it->setText(card && f < kFieldSlots ? M.cardData(c, f) : QString());
-      it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-      it->setBackground(r % 2 ? QColor(255, 255, 255) : QColor(246, 250, 255));
-    }
-  }
-}
-
-void Form1::ClearGrid() {
-  for (int r = 0; r < Grid->rowCount(); ++r)
-    for (int c = 0; c < Grid->columnCount(); ++c) {
-      QTableWidgetItem* it = Grid->item(r, c);
-      if (!it) continue;
-      if (c == 1) it->setData(Qt::DecorationRole, QVariant());
-      else it->setText(QString());
-    }
-}
-
-void Form1::HidePullDown() {
-  pullDownBut->hide();
-  AnswerHolder->hide();
-}
-
-void Form1::Grid_Click() { ShowGridEditor(); }
-
-void Form1::gridScroll_Change() {
-  HidePullDown();
-  FillTableGrid();
-}
-
-void Form1::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
-  if (files.isEmpty()) return;
-  const int col1 = Grid->columnViewportPosition(1), col2 = Grid->columnViewportPosition(2);
-  if (Grid->columnCount() < 3 || !(pos.x() > col1 && pos.x() < col2)) return;
-  const int v = Grid->rowCount();
-  for (int r = 1; r <= v - 2; ++r) {
-    const int top = Grid->rowViewportPosition(r), next = Grid->rowViewportPosition(r + 1);
-    if (!(top < pos.y() && next > pos.y())) continue;
-    const int card = r + gridScroll->value();
-    if (card > M.numCards() || card >= kCardSlots) return;
-    QImage dropped(files.first());
-    if (dropped.isNull()) {
-      platform().messageBox(QStringLiteral("That file is not a picture, so the card's picture has not changed."),
-                            QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
-      return;
-    }
-    M.currentCard = card;
-    QImage picture = BlankCardPicture();
-    {
-      QPainter p(&picture);
-      p.setRenderHint(QPainter::SmoothPixmapTransform);
-      p.drawImage(QRect(1, 1, picture.width(), picture.height()), dropped);
-    }
-    M.cardPicture = picture;
-    ShowIfFailed(SaveCardPicture(card));
-    MakeCardThumbnail(card);
-    if (QTableWidgetItem* it = Grid->item(r, 1))
-      it->setData(Qt::DecorationRole, QPixmap::fromImage(box_[card]->picture()));
-    return;
-  }
 }
 
 }  // namespace zv

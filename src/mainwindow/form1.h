@@ -16,14 +16,12 @@
 #include "controls/firstuse.h"
 #include "database/module1.h"
 #include "database/safefile.h"
+#include "mainwindow/cardboard.h"
 #include "mainwindow/cardimage.h"
 #include "output/chart.h"
 
 class QCheckBox;
-class QLineEdit;
 class QPushButton;
-class QScrollBar;
-class QTableWidget;
 
 namespace zv {
 
@@ -57,6 +55,7 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // -- command dispatcher --
   void DoMenuCommand(int row);
 
+ private:
   std::array<class MenuLabel*, 4> MenuTop{};
   QFrame* MenuHolder = nullptr;
   std::array<class MenuLabel*, 6> menuHighlight{};
@@ -69,16 +68,11 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // The row icons: icon (column, row) is entry row + 6 x column.
   std::array<QPixmap, 6 * kMenuColumns> menuIconStore{};
 
+ public:
   // -- card view --
   enum class CardCursor { Arrow, OpenHand, GrabHand, SoundHand };
   // The cursor card image `card` shows now.
   CardCursor cardCursor(int card) const;
-  // Brings a card image in front of the other card images only.
-  void RaiseAmongCards(QWidget* w);
-  // Puts the window's panels back in front of whatever was raised on the card
-  // view (cards, the outline, titles, labels, shapes): the bin, then the table
-  // panel and chart when shown, then an open menu.
-  void KeepPanelsInFront();
   void PlayCardSound(int card);
 
   // -- waste bin --
@@ -86,8 +80,12 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void CheckCardDroppedOnBin(int card);
   void ConfirmDeleteCard(int card);
   void DeleteCard(int card);
+
+ private:
   class PictureArea* BigBin = nullptr;
   class PictureArea* Image1 = nullptr;  // the lid
+
+ public:
   QPixmap binUp, binDown;
   static constexpr const char* kBinTip =
       "Click and drag the bin anywhere on the screen , Click on the lid to close it";
@@ -111,6 +109,12 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void Image1_MouseUp();
 
  private:
+  // Brings a card image in front of the other card images only.
+  void RaiseAmongCards(QWidget* w);
+  // Puts the window's panels back in front of whatever was raised on the card
+  // view (cards, the outline, titles, labels, shapes): the bin, then the table
+  // panel and chart when shown, then an open menu.
+  void KeepPanelsInFront();
   void SetCardCursor(int card, CardCursor c);
   // The background colour from BCol; false (with a description) when BCol is not a colour number.
   bool SetBackColourFromBCol(QString* error);
@@ -181,18 +185,9 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   QString txtDelRandomCard = QStringLiteral("1");
   QString txtDBLock = QStringLiteral("0");  // [LockDB] Status as last read
 
-  // ---- overlays of arrangements ----
-  static constexpr int kGroupLabels = 41;
-  std::array<QLabel*, kGroupLabels> GroupLabel{};
-  QLabel* searchTitle = nullptr;
-  QLabel* otherTitle = nullptr;
-  // ---- Venn view shapes (card arranging): made hidden on first use, found by
-  // their object names "VennBox", "VennLeftCircle", "VennRightCircle" ----
-  QWidget* VennBox();
-  QWidget* VennLeftCircle();
-  QWidget* VennRightCircle();
-
-  QTimer* refreshTimer = nullptr;
+  // ---- the face the other subsystems use: the card board and its overlays ----
+  CardBoard& board() { return board_; }
+  class TableView* tableView() const { return tablePanel; }
 
   // ---- opening and creating databases (form1_open.cpp) ----
   // File / "Open..." and the start chooser: a folder from the icon file dialog.
@@ -214,25 +209,9 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // ---- end of opening and creating databases ----
 
 
-  // ---- toolbar band, view buttons, refresh box (the menu titles use x 0..300) ----
-  QWidget* toolbarBlock = nullptr;
-  QWidget* menuGreyLine = nullptr;   // y 32
-  QWidget* menuWhiteLine = nullptr;  // y 33
-  PictureButton* cmdQuestion = nullptr;
-  PictureButton* btnCards = nullptr;
-  PictureButton* btnTable = nullptr;
-  QLabel* PicRef = nullptr;
-  QCheckBox* refreshCheck = nullptr;
-  QPushButton* cmdCopyGraph = nullptr;
-  Chart* MSChart = nullptr;  // the graph, shown over the cards
-  HoverTip* TTP1 = nullptr;
-  HoverTip* TTP2 = nullptr;
-
-  // ---- settings re-read after the teacher options (one run per start) ----
-  QTimer* tmrDelCard = nullptr;
-  QTimer* TMF = nullptr;
-  QTimer* tmrClue = nullptr;
-  QTimer* tmrDBLock = nullptr;
+  // Starts the one-shot timers that read the refresh box, clue, card-deletion
+  // and lock settings again (after the teacher options).
+  void StartSettingsRereads();
 
   // ---- layout ----
   // Fits the band, the groove, the table panel and the chart to the window.
@@ -242,25 +221,9 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // The smallest inner size at which the band, the table and its rows fit.
   static QSize minimumArea();
 
-  // ---- table view ----
-  QWidget* tablePanel = nullptr;
-  QTableWidget* Grid = nullptr;
-  QScrollBar* gridScroll = nullptr;
-  QLineEdit* editBox = nullptr;
-  QPushButton* pullDownBut = nullptr;
-  QWidget* AnswerHolder = nullptr;
-  std::array<QLabel*, 13> possAnswer{};
-  void SetupTableGrid();
-  void FillTableGrid();
+  // ---- table view (the TableView on the window) ----
   void ClearGrid();
-  void ShowGridEditor() {}
   void HidePullDown();
-  // Rows of a grid of that height (header row included): the whole 60-pixel
-  // rows below the header with 12 pixels to spare, plus the header.
-  static int TableRowCount(int gridHeight, int headerHeight);
-  int gridHeaderHeight() const { return kGridHeaderHeight; }
-  // A picture file dropped on the grid at `pos` (pixels inside the grid).
-  void Grid_OLEDragDrop(const QStringList& files, QPoint pos);
 
   // ---- colours in force ----
   QColor titleColour() const { return titleColour_; }
@@ -281,15 +244,13 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void cmdQuestion_Click();
   void cmdQuestion_MouseMove();
   void btnCards_Click();
-  // "Copy Graph" (body in output/graph.cpp).
+  // "Copy Graph".
   void cmdCopyGraph_Click();
   void btnTable_Click();
   void btnCards_MouseMove();
   void btnTable_MouseMove();
   void refreshCheck_Click();
   void refreshTimer_Timer();
-  void Grid_Click();
-  void gridScroll_Change();
   void Form_Resize();
   // Closing the main window: the answers file goes, then every other window.
   void Form_QueryUnload();
@@ -315,7 +276,29 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  static constexpr int kGridHeaderHeight = 28;
+  // ---- widgets: the toolbar band, view buttons, refresh box (the menu titles use x 0..300) ----
+  QWidget* toolbarBlock = nullptr;
+  QWidget* menuGreyLine = nullptr;   // y 32
+  QWidget* menuWhiteLine = nullptr;  // y 33
+  PictureButton* cmdQuestion = nullptr;
+  PictureButton* btnCards = nullptr;
+  PictureButton* btnTable = nullptr;
+  QLabel* PicRef = nullptr;
+  QCheckBox* refreshCheck = nullptr;
+  QPushButton* cmdCopyGraph = nullptr;
+  Chart* MSChart = nullptr;  // the graph, shown over the cards
+  HoverTip* TTP1 = nullptr;
+  HoverTip* TTP2 = nullptr;
+
+  // ---- settings re-read after the teacher options (one run per start) ----
+  QTimer* tmrDelCard = nullptr;
+  QTimer* TMF = nullptr;
+  QTimer* tmrClue = nullptr;
+  QTimer* tmrDBLock = nullptr;
+
+  QTimer* refreshTimer = nullptr;
+  class TableView* tablePanel = nullptr;
+
   void Form_Load();
   void BuildBand();
   void BuildTablePanel();
@@ -372,6 +355,10 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   std::array<bool, 4> menuTitleOn_{true, false, false, true};
   bool refreshBoxOn_ = false;
   bool viewButtonsOn_ = false;
+  // The arrangements' labels, titles and Venn shapes.
+  OverlayLayer* overlays_ = nullptr;
+  CardBoard board_{this};
+  friend class CardBoard;
 };
 
 // The window title pieces: " Release 1.2 (Build 71)".

@@ -125,13 +125,16 @@ void Form1::SetupMenusAndCards() {
   MenuHolder->resize(kPanelWidth, 217);
   for (int i = 0; i < kRows; ++i) {
     menuHighlight[i] = new MenuLabel(i, MenuHolder);
+    menuHighlight[i]->setObjectName(QStringLiteral("menuHighlight%1").arg(i));
     menuHighlight[i]->setGeometry(kPanelBorder, kPanelBorder + kStripTop[i], 205, 56);
     SetFill(menuHighlight[i], appPal.color(QPalette::Button));
   }
   for (int i = 0; i < kRows; ++i) {
     menuPic[i] = new MenuLabel(i, MenuHolder);
+    menuPic[i]->setObjectName(QStringLiteral("menuPic%1").arg(i));
     menuPic[i]->setGeometry(kPanelBorder + 8, kPanelBorder + kIconTop[i], 32, 32);
     menuCaption[i] = new MenuLabel(i, MenuHolder);
+    menuCaption[i]->setObjectName(QStringLiteral("menuCaption%1").arg(i));
     menuCaption[i]->setGeometry(kPanelBorder + 44, kPanelBorder + kCaptionTop[i], 157, 25);
     menuCaption[i]->setFont(font);
     SetTextColour(menuCaption[i], Qt::black);

@@ -8,7 +8,7 @@
 
 #include "database/module1.h"
 #include "database/settings.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 #include "output/output.h"
 #include "output/screenprint.h"
 #include "platform/platform.h"
@@ -105,8 +105,8 @@ void FrmPrint::Form_Load() {
   // The selected card's picture; with no card there is nothing to print.
   const bool card = HasCard(M.currentCard);
   if (card) {
-    if (const Form1* form = Form1::existing()) {
-      const QImage& pic = form->box(M.currentCard)->picture();
+    if (const CardBoard* board = CardBoard::existing()) {
+      const QImage pic = board->picture(M.currentCard);
       if (!pic.isNull())
         CardPrev->setPixmap(QPixmap::fromImage(pic.scaled(CardPrev->size() - QSize(4, 4), Qt::KeepAspectRatio,
                                                           Qt::SmoothTransformation)));
@@ -165,7 +165,7 @@ void FrmPrint::keyPressEvent(QKeyEvent* e) {
 }
 
 void PrintCommand() {
-  const std::unique_ptr<FrmPrint> dialog(new FrmPrint(Form1::existing()));
+  const std::unique_ptr<FrmPrint> dialog(new FrmPrint(CardBoard::mainWindow()));
   const bool graph = M.graphMode == 1 && GraphPrintable();
   dialog->Option3->setEnabled(graph);
   dialog->Label3->setEnabled(graph);

@@ -19,7 +19,8 @@
 #include <cmath>
 
 #include "database/module1.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
+#include "output/chart.h"
 #include "output/graphdata.h"
 #include "output/output.h"
 #include "platform/platform.h"
@@ -61,7 +62,7 @@ const char* const kKindPictures[4] = {":/graphs/bar.svg", ":/graphs/bar3d.svg", 
 
 // ---------------------------------------------------------------- the wizard
 
-graphWiz* graphWiz::make() { return new graphWiz(Form1::existing()); }
+graphWiz* graphWiz::make() { return new graphWiz(CardBoard::mainWindow()); }
 
 graphWiz::~graphWiz() = default;
 
@@ -313,7 +314,7 @@ bool ValueScale(double largest, double smallest, ChartScale* scale) {
 }
 
 bool DrawGraph() {
-  Form1* form = Form1::instance();
+  CardBoard& board = CardBoard::instance();
   graphWiz* w = graphWiz::existing();
   const QString title = w ? w->graphTitle->text() : QString::fromLatin1(kTitlePlaceholder);
   const QString xTitle = w ? w->graphXTitle->text() : QString::fromLatin1(kAxisPlaceholder);
@@ -355,19 +356,17 @@ bool DrawGraph() {
                           QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
     return false;
   }
-  form->MSChart->setGraph(g);
-  form->MSChart->show();
-  form->MSChart->raise();
-  if (form->MenuHolder) form->MenuHolder->raise();
-  form->cmdCopyGraph->show();
+  board.showGraph(g);
   return true;
 }
 
 // ---------------------------------------------------------------- copy
 
-void Form1::cmdCopyGraph_Click() {
+void CopyGraph() {
   platform().clearClipboard();
-  const bool copied = MSChart->hasGraph() && platform().setClipboardImage(MSChart->picture());
+  const CardBoard* board = CardBoard::existing();
+  const Chart* chart = board ? board->chart() : nullptr;
+  const bool copied = chart && chart->hasGraph() && platform().setClipboardImage(chart->picture());
   platform().beep();
   if (copied)
     platform().messageBox(QStringLiteral("The Graph has been copied into clipboard. Please Use Windows Paint (or "
@@ -379,8 +378,9 @@ void Form1::cmdCopyGraph_Click() {
 }
 
 bool GraphOnShow() {
-  Form1* form = Form1::existing();
-  return M.graphMode == 1 && form && form->MSChart && form->MSChart->isVisible() && form->MSChart->hasGraph();
+  const CardBoard* board = CardBoard::existing();
+  const Chart* chart = board ? board->chart() : nullptr;
+  return M.graphMode == 1 && chart && chart->isVisible() && chart->hasGraph();
 }
 
 }  // namespace zv

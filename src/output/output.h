@@ -12,6 +12,8 @@ void MsgTooManyCardsForGraph();
 // True only while a graph drawn whole is on show: graphMode 1 and the chart
 // visible after a complete drawing.
 bool GraphOnShow();
+// "Copy Graph": the graph on show to the clipboard, with a notice.
+void CopyGraph();
 // An open report window takes the teacher's locks from the settings file again.
 void ReapplyReportSettings();
 }  // namespace zv

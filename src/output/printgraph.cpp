@@ -2,7 +2,7 @@
 // proportion; its picture is left on the clipboard, as "Copy Graph" leaves it.
 #include "output/frmprint.h"
 
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 #include "output/chart.h"
 #include "output/output.h"
 #include "output/printing.h"
@@ -14,8 +14,8 @@ namespace zv {
 bool GraphPrintable() { return GraphOnShow(); }
 
 void PrintGraph() {
-  Form1* form = Form1::existing();
-  const Chart* chart = form ? form->MSChart : nullptr;
+  const CardBoard* board = CardBoard::existing();
+  const Chart* chart = board ? board->chart() : nullptr;
   if (!chart || !chart->hasGraph()) {
     ShowPrinterMessage();
     return;

@@ -12,7 +12,7 @@
 #include "database/module1.h"
 #include "database/settings.h"
 #include "database/textutil.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 #include "output/output.h"
 #include "output/textprint.h"
 #include "platform/platform.h"
@@ -333,7 +333,7 @@ void reportForm::keyPressEvent(QKeyEvent* e) {
 
 void ShowReportForm() {
   reportForm::destroyInstance();
-  auto* form = new reportForm(Form1::existing());
+  auto* form = new reportForm(CardBoard::mainWindow());
   for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) form->fieldCombo->addItem(M.fieldName(f));
   form->fieldCombo->setCurrentIndex(0);
   form->ModalDialog();

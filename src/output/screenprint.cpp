@@ -2,14 +2,14 @@
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLabel>
+#include <QFont>
 
 #include <algorithm>
 
-#include "arranging/arranging.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
+#include "mainwindow/overlaylayer.h"
 #include "output/printing.h"
 
 namespace zv {
@@ -24,18 +24,18 @@ constexpr double kShrink = 0.88;
 constexpr double kCaptionGrowth = 1.3;
 
 // The card area's width over its height below the menu line.
-float CardAreaProportion(const Form1* form) {
-  const float below = float(form->areaHeight() - form->menuWhiteLine->y());
-  return float(form->areaWidth()) / std::max(1.0f, below);
+float CardAreaProportion(const CardBoard& board) {
+  const float below = float(board.areaHeight() - board.bandBottom());
+  return float(board.areaWidth()) / std::max(1.0f, below);
 }
 
 // Opens the job and sets the margin and the size the card area maps to.
 bool PageSetup(PrintJob& job, double shrink) {
   if (!job.begin()) return false;
-  const Form1* form = Form1::instance();
+  const CardBoard& board = CardBoard::instance();
   g_setup.printMargin = double(float(M.marginFactor) * float(job.pageHeight()));
   g_setup.printHeight = job.pageHeight() - 2 * g_setup.printMargin;
-  g_setup.printWidth = g_setup.printHeight * CardAreaProportion(form);
+  g_setup.printWidth = g_setup.printHeight * CardAreaProportion(board);
   g_setup.printWidth *= shrink;
   g_setup.printHeight *= shrink;
   job.currentX = 0;
@@ -67,8 +67,7 @@ void RunPrint(PageOrientation orientation, const std::function<void(PrintJob&)>&
 }
 
 // A label's font size in points, also for a font given in pixels.
-double LabelPoints(const QLabel* l) {
-  const QFont& f = l->font();
+double LabelPoints(const QFont& f) {
   if (f.pointSizeF() > 0) return f.pointSizeF();
   return f.pixelSize() > 0 ? f.pixelSize() * 72.0 / 96.0 : 8;
 }
@@ -91,19 +90,20 @@ void FrameBy(PrintJob& job, const QRectF& r) {
   job.lineBy(0, -r.height());
 }
 
-void PrintVennDiagram(PrintJob& job, Form1* form) {
+void PrintVennDiagram(PrintJob& job, OverlayLayer& overlays) {
+  using Part = OverlayLayer::VennPart;
   const ScreenMap map{g_setup};
-  const QWidget* box = form->VennBox();
-  job.rectangle(map.x(box->x()), map.y(box->y()), map.w(box->width()), map.h(box->height()));
-  const QWidget* left = form->VennLeftCircle();
-  const QWidget* right = form->VennRightCircle();
-  const double r = map.w(left->width()) / 2;
-  job.circle(map.x(left->x()) + r, map.y(left->y()) + r, r);
-  job.circle(map.x(right->x()) + r, map.y(right->y()) + r, r);
+  const QRect box = overlays.vennPlace(Part::Box);
+  job.rectangle(map.x(box.x()), map.y(box.y()), map.w(box.width()), map.h(box.height()));
+  const QRect left = overlays.vennPlace(Part::LeftCircle);
+  const QRect right = overlays.vennPlace(Part::RightCircle);
+  const double r = map.w(left.width()) / 2;
+  job.circle(map.x(left.x()) + r, map.y(left.y()) + r, r);
+  job.circle(map.x(right.x()) + r, map.y(right.y()) + r, r);
 }
 
-void PrintLabelAt(PrintJob& job, const QLabel* l, double points, double x, double y) {
-  job.setFont(l->font().family(), points);
+void PrintLabelAt(PrintJob& job, const QFont& font, double points, double x, double y) {
+  job.setFont(font.family(), points);
   job.currentX = x;
   job.currentY = y;
 }
@@ -113,41 +113,45 @@ void PrintLabelAt(PrintJob& job, const QLabel* l, double points, double x, doubl
 const PrintPageSetup& LastPageSetup() { return g_setup; }
 
 void PrintCardScreen() {
-  Form1* form = Form1::instance();
-  RunPrint(PageOrientation::Landscape, [form](PrintJob& job) {
+  CardBoard& board = CardBoard::instance();
+  RunPrint(PageOrientation::Landscape, [&board](PrintJob& job) {
     if (!PageSetup(job, kShrink)) return;
-    g_setup.printRefHeight = form->areaHeight() - form->menuWhiteLine->y();
-    g_setup.printRefWidth = form->areaWidth();
+    g_setup.printRefHeight = board.areaHeight() - board.bandBottom();
+    g_setup.printRefWidth = board.areaWidth();
     if (g_setup.printRefHeight <= 0 || g_setup.printRefWidth <= 0) return job.fail();
     // The whole window (its menu band included) stays on the page, in proportion.
     const double fit = FitFactor(job, g_setup.printWidth,
-                                 form->areaHeight() * g_setup.printHeight / g_setup.printRefHeight);
+                                 board.areaHeight() * g_setup.printHeight / g_setup.printRefHeight);
     g_setup.printWidth *= fit;
     g_setup.printHeight *= fit;
     const ScreenMap map{g_setup};
+    OverlayLayer& overlays = board.overlays();
 
-    if (!form->VennBox()->isHidden()) PrintVennDiagram(job, form);
+    if (overlays.vennShown()) PrintVennDiagram(job, overlays);
 
     for (int i = 1; i <= std::min(M.numCards(), kCardSlots - 1); ++i) {
-      const CardImage* b = form->box(i);
-      const QRectF r(map.x(b->left()), map.y(b->top()), map.w(b->width()), map.h(b->height()));
-      job.drawImage(r, b->picture());
+      const QRectF place = board.place(i);
+      const QRectF r(map.x(place.left()), map.y(place.top()), map.w(place.width()), map.h(place.height()));
+      job.drawImage(r, board.picture(i));
       FrameBy(job, r);
     }
 
-    for (const QLabel* title : {form->searchTitle, form->otherTitle}) {
-      PrintLabelAt(job, title, LabelPoints(title), map.x(title->x()), map.y(title->y()));
-      if (!title->isHidden()) job.print(title->text(), false);
+    for (OverlayLayer::Title t : {OverlayLayer::Title::Search, OverlayLayer::Title::Other}) {
+      const QFont font = overlays.titleFont(t);
+      const QRect place = overlays.titlePlace(t);
+      PrintLabelAt(job, font, LabelPoints(font), map.x(place.x()), map.y(place.y()));
+      if (overlays.titleShown(t)) job.print(overlays.titleText(t), false);
     }
 
     // Label 0 holds the cards of no group ("Other"): its caption is not printed.
-    for (int g = 1; g <= std::min(M.numGroups, Form1::kGroupLabels - 1); ++g) {
-      const QLabel* l = form->GroupLabel[g];
-      if (l->isHidden()) continue;
-      int card = GroupLabelTag(g).toInt();
+    for (int g = 1; g <= std::min(M.numGroups, OverlayLayer::kGroupLabels - 1); ++g) {
+      if (!overlays.groupLabelShown(g)) continue;
+      int card = overlays.groupLabelCard(g);
       if (card < 0 || card >= kCardSlots) card = 0;
-      PrintLabelAt(job, l, kCaptionGrowth * LabelPoints(l), map.x(form->box(card)->left()), map.y(l->y()));
-      job.print(l->text(), false);
+      const QFont font = overlays.groupLabelFont(g);
+      PrintLabelAt(job, font, kCaptionGrowth * LabelPoints(font), map.x(board.left(card)),
+                   map.y(overlays.groupLabelPlace(g).y()));
+      job.print(overlays.groupLabelText(g), false);
     }
   });
 }

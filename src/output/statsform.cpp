@@ -12,7 +12,7 @@
 
 #include "database/module1.h"
 #include "database/textutil.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 #include "output/graphdata.h"
 #include "output/output.h"
 #include "output/textprint.h"
@@ -177,7 +177,7 @@ void statsForm::keyPressEvent(QKeyEvent* e) {
 
 void ShowStatistics() {
   statsForm::destroyInstance();
-  auto* form = new statsForm(Form1::existing());
+  auto* form = new statsForm(CardBoard::mainWindow());
   for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) form->fieldCombo->addItem(M.fieldName(f));
   form->fieldCombo->setCurrentIndex(0);
   form->display->clear();

@@ -11,7 +11,7 @@
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/textutil.h"
-#include "mainwindow/form1.h"
+#include "mainwindow/cardboard.h"
 #include "mainwindow/startup.h"
 #include "teacher/teacher.h"
 
@@ -94,7 +94,7 @@ void frmQuestion::moveEvent(QMoveEvent* e) {
 
 void frmQuestion::cmdOK_Click() {
   close();
-  if (Form1* f = Form1::existing()) {
+  if (QWidget* f = CardBoard::mainWindow()) {
     f->activateWindow();
     f->setFocus();
   }

@@ -586,14 +586,11 @@ void TeacherOps::ok_but_Click() {
 
   // What acts at once.
   if (Form1* f = Form1::existing()) {
-    f->TMF->start();
     f->ColText = ColText;
     f->ApplyBorderColour(ColText2);
     f->BCol = BCol;
     f->ApplyBackgroundColour(BCol);
-    f->tmrClue->start();
-    f->tmrDelCard->start();
-    f->tmrDBLock->start();
+    f->StartSettingsRereads();
   }
   if (SensBox == QLatin1String("True")) M.caseSensitive = true;
   else if (SensBox == QLatin1String("False")) M.caseSensitive = false;

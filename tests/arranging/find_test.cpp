@@ -267,11 +267,11 @@ TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
   EXPECT_EQ(Pos(3), QPointF(300, 560 * 0.25));
   EXPECT_EQ(Pos(2), QPointF(200, 560 - 16 - 60));
   EXPECT_EQ(Pos(4), QPointF(400, 560 - 16 - 60));
-  EXPECT_EQ(form->searchTitle->text(), "Search for: Name starts with b and Age > 7");
-  EXPECT_FALSE(form->searchTitle->isHidden());
-  EXPECT_EQ(form->searchTitle->y(), 48);
-  EXPECT_EQ(form->searchTitle->x(), 400 - form->searchTitle->width() / 2);
-  EXPECT_EQ(form->searchTitle->textFormat(), Qt::PlainText);
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "searchTitle")->text(), "Search for: Name starts with b and Age > 7");
+  EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isHidden());
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "searchTitle")->y(), 48);
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "searchTitle")->x(), 400 - zvtest::Child<QLabel>(form, "searchTitle")->width() / 2);
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "searchTitle")->textFormat(), Qt::PlainText);
   ASSERT_EQ(sp->notices.size(), 1);
   EXPECT_EQ(sp->notices[0].title, "Find Results");
   EXPECT_EQ(sp->notices[0].text, "Number of cards found: 2");
@@ -281,7 +281,7 @@ TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
   EXPECT_TRUE(findForm::existing()->isHidden());
   QTimer::singleShot(0, [] { QTest::mouseClick(findForm::existing()->NoBut, Qt::LeftButton); });
   FindCards();
-  EXPECT_TRUE(form->searchTitle->isHidden());
+  EXPECT_TRUE(zvtest::Child<QLabel>(form, "searchTitle")->isHidden());
   EXPECT_EQ(sp->notices.size(), 1);
 }
 
@@ -321,7 +321,7 @@ TEST_F(ArrangingTest, FindJoinsAndCounts) {
 
 TEST_F(ArrangingTest, FindCancelOrCloseBoxSearchesNothing) {
   MakeCards({"a"});
-  form->GroupLabel[0]->show();
+  zvtest::Child<QLabel>(form, "GroupLabel", 0)->show();
   QTimer::singleShot(0, [] {
     findForm* d = findForm::existing();
     SetRow(d, 0, 0, "is", "a");
@@ -330,7 +330,7 @@ TEST_F(ArrangingTest, FindCancelOrCloseBoxSearchesNothing) {
   FindCards();
   EXPECT_EQ(Pos(1), QPointF(300, 300));
   EXPECT_TRUE(sp->notices.isEmpty());
-  EXPECT_TRUE(form->GroupLabel[0]->isHidden());
+  EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(findForm::existing(), nullptr);  // unloaded: the next find makes it afresh
   QTimer::singleShot(0, [] {
@@ -367,6 +367,6 @@ TEST_F(ArrangingTest, LongSearchTitleStaysInsideTheWindow) {
     QTest::mouseClick(findForm::existing()->YesBut, Qt::LeftButton);
   });
   FindCards();
-  EXPECT_GE(form->searchTitle->x(), 0);
-  EXPECT_LE(form->searchTitle->geometry().right(), 299);
+  EXPECT_GE(zvtest::Child<QLabel>(form, "searchTitle")->x(), 0);
+  EXPECT_LE(zvtest::Child<QLabel>(form, "searchTitle")->geometry().right(), 299);
 }

@@ -12,7 +12,7 @@ using zvtest::ArrangingTest;
 namespace {
 QStringList Captions(Form1* form) {
   QStringList c;
-  for (int g = 1; g <= M.numGroups; ++g) c << form->GroupLabel[g]->text();
+  for (int g = 1; g <= M.numGroups; ++g) c << zvtest::Child<QLabel>(form, "GroupLabel", g)->text();
   return c;
 }
 }  // namespace
@@ -47,13 +47,13 @@ TEST_F(ArrangingTest, GroupLabelsMostFrequentFirstThenOther) {
     EXPECT_EQ(M.numGroups, c.captions.size());
     const int w = 800 / (M.numGroups + 1);
     for (int g = 1; g <= M.numGroups; ++g) {
-      EXPECT_FALSE(form->GroupLabel[g]->isHidden());
-      EXPECT_EQ(form->GroupLabel[g]->geometry(), QRect((g - 1) * w, 542, w, 18));
+      EXPECT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", g)->isHidden());
+      EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", g)->geometry(), QRect((g - 1) * w, 542, w, 18));
     }
-    EXPECT_EQ(form->GroupLabel[0]->text(), "Other");
-    EXPECT_EQ(form->GroupLabel[0]->geometry(), QRect(M.numGroups * w, 542, w, 18));
-    EXPECT_FALSE(form->GroupLabel[0]->isHidden());
-    EXPECT_EQ(form->GroupLabel[0]->textFormat(), Qt::PlainText);
+    EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 0)->text(), "Other");
+    EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 0)->geometry(), QRect(M.numGroups * w, 542, w, 18));
+    EXPECT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
+    EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 0)->textFormat(), Qt::PlainText);
   }
 }
 
@@ -89,7 +89,7 @@ TEST_F(ArrangingTest, GroupSendsUnlabelledCardsToOtherAndSqueezesTallStacks) {
   MakeCards(values);  // 20 cards, 12 values: "u11" gets no label
   GroupCards(1);
   ASSERT_EQ(M.numGroups, 11);
-  EXPECT_EQ(form->GroupLabel[11]->text(), "u10");
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 11)->text(), "u10");
   AnimateGroups(1);
   const int w = 800 / 12;
   for (int k = 0; k < 9; ++k) EXPECT_DOUBLE_EQ(Pos(k + 1).y(), 542 - k * 50.2 - 60) << "card " << k + 1;
@@ -108,7 +108,7 @@ TEST_F(ArrangingTest, GroupCommandAsksThenGroupsCancelShowsNoLabels) {
   M.setFieldName(2, "Colour");
   M.setCardData(1, 2, "Blue");
   M.setCardData(2, 2, "blue");
-  form->searchTitle->show();
+  zvtest::Child<QLabel>(form, "searchTitle")->show();
   QTimer::singleShot(0, [] {
     groupForm* d = groupForm::existing();
     ASSERT_NE(d, nullptr);
@@ -118,8 +118,8 @@ TEST_F(ArrangingTest, GroupCommandAsksThenGroupsCancelShowsNoLabels) {
   });
   GroupCommand();
   EXPECT_EQ(groupForm::existing()->result(), DialogResult::Cancel);
-  EXPECT_TRUE(form->searchTitle->isHidden());
-  EXPECT_TRUE(form->GroupLabel[0]->isHidden());
+  EXPECT_TRUE(zvtest::Child<QLabel>(form, "searchTitle")->isHidden());
+  EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
   EXPECT_EQ(Pos(1), QPointF(300, 300));
   ASSERT_NE(groupForm::existing(), nullptr);  // hidden, not closed
   EXPECT_FALSE(groupForm::existing()->animation()->running());

@@ -115,13 +115,13 @@ TEST_F(ArrangingTest, SortCommandAsksThenSortsAndKeepsTheDirection) {
   M.setCardData(1, 2, "4");
   M.setCardData(2, 2, "8");
   M.setCardData(3, 2, "2");
-  form->GroupLabel[0]->show();
+  zvtest::Child<QLabel>(form, "GroupLabel", 0)->show();
   AnswerSortDialog(1, 1);  // "Legs", going down
   SortCommand();
   EXPECT_EQ(M.selectedField, 2);
   EXPECT_EQ(M.sortOrder, SortOrder::Cba);
   EXPECT_EQ(OrderOnScreen(form), (std::vector<int>{2, 1, 3}));
-  EXPECT_TRUE(form->GroupLabel[0]->isHidden());
+  EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
   sortForm* d = sortForm::existing();
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->isHidden());
@@ -140,11 +140,11 @@ TEST_F(ArrangingTest, SortCancelledOrClosedMovesNothingButShowsTheCardView) {
   MakeCards({"b", "a"});
   form->box(1)->setPos(100, 200);
   form->box(2)->setPos(300, 200);
-  form->searchTitle->show();
+  zvtest::Child<QLabel>(form, "searchTitle")->show();
   AnswerSortDialog(0, 0, /*ok=*/false);
   SortCommand();
   EXPECT_EQ(sortForm::existing()->result(), DialogResult::Cancel);
-  EXPECT_TRUE(form->searchTitle->isHidden());
+  EXPECT_TRUE(zvtest::Child<QLabel>(form, "searchTitle")->isHidden());
   EXPECT_EQ(Pos(1), QPointF(100, 200));
   EXPECT_EQ(Pos(2), QPointF(300, 200));
   sortForm* d = sortForm::existing();

@@ -11,6 +11,7 @@
 #include "arranging/sortform.h"
 #include "arranging_support.h"
 #include "mainwindow/menuparts.h"
+#include "mainwindow/overlaylayer.h"
 
 using namespace zv;
 using zvtest::ArrangingTest;
@@ -40,10 +41,10 @@ TEST_F(ArrangingTest, VennLayoutAndCentresFollowTheWindow) {
   MakeCards({});
   form->resize(800, 545);
   LayoutVennDiagram();
-  EXPECT_EQ(form->VennBox()->geometry(), QRect(8, 44, 785, 490));
-  EXPECT_EQ(form->VennLeftCircle()->geometry(), QRect(132, 117, 400, 400));
-  EXPECT_EQ(form->VennRightCircle()->geometry(), QRect(357, 117, 400, 400));
-  EXPECT_TRUE(form->VennBox()->isHidden());
+  EXPECT_EQ(zvtest::Child<QWidget>(form, "VennBox")->geometry(), QRect(8, 44, 785, 490));
+  EXPECT_EQ(zvtest::Child<QWidget>(form, "VennLeftCircle")->geometry(), QRect(132, 117, 400, 400));
+  EXPECT_EQ(zvtest::Child<QWidget>(form, "VennRightCircle")->geometry(), QRect(357, 117, 400, 400));
+  EXPECT_TRUE(zvtest::Child<QWidget>(form, "VennBox")->isHidden());
   auto rounded = [](QPointF p) { return QPoint(int(std::nearbyint(p.x())), int(std::nearbyint(p.y()))); };
   EXPECT_EQ(rounded(VennCentre(0, 0, 1)), QPoint(444, 227));  // 444.5 goes to the even 444
   EXPECT_EQ(rounded(VennCentre(1, 0, 1)), QPoint(332, 457));
@@ -56,9 +57,9 @@ TEST_F(ArrangingTest, VennLayoutAndCentresFollowTheWindow) {
   // A window too small for the diagram: sizes stop at 0.
   Shrink(100, 100);
   LayoutVennDiagram();
-  EXPECT_EQ(form->VennBox()->size(), QSize(85, 45));
-  EXPECT_EQ(form->VennLeftCircle()->size(), QSize(0, 0));
-  EXPECT_GE(form->VennRightCircle()->x(), 0);
+  EXPECT_EQ(zvtest::Child<QWidget>(form, "VennBox")->size(), QSize(85, 45));
+  EXPECT_EQ(zvtest::Child<QWidget>(form, "VennLeftCircle")->size(), QSize(0, 0));
+  EXPECT_GE(zvtest::Child<QWidget>(form, "VennRightCircle")->x(), 0);
 }
 
 TEST_F(ArrangingTest, VennCardsMeetingOneConditionStayClearOfTheOtherCircle) {
@@ -67,7 +68,7 @@ TEST_F(ArrangingTest, VennCardsMeetingOneConditionStayClearOfTheOtherCircle) {
   for (int width : {700, 800, 1000}) {
     form->resize(width, 545);
     LayoutVennDiagram();
-    const QRect c1 = form->VennLeftCircle()->geometry(), c2 = form->VennRightCircle()->geometry();
+    const QRect c1 = zvtest::Child<QWidget>(form, "VennLeftCircle")->geometry(), c2 = zvtest::Child<QWidget>(form, "VennRightCircle")->geometry();
     const double r = c1.width() / 2.0, w = M.cardWidth(), h = M.cardHeight();
     const QPointF centre[2] = {QRectF(c1).center(), QRectF(c2).center()};
     for (int region : {1, 2}) {
@@ -103,18 +104,18 @@ TEST_F(ArrangingTest, VennViewGlidesEachCardIntoItsRegion) {
   EXPECT_EQ(Pos(3), QPointF(517, 427));
   EXPECT_EQ(Pos(4), QPointF(40, 87));
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(M.cardPlaced[i]);
-  for (QWidget* s : {form->VennBox(), form->VennLeftCircle(), form->VennRightCircle()}) EXPECT_FALSE(s->isHidden());
+  for (QWidget* s : {zvtest::Child<QWidget>(form, "VennBox"), zvtest::Child<QWidget>(form, "VennLeftCircle"), zvtest::Child<QWidget>(form, "VennRightCircle")}) EXPECT_FALSE(s->isHidden());
   // Both and neither in front of the shapes, the single-condition cards behind them.
-  EXPECT_GT(StackIndex(form, form->box(1)), StackIndex(form, form->VennBox()));
-  EXPECT_GT(StackIndex(form, form->box(4)), StackIndex(form, form->VennBox()));
-  EXPECT_LT(StackIndex(form, form->box(2)), StackIndex(form, form->VennLeftCircle()));
-  EXPECT_LT(StackIndex(form, form->box(3)), StackIndex(form, form->VennRightCircle()));
-  EXPECT_EQ(form->searchTitle->text(), "Word includes a");
-  EXPECT_EQ(form->otherTitle->text(), "Word includes b");
-  EXPECT_EQ(form->searchTitle->y(), int(117 - 1.5 * form->searchTitle->height()));
-  EXPECT_EQ(form->searchTitle->x(), int(std::floor(332 - form->searchTitle->width() / 2.0)));
-  EXPECT_EQ(form->otherTitle->x(), int(std::floor(557 - form->otherTitle->width() / 2.0)));
-  EXPECT_FALSE(form->otherTitle->isHidden());
+  EXPECT_GT(StackIndex(form, form->box(1)), StackIndex(form, zvtest::Child<QWidget>(form, "VennBox")));
+  EXPECT_GT(StackIndex(form, form->box(4)), StackIndex(form, zvtest::Child<QWidget>(form, "VennBox")));
+  EXPECT_LT(StackIndex(form, form->box(2)), StackIndex(form, zvtest::Child<QWidget>(form, "VennLeftCircle")));
+  EXPECT_LT(StackIndex(form, form->box(3)), StackIndex(form, zvtest::Child<QWidget>(form, "VennRightCircle")));
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "searchTitle")->text(), "Word includes a");
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "otherTitle")->text(), "Word includes b");
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "searchTitle")->y(), int(117 - 1.5 * zvtest::Child<QLabel>(form, "searchTitle")->height()));
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "searchTitle")->x(), int(std::floor(332 - zvtest::Child<QLabel>(form, "searchTitle")->width() / 2.0)));
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "otherTitle")->x(), int(std::floor(557 - zvtest::Child<QLabel>(form, "otherTitle")->width() / 2.0)));
+  EXPECT_FALSE(zvtest::Child<QLabel>(form, "otherTitle")->isHidden());
   EXPECT_TRUE(sp->notices.isEmpty());  // no count in the Venn view
   ASSERT_NE(findForm::existing(), nullptr);
   EXPECT_TRUE(findForm::existing()->isHidden());
@@ -127,16 +128,16 @@ TEST_F(ArrangingTest, VennOnlyForTwoAndConditionsAndWithNoCardsStillDraws) {
   MakeCards({"ab", "c"});
   AnswerVenn("a", "b", /*thirdRow=*/true);  // tick set, then a third condition: an ordinary find
   FindCards();
-  EXPECT_TRUE(form->VennBox()->isHidden());
+  EXPECT_FALSE(form->board().overlays().vennShown());
   ASSERT_EQ(sp->notices.size(), 1);
-  EXPECT_FALSE(form->searchTitle->isHidden());
+  EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isHidden());
 
   MakeCards({});
   AnswerVenn("a", "b");
   FindCards();
-  EXPECT_FALSE(form->VennBox()->isHidden());
-  EXPECT_FALSE(form->searchTitle->isHidden());
-  EXPECT_FALSE(form->otherTitle->isHidden());
+  EXPECT_FALSE(zvtest::Child<QWidget>(form, "VennBox")->isHidden());
+  EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isHidden());
+  EXPECT_FALSE(zvtest::Child<QLabel>(form, "otherTitle")->isHidden());
   EXPECT_FALSE(findForm::existing()->vennTick->isChecked());
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
 }
@@ -154,7 +155,7 @@ TEST_F(ArrangingTest, StoppedVennLeavesTheRestInTheirRegionsStacking) {
   EXPECT_FALSE(M.cardPlaced[2]);
   EXPECT_FALSE(M.cardPlaced[3]);
   EXPECT_EQ(Pos(3), QPointF(300, 300));
-  EXPECT_LT(StackIndex(form, form->box(3)), StackIndex(form, form->VennBox()));
+  EXPECT_LT(StackIndex(form, form->box(3)), StackIndex(form, zvtest::Child<QWidget>(form, "VennBox")));
 }
 
 TEST_F(ArrangingTest, ArrangePutsCardsAlongEdgesAtOnce) {
@@ -245,31 +246,31 @@ TEST_F(ArrangingTest, ArrangeDialogPreviewAndCancel) {
 
 TEST_F(ArrangingTest, NextCommandClearsTheOverlaysAndRefreshWaitsDuringGlides) {
   MakeCards({"ab", "c"});
-  form->refreshTimer->start();
+  zvtest::Child<QTimer>(form, "refreshTimer")->start();
   bool timerHeld = true;
-  clock.onFrame = [&](int) { timerHeld = timerHeld && !form->refreshTimer->isActive(); };
+  clock.onFrame = [&](int) { timerHeld = timerHeld && !zvtest::Child<QTimer>(form, "refreshTimer")->isActive(); };
   AnswerVenn("a", "b");
   FindCards();
   EXPECT_TRUE(timerHeld);
-  EXPECT_TRUE(form->refreshTimer->isActive());  // running again once the cards stand still
-  form->refreshTimer->stop();
-  ASSERT_FALSE(form->VennBox()->isHidden());
+  EXPECT_TRUE(zvtest::Child<QTimer>(form, "refreshTimer")->isActive());  // running again once the cards stand still
+  zvtest::Child<QTimer>(form, "refreshTimer")->stop();
+  ASSERT_FALSE(zvtest::Child<QWidget>(form, "VennBox")->isHidden());
   QTimer::singleShot(0, [] { QTest::mouseClick(moveForm::existing()->NoBut, Qt::LeftButton); });
   ArrangeCards();
-  for (QWidget* w : {form->VennBox(), form->VennLeftCircle(), form->VennRightCircle(),
-                     static_cast<QWidget*>(form->searchTitle), static_cast<QWidget*>(form->otherTitle)})
+  for (QWidget* w : {zvtest::Child<QWidget>(form, "VennBox"), zvtest::Child<QWidget>(form, "VennLeftCircle"), zvtest::Child<QWidget>(form, "VennRightCircle"),
+                     static_cast<QWidget*>(zvtest::Child<QLabel>(form, "searchTitle")), static_cast<QWidget*>(zvtest::Child<QLabel>(form, "otherTitle"))})
     EXPECT_TRUE(w->isHidden());
   // Group labels go at the next find, the Venn shapes at the next sort.
   GroupCards(1);
-  ASSERT_FALSE(form->GroupLabel[0]->isHidden());
+  ASSERT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
   QTimer::singleShot(0, [] { QTest::mouseClick(findForm::existing()->NoBut, Qt::LeftButton); });
   FindCards();
-  EXPECT_TRUE(form->GroupLabel[0]->isHidden());
-  EXPECT_TRUE(form->GroupLabel[1]->isHidden());
-  form->VennBox()->show();
+  EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
+  EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 1)->isHidden());
+  zvtest::Child<QWidget>(form, "VennBox")->show();
   QTimer::singleShot(0, [] { QTest::mouseClick(sortForm::existing()->cancel_but, Qt::LeftButton); });
   SortCommand();
-  EXPECT_TRUE(form->VennBox()->isHidden());
+  EXPECT_TRUE(zvtest::Child<QWidget>(form, "VennBox")->isHidden());
 }
 
 TEST_F(ArrangingTest, TheBinAndAnOpenMenuStayInFrontOfArrangedCardsAndLabels) {
@@ -282,10 +283,10 @@ TEST_F(ArrangingTest, TheBinAndAnOpenMenuStayInFrontOfArrangedCardsAndLabels) {
   form->ShowMenu(0);
   auto depth = [&](QWidget* w) { return form->children().indexOf(w); };
   auto panelsInFront = [&] {
-    QWidget* bin = form->BigBin;
-    bool ok = depth(form->MenuHolder) > depth(bin);
+    QWidget* bin = zvtest::Child<zv::PictureArea>(form, "BigBin");
+    bool ok = depth(zvtest::Child<QFrame>(form, "MenuHolder")) > depth(bin);
     for (int i = 1; i <= 3; ++i) ok = ok && depth(bin) > depth(form->box(i)) && depth(bin) > depth(form->SelectBox());
-    for (QWidget* l : {static_cast<QWidget*>(form->GroupLabel[0]), static_cast<QWidget*>(form->GroupLabel[1])})
+    for (QWidget* l : {static_cast<QWidget*>(zvtest::Child<QLabel>(form, "GroupLabel", 0)), static_cast<QWidget*>(zvtest::Child<QLabel>(form, "GroupLabel", 1))})
       ok = ok && depth(bin) > depth(l);
     return ok;
   };

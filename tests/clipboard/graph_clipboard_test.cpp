@@ -13,6 +13,7 @@
 
 #include "database/module1.h"
 #include "mainwindow/form1.h"
+#include "output/chart.h"
 #include "output/graph.h"
 #include "output/graphdata.h"
 #include "platform/qt_platform.h"
@@ -56,7 +57,7 @@ TEST(GraphClipboard, AnotherProgramReadsTheCopiedGraphAsAPictureOfTheChart) {
   }
   zv::FindMaxCount();
   ASSERT_TRUE(zv::DrawGraph());
-  QTest::mouseClick(form->cmdCopyGraph, Qt::LeftButton);
+  QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cmdCopyGraph")), Qt::LeftButton);
   ASSERT_EQ(platform.messages.size(), 1);
   ASSERT_EQ(platform.messages[0].title, QStringLiteral("Notice")) << platform.messages[0].text.toStdString();
 
@@ -77,8 +78,8 @@ TEST(GraphClipboard, AnotherProgramReadsTheCopiedGraphAsAPictureOfTheChart) {
   ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
   const QImage png = QImage::fromData(reader.readAllStandardOutput(), "PNG");
   ASSERT_FALSE(png.isNull()) << "xclip gave no PNG picture";
-  EXPECT_EQ(png.size(), form->MSChart->size());
-  EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), form->MSChart->picture().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(png.size(), form->board().chart()->size());
+  EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), form->board().chart()->picture().convertToFormat(QImage::Format_RGB32));
 
   zv::Form1::destroyInstance();
   zv::setPlatform(nullptr);

@@ -153,7 +153,7 @@ TEST_F(CardHandlingTest, PlayCardSoundPlaysOnlyAnExistingFile) {
 
 TEST_F(CardHandlingTest, TheSoundComesAfterTheBinQuestion) {
   form->ShowDeleteBin();
-  form->box(1)->setPos(form->BigBin->x() - 10, form->BigBin->y());
+  form->box(1)->setPos(zvtest::Child<zv::PictureArea>(form, "BigBin")->x() - 10, zvtest::Child<zv::PictureArea>(form, "BigBin")->y());
   int soundsAtQuestion = -1;
   QTimer answer;
   answer.setSingleShot(true);
@@ -170,7 +170,7 @@ TEST_F(CardHandlingTest, TheSoundComesAfterTheBinQuestion) {
 }
 
 TEST_F(CardHandlingTest, DoubleClickSwitchesRefreshOffAndOpensTheEditor) {
-  form->refreshTimer->start();
+  zvtest::Child<QTimer>(form, "refreshTimer")->start();
   bool editorOpened = false, refreshOffThen = false;
   QTimer cancel;
   cancel.setSingleShot(true);
@@ -178,7 +178,7 @@ TEST_F(CardHandlingTest, DoubleClickSwitchesRefreshOffAndOpensTheEditor) {
     zv::editCard* e = zv::editCard::existing();
     if (!e || !e->isVisible()) return;
     editorOpened = true;
-    refreshOffThen = !form->refreshTimer->isActive();
+    refreshOffThen = !zvtest::Child<QTimer>(form, "refreshTimer")->isActive();
     e->NoBut_Click();
   });
   cancel.start(0);
@@ -191,7 +191,7 @@ TEST_F(CardHandlingTest, DoubleClickSwitchesRefreshOffAndOpensTheEditor) {
 
 TEST_F(CardHandlingTest, CardsStayStillWhileAnArrangementGlides) {
   M().arrangementRunning = true;
-  form->refreshTimer->start();
+  zvtest::Child<QTimer>(form, "refreshTimer")->start();
   M().currentCard = 3;
   Drag(1, 2, 30, 30, 20, 20);
   form->box_DblClick(1);
@@ -199,7 +199,7 @@ TEST_F(CardHandlingTest, CardsStayStillWhileAnArrangementGlides) {
   EXPECT_DOUBLE_EQ(form->box(1)->left(), 100);
   EXPECT_TRUE(M().cardData(1, 0).isEmpty());
   EXPECT_TRUE(sp->soundsPlayed.isEmpty());
-  EXPECT_TRUE(form->refreshTimer->isActive());
+  EXPECT_TRUE(zvtest::Child<QTimer>(form, "refreshTimer")->isActive());
 }
 
 TEST_F(CardHandlingTest, AMovedCardComesInFrontOfCardsOnlyNotOfTheBinOrMenu) {
@@ -212,12 +212,12 @@ TEST_F(CardHandlingTest, AMovedCardComesInFrontOfCardsOnlyNotOfTheBinOrMenu) {
   form->box_MouseMove(2, 0, 0, 15, 15);
   EXPECT_EQ(form->childAt(430, 420), form->box(2));
   // Card 1 under the open File panel and card 3 under the bin stay beneath them.
-  form->box(3)->setPos(form->BigBin->x() + 300, form->BigBin->y() + 300);
-  form->BigBin->move(form->box(3)->pos());
+  form->box(3)->setPos(zvtest::Child<zv::PictureArea>(form, "BigBin")->x() + 300, zvtest::Child<zv::PictureArea>(form, "BigBin")->y() + 300);
+  zvtest::Child<zv::PictureArea>(form, "BigBin")->move(form->box(3)->pos());
   form->box_MouseDown(1, 1, 0, 15, 15);
   form->box_MouseMove(1, 1, 0, 15, 15);
   form->box_MouseDown(3, 1, 0, 15, 15);
   form->box_MouseMove(3, 1, 0, 15, 15);
   EXPECT_NE(form->childAt(form->box(1)->pos() + QPoint(5, 5)), form->box(1));
-  EXPECT_EQ(form->childAt(form->BigBin->pos() + QPoint(20, 40)), form->BigBin);
+  EXPECT_EQ(form->childAt(zvtest::Child<zv::PictureArea>(form, "BigBin")->pos() + QPoint(20, 40)), zvtest::Child<zv::PictureArea>(form, "BigBin"));
 }

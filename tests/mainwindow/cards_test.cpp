@@ -406,25 +406,25 @@ TEST_F(MainWinTest, RefreshSwitchesOnOnlyForOnAndReloadsAtEveryTick) {
   M.setDbPath(db);
   for (const char* word : {"on", "ON", "On"}) {
     f->SetAutoRefresh(QString::fromLatin1(word));
-    EXPECT_TRUE(f->refreshTimer->isActive()) << word;
-    EXPECT_TRUE(f->refreshCheck->isChecked());
-    EXPECT_EQ(f->refreshTimer->interval(), 2000);
+    EXPECT_TRUE(zvtest::Child<QTimer>(f, "refreshTimer")->isActive()) << word;
+    EXPECT_TRUE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isChecked());
+    EXPECT_EQ(zvtest::Child<QTimer>(f, "refreshTimer")->interval(), 2000);
     f->SetAutoRefresh(QStringLiteral("Yes"));
-    EXPECT_FALSE(f->refreshTimer->isActive());
-    EXPECT_FALSE(f->refreshCheck->isChecked());
+    EXPECT_FALSE(zvtest::Child<QTimer>(f, "refreshTimer")->isActive());
+    EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isChecked());
   }
   EXPECT_EQ(M.numCards(), 1) << "switching on reloads at once";
 
   // Ticking the box switches on; a new card appears at the next tick.
   f->show();
-  QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
-  EXPECT_TRUE(f->refreshTimer->isActive());
+  QTest::mouseClick(zvtest::Child<QCheckBox>(f, "refreshCheck"), Qt::LeftButton, {}, QPoint(10, 11));
+  EXPECT_TRUE(zvtest::Child<QTimer>(f, "refreshTimer")->isActive());
   WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")}, {{QStringLiteral("CARD0002"), QString(), {QStringLiteral("B")}, {}}});
   M.setDbPath(db);
   f->refreshTimer_Timer();
   EXPECT_EQ(M.numCards(), 2);
-  QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
-  EXPECT_FALSE(f->refreshTimer->isActive());
+  QTest::mouseClick(zvtest::Child<QCheckBox>(f, "refreshCheck"), Qt::LeftButton, {}, QPoint(10, 11));
+  EXPECT_FALSE(zvtest::Child<QTimer>(f, "refreshTimer")->isActive());
 }
 
 TEST_F(MainWinTest, WhileCardsGlideTheRefreshBoxTheTickAndTheViewButtonsDoNothing) {
@@ -436,23 +436,23 @@ TEST_F(MainWinTest, WhileCardsGlideTheRefreshBoxTheTickAndTheViewButtonsDoNothin
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
   M.setDbPath(db);
   M.arrangementRunning = true;
-  QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
-  EXPECT_FALSE(f->refreshCheck->isChecked());
-  EXPECT_FALSE(f->refreshTimer->isActive());
-  f->refreshTimer->start();
+  QTest::mouseClick(zvtest::Child<QCheckBox>(f, "refreshCheck"), Qt::LeftButton, {}, QPoint(10, 11));
+  EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isChecked());
+  EXPECT_FALSE(zvtest::Child<QTimer>(f, "refreshTimer")->isActive());
+  zvtest::Child<QTimer>(f, "refreshTimer")->start();
   f->refreshTimer_Timer();
-  QTest::mouseClick(f->btnTable, Qt::LeftButton);
+  QTest::mouseClick(zvtest::Child<zv::PictureButton>(f, "btnTable"), Qt::LeftButton);
   EXPECT_EQ(M.numCards(), 0) << "nothing was reloaded";
-  EXPECT_FALSE(f->btnTable->pressed());
+  EXPECT_FALSE(zvtest::Child<zv::PictureButton>(f, "btnTable")->pressed());
 
   // Once the cards stand still, the box and the tick work again.
   M.arrangementRunning = false;
   f->refreshTimer_Timer();
   EXPECT_EQ(M.numCards(), 1);
-  f->refreshTimer->stop();
-  QTest::mouseClick(f->refreshCheck, Qt::LeftButton, {}, QPoint(10, 11));
-  EXPECT_TRUE(f->refreshCheck->isChecked());
-  EXPECT_TRUE(f->refreshTimer->isActive());
+  zvtest::Child<QTimer>(f, "refreshTimer")->stop();
+  QTest::mouseClick(zvtest::Child<QCheckBox>(f, "refreshCheck"), Qt::LeftButton, {}, QPoint(10, 11));
+  EXPECT_TRUE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isChecked());
+  EXPECT_TRUE(zvtest::Child<QTimer>(f, "refreshTimer")->isActive());
 }
 
 TEST_F(MainWinTest, WithRefreshOnEachProblemIsReportedOnceNotAtEveryTick) {
@@ -473,8 +473,8 @@ TEST_F(MainWinTest, WithRefreshOnEachProblemIsReportedOnceNotAtEveryTick) {
   f->refreshTimer_Timer();
   EXPECT_EQ(sp->messages.size(), first + 1);
   EXPECT_EQ(sp->messages.last().text, QStringLiteral("Unable to open Database. It may be corrupt or removed."));
-  EXPECT_FALSE(f->refreshTimer->isActive());
-  EXPECT_FALSE(f->refreshCheck->isChecked());
+  EXPECT_FALSE(zvtest::Child<QTimer>(f, "refreshTimer")->isActive());
+  EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isChecked());
   EXPECT_EQ(M.numCards(), 2);
   EXPECT_TRUE(f->box(2)->isVisibleTo(f));
   f->refreshTimer_Timer();

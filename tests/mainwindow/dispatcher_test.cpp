@@ -13,7 +13,7 @@ class DispatcherTest : public MenusTest {
  protected:
   void SetUp() override {
     MenusTest::SetUp();
-    for (auto* t : form->MenuTop) t->setEnabled(true);
+    for (int t = 0; t < 4; ++t) zvtest::Child<zv::MenuLabel>(form, "MenuTop", t)->setEnabled(true);
     auto rec = [this](const char* name) { return [this, name] { log << QString::fromLatin1(name); }; };
     zv::MenuEntryPoints& e = zv::menuEntryPoints();
     e.HidePullDown = rec("HidePullDown");
@@ -50,18 +50,18 @@ class DispatcherTest : public MenusTest {
     }
     form->PlaceMenuUnder(c.column);
     form->ShowMenu(c.column);
-    EXPECT_EQ(form->menuCaption[c.row]->text(), caption);
+    EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", c.row)->text(), caption);
     form->menuRow_Click(c.row);
   }
 
   void ShowOverlays() {
     M().numGroups = 2;
     for (int i : {0, 1, 2, 3}) {
-      form->GroupLabel[i]->setText(QStringLiteral("value %1").arg(i));
-      form->GroupLabel[i]->show();
+      zvtest::Child<QLabel>(form, "GroupLabel", i)->setText(QStringLiteral("value %1").arg(i));
+      zvtest::Child<QLabel>(form, "GroupLabel", i)->show();
     }
-    form->searchTitle->show();
-    form->otherTitle->show();
+    zvtest::Child<QLabel>(form, "searchTitle")->show();
+    zvtest::Child<QLabel>(form, "otherTitle")->show();
     for (const char* name : {"VennBox", "VennLeftCircle", "VennRightCircle"}) {
       QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(name));
       if (!w) {
@@ -87,21 +87,21 @@ class DispatcherTest : public MenusTest {
 
 TEST_F(DispatcherTest, CommonStepsComeFirstInTheirOrder) {
   ShowOverlays();
-  form->refreshTimer->start();
+  zvtest::Child<QTimer>(form, "refreshTimer")->start();
   M().graphMode = 1;
   bool refreshWasOff = false, overlaysStillShown = false, panelStillOpen = false;
   zv::menuEntryPoints().HidePullDown = [&] {
     log << "HidePullDown";
-    refreshWasOff = !form->refreshTimer->isActive();
-    overlaysStillShown = form->searchTitle->isVisible();
-    panelStillOpen = form->MenuHolder->isVisible();
+    refreshWasOff = !zvtest::Child<QTimer>(form, "refreshTimer")->isActive();
+    overlaysStillShown = zvtest::Child<QLabel>(form, "searchTitle")->isVisible();
+    panelStillOpen = zvtest::Child<QFrame>(form, "MenuHolder")->isVisible();
   };
   bool closedBeforeCommand = false, overlaysGone = false;
   int graphModeSeen = -1;
   zv::menuEntryPoints().AddCard = [&] {
     log << "AddCard";
-    closedBeforeCommand = !form->MenuHolder->isVisible() && M().openMenu == -1;
-    overlaysGone = !form->searchTitle->isVisible() && !form->GroupLabel[1]->isVisible();
+    closedBeforeCommand = !zvtest::Child<QFrame>(form, "MenuHolder")->isVisible() && M().openMenu == -1;
+    overlaysGone = !zvtest::Child<QLabel>(form, "searchTitle")->isVisible() && !zvtest::Child<QLabel>(form, "GroupLabel", 1)->isVisible();
     graphModeSeen = M().graphMode;
   };
   Choose(1, 0);
@@ -119,15 +119,15 @@ TEST_F(DispatcherTest, GreyedRowsAreRefusedAndThePanelStaysOpen) {
   ShowOverlays();
   M().menuState.set(zv::CommandId::Print, zv::MenuState::IfSelect);
   M().graphMode = 1;
-  form->refreshTimer->start();
+  zvtest::Child<QTimer>(form, "refreshTimer")->start();
   form->PlaceMenuUnder(0);
   form->ShowMenu(0);
-  const QPoint icon = form->menuPic[2]->mapTo(form, form->menuPic[2]->rect().center());
+  const QPoint icon = zvtest::Child<zv::MenuLabel>(form, "menuPic", 2)->mapTo(form, zvtest::Child<zv::MenuLabel>(form, "menuPic", 2)->rect().center());
   QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, icon);
   EXPECT_EQ(log, QStringList({"HidePullDown"}));
-  EXPECT_FALSE(form->refreshTimer->isActive());
-  EXPECT_TRUE(form->searchTitle->isVisible());  // "Print..." keeps the overlays
-  EXPECT_TRUE(form->MenuHolder->isVisible());
+  EXPECT_FALSE(zvtest::Child<QTimer>(form, "refreshTimer")->isActive());
+  EXPECT_TRUE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());  // "Print..." keeps the overlays
+  EXPECT_TRUE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   EXPECT_EQ(M().openMenu, 0);
   EXPECT_EQ(M().graphMode, 1);
 
@@ -136,28 +136,28 @@ TEST_F(DispatcherTest, GreyedRowsAreRefusedAndThePanelStaysOpen) {
   M().menuState.set(zv::CommandId::DeleteCard, zv::MenuState::DontShow);
   Choose(1, 1);
   EXPECT_EQ(log, QStringList({"HidePullDown"}));
-  EXPECT_FALSE(form->searchTitle->isVisible());
-  EXPECT_TRUE(form->MenuHolder->isVisible());
-  EXPECT_FALSE(form->BigBin->isVisible());
+  EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());
+  EXPECT_TRUE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
+  EXPECT_FALSE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());
 }
 
 TEST_F(DispatcherTest, OverlaysAreKeptForPrintOnly) {
   ShowOverlays();
   Choose(0, 2);
   EXPECT_EQ(log, QStringList({"HidePullDown", "PrintCommand"}));
-  for (int i : {0, 1, 2, 3}) EXPECT_TRUE(form->GroupLabel[i]->isVisible()) << i;
-  EXPECT_TRUE(form->searchTitle->isVisible());
+  for (int i : {0, 1, 2, 3}) EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", i)->isVisible()) << i;
+  EXPECT_TRUE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());
   EXPECT_TRUE(Venn("VennBox"));
 
   Choose(3, 0);
-  for (int i : {0, 1, 2}) EXPECT_FALSE(form->GroupLabel[i]->isVisible()) << i;
-  EXPECT_EQ(form->GroupLabel[1]->text(), "Group Label");
-  EXPECT_EQ(form->GroupLabel[2]->text(), "Group Label");
-  EXPECT_EQ(form->GroupLabel[0]->text(), "value 0");   // label 0 keeps its caption
-  EXPECT_TRUE(form->GroupLabel[3]->isVisible());        // above numGroups: untouched
+  for (int i : {0, 1, 2}) EXPECT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", i)->isVisible()) << i;
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 1)->text(), "Group Label");
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 2)->text(), "Group Label");
+  EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 0)->text(), "value 0");   // label 0 keeps its caption
+  EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 3)->isVisible());        // above numGroups: untouched
   EXPECT_EQ(M().numGroups, 2);
-  EXPECT_FALSE(form->searchTitle->isVisible());
-  EXPECT_FALSE(form->otherTitle->isVisible());
+  EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());
+  EXPECT_FALSE(zvtest::Child<QLabel>(form, "otherTitle")->isVisible());
   for (const char* v : {"VennBox", "VennLeftCircle", "VennRightCircle"}) EXPECT_FALSE(Venn(v)) << v;
 }
 
@@ -203,9 +203,9 @@ TEST_F(DispatcherTest, EachCommandRunsItsEntryPointWithItsGraphMode) {
     ChooseCommand(c.id, QString::fromLatin1(c.caption));
     EXPECT_EQ(log, (onBar ? QStringList{"HidePullDown"} : QStringList{}) + c.run);
     EXPECT_EQ(M().graphMode, c.graphMode < 0 ? 7 : c.graphMode);
-    EXPECT_FALSE(form->MenuHolder->isVisible());
+    EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   }
-  EXPECT_TRUE(form->BigBin->isVisible());  // "Delete Card"
+  EXPECT_TRUE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());  // "Delete Card"
   ASSERT_EQ(sp->countMessages("This feature is currently not available. It will be in the final release."), 1);
   for (const auto& m : sp->messages)
     if (m.text.startsWith("This feature"))
@@ -291,7 +291,7 @@ TEST_F(DispatcherTest, AFailureInACommandIsReportedAndTheProgramGoesOn) {
   EXPECT_EQ(sp->messages.last().title, "Error");
   EXPECT_EQ(sp->messages.last().icon, zv::MsgIcon::Critical);
   EXPECT_GT(sp->beeps, beepsBefore);
-  EXPECT_FALSE(form->MenuHolder->isVisible());
+  EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   // The next command runs as usual.
   Choose(1, 0);
   EXPECT_EQ(log.last(), "AddCard");
@@ -299,13 +299,13 @@ TEST_F(DispatcherTest, AFailureInACommandIsReportedAndTheProgramGoesOn) {
 
 TEST_F(DispatcherTest, NothingRunsWhileAnArrangementGlides) {
   M().arrangementRunning = true;
-  form->refreshTimer->start();
+  zvtest::Child<QTimer>(form, "refreshTimer")->start();
   ShowOverlays();
   Choose(1, 0);
   EXPECT_TRUE(log.isEmpty());
-  EXPECT_TRUE(form->MenuHolder->isVisible());
-  EXPECT_TRUE(form->refreshTimer->isActive());
-  EXPECT_TRUE(form->searchTitle->isVisible());
+  EXPECT_TRUE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
+  EXPECT_TRUE(zvtest::Child<QTimer>(form, "refreshTimer")->isActive());
+  EXPECT_TRUE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());
 }
 
 TEST_F(DispatcherTest, ClearOverlaysWithABadBackgroundSettingStillHidesEverything) {
@@ -314,10 +314,10 @@ TEST_F(DispatcherTest, ClearOverlaysWithABadBackgroundSettingStillHidesEverythin
   form->ClearOverlays();
   EXPECT_EQ(ErrorCount(), 1);
   EXPECT_EQ(sp->beeps, 1);
-  EXPECT_FALSE(form->GroupLabel[1]->isVisible());
-  EXPECT_FALSE(form->searchTitle->isVisible());
+  EXPECT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 1)->isVisible());
+  EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());
   for (const char* v : {"VennBox", "VennLeftCircle", "VennRightCircle"}) EXPECT_FALSE(Venn(v)) << v;
-  EXPECT_FALSE(form->GroupLabel[0]->isVisible());
+  EXPECT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isVisible());
 }
 
 TEST_F(DispatcherTest, ABadBackgroundSettingIsReportedOncePerValueNotAtEveryColourStep) {

@@ -60,12 +60,12 @@ TEST_F(MenusTest, InitMenusFillsTheTableAndShowMenuShowsEachColumn) {
     form->PlaceMenuUnder(c);
     form->ShowMenu(c);
     EXPECT_EQ(M().openMenu, c);
-    EXPECT_TRUE(form->MenuHolder->isVisible());
-    EXPECT_EQ(form->MenuHolder->geometry(), QRect(panelLeft[c], 30, 209, heights[c]));
+    EXPECT_TRUE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
+    EXPECT_EQ(zvtest::Child<QFrame>(form, "MenuHolder")->geometry(), QRect(panelLeft[c], 30, 209, heights[c]));
     for (int r = 0; r < columns[c].size(); ++r) {
-      EXPECT_EQ(form->menuCaption[r]->text(), columns[c][r]);
-      EXPECT_TRUE(form->menuCaption[r]->isEnabled());
-      EXPECT_FALSE(form->menuPic[r]->pixmap().isNull()) << "icon of row " << r;
+      EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", r)->text(), columns[c][r]);
+      EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", r)->isEnabled());
+      EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "menuPic", r)->pixmap().isNull()) << "icon of row " << r;
     }
   }
   for (int r = 4; r < 9; ++r) EXPECT_TRUE(zv::menuText(0, r).isEmpty());
@@ -87,136 +87,136 @@ TEST_F(MenusTest, OnlyTheStateShowEnablesARowAndOthersAreGreyed) {
   M().menuState.set(CommandId::Exit, MenuState::DontShow);
   form->PlaceMenuUnder(0);
   form->ShowMenu(0);
-  EXPECT_TRUE(form->menuCaption[0]->isEnabled());
-  EXPECT_FALSE(form->menuCaption[1]->isEnabled());
-  EXPECT_FALSE(form->menuCaption[2]->isEnabled());
-  EXPECT_FALSE(form->menuCaption[3]->isEnabled());
+  EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 0)->isEnabled());
+  EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 1)->isEnabled());
+  EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)->isEnabled());
+  EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 3)->isEnabled());
   // Still listed, but drawn greyed; the icon and strip stay enabled.
-  EXPECT_EQ(form->menuCaption[2]->text(), "Print...");
-  EXPECT_TRUE(HasBlackText(form->menuCaption[0]));
-  EXPECT_FALSE(HasBlackText(form->menuCaption[2]));
+  EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)->text(), "Print...");
+  EXPECT_TRUE(HasBlackText(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 0)));
+  EXPECT_FALSE(HasBlackText(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)));
   // Greyed, whatever colour the panel gives its text.
   bool drawn = false;
-  EXPECT_FALSE(HasColouredText(form->menuCaption[2], &drawn));
+  EXPECT_FALSE(HasColouredText(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2), &drawn));
   EXPECT_TRUE(drawn);
-  EXPECT_TRUE(form->menuPic[2]->isEnabled());
-  EXPECT_TRUE(form->menuHighlight[2]->isEnabled());
+  EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuPic", 2)->isEnabled());
+  EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuHighlight", 2)->isEnabled());
   // Reopening with the state back to "Show" enables it again.
   M().menuState.set(CommandId::Print, MenuState::Show);
   form->ShowMenu(0);
-  EXPECT_TRUE(form->menuCaption[2]->isEnabled());
+  EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)->isEnabled());
 }
 
 TEST_F(MenusTest, TitleClicksOpenSwitchAndCloseThePanel) {
-  form->MenuTop[1]->setEnabled(true);
+  zvtest::Child<zv::MenuLabel>(form, "MenuTop", 1)->setEnabled(true);
   form->ShowSelectBox(0);
   form->MenuTop_Click(0);
   EXPECT_EQ(M().openMenu, 0);
-  EXPECT_EQ(form->MenuHolder->pos(), QPoint(3, 30));
+  EXPECT_EQ(zvtest::Child<QFrame>(form, "MenuHolder")->pos(), QPoint(3, 30));
   form->MenuTop_Click(1);
   EXPECT_EQ(M().openMenu, 1);
-  EXPECT_EQ(form->MenuHolder->pos(), QPoint(67, 30));
+  EXPECT_EQ(zvtest::Child<QFrame>(form, "MenuHolder")->pos(), QPoint(67, 30));
   // The table's spare column has no title on the bar: the panel is not moved.
   form->PlaceMenuUnder(4);
-  EXPECT_EQ(form->MenuHolder->pos(), QPoint(67, 30));
+  EXPECT_EQ(zvtest::Child<QFrame>(form, "MenuHolder")->pos(), QPoint(67, 30));
   // The open title again: closed, the selection outline stays.
   form->MenuTop_Click(1);
   EXPECT_EQ(M().openMenu, -1);
-  EXPECT_FALSE(form->MenuHolder->isVisible());
+  EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   EXPECT_TRUE(form->SelectBox()->isVisible());
 
   // With the mouse: a closed bar opens on the clicked title.
-  ClickAt(form, CentreOf(form->MenuTop[3], form));
+  ClickAt(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 3), form));
   EXPECT_EQ(M().openMenu, 3);
   // Moving onto another title already opens that column, so a click on it closes it.
-  ClickAt(form, CentreOf(form->MenuTop[1], form));
+  ClickAt(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 1), form));
   EXPECT_EQ(M().openMenu, -1);
-  EXPECT_FALSE(form->MenuHolder->isVisible());
+  EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   // The background: closed and the outline hidden.
-  ClickAt(form, CentreOf(form->MenuTop[0], form));
+  ClickAt(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 0), form));
   EXPECT_EQ(M().openMenu, 0);
   ClickAt(form, QPoint(600, 500));
   EXPECT_EQ(M().openMenu, -1);
-  EXPECT_FALSE(form->MenuHolder->isVisible());
+  EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   EXPECT_FALSE(form->SelectBox()->isVisible());
 }
 
 TEST_F(MenusTest, ADisabledTitleActsAsTheBackground) {
   // Before a database is open "Card" and "Data" cannot be opened.
-  EXPECT_FALSE(form->MenuTop[1]->isEnabled());
-  EXPECT_FALSE(form->MenuTop[2]->isEnabled());
-  ClickAt(form, CentreOf(form->MenuTop[0], form));
+  EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 1)->isEnabled());
+  EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 2)->isEnabled());
+  ClickAt(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 0), form));
   ASSERT_EQ(M().openMenu, 0);
   form->ShowSelectBox(0);
-  ClickAt(form, CentreOf(form->MenuTop[2], form));
+  ClickAt(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 2), form));
   EXPECT_EQ(M().openMenu, -1);
-  EXPECT_FALSE(form->MenuHolder->isVisible());
+  EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   EXPECT_FALSE(form->SelectBox()->isVisible());
 }
 
 TEST_F(MenusTest, HoverFramesTheTitleAndMovesAnOpenPanel) {
-  form->MenuTop[2]->setEnabled(true);
+  zvtest::Child<zv::MenuLabel>(form, "MenuTop", 2)->setEnabled(true);
   // Closed: only the frame moves.
-  QTest::mouseMove(form, CentreOf(form->MenuTop[3], form));
-  EXPECT_EQ(form->ShadowTop->geometry(), QRect(207, 3, 68, 1));
-  EXPECT_EQ(form->ShadowLeft->geometry(), QRect(207, 3, 1, 28));
-  EXPECT_EQ(form->ShadowBot->geometry(), QRect(207, 30, 68, 1));
-  EXPECT_EQ(form->ShadowRight->geometry(), QRect(274, 3, 1, 28));
-  EXPECT_TRUE(form->ShadowTop->isVisible());
+  QTest::mouseMove(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 3), form));
+  EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowTop")->geometry(), QRect(207, 3, 68, 1));
+  EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowLeft")->geometry(), QRect(207, 3, 1, 28));
+  EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowBot")->geometry(), QRect(207, 30, 68, 1));
+  EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowRight")->geometry(), QRect(274, 3, 1, 28));
+  EXPECT_TRUE(zvtest::Child<QWidget>(form, "ShadowTop")->isVisible());
   EXPECT_EQ(M().openMenu, -1);
-  EXPECT_FALSE(form->MenuHolder->isVisible());
+  EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
 
   form->MenuTop_Click(0);
   form->menuRow_MouseMove(1);
-  QTest::mouseMove(form, CentreOf(form->MenuTop[2], form));
+  QTest::mouseMove(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 2), form));
   EXPECT_EQ(M().openMenu, 2);
-  EXPECT_EQ(form->MenuHolder->pos(), QPoint(139, 30));
-  EXPECT_EQ(form->menuCaption[0]->text(), "Sort...");
+  EXPECT_EQ(zvtest::Child<QFrame>(form, "MenuHolder")->pos(), QPoint(139, 30));
+  EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 0)->text(), "Sort...");
   // Back onto "File": re-filled, the highlight cleared, row 4 left below the edge.
   form->MenuTop_MouseMove(0);
   EXPECT_EQ(M().openMenu, 0);
-  EXPECT_EQ(form->MenuHolder->height(), 217);
-  EXPECT_EQ(form->menuCaption[4]->text(), "Statistics...");
-  EXPECT_GE(form->menuCaption[4]->y(), form->MenuHolder->height());
-  const QColor back = form->MenuHolder->palette().color(QPalette::Window);
-  EXPECT_EQ(form->menuHighlight[1]->palette().color(QPalette::Window), back);
+  EXPECT_EQ(zvtest::Child<QFrame>(form, "MenuHolder")->height(), 217);
+  EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 4)->text(), "Statistics...");
+  EXPECT_GE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 4)->y(), zvtest::Child<QFrame>(form, "MenuHolder")->height());
+  const QColor back = zvtest::Child<QFrame>(form, "MenuHolder")->palette().color(QPalette::Window);
+  EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuHighlight", 1)->palette().color(QPalette::Window), back);
 }
 
 TEST_F(MenusTest, RowHoverHighlightsOneRow) {
   form->MenuTop_Click(0);
   form->menuRow_MouseMove(2);
   const QColor navy(0, 0, 128);
-  const QColor back = form->MenuHolder->palette().color(QPalette::Window);
-  EXPECT_EQ(form->menuHighlight[2]->palette().color(QPalette::Window), navy);
-  EXPECT_EQ(form->menuCaption[2]->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::white));
-  QTest::mouseMove(form, CentreOf(form->menuPic[1], form));
-  EXPECT_EQ(form->menuHighlight[1]->palette().color(QPalette::Window), navy);
-  EXPECT_EQ(form->menuHighlight[2]->palette().color(QPalette::Window), back);
-  EXPECT_EQ(form->menuCaption[2]->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
+  const QColor back = zvtest::Child<QFrame>(form, "MenuHolder")->palette().color(QPalette::Window);
+  EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuHighlight", 2)->palette().color(QPalette::Window), navy);
+  EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::white));
+  QTest::mouseMove(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "menuPic", 1), form));
+  EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuHighlight", 1)->palette().color(QPalette::Window), navy);
+  EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuHighlight", 2)->palette().color(QPalette::Window), back);
+  EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
 }
 
 TEST_F(MenusTest, OpeningADatabaseEnablesTheTitles) {
   form->EnableDatabaseCommands();
-  for (int t = 0; t < 4; ++t) EXPECT_TRUE(form->MenuTop[t]->isEnabled()) << t;
+  for (int t = 0; t < 4; ++t) EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "MenuTop", t)->isEnabled()) << t;
   EXPECT_TRUE(M().menuState.shown(zv::CommandId::Print));
   form->setMenuTitleEnabled(2, false);
-  EXPECT_FALSE(form->MenuTop[2]->isEnabled());
+  EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 2)->isEnabled());
 }
 
 TEST_F(MenusTest, StartUpFramesFileAndGreysPrint) {
   zv::InitScreenMetrics();
-  EXPECT_EQ(form->ShadowTop->geometry(), QRect(3, 3, 60, 1)) << "framed as the window is created";
-  form->ShadowTop->setGeometry(0, 0, 1, 1);
+  EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowTop")->geometry(), QRect(3, 3, 60, 1)) << "framed as the window is created";
+  zvtest::Child<QWidget>(form, "ShadowTop")->setGeometry(0, 0, 1, 1);
   zv::InitDefaults();
   EXPECT_EQ(M().menuState.state(zv::CommandId::Print), zv::MenuState::IfSelect);
   EXPECT_TRUE(M().menuState.shown(zv::CommandId::Open));
   form->PlaceMenuUnder(0);
   form->ShowMenu(0);
-  EXPECT_EQ(form->menuCaption[2]->text(), "Print...");
-  EXPECT_FALSE(form->menuCaption[2]->isEnabled());
-  EXPECT_TRUE(form->menuCaption[1]->isEnabled());
+  EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)->text(), "Print...");
+  EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)->isEnabled());
+  EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 1)->isEnabled());
   form->CloseMenu();
-  EXPECT_EQ(form->ShadowTop->geometry(), QRect(0, 0, 1, 1)) << "defaults leave the frame alone";
-  EXPECT_FALSE(form->MenuHolder->isVisible());
+  EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowTop")->geometry(), QRect(0, 0, 1, 1)) << "defaults leave the frame alone";
+  EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   EXPECT_EQ(M().openMenu, -1);
 }

@@ -86,7 +86,7 @@ TEST_F(SharedFolderTest, LinksSpecialFilesAndHugeFilesAreNotReadAndHangNothing) 
   f->refreshTimer_Timer();
   EXPECT_EQ(M.numCards(), 4);
   EXPECT_EQ(M.cardData(4, 1), QString());
-  EXPECT_TRUE(f->refreshTimer->isActive());
+  EXPECT_TRUE(zvtest::Child<QTimer>(f, "refreshTimer")->isActive());
   EXPECT_LE(sp->messages.size(), before + 2);  // at most the card file and its missing picture
   EXPECT_EQ(sp->countMessages(kReadProblem), 2) << "the opening load and the refresh, once";
   f->SetAutoRefresh(QStringLiteral("Off"));
@@ -153,7 +153,7 @@ TEST_F(SharedFolderTest, ALongLoadMakesTheTickWaitLonger) {
   for (const auto& c : cases) {
     step = c.loadMs;  // the clock moves by this much between the load's start and end
     f->SetAutoRefresh(QStringLiteral("On"));
-    EXPECT_EQ(f->refreshTimer->interval(), c.interval) << c.loadMs;
+    EXPECT_EQ(zvtest::Child<QTimer>(f, "refreshTimer")->interval(), c.interval) << c.loadMs;
     f->SetAutoRefresh(QStringLiteral("Off"));
   }
 }

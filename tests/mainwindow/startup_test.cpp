@@ -15,6 +15,7 @@
 
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
+#include "mainwindow/tableview.h"
 #include "mainwindow/frmstlogo.h"
 #include "mainwindow/mainwindow_support.h"
 #include "mainwindow/startup.h"
@@ -69,9 +70,9 @@ TEST_F(StartupTest, StartsWithLogoThenDefaultsWhateverTheSettingsAndTheLastDatab
   EXPECT_EQ(M.openMenu, -1);
   EXPECT_DOUBLE_EQ(M.animationStep, 1);
   EXPECT_DOUBLE_EQ(M.marginFactor, 0.08);
-  EXPECT_FALSE(f->btnCards->isEnabled());
-  EXPECT_FALSE(f->btnTable->isEnabled());
-  EXPECT_FALSE(f->refreshCheck->isEnabled());
+  EXPECT_FALSE(zvtest::Child<zv::PictureButton>(f, "btnCards")->isEnabled());
+  EXPECT_FALSE(zvtest::Child<zv::PictureButton>(f, "btnTable")->isEnabled());
+  EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isEnabled());
   EXPECT_GE(f->width(), zv::Form1::minimumArea().width());
 }
 
@@ -90,16 +91,16 @@ TEST_F(StartupTest, LogoShowsTheReleaseAndTheSandGlassUntilItsTimer) {
 
 TEST_F(MainWinTest, LoadWithoutSettingsFileTakesTheDefaults) {
   zv::Form1* f = form();
-  EXPECT_FALSE(f->refreshCheck->isHidden());
-  EXPECT_FALSE(f->PicRef->isHidden());
+  EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isHidden());
+  EXPECT_FALSE(zvtest::Child<QLabel>(f, "PicRef")->isHidden());
   EXPECT_EQ(f->ColText, QStringLiteral("0"));
   EXPECT_EQ(f->BCol, QStringLiteral("&H8000000F"));
   EXPECT_EQ(f->backgroundColour(), QGuiApplication::palette().color(QPalette::Button));
   EXPECT_EQ(f->borderColour(), QColor(0, 0, 0));
   EXPECT_EQ(M.teacherKey, QString::fromLatin1(zv::ini::kBuiltInTeacherKey));
   EXPECT_FALSE(M.caseSensitive);
-  EXPECT_TRUE(f->cmdQuestion->isHidden());
-  EXPECT_TRUE(f->cmdCopyGraph->isHidden());
+  EXPECT_TRUE(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isHidden());
+  EXPECT_TRUE(zvtest::Child<QPushButton>(f, "cmdCopyGraph")->isHidden());
   QTRY_COMPARE(f->txtDelRandomCard, QStringLiteral("1"));
 }
 
@@ -113,15 +114,15 @@ TEST_F(MainWinTest, LoadAppliesEachSetting) {
   Ini("CaseSens", "Status", QStringLiteral("True"));
   Ini("Clue", "Status", QStringLiteral("1"));
   zv::Form1* f = form();
-  EXPECT_TRUE(f->refreshCheck->isHidden());
-  EXPECT_TRUE(f->PicRef->isHidden());
+  EXPECT_TRUE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isHidden());
+  EXPECT_TRUE(zvtest::Child<QLabel>(f, "PicRef")->isHidden());
   EXPECT_EQ(f->ColText, QStringLiteral("255"));
   EXPECT_EQ(f->borderColour(), QColor(0, 255, 0));
   EXPECT_EQ(M.dbAccessText(), QStringLiteral("RO")) << "start-up resets it afterwards";
   EXPECT_EQ(f->backgroundColour(), QColor(0, 0, 255));
   EXPECT_EQ(M.teacherKey, QStringLiteral("Q"));
   EXPECT_TRUE(M.caseSensitive);
-  EXPECT_FALSE(f->cmdQuestion->isHidden());
+  EXPECT_FALSE(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isHidden());
 }
 
 TEST_F(MainWinTest, LoadLeavesThingsAsTheyWereForValuesThatAreNotTheFlags) {
@@ -134,10 +135,10 @@ TEST_F(MainWinTest, LoadLeavesThingsAsTheyWereForValuesThatAreNotTheFlags) {
   M.setDbAccess(zv::DbAccess::ReadWrite);
   const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
   zv::Form1* f = form();
-  EXPECT_FALSE(f->refreshCheck->isHidden());
+  EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isHidden());
   EXPECT_EQ(M.dbAccessText(), QStringLiteral("RW"));
   EXPECT_FALSE(M.caseSensitive);
-  EXPECT_TRUE(f->cmdQuestion->isHidden());
+  EXPECT_TRUE(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isHidden());
   EXPECT_EQ(f->borderColour(), QColor(0, 0, 0)) << "a colour that is not a number keeps the one in force";
   EXPECT_EQ(f->backgroundColour(), buttonFace);
 }
@@ -147,22 +148,22 @@ TEST_F(MainWinTest, ReReadTimersFollowTheSettingsFileOncePerStart) {
   Ini("DeleteCard", "Random", QStringLiteral("0"));
   zv::Form1* f = form();
   QTRY_COMPARE(f->txtDelRandomCard, QStringLiteral("0"));
-  EXPECT_FALSE(f->tmrDelCard->isActive());
-  EXPECT_FALSE(f->TMF->isActive());
-  EXPECT_FALSE(f->tmrClue->isActive());
+  EXPECT_FALSE(zvtest::Child<QTimer>(f, "tmrDelCard")->isActive());
+  EXPECT_FALSE(zvtest::Child<QTimer>(f, "TMF")->isActive());
+  EXPECT_FALSE(zvtest::Child<QTimer>(f, "tmrClue")->isActive());
 
   // The teacher confirms new choices: each timer runs once and stops.
   Ini("DeleteCard", "Random", QStringLiteral("1"));
   Ini("Refresh", "Visible", QStringLiteral("1"));
   Ini("Clue", "Status", QStringLiteral("1"));
-  f->tmrDelCard->start();
-  f->TMF->start();
-  f->tmrClue->start();
+  zvtest::Child<QTimer>(f, "tmrDelCard")->start();
+  zvtest::Child<QTimer>(f, "TMF")->start();
+  zvtest::Child<QTimer>(f, "tmrClue")->start();
   QTRY_COMPARE(f->txtDelRandomCard, QStringLiteral("1"));
-  QTRY_VERIFY(f->refreshCheck->isHidden());
-  QTRY_VERIFY(!f->cmdQuestion->isHidden());
-  EXPECT_TRUE(f->PicRef->isHidden());
-  QTRY_VERIFY(!f->TMF->isActive() && !f->tmrClue->isActive() && !f->tmrDelCard->isActive());
+  QTRY_VERIFY(zvtest::Child<QCheckBox>(f, "refreshCheck")->isHidden());
+  QTRY_VERIFY(!zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isHidden());
+  EXPECT_TRUE(zvtest::Child<QLabel>(f, "PicRef")->isHidden());
+  QTRY_VERIFY(!zvtest::Child<QTimer>(f, "TMF")->isActive() && !zvtest::Child<QTimer>(f, "tmrClue")->isActive() && !zvtest::Child<QTimer>(f, "tmrDelCard")->isActive());
 
   // "0" or empty shows the box again; the clue needs exactly "0" to hide,
   // anything else leaves it.
@@ -170,11 +171,11 @@ TEST_F(MainWinTest, ReReadTimersFollowTheSettingsFileOncePerStart) {
   Ini("Clue", "Status", QStringLiteral("maybe"));
   f->TMF_Timer();
   f->tmrClue_Timer();
-  EXPECT_FALSE(f->refreshCheck->isHidden());
-  EXPECT_FALSE(f->cmdQuestion->isHidden());
+  EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isHidden());
+  EXPECT_FALSE(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isHidden());
   Ini("Clue", "Status", QStringLiteral("0"));
   f->tmrClue_Timer();
-  EXPECT_TRUE(f->cmdQuestion->isHidden());
+  EXPECT_TRUE(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isHidden());
 }
 
 TEST_F(MainWinTest, TeacherHotKeyIsCtrlShiftAndTheCapitalLetterOnly) {
@@ -226,34 +227,34 @@ TEST_F(MainWinTest, ClueButtonAndViewButtonsShowTheirTipsAndTheBackgroundTakesTh
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
   f->setRefreshBoxEnabled(true);
   f->setViewButtonsEnabled(true);
-  QTest::mouseMove(f->btnCards, QPoint(10, 10));
-  EXPECT_EQ(f->TTP2->text(), QStringLiteral("Card Mode"));
-  QTest::mouseMove(f->btnTable, QPoint(10, 10));
-  EXPECT_EQ(f->TTP2->text(), QStringLiteral("Table Mode"));
-  QTest::mouseMove(f->cmdQuestion, QPoint(10, 10));
-  EXPECT_EQ(f->TTP2->text(), QStringLiteral("Show Clues"));
+  QTest::mouseMove(zvtest::Child<zv::PictureButton>(f, "btnCards"), QPoint(10, 10));
+  EXPECT_EQ(zvtest::Child<zv::HoverTip>(f, "TTP2")->text(), QStringLiteral("Card Mode"));
+  QTest::mouseMove(zvtest::Child<zv::PictureButton>(f, "btnTable"), QPoint(10, 10));
+  EXPECT_EQ(zvtest::Child<zv::HoverTip>(f, "TTP2")->text(), QStringLiteral("Table Mode"));
+  QTest::mouseMove(zvtest::Child<zv::PictureButton>(f, "cmdQuestion"), QPoint(10, 10));
+  EXPECT_EQ(zvtest::Child<zv::HoverTip>(f, "TTP2")->text(), QStringLiteral("Show Clues"));
   QTest::mouseMove(f, QPoint(400, 400));
-  EXPECT_FALSE(f->TTP2->isShown());
+  EXPECT_FALSE(zvtest::Child<zv::HoverTip>(f, "TTP2")->isShown());
   // Leaving the control, a menu opening, the control hiding: the tip goes.
   const std::function<void()> ways[] = {
       [f] {
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(f->btnCards, &leave);
+        QApplication::sendEvent(zvtest::Child<zv::PictureButton>(f, "btnCards"), &leave);
       },
       [f] {
         f->PlaceMenuUnder(0);
         f->ShowMenu(0);
         f->CloseMenu();
       },
-      [f] { f->btnCards->hide(); },
+      [f] { zvtest::Child<zv::PictureButton>(f, "btnCards")->hide(); },
   };
   int x = 12;
   for (const auto& way : ways) {
-    f->btnCards->show();
-    QTest::mouseMove(f->btnCards, QPoint(x++, 12));
-    ASSERT_TRUE(f->TTP2->isShown());
+    zvtest::Child<zv::PictureButton>(f, "btnCards")->show();
+    QTest::mouseMove(zvtest::Child<zv::PictureButton>(f, "btnCards"), QPoint(x++, 12));
+    ASSERT_TRUE(zvtest::Child<zv::HoverTip>(f, "TTP2")->isShown());
     way();
-    EXPECT_FALSE(f->TTP2->isShown());
+    EXPECT_FALSE(zvtest::Child<zv::HoverTip>(f, "TTP2")->isShown());
   }
 }
 
@@ -278,29 +279,29 @@ TEST_F(MainWinTest, LayoutOfAn800By600Area) {
   f->resize(800, 600);
   f->LayoutMainWindow();
   const int s = f->screen()->geometry().width();
-  EXPECT_EQ(zv::Form1::lineRight(f->menuGreyLine), s + 800);
-  EXPECT_EQ(zv::Form1::lineRight(f->menuWhiteLine), s + 800);
-  EXPECT_EQ(f->menuGreyLine->y(), 32);
-  EXPECT_EQ(f->menuWhiteLine->y(), 33);
-  EXPECT_EQ(f->toolbarBlock->geometry(), QRect(0, 0, s + 800, 33));
-  EXPECT_EQ(f->tablePanel->geometry(), QRect(16, 35, 800, 565));
-  EXPECT_EQ(f->MSChart->geometry(), QRect(8, 35, 792, 565));
-  EXPECT_EQ(f->Grid->geometry(), QRect(8, 8, 759, 545));
-  EXPECT_EQ(f->gridScroll->geometry(), QRect(768, 8, 21, 545));
-  EXPECT_EQ(f->btnCards->geometry(), QRect(376, 0, 41, 33));
-  EXPECT_EQ(f->btnTable->geometry(), QRect(416, 0, 41, 33));
-  EXPECT_EQ(f->cmdQuestion->geometry(), QRect(335, 0, 41, 33));
-  EXPECT_EQ(f->refreshCheck->geometry(), QRect(512, 4, 177, 22));
-  EXPECT_EQ(f->PicRef->geometry(), QRect(475, 0, 32, 32));
-  EXPECT_EQ(f->cmdCopyGraph->geometry(), QRect(696, 0, 121, 33));
-  EXPECT_EQ(f->btnCards->tag(), QStringLiteral("card"));
-  EXPECT_EQ(f->btnTable->tag(), QStringLiteral("table"));
+  EXPECT_EQ(zv::Form1::lineRight(zvtest::Child<QWidget>(f, "menuGreyLine")), s + 800);
+  EXPECT_EQ(zv::Form1::lineRight(zvtest::Child<QWidget>(f, "menuWhiteLine")), s + 800);
+  EXPECT_EQ(zvtest::Child<QWidget>(f, "menuGreyLine")->y(), 32);
+  EXPECT_EQ(zvtest::Child<QWidget>(f, "menuWhiteLine")->y(), 33);
+  EXPECT_EQ(zvtest::Child<QWidget>(f, "toolbarBlock")->geometry(), QRect(0, 0, s + 800, 33));
+  EXPECT_EQ(zvtest::Child<QWidget>(f, "tablePanel")->geometry(), QRect(16, 35, 800, 565));
+  EXPECT_EQ(zvtest::Child<zv::Chart>(f, "MSChart")->geometry(), QRect(8, 35, 792, 565));
+  EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->geometry(), QRect(8, 8, 759, 545));
+  EXPECT_EQ(zvtest::Child<QScrollBar>(f, "gridScroll")->geometry(), QRect(768, 8, 21, 545));
+  EXPECT_EQ(zvtest::Child<zv::PictureButton>(f, "btnCards")->geometry(), QRect(376, 0, 41, 33));
+  EXPECT_EQ(zvtest::Child<zv::PictureButton>(f, "btnTable")->geometry(), QRect(416, 0, 41, 33));
+  EXPECT_EQ(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->geometry(), QRect(335, 0, 41, 33));
+  EXPECT_EQ(zvtest::Child<QCheckBox>(f, "refreshCheck")->geometry(), QRect(512, 4, 177, 22));
+  EXPECT_EQ(zvtest::Child<QLabel>(f, "PicRef")->geometry(), QRect(475, 0, 32, 32));
+  EXPECT_EQ(zvtest::Child<QPushButton>(f, "cmdCopyGraph")->geometry(), QRect(696, 0, 121, 33));
+  EXPECT_EQ(zvtest::Child<zv::PictureButton>(f, "btnCards")->tag(), QStringLiteral("card"));
+  EXPECT_EQ(zvtest::Child<zv::PictureButton>(f, "btnTable")->tag(), QStringLiteral("table"));
 
   // Growing leaves the band alone: it already reaches past the screen.
   f->show();
   f->resize(1000, 700);
-  EXPECT_EQ(zv::Form1::lineRight(f->menuGreyLine), s + 800);
-  EXPECT_EQ(f->Grid->size(), QSize(959, 645));
+  EXPECT_EQ(zv::Form1::lineRight(zvtest::Child<QWidget>(f, "menuGreyLine")), s + 800);
+  EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->size(), QSize(959, 645));
 }
 
 TEST_F(MainWinTest, ShrinkingBelowTheWorkableSizeStopsAtTheMinimumWithoutAWarning) {
@@ -311,8 +312,8 @@ TEST_F(MainWinTest, ShrinkingBelowTheWorkableSizeStopsAtTheMinimumWithoutAWarnin
   EXPECT_GE(f->width(), zv::Form1::minimumArea().width());
   EXPECT_TRUE(sp->messages.isEmpty());
   EXPECT_EQ(sp->beeps, 0);
-  EXPECT_GT(f->Grid->height(), 0);
-  EXPECT_GE(zv::Form1::TableRowCount(f->Grid->height(), f->gridHeaderHeight()), 3) << "two card rows and a spare";
+  EXPECT_GT(zvtest::Child<QTableWidget>(f, "Grid")->height(), 0);
+  EXPECT_GE(zv::TableView::TableRowCount(zvtest::Child<QTableWidget>(f, "Grid")->height(), zv::TableView::kGridHeaderHeight), 3) << "two card rows and a spare";
 }
 
 TEST_F(MainWinTest, ClosingTheMainWindowClosesTheOthersAndDeletesTheAnswers) {

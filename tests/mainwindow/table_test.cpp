@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "controls/picturebutton.h"
+#include "mainwindow/tableview.h"
 #include "mainwindow/mainwindow_support.h"
 
 namespace zvtest {
@@ -16,10 +17,10 @@ namespace {
 using zv::M;
 
 TEST(TableRows, RowCountIsTheWholeRowsBelowTheHeaderPlusTheHeader) {
-  EXPECT_EQ(zv::Form1::TableRowCount(400, 20), 7);
-  EXPECT_EQ(zv::Form1::TableRowCount(545, 28), 9);
-  EXPECT_EQ(zv::Form1::TableRowCount(100, 28), 2);
-  EXPECT_EQ(zv::Form1::TableRowCount(20, 28), 1);
+  EXPECT_EQ(zv::TableView::TableRowCount(400, 20), 7);
+  EXPECT_EQ(zv::TableView::TableRowCount(545, 28), 9);
+  EXPECT_EQ(zv::TableView::TableRowCount(100, 28), 2);
+  EXPECT_EQ(zv::TableView::TableRowCount(20, 28), 1);
 }
 
 class TableTest : public MainWinTest {
@@ -27,16 +28,16 @@ class TableTest : public MainWinTest {
   // A table whose grid is `gridHeight` high (the panel is 20 pixels taller).
   zv::Form1* TableOf(int gridHeight, int gridWidth = 600) {
     zv::Form1* f = form();
-    f->tablePanel->resize(gridWidth + 41, gridHeight + 20);
-    f->Grid->resize(gridWidth, gridHeight);
+    zvtest::Child<QWidget>(f, "tablePanel")->resize(gridWidth + 41, gridHeight + 20);
+    zvtest::Child<QTableWidget>(f, "Grid")->resize(gridWidth, gridHeight);
     return f;
   }
   QString Cell(zv::Form1* f, int r, int c) {
-    QTableWidgetItem* it = f->Grid->item(r, c);
+    QTableWidgetItem* it = zvtest::Child<QTableWidget>(f, "Grid")->item(r, c);
     return it ? it->text() : QString();
   }
   bool HasPicture(zv::Form1* f, int r) {
-    QTableWidgetItem* it = f->Grid->item(r, 1);
+    QTableWidgetItem* it = zvtest::Child<QTableWidget>(f, "Grid")->item(r, 1);
     return it && !it->data(Qt::DecorationRole).value<QPixmap>().isNull();
   }
 };
@@ -54,18 +55,18 @@ TEST_F(TableTest, FiveCardsInSevenDataRowsAndScrolling) {
   M.setFieldName(1, QStringLiteral("Name"));
   M.setFieldName(3, QStringLiteral("Size"));
   f->ClearGrid();
-  f->SetupTableGrid();
-  f->FillTableGrid();
-  EXPECT_TRUE(f->tablePanel->isVisibleTo(f));
-  EXPECT_EQ(f->Grid->rowCount(), 8);
-  EXPECT_EQ(f->Grid->columnCount(), 5);
-  EXPECT_EQ(f->gridScroll->minimum(), 0);
-  EXPECT_EQ(f->gridScroll->maximum(), 5);
-  EXPECT_EQ(f->gridScroll->pageStep(), 6);
-  EXPECT_EQ(f->Grid->columnWidth(0), 40);
-  EXPECT_EQ(f->Grid->columnWidth(1), 80);
-  EXPECT_EQ(f->Grid->columnWidth(2), (600 - 128) / 3);
-  EXPECT_EQ(f->Grid->rowHeight(3), 60);
+  f->tableView()->SetupTableGrid();
+  f->tableView()->FillTableGrid();
+  EXPECT_TRUE(zvtest::Child<QWidget>(f, "tablePanel")->isVisibleTo(f));
+  EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->rowCount(), 8);
+  EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->columnCount(), 5);
+  EXPECT_EQ(zvtest::Child<QScrollBar>(f, "gridScroll")->minimum(), 0);
+  EXPECT_EQ(zvtest::Child<QScrollBar>(f, "gridScroll")->maximum(), 5);
+  EXPECT_EQ(zvtest::Child<QScrollBar>(f, "gridScroll")->pageStep(), 6);
+  EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->columnWidth(0), 40);
+  EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->columnWidth(1), 80);
+  EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->columnWidth(2), (600 - 128) / 3);
+  EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->rowHeight(3), 60);
   EXPECT_EQ(Cell(f, 0, 2), QStringLiteral("Name"));
   EXPECT_EQ(Cell(f, 0, 4), QStringLiteral("Size"));
   EXPECT_EQ(Cell(f, 1, 0), QStringLiteral("1"));
@@ -77,27 +78,27 @@ TEST_F(TableTest, FiveCardsInSevenDataRowsAndScrolling) {
     EXPECT_TRUE(Cell(f, r, 2).isEmpty());
     EXPECT_FALSE(HasPicture(f, r));
   }
-  f->gridScroll->setValue(2);
+  zvtest::Child<QScrollBar>(f, "gridScroll")->setValue(2);
   EXPECT_EQ(Cell(f, 1, 0), QStringLiteral("3"));
   EXPECT_EQ(Cell(f, 3, 2), QStringLiteral("name5"));
   EXPECT_TRUE(Cell(f, 4, 2).isEmpty());
-  f->gridScroll->setValue(5);
+  zvtest::Child<QScrollBar>(f, "gridScroll")->setValue(5);
   for (int r = 1; r < 8; ++r) {
     EXPECT_TRUE(Cell(f, r, 0).isEmpty()) << r;
     EXPECT_FALSE(HasPicture(f, r)) << r;
   }
   // Clicking a cell edits nothing.
-  QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, QPoint(150, 100));
-  EXPECT_TRUE(f->editBox->isHidden());
+  QTest::mouseClick(zvtest::Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {}, QPoint(150, 100));
+  EXPECT_TRUE(zvtest::Child<QLineEdit>(f, "editBox")->isHidden());
   f->ClearGrid();
   EXPECT_TRUE(Cell(f, 0, 2).isEmpty());
 }
 
 TEST_F(TableTest, AnEmptyDatabaseShowsTheHeaderAndEmptyRows) {
   zv::Form1* f = TableOf(400);
-  f->SetupTableGrid();
-  f->FillTableGrid();
-  EXPECT_EQ(f->gridScroll->maximum(), 0);
+  f->tableView()->SetupTableGrid();
+  f->tableView()->FillTableGrid();
+  EXPECT_EQ(zvtest::Child<QScrollBar>(f, "gridScroll")->maximum(), 0);
   EXPECT_EQ(Cell(f, 0, 2), M.fieldName(1));
   EXPECT_TRUE(Cell(f, 1, 0).isEmpty());
 }
@@ -120,7 +121,7 @@ class DropTest : public TableTest {
     f_->SwitchView(QStringLiteral("table"));
   }
   // Centre of row r's picture cell.
-  QPoint RowPicture(int r) { return QPoint(80, f_->Grid->rowViewportPosition(r) + 30); }
+  QPoint RowPicture(int r) { return QPoint(80, zvtest::Child<QTableWidget>(f_, "Grid")->rowViewportPosition(r) + 30); }
   QByteArray Bmp(const char* name) { return ReadBytes(db_ + QLatin1Char('/') + QLatin1String(name) + ".bmp"); }
   QString db_, picture_;
   zv::Form1* f_ = nullptr;
@@ -128,27 +129,27 @@ class DropTest : public TableTest {
 
 TEST_F(DropTest, APictureDroppedOnARowBecomesThatCardsPicture) {
   const QByteArray before = Bmp("AAAAAAAA");
-  f_->Grid_OLEDragDrop({picture_, tempPath(QStringLiteral("other.png"))}, RowPicture(2));
+  f_->tableView()->Grid_OLEDragDrop({picture_, tempPath(QStringLiteral("other.png"))}, RowPicture(2));
   EXPECT_EQ(M.currentCard, 2);
   EXPECT_EQ(Bmp("AAAAAAAA"), before);
   const QImage saved(db_ + QStringLiteral("/BBBBBBBB.bmp"));
   EXPECT_EQ(saved.pixelColor(80, 60), QColor(Qt::blue));
   EXPECT_EQ(saved.pixelColor(0, 0), QColor(Qt::white)) << "painted at offset 1, 1";
   EXPECT_EQ(f_->box(2)->picture().pixelColor(60, 50), QColor(Qt::blue));
-  EXPECT_EQ(f_->Grid->item(2, 1)->data(Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(60, 50),
+  EXPECT_EQ(zvtest::Child<QTableWidget>(f_, "Grid")->item(2, 1)->data(Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(60, 50),
             QColor(Qt::blue));
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
 TEST_F(DropTest, DropsOutsideAPictureCellOfACardChangeNothing) {
   const QByteArray a = Bmp("AAAAAAAA"), b = Bmp("BBBBBBBB");
-  const int last = f_->Grid->rowCount() - 1;
+  const int last = zvtest::Child<QTableWidget>(f_, "Grid")->rowCount() - 1;
   const QPoint places[] = {QPoint(20, RowPicture(1).y()), QPoint(200, RowPicture(1).y()),  // number, field
                            RowPicture(3),                                                   // no card
-                           QPoint(80, f_->Grid->rowViewportPosition(last) + 5),             // last row
+                           QPoint(80, zvtest::Child<QTableWidget>(f_, "Grid")->rowViewportPosition(last) + 5),             // last row
                            QPoint(80, 10)};                                                 // header
-  for (QPoint p : places) f_->Grid_OLEDragDrop({picture_}, p);
-  f_->Grid_OLEDragDrop({}, RowPicture(1));
+  for (QPoint p : places) f_->tableView()->Grid_OLEDragDrop({picture_}, p);
+  f_->tableView()->Grid_OLEDragDrop({}, RowPicture(1));
   EXPECT_EQ(Bmp("AAAAAAAA"), a);
   EXPECT_EQ(Bmp("BBBBBBBB"), b);
   EXPECT_TRUE(sp->messages.isEmpty());
@@ -159,7 +160,7 @@ TEST_F(DropTest, AFileThatIsNotAPictureChangesNothingAndSaysSo) {
   WriteBytes(text, "hello");
   const QByteArray a = Bmp("AAAAAAAA");
   const QImage shown = f_->box(1)->picture();
-  f_->Grid_OLEDragDrop({text}, RowPicture(1));
+  f_->tableView()->Grid_OLEDragDrop({text}, RowPicture(1));
   EXPECT_EQ(Bmp("AAAAAAAA"), a);
   EXPECT_EQ(f_->box(1)->picture(), shown);
   ASSERT_EQ(sp->messages.size(), 1);
@@ -169,7 +170,7 @@ TEST_F(DropTest, AFileThatIsNotAPictureChangesNothingAndSaysSo) {
 TEST_F(DropTest, OnATextOnlyDatabaseTheDroppedPictureIsNotSaved) {
   M.setCardSize(2);
   QFile::remove(db_ + QStringLiteral("/AAAAAAAA.bmp"));
-  f_->Grid_OLEDragDrop({picture_}, RowPicture(1));
+  f_->tableView()->Grid_OLEDragDrop({picture_}, RowPicture(1));
   EXPECT_FALSE(QFile::exists(db_ + QStringLiteral("/AAAAAAAA.bmp")));
   EXPECT_EQ(f_->box(1)->picture().pixelColor(60, 20), QColor(Qt::white));
 }
@@ -184,27 +185,27 @@ TEST_F(MainWinTest, ViewButtonsReloadSwitchAndPressThemselves) {
   M.setDbPath(db);
   f->EnableDatabaseCommands();
   M.graphMode = 1;
-  f->cmdCopyGraph->show();
-  f->MSChart->show();
-  QTest::mouseClick(f->btnTable, Qt::LeftButton);
+  zvtest::Child<QPushButton>(f, "cmdCopyGraph")->show();
+  zvtest::Child<zv::Chart>(f, "MSChart")->show();
+  QTest::mouseClick(zvtest::Child<zv::PictureButton>(f, "btnTable"), Qt::LeftButton);
   EXPECT_EQ(M.numCards(), 1) << "the folder is read again";
-  EXPECT_TRUE(f->btnTable->pressed());
-  EXPECT_FALSE(f->btnCards->pressed());
-  EXPECT_TRUE(f->tablePanel->isVisible());
-  EXPECT_FALSE(f->MSChart->isVisible());
-  EXPECT_FALSE(f->cmdCopyGraph->isVisible());
+  EXPECT_TRUE(zvtest::Child<zv::PictureButton>(f, "btnTable")->pressed());
+  EXPECT_FALSE(zvtest::Child<zv::PictureButton>(f, "btnCards")->pressed());
+  EXPECT_TRUE(zvtest::Child<QWidget>(f, "tablePanel")->isVisible());
+  EXPECT_FALSE(zvtest::Child<zv::Chart>(f, "MSChart")->isVisible());
+  EXPECT_FALSE(zvtest::Child<QPushButton>(f, "cmdCopyGraph")->isVisible());
   EXPECT_EQ(M.graphMode, 0);
-  EXPECT_EQ(f->Grid->item(1, 2)->text(), QStringLiteral("Card 1"));
+  EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->item(1, 2)->text(), QStringLiteral("Card 1"));
 
   // Another card arrives; the card view button reloads and hides the table.
   WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")},
                 {{QStringLiteral("CARD0002"), QString(), {QStringLiteral("Two")}, PlainPicture(Qt::green)}});
   M.setDbPath(db);
-  QTest::mouseClick(f->btnCards, Qt::LeftButton);
+  QTest::mouseClick(zvtest::Child<zv::PictureButton>(f, "btnCards"), Qt::LeftButton);
   EXPECT_EQ(M.numCards(), 2);
-  EXPECT_TRUE(f->btnCards->pressed());
-  EXPECT_FALSE(f->btnTable->pressed());
-  EXPECT_FALSE(f->tablePanel->isVisible());
+  EXPECT_TRUE(zvtest::Child<zv::PictureButton>(f, "btnCards")->pressed());
+  EXPECT_FALSE(zvtest::Child<zv::PictureButton>(f, "btnTable")->pressed());
+  EXPECT_FALSE(zvtest::Child<QWidget>(f, "tablePanel")->isVisible());
   EXPECT_TRUE(f->box(2)->isVisible());
   EXPECT_TRUE(sp->messages.isEmpty());
 }
@@ -218,8 +219,8 @@ TEST_F(MainWinTest, NoCardImageShowsBesideOrUnderTheTable) {
   f->EnableDatabaseCommands();
   f->LoadAllCards();
   f->BCol = QStringLiteral("16711935");  // magenta
-  QTest::mouseClick(f->btnTable, Qt::LeftButton);
-  ASSERT_TRUE(f->tablePanel->isVisible());
+  QTest::mouseClick(zvtest::Child<zv::PictureButton>(f, "btnTable"), Qt::LeftButton);
+  ASSERT_TRUE(zvtest::Child<QWidget>(f, "tablePanel")->isVisible());
   // Cards in the panel's left margin and under its bottom edge, and a narrow window.
   for (QSize size : {QSize(800, 600), QSize(900, 700)}) {
     f->resize(size);
@@ -230,7 +231,7 @@ TEST_F(MainWinTest, NoCardImageShowsBesideOrUnderTheTable) {
       EXPECT_EQ(shot.pixelColor(p), QColor(255, 0, 255)) << p.x() << "," << p.y();
   }
   // Back in the card view the cards show again.
-  QTest::mouseClick(f->btnCards, Qt::LeftButton);
+  QTest::mouseClick(zvtest::Child<zv::PictureButton>(f, "btnCards"), Qt::LeftButton);
   f->box(1)->setPos(0, 100);
   EXPECT_FALSE(f->findChild<QWidget*>(QStringLiteral("tableCover"))->isVisible());
   EXPECT_TRUE(f->box(1)->isVisible());
@@ -245,7 +246,7 @@ TEST_F(MainWinTest, SwitchViewKeepsTheBackgroundInForceWhenItsSettingIsNotANumbe
   f->BCol = QStringLiteral("light blue");
   f->SwitchView(QStringLiteral("card"));
   EXPECT_EQ(f->backgroundColour(), QColor(0, 0, 255));
-  EXPECT_FALSE(f->tablePanel->isVisibleTo(f));
+  EXPECT_FALSE(zvtest::Child<QWidget>(f, "tablePanel")->isVisibleTo(f));
   // The window is painted in it.
   f->resize(800, 600);
   EXPECT_EQ(f->grab(QRect(700, 500, 1, 1)).toImage().pixelColor(0, 0), QColor(0, 0, 255));

@@ -47,7 +47,7 @@ class WasteBinTest : public MenusTest {
     b->setPos(x - b->width() / 2.0, y - b->height() / 2.0);
   }
   QPointF BinCentre() const {
-    return QPointF(form->BigBin->x() + 21.5, form->BigBin->y() + 32);
+    return QPointF(zvtest::Child<zv::PictureArea>(form, "BigBin")->x() + 21.5, zvtest::Child<zv::PictureArea>(form, "BigBin")->y() + 32);
   }
 
   // A copy of the small pets database, loaded, its cards in a row at top 100.
@@ -70,35 +70,35 @@ class WasteBinTest : public MenusTest {
 TEST_F(WasteBinTest, TheBinShowsDragsAndIsPutAwayByItsLid) {
   PutCards({"Tiger"});
   form->box(1)->setPos(10, 50);
-  EXPECT_FALSE(form->BigBin->isVisible());
+  EXPECT_FALSE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());
   form->ShowDeleteBin();
-  EXPECT_TRUE(form->BigBin->isVisible());
-  EXPECT_EQ(form->BigBin->geometry(), QRect(12, 52, 43, 64));
+  EXPECT_TRUE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());
+  EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->geometry(), QRect(12, 52, 43, 64));
   // The bin lies over the card images.
-  EXPECT_EQ(form->childAt(30, 80), form->BigBin);
+  EXPECT_EQ(form->childAt(30, 80), zvtest::Child<zv::PictureArea>(form, "BigBin"));
 
   form->BigBin_MouseMove(0, 0, 20, 30);  // no button: no move, but the tip
-  EXPECT_EQ(form->BigBin->pos(), QPoint(12, 52));
-  EXPECT_EQ(form->TTP2->text(), "Click and drag the bin anywhere on the screen , Click on the lid to close it");
-  EXPECT_FALSE(form->BigBin->testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->pos(), QPoint(12, 52));
+  EXPECT_EQ(zvtest::Child<zv::HoverTip>(form, "TTP2")->text(), "Click and drag the bin anywhere on the screen , Click on the lid to close it");
+  EXPECT_FALSE(zvtest::Child<zv::PictureArea>(form, "BigBin")->testAttribute(Qt::WA_SetCursor));
   form->BigBin_MouseDown(1, 0, 20, 30);
   form->BigBin_MouseMove(1, 0, 45, 20);
-  EXPECT_EQ(form->BigBin->pos(), QPoint(37, 42));
-  EXPECT_EQ(form->BigBin->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->pos(), QPoint(37, 42));
+  EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->cursor().shape(), Qt::BitmapCursor);
   form->BigBin_MouseMove(1, 0, -200, 30);  // no limit
-  EXPECT_EQ(form->BigBin->pos(), QPoint(-183, 42));
-  form->BigBin->move(300, 200);
+  EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->pos(), QPoint(-183, 42));
+  zvtest::Child<zv::PictureArea>(form, "BigBin")->move(300, 200);
 
   // The lid, with the mouse: pressed look, then hidden; the place is kept.
   QWindow* win = form->windowHandle();
-  const QPoint lid = form->Image1->mapTo(form, QPoint(18, 8));
+  const QPoint lid = zvtest::Child<zv::PictureArea>(form, "Image1")->mapTo(form, QPoint(18, 8));
   QTest::mousePress(win, Qt::LeftButton, {}, lid);
-  EXPECT_EQ(form->BigBin->pixmap().cacheKey(), form->binDown.cacheKey());
+  EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->pixmap().cacheKey(), form->binDown.cacheKey());
   QTest::mouseRelease(win, Qt::LeftButton, {}, lid);
-  EXPECT_EQ(form->BigBin->pixmap().cacheKey(), form->binUp.cacheKey());
-  EXPECT_FALSE(form->BigBin->isVisible());
+  EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->pixmap().cacheKey(), form->binUp.cacheKey());
+  EXPECT_FALSE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());
   form->ShowDeleteBin();
-  EXPECT_EQ(form->BigBin->pos(), QPoint(300, 200));
+  EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->pos(), QPoint(300, 200));
 }
 
 TEST_F(WasteBinTest, OnlyACardCentreStrictlyInsideTheBinAsks) {
@@ -257,14 +257,14 @@ TEST_F(WasteBinTest, TheBinDoesNothingWhileAnArrangementGlides) {
   form->BigBin_MouseMove(1, 0, 50, 50);
   form->Image1_MouseDown();
   form->Image1_MouseUp();
-  EXPECT_EQ(form->BigBin->pos(), QPoint(12, 52));
-  EXPECT_TRUE(form->BigBin->isVisible());
+  EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->pos(), QPoint(12, 52));
+  EXPECT_TRUE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());
 }
 
 TEST_F(WasteBinTest, LaidOutCardsStayBeneathTheBin) {
   PutCards({"Tiger", "Rex"});
   form->ShowDeleteBin();
   form->TileCards();
-  form->BigBin->move(form->box(1)->pos());
-  EXPECT_EQ(form->childAt(form->BigBin->geometry().center()), form->BigBin);
+  zvtest::Child<zv::PictureArea>(form, "BigBin")->move(form->box(1)->pos());
+  EXPECT_EQ(form->childAt(zvtest::Child<zv::PictureArea>(form, "BigBin")->geometry().center()), zvtest::Child<zv::PictureArea>(form, "BigBin"));
 }

@@ -23,8 +23,8 @@ class GraphPrintTest : public PrintTest {
     g.labels = QStringList{"Cat", "Dog", "Hen"};
     g.values = {4, 4, 2};
     g.scale = {0, 4, 4};
-    form->MSChart->setGraph(g);
-    form->MSChart->show();
+    zvtest::Child<zv::Chart>(form, "MSChart")->setGraph(g);
+    zvtest::Child<zv::Chart>(form, "MSChart")->show();
     M.graphMode = 1;
   }
 };
@@ -44,7 +44,7 @@ TEST_F(GraphPrintTest, PrintGraphIsOfferedOnlyWhileADrawnGraphIsOnShow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    form->MSChart->hide();
+    zvtest::Child<zv::Chart>(form, "MSChart")->hide();
     if (c.graph) ShowGraph();
     M.graphMode = c.graphMode;
     RunPrintCommand([&](zv::FrmPrint* d) {
@@ -65,7 +65,7 @@ TEST_F(GraphPrintTest, TheChartPrintsInItsProportionOnOnePageAndStaysOnTheClipbo
       d->YesBut->click();
     });
     ASSERT_TRUE(sp->messages.isEmpty());
-    EXPECT_EQ(sp->clipboardImage, form->MSChart->picture());
+    EXPECT_EQ(sp->clipboardImage, zvtest::Child<zv::Chart>(form, "MSChart")->picture());
     const QString pdf = LastJob();
     EXPECT_EQ(PdfPages(pdf), 1);
     const QSizeF paper = PdfPageSize(pdf);
@@ -73,7 +73,7 @@ TEST_F(GraphPrintTest, TheChartPrintsInItsProportionOnOnePageAndStaysOnTheClipbo
     EXPECT_TRUE(PdfTexts(pdf).contains(QStringLiteral("Legs")));
     // The chart's rectangle: at the margin, the chart's proportion, inside the page.
     const double m = PageX(zv::LastPageSetup().printMargin);
-    const double aspect = double(form->MSChart->width()) / form->MSChart->height();
+    const double aspect = double(zvtest::Child<zv::Chart>(form, "MSChart")->width()) / zvtest::Child<zv::Chart>(form, "MSChart")->height();
     double w = zv::LastPageSetup().printWidth / 20.0;
     w = std::min({w, paper.width() - 2 * m, (paper.height() - 2 * m) * aspect});
     const double h = w / aspect;

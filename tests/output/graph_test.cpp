@@ -179,8 +179,8 @@ TEST_F(GraphTest, TextFieldIsCountedInGroupsEvenAfterShowAllDataWasChosen) {
     EXPECT_TRUE(w->groupCount[0]->isChecked());
     QTest::mouseClick(w->OKbut, Qt::LeftButton);
   });
-  EXPECT_EQ(form->MSChart->graph().labels, (QStringList{"Red"}));
-  EXPECT_EQ(form->MSChart->graph().values, (QVector<double>{2}));
+  EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().labels, (QStringList{"Red"}));
+  EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().values, (QVector<double>{2}));
 }
 
 TEST_F(GraphTest, TitleBoxesClearOnlyTheirPlaceholderAndSelectAllOnFocus) {
@@ -214,8 +214,8 @@ TEST_F(GraphTest, TitleBoxesClearOnlyTheirPlaceholderAndSelectAllOnFocus) {
     EXPECT_EQ(w->graphYTitle->text(), QStringLiteral("Dogs"));
     QTest::mouseClick(w->OKbut, Qt::LeftButton);
   });
-  EXPECT_EQ(form->MSChart->graph().title, QStringLiteral("Axis"));
-  EXPECT_EQ(form->MSChart->graph().yTitle, QStringLiteral("Dogs"));
+  EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().title, QStringLiteral("Axis"));
+  EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().yTitle, QStringLiteral("Dogs"));
 }
 
 TEST_F(GraphTest, ThreeDBarIsOfferedOnlyAfterTheTabIsClickedAndPicturesSelectTheirKind) {
@@ -243,7 +243,7 @@ TEST_F(GraphTest, ThreeDBarIsOfferedOnlyAfterTheTabIsClickedAndPicturesSelectThe
     EXPECT_TRUE(w->graphOpt[1]->isChecked());
     Ok(w);
   });
-  EXPECT_EQ(form->MSChart->graph().type, ChartType::Bar3D);
+  EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().type, ChartType::Bar3D);
   // Reopened after OK: page 0, first field, "Count in Groups", placeholders; the
   // kind and the offered "3D Bar Chart" stay.
   RunWizard([&](graphWiz* w) {
@@ -267,14 +267,14 @@ TEST_F(GraphTest, ThreeDBarIsOfferedOnlyAfterTheTabIsClickedAndPicturesSelectThe
     EXPECT_EQ(GD.graphType, 0);
     Ok(w);
   });
-  EXPECT_EQ(form->MSChart->graph().type, ChartType::Bar);
+  EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().type, ChartType::Bar);
 }
 
 TEST_F(GraphTest, CancelEscAndTheCloseBoxDrawNothingAndLeaveTheChart) {
   Cards({{"Rex", "Red", "4"}, {"Tom", "Blue", "2"}});
   RunWizard([&](graphWiz* w) { Ok(w); });
-  const zv::ChartGraph before = form->MSChart->graph();
-  ASSERT_TRUE(form->MSChart->isVisible());
+  const zv::ChartGraph before = zvtest::Child<zv::Chart>(form, "MSChart")->graph();
+  ASSERT_TRUE(zvtest::Child<zv::Chart>(form, "MSChart")->isVisible());
   const std::function<void(graphWiz*)> ways[] = {
       [](graphWiz* w) { QTest::mouseClick(w->Btncancel, Qt::LeftButton); },
       [](graphWiz* w) { QTest::keyClick(w, Qt::Key_Escape); },
@@ -287,8 +287,8 @@ TEST_F(GraphTest, CancelEscAndTheCloseBoxDrawNothingAndLeaveTheChart) {
       way(w);
     });
     EXPECT_EQ(graphWiz::existing(), nullptr);
-    EXPECT_TRUE(form->MSChart->isVisible());
-    EXPECT_EQ(form->MSChart->graph().labels, before.labels);
+    EXPECT_TRUE(zvtest::Child<zv::Chart>(form, "MSChart")->isVisible());
+    EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().labels, before.labels);
   }
 }
 
@@ -317,7 +317,7 @@ TEST_F(GraphTest, EachKindShowsItsOwnTitlesLegendAndCategories) {
       Table({"", "Red", "Red"}, {1, 2.5, 3});
       ASSERT_TRUE(zv::DrawGraph());
     }
-    const zv::ChartGraph& g = form->MSChart->graph();
+    const zv::ChartGraph& g = zvtest::Child<zv::Chart>(form, "MSChart")->graph();
     EXPECT_EQ(g.type, c.type);
     EXPECT_EQ(g.title, QStringLiteral("Our pets"));
     EXPECT_EQ(g.xTitle, c.axisTitles ? QStringLiteral("Colour") : QString());
@@ -325,13 +325,13 @@ TEST_F(GraphTest, EachKindShowsItsOwnTitlesLegendAndCategories) {
     EXPECT_EQ(g.legend, c.legend);
     EXPECT_EQ(g.labels, (QStringList{"", "Red", "Red"}));
     EXPECT_EQ(g.values, (QVector<double>{1, 2.5, 3}));
-    const zv::ChartLayout l = form->MSChart->layoutFor(form->MSChart->size());
+    const zv::ChartLayout l = zvtest::Child<zv::Chart>(form, "MSChart")->layoutFor(zvtest::Child<zv::Chart>(form, "MSChart")->size());
     const QStringList legend = !c.legend                   ? QStringList()
                                : c.type == ChartType::Pie ? QStringList{"", "Red", "Red"}
                                                           : QStringList{"Pets"};
     EXPECT_EQ(l.legendTexts, legend);
-    EXPECT_TRUE(form->MSChart->isVisible());
-    EXPECT_TRUE(form->cmdCopyGraph->isVisible());
+    EXPECT_TRUE(zvtest::Child<zv::Chart>(form, "MSChart")->isVisible());
+    EXPECT_TRUE(zvtest::Child<QPushButton>(form, "cmdCopyGraph")->isVisible());
   }
 }
 
@@ -368,14 +368,14 @@ TEST_F(GraphTest, SmallAndNegativeValuesAreDrawnAndOnlyAllZeroIsRefused) {
     Ok(w);
   });
   EXPECT_EQ(sp->countMessages(kNoValues), 0);
-  EXPECT_EQ(form->MSChart->graph().labels, (QStringList{"Ann", "Bob"}));
-  EXPECT_EQ(form->MSChart->graph().values, (QVector<double>{0.25, 0.4}));
-  EXPECT_EQ(form->MSChart->graph().scale.majorDivisions, 1);
+  EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().labels, (QStringList{"Ann", "Bob"}));
+  EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().values, (QVector<double>{0.25, 0.4}));
+  EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().scale.majorDivisions, 1);
 
   Table({"a", "b"}, {-3, -1.5});
   ASSERT_TRUE(zv::DrawGraph());
-  EXPECT_EQ(form->MSChart->graph().scale.minimum, -3);
-  const zv::ChartLayout l = form->MSChart->layoutFor(form->MSChart->size());
+  EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().scale.minimum, -3);
+  const zv::ChartLayout l = zvtest::Child<zv::Chart>(form, "MSChart")->layoutFor(zvtest::Child<zv::Chart>(form, "MSChart")->size());
   EXPECT_NEAR(l.marks[0].height(), 2 * l.marks[1].height(), 1e-6);
   EXPECT_NEAR(l.marks[0].top(), l.marks[1].top(), 1e-6) << "both hang from 0";
 }
@@ -387,20 +387,20 @@ TEST_F(GraphTest, AFailedDrawingLeavesTheGraphOnShowAndTheButtonAsTheyWere) {
   EXPECT_EQ(sp->messages.last().title, QStringLiteral("Error"));
   EXPECT_EQ(sp->messages.last().icon, zv::MsgIcon::Critical);
   EXPECT_EQ(sp->beeps, 1);
-  EXPECT_FALSE(form->MSChart->isVisible());
-  EXPECT_FALSE(form->cmdCopyGraph->isVisible()) << "OK alone does not offer a copy";
-  EXPECT_FALSE(form->MSChart->hasGraph());
+  EXPECT_FALSE(zvtest::Child<zv::Chart>(form, "MSChart")->isVisible());
+  EXPECT_FALSE(zvtest::Child<QPushButton>(form, "cmdCopyGraph")->isVisible()) << "OK alone does not offer a copy";
+  EXPECT_FALSE(zvtest::Child<zv::Chart>(form, "MSChart")->hasGraph());
 
   GD.graphType = 0;
   Table({"x", "y"}, {2, 3});
   ASSERT_TRUE(zv::DrawGraph());
-  const QImage shown = form->MSChart->picture();
+  const QImage shown = zvtest::Child<zv::Chart>(form, "MSChart")->picture();
   GD.graphType = 3;
   Table({"p", "q", "r"}, {0, 0, 0});
   EXPECT_FALSE(zv::DrawGraph());
-  EXPECT_TRUE(form->MSChart->isVisible());
-  EXPECT_TRUE(form->cmdCopyGraph->isVisible());
-  EXPECT_EQ(form->MSChart->picture(), shown) << "not partly changed";
+  EXPECT_TRUE(zvtest::Child<zv::Chart>(form, "MSChart")->isVisible());
+  EXPECT_TRUE(zvtest::Child<QPushButton>(form, "cmdCopyGraph")->isVisible());
+  EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->picture(), shown) << "not partly changed";
 }
 
 TEST_F(GraphTest, GraphOnShowOnlyWhileADrawnGraphIsVisibleInGraphMode) {
@@ -414,30 +414,30 @@ TEST_F(GraphTest, GraphOnShowOnlyWhileADrawnGraphIsVisibleInGraphMode) {
   M.graphMode = 1;
   form->ShowCardView();
   EXPECT_FALSE(zv::GraphOnShow());
-  EXPECT_FALSE(form->cmdCopyGraph->isVisible()) << "hidden with the chart";
-  form->MSChart->show();
+  EXPECT_FALSE(zvtest::Child<QPushButton>(form, "cmdCopyGraph")->isVisible()) << "hidden with the chart";
+  zvtest::Child<zv::Chart>(form, "MSChart")->show();
   form->SwitchView(QStringLiteral("table"));
-  EXPECT_FALSE(form->cmdCopyGraph->isVisible());
+  EXPECT_FALSE(zvtest::Child<QPushButton>(form, "cmdCopyGraph")->isVisible());
 }
 
 TEST_F(GraphTest, CopyGraphPutsTheChartOnTheClipboardOrSaysItCouldNot) {
   Table({"x", "y"}, {2, 3});
   ASSERT_TRUE(zv::DrawGraph());
   for (int press = 0; press < 2; ++press) {
-    QTest::mouseClick(form->cmdCopyGraph, Qt::LeftButton);
+    QTest::mouseClick(zvtest::Child<QPushButton>(form, "cmdCopyGraph"), Qt::LeftButton);
     ASSERT_EQ(sp->messages.size(), press + 1);
     EXPECT_EQ(sp->messages.last().text, kCopied);
     EXPECT_EQ(sp->messages.last().title, QStringLiteral("Notice"));
     EXPECT_EQ(sp->messages.last().icon, zv::MsgIcon::Information);
-    EXPECT_EQ(sp->clipboardImage.size(), form->MSChart->size());
+    EXPECT_EQ(sp->clipboardImage.size(), zvtest::Child<zv::Chart>(form, "MSChart")->size());
     EXPECT_EQ(sp->clipboardImage.convertToFormat(QImage::Format_RGB32),
-              form->MSChart->picture().convertToFormat(QImage::Format_RGB32));
-    EXPECT_TRUE(form->cmdCopyGraph->isVisible());
+              zvtest::Child<zv::Chart>(form, "MSChart")->picture().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(zvtest::Child<QPushButton>(form, "cmdCopyGraph")->isVisible());
   }
   EXPECT_EQ(sp->clipboardClears, 2);
   EXPECT_EQ(sp->beeps, 2);
   sp->clipboardRefuses = true;
-  QTest::mouseClick(form->cmdCopyGraph, Qt::LeftButton);
+  QTest::mouseClick(zvtest::Child<QPushButton>(form, "cmdCopyGraph"), Qt::LeftButton);
   EXPECT_EQ(sp->messages.last().title, QStringLiteral("Error"));
   EXPECT_EQ(sp->messages.last().icon, zv::MsgIcon::Critical);
   EXPECT_EQ(sp->countMessages(kCopied), 2);
@@ -450,14 +450,14 @@ TEST_F(GraphTest, AMenuOpenedLaterShowsAboveTheGraph) {
   Table({"x"}, {2});
   ASSERT_TRUE(zv::DrawGraph());
   form->MenuTop_Click(2);
-  ASSERT_TRUE(form->MenuHolder->isVisible());
+  ASSERT_TRUE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   const QObjectList& kids = form->children();
-  EXPECT_GT(kids.indexOf(form->MenuHolder), kids.indexOf(form->MSChart));
-  const QPoint inMenu = form->MenuHolder->geometry().center();
-  ASSERT_TRUE(form->MSChart->geometry().contains(inMenu))
-      << form->MenuHolder->geometry().y() << " " << form->MenuHolder->geometry().height() << " " << inMenu.y();
+  EXPECT_GT(kids.indexOf(zvtest::Child<QFrame>(form, "MenuHolder")), kids.indexOf(zvtest::Child<zv::Chart>(form, "MSChart")));
+  const QPoint inMenu = zvtest::Child<QFrame>(form, "MenuHolder")->geometry().center();
+  ASSERT_TRUE(zvtest::Child<zv::Chart>(form, "MSChart")->geometry().contains(inMenu))
+      << zvtest::Child<QFrame>(form, "MenuHolder")->geometry().y() << " " << zvtest::Child<QFrame>(form, "MenuHolder")->geometry().height() << " " << inMenu.y();
   EXPECT_EQ(form->childAt(inMenu)->window(), form);
-  EXPECT_NE(form->childAt(inMenu), form->MSChart);
+  EXPECT_NE(form->childAt(inMenu), zvtest::Child<zv::Chart>(form, "MSChart"));
 }
 
 TEST_F(GraphTest, FortyCardsMakeAFortySlicePieAndMoreCategoriesAreTooComplex) {
@@ -474,12 +474,12 @@ TEST_F(GraphTest, FortyCardsMakeAFortySlicePieAndMoreCategoriesAreTooComplex) {
     QTest::mouseClick(w->graphPic[3], Qt::LeftButton);
     Ok(w);
   });
-  const zv::ChartGraph& g = form->MSChart->graph();
+  const zv::ChartGraph& g = zvtest::Child<zv::Chart>(form, "MSChart")->graph();
   ASSERT_EQ(g.labels.size(), 40);
-  const zv::ChartLayout l = form->MSChart->layoutFor(form->MSChart->size());
+  const zv::ChartLayout l = zvtest::Child<zv::Chart>(form, "MSChart")->layoutFor(zvtest::Child<zv::Chart>(form, "MSChart")->size());
   ASSERT_EQ(l.legendTexts.size(), 40);
   for (int i = 0; i < 40; ++i) {
-    EXPECT_TRUE(QRectF(form->MSChart->rect()).contains(l.legendItems[i])) << i;
+    EXPECT_TRUE(QRectF(zvtest::Child<zv::Chart>(form, "MSChart")->rect()).contains(l.legendItems[i])) << i;
     EXPECT_NEAR(l.sliceSpans[i], 9.0, 1e-9);
     for (int j = 0; j < i; ++j) EXPECT_FALSE(l.legendItems[i].intersects(l.legendItems[j]));
   }
@@ -487,13 +487,13 @@ TEST_F(GraphTest, FortyCardsMakeAFortySlicePieAndMoreCategoriesAreTooComplex) {
 
   // The command never passes more than 40 cards; a table that grew past 40 is refused.
   Cards(cards);
-  const QImage before = form->MSChart->picture();
+  const QImage before = zvtest::Child<zv::Chart>(form, "MSChart")->picture();
   RunWizard([&](graphWiz* w) {
     w->fieldCombo->setCurrentIndex(1);
     Ok(w);
   });
   EXPECT_EQ(sp->countMessages(QStringLiteral("Graph Too Complex")), 1);
-  EXPECT_EQ(form->MSChart->picture(), before);
+  EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->picture(), before);
 }
 
 // ---------------------------------------------------------------- the chart's drawing

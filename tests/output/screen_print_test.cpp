@@ -6,6 +6,7 @@
 #include "arranging/arranging.h"
 #include "arranging/groupform.h"
 #include "database/module1.h"
+#include "mainwindow/overlaylayer.h"
 #include "output/screenprint.h"
 #include "print_support.h"
 
@@ -70,20 +71,22 @@ TEST_F(PrintTest, VennDiagramAndTitlesPrintOnlyWhileShown) {
       {"diagram without titles", true, false, false},
       {"the whole Venn view", true, true, true},
   };
-  form->VennBox()->setGeometry(20, 60, 600, 400);
-  form->VennLeftCircle()->setGeometry(60, 120, 240, 240);
-  form->VennRightCircle()->setGeometry(220, 120, 240, 240);
-  form->searchTitle->setText(QStringLiteral("Furry"));
-  form->searchTitle->move(100, 90);
-  form->otherTitle->setText(QStringLiteral("Small"));
-  form->otherTitle->move(300, 90);
+  using Part = zv::OverlayLayer::VennPart;
+  zv::OverlayLayer& overlays = form->board().overlays();
+  overlays.placeVenn(Part::Box, QRect(20, 60, 600, 400));
+  overlays.placeVenn(Part::LeftCircle, QRect(60, 120, 240, 240));
+  overlays.placeVenn(Part::RightCircle, QRect(220, 120, 240, 240));
+  zvtest::Child<QLabel>(form, "searchTitle")->setText(QStringLiteral("Furry"));
+  zvtest::Child<QLabel>(form, "searchTitle")->move(100, 90);
+  zvtest::Child<QLabel>(form, "otherTitle")->setText(QStringLiteral("Small"));
+  zvtest::Child<QLabel>(form, "otherTitle")->move(300, 90);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    form->VennBox()->setVisible(c.venn);
-    form->VennLeftCircle()->setVisible(c.venn);
-    form->VennRightCircle()->setVisible(c.venn);
-    form->searchTitle->setVisible(c.search);
-    form->otherTitle->setVisible(c.other);
+    zvtest::Child<QWidget>(form, "VennBox")->setVisible(c.venn);
+    zvtest::Child<QWidget>(form, "VennLeftCircle")->setVisible(c.venn);
+    zvtest::Child<QWidget>(form, "VennRightCircle")->setVisible(c.venn);
+    zvtest::Child<QLabel>(form, "searchTitle")->setVisible(c.search);
+    zvtest::Child<QLabel>(form, "otherTitle")->setVisible(c.other);
     zv::PrintCardScreen();
     const QString pdf = LastJob();
     QStringList expected;
@@ -116,12 +119,12 @@ TEST_F(PrintTest, GroupCaptionsPrintLargerAtTheirCardsWithoutLabelZero) {
   zv::GroupCards(1);
   zv::AnimateGroups(1);
   ASSERT_EQ(M.numGroups, 4);
-  ASSERT_FALSE(form->GroupLabel[0]->isHidden());
+  ASSERT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
   // A title of the group labels' size, printed at its own size, for comparison.
-  form->searchTitle->setFont(form->GroupLabel[1]->font());
-  form->searchTitle->setText(QStringLiteral("Pets"));
-  form->searchTitle->move(300, 50);
-  form->searchTitle->show();
+  zvtest::Child<QLabel>(form, "searchTitle")->setFont(zvtest::Child<QLabel>(form, "GroupLabel", 1)->font());
+  zvtest::Child<QLabel>(form, "searchTitle")->setText(QStringLiteral("Pets"));
+  zvtest::Child<QLabel>(form, "searchTitle")->move(300, 50);
+  zvtest::Child<QLabel>(form, "searchTitle")->show();
   zv::PrintCardScreen();
   const QList<PdfWord> words = PdfWords(LastJob());
   QStringList texts;
@@ -135,7 +138,7 @@ TEST_F(PrintTest, GroupCaptionsPrintLargerAtTheirCardsWithoutLabelZero) {
     if (w.text == QLatin1String("Pets")) titleHeight = w.box.height();
   ASSERT_GT(titleHeight, 0);
   for (int g = 1; g <= M.numGroups; ++g) {
-    const QLabel* l = form->GroupLabel[g];
+    const QLabel* l = zvtest::Child<QLabel>(form, "GroupLabel", g);
     SCOPED_TRACE(l->text().toStdString());
     const int card = zv::GroupLabelTag(g).toInt();
     for (const PdfWord& w : words) {

@@ -2,6 +2,7 @@
 // Helpers every test program shares: temporary folders, file bytes, a fresh state.
 #include <QByteArray>
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -36,5 +37,19 @@ class ZvTest : public ::testing::Test {
  private:
   zv::ScriptedPlatform platform_;
 };
+
+// A window's widget (or timer) by its object name; the test fails when none
+// has that name.
+template <class T>
+T* Child(const QObject* parent, const QString& name) {
+  T* c = parent ? parent->findChild<T*>(name) : nullptr;
+  if (!c) ADD_FAILURE() << "no child named " << name.toStdString();
+  return c;
+}
+// One of a row of widgets named by a common stem and their number ("menuPic3").
+template <class T>
+T* Child(const QObject* parent, const char* stem, int i) {
+  return Child<T>(parent, QString::fromLatin1(stem) + QString::number(i));
+}
 
 }  // namespace zvtest

@@ -59,8 +59,8 @@ TEST_F(CluesTest, OpensTopLeftAboveTheOthersAndModeless) {
   db();
   Form1::instance()->show();
   // Through the main window's clue button.
-  Form1::instance()->cmdQuestion->show();
-  QTest::mouseClick(Form1::instance()->cmdQuestion, Qt::LeftButton);
+  zvtest::Child<zv::PictureButton>(Form1::instance(), "cmdQuestion")->show();
+  QTest::mouseClick(zvtest::Child<zv::PictureButton>(Form1::instance(), "cmdQuestion"), Qt::LeftButton);
   QPointer<frmQuestion> v = viewer();
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->isVisible());

@@ -158,8 +158,8 @@ TEST_F(TeacherOpsTest, OkPushesSettingsIntoTheMainWindowAndTheSharedValues) {
   EXPECT_FALSE(ff->findChild<QWidget*>() == nullptr);
   // The one-shot timers re-read their settings just after OK.
   QTest::qWait(60);
-  EXPECT_FALSE(f->refreshCheck->isVisible());
-  EXPECT_TRUE(f->cmdQuestion->isVisible());
+  EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isVisible());
+  EXPECT_TRUE(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isVisible());
   EXPECT_EQ(f->txtDelRandomCard, QStringLiteral("0"));
   EXPECT_EQ(f->txtDBLock, QStringLiteral("1"));
 }
@@ -294,7 +294,7 @@ TEST_F(TeacherOpsTest, TheHotKeyOpensThemWhicheverControlHasTheKeyboard) {
   Form1* f = Form1::instance();
   f->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-  for (QWidget* focus : {static_cast<QWidget*>(f->Grid), static_cast<QWidget*>(f->refreshCheck)}) {
+  for (QWidget* focus : {static_cast<QWidget*>(zvtest::Child<QTableWidget>(f, "Grid")), static_cast<QWidget*>(zvtest::Child<QCheckBox>(f, "refreshCheck"))}) {
     focus->show();
     focus->setEnabled(true);
     bool opened = false;
