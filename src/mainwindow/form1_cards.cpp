@@ -116,7 +116,12 @@ void Form1::box_MouseUp(int card, int button, int, double, double) {
   StoreCardPosition(card);
   // (A card brought back was not let go over the bin, wherever it lands.)
   if (!moved) CheckCardDroppedOnBin(card);
-  if (M.currentCard >= 0 && M.currentCard < kCardSlots) ShowSelectBox(M.currentCard);
+  // A card deleted in the bin may have been the last one: no outline is left
+  // around the place where it stood.
+  if (M.currentCard >= 1 && M.currentCard <= M.numCards() && M.currentCard < kCardSlots)
+    ShowSelectBox(M.currentCard);
+  else
+    selectBox_->hide();
   KeepPanelsInFront();
   if (button == 2) PlayCardSound(M.currentCard);
 }

@@ -210,6 +210,15 @@ TEST_F(WasteBinTest, WithoutScatterTheCardsKeepTheirPlaces) {
   EXPECT_EQ(form->box(2)->top(), henTop);
   EXPECT_FALSE(form->box(3)->isVisible());
   EXPECT_TRUE(sp->messages.isEmpty());
+  // The outline goes with the card that takes the deleted one's number.
+  EXPECT_TRUE(form->SelectBox()->isVisible());
+  EXPECT_EQ(form->SelectBox()->geometry().topLeft(), QPoint(int(henLeft) - 2, int(henTop) - 2));
+
+  // The last card deleted: no outline stays by the bin where it stood.
+  CentreAt(2, BinCentre().x(), BinCentre().y());
+  ASSERT_TRUE(DropWithAnswer(2, true));
+  EXPECT_EQ(M().numCards(), 1);
+  EXPECT_FALSE(form->SelectBox()->isVisible()) << "an outline around nothing";
 }
 
 TEST_F(WasteBinTest, DeletingTheOnlyCardLeavesAnEmptyView) {
@@ -220,6 +229,7 @@ TEST_F(WasteBinTest, DeletingTheOnlyCardLeavesAnEmptyView) {
   ASSERT_TRUE(DropWithAnswer(1, true));
   EXPECT_EQ(M().numCards(), 0);
   EXPECT_FALSE(form->box(1)->isVisible());
+  EXPECT_FALSE(form->SelectBox()->isVisible()) << "an outline around nothing";
   EXPECT_TRUE(form->windowTitle().startsWith("[" + folder + " - 0 Card(s)]"));
 }
 
