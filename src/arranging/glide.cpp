@@ -1,6 +1,7 @@
 #include "arranging/glide.h"
 
 #include <QCollator>
+#include <QComboBox>
 #include <QLocale>
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <cmath>
 
 #include "arranging/frmspeed.h"
+#include "controls/okcancel.h"
 #include "database/module1.h"
 #include "mainwindow/cardboard.h"
 
@@ -216,6 +218,18 @@ ArrangementRun::~ArrangementRun() {
   if (refreshWasOn_ && sameWindow)
     if (CardBoard* board = CardBoard::existing()) board->resumeRefresh();
   M.arrangementRunning = false;
+}
+
+int AskForField(ZDialog& dialog, QComboBox* fieldList) {
+  fieldList->clear();
+  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) fieldList->addItem(M.fieldName(f));
+  if (fieldList->count() > 0) {
+    fieldList->setCurrentIndex(0);
+    M.selectedField = 1;
+  }
+  if (dialog.ModalDialog() != DialogResult::OK) return 0;
+  const int f = M.selectedField;
+  return f >= 1 && f <= M.numFields() && f < kFieldSlots ? f : 0;
 }
 
 }  // namespace zv

@@ -7,7 +7,11 @@
 #include <QString>
 #include <QTimer>
 
+class QComboBox;
+
 namespace zv {
+
+class ZDialog;
 
 // Pixels per second a glide covers for each unit of animationStep: at the
 // middle step 0.3 a card crosses 800 pixels in half a second.
@@ -65,6 +69,11 @@ QString CaseFold(const QString& text);
 // -1, 0 or 1 as text a stands to text b in a pupil's alphabetical order (the
 // system's collation, case told apart only with the case-sensitive setting).
 int CompareTexts(const QString& a, const QString& b);
+
+// The field-choosing step of Sort and Group: the dialog's list offers the
+// fields by name with the first chosen; the field chosen on OK (1..numFields),
+// or 0 when the dialog was cancelled or no field was chosen.
+int AskForField(ZDialog& dialog, QComboBox* fieldList);
 
 // Holds an animated arrangement: the arrangement lock (M.arrangementRunning)
 // is set, the speed panel is prepared and shown; closing the main window stops

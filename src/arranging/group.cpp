@@ -146,15 +146,8 @@ void GroupCommand() {
   board.clearOverlays();
   board.showCardView();
   groupForm* d = groupForm::instance();
-  d->groupCombo->clear();
-  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) d->groupCombo->addItem(M.fieldName(f));
-  if (d->groupCombo->count() > 0) {
-    d->groupCombo->setCurrentIndex(0);
-    M.selectedField = 1;
-  }
-  if (d->ModalDialog() != DialogResult::OK) return;
-  const int f = M.selectedField;
-  if (f < 1 || f > M.numFields() || f >= kFieldSlots) return;
+  const int f = AskForField(*d, d->groupCombo);
+  if (f == 0) return;
   GroupCards(f);
   AnimateGroups(f);
 }

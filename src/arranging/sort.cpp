@@ -147,15 +147,8 @@ void SortCommand() {
   board.showCardView();
   board.clearOverlays();
   sortForm* d = sortForm::instance();
-  d->sortCombo->clear();
-  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) d->sortCombo->addItem(M.fieldName(f));
-  if (d->sortCombo->count() > 0) {
-    d->sortCombo->setCurrentIndex(0);
-    M.selectedField = 1;
-  }
-  if (d->ModalDialog() != DialogResult::OK) return;
-  const int f = M.selectedField;
-  if (f < 1 || f > M.numFields() || f >= kFieldSlots) return;
+  const int f = AskForField(*d, d->sortCombo);
+  if (f == 0) return;
   if (M.fieldType(f) == FieldKind::Abc) {
     if (M.sortOrder == SortOrder::Cba)
       SortTextDown(f);
