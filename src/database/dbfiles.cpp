@@ -504,11 +504,12 @@ DbResult SaveCardFile(int card) {
   return {};
 }
 
-FileRead LoadCardFile(int card) {
+FileRead LoadCardFile(int card, FileStamp* stamp) {
+  if (stamp) *stamp = FileStamp{};
   if (card < 1 || card >= kCardSlots) return FileRead::Missing;
   QByteArray bytes;
   const QString path = CardFilePath(card, QStringLiteral(".zcd"));
-  const FileRead result = ReadRegularFile(path, kMaxTextFileBytes, &bytes);
+  const FileRead result = ReadRegularFile(path, kMaxTextFileBytes, &bytes, stamp);
   if (result != FileRead::Ok) bytes.clear();  // a missing or refused file reads as empty
   NoteFileContent(path, result == FileRead::Ok ? &bytes : nullptr);
   SetCardDataFromBytes(card, bytes);

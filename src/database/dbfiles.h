@@ -62,11 +62,13 @@ void DeleteCardFiles(int card);
 // Copies the values of dataBox into the card and writes its file.
 DbResult SaveCardFile(int card);
 enum class FileRead;
+struct FileStamp;
 // Reads the card file into cardData(card, 0..numFields); never reports. A
 // missing file, or fields the file does not hold, read as empty; so does a
 // link, a special file or a file far beyond any real card file, for which the
 // result (other than Ok or Missing) lets the caller tell the pupil.
-FileRead LoadCardFile(int card);
+// *stamp (when given) describes the file read, for a result of Ok.
+FileRead LoadCardFile(int card, FileStamp* stamp = nullptr);
 // The same from a card file's bytes already read.
 void SetCardDataFromBytes(int card, const QByteArray& bytes);
 // Writes M.cardPicture as the card's picture (nothing for cards without pictures).

@@ -78,6 +78,9 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes
     }
     if (n == 0) break;
     done += n;
+    // A regular file gives a short read only at its end: no second read to
+    // be told so, unless the file has grown since fstat.
+    if (done < out.size() && done >= qint64(st.st_size)) break;
     if (done == out.size()) {
       if (done > maxBytes) {
         bytes->clear();

@@ -658,8 +658,10 @@ bool Form1::LoadCards(bool refreshing) {
   const QImage blank = BlankCardPicture();
   for (int i = 1; i <= M.numCards(); ++i) {
     M.setCardName(i, files[i - 1].left(8));
-    const FileRead cardRead = LoadCardFile(i);
+    FileStamp cardStamp;
+    const FileRead cardRead = LoadCardFile(i, &cardStamp);
     if (cardRead != FileRead::Ok && cardRead != FileRead::Missing) cardFileProblem = true;
+    readCardStamp_[i] = cardRead == FileRead::Ok ? std::optional<FileStamp>(cardStamp) : std::nullopt;
     CardImage* b = box_[i];
     const auto shown = shownAt.constFind(M.cardName(i));
     if (shown != shownAt.constEnd()) {
@@ -767,10 +769,10 @@ void Form1::RememberWhatWasRead(const QStringList& files, const FileStampSet& be
       seenSlotOfFile_.insert(GetFileName(cardPath), i);
       seenSlotOfFile_.insert(GetFileName(picturePath), i);
     }
-    // Taken after reading: a rewrite between the read and here is caught by
-    // the content check of files this recent. A picture read whole has the
-    // stamp of the file it was read from.
-    s.card = StampOfNative(s.cardPath);
+    // A file read whole has the stamp of the file it was read from; others
+    // are looked at now (a rewrite between the read and here is caught by
+    // the content check of files this recent).
+    s.card = readCardStamp_[i] ? *readCardStamp_[i] : StampOfNative(s.cardPath);
     const FileStamp pictureRead = pictures_->readStamp(i);
     s.picture = pictureRead.size >= 0 ? pictureRead : StampOfNative(s.picturePath);
     s.recheck = TooRecent(s.card, seenAtNs_) || TooRecent(s.picture, seenAtNs_);

@@ -329,6 +329,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
     bool recheck = false;  // written too recently for its time to tell a rewrite
   };
   std::array<SeenCard, kCardSlots> seen_{};
+  // The stamp of each card file the last load read whole.
+  std::array<std::optional<FileStamp>, kCardSlots> readCardStamp_{};
   QString seenFolderPath_;
   QStringList seenFiles_;
   FileStamp seenFolder_, seenInfo_;
