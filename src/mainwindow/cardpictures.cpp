@@ -84,15 +84,19 @@ CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path,
   return Result::Loaded;
 }
 
-void CardPictureLoader::remember(int card, const Look& look, qint64 shownKey) {
+void CardPictureLoader::remember(int card, const Look& look) {
   if (card < 0 || card != lastLoaded_) return;
   if (drawn_.size() <= card) drawn_.resize(card + 1);
   Drawn& d = drawn_[card];
   // The bytes are kept; the buffer they replace takes the next read.
   std::swap(d.bytes, readBuffer_);
   d.look = look;
-  d.shownKey = shownKey;
+  d.shownKey = 0;  // until the image is shown
   lastLoaded_ = -1;
+}
+
+void CardPictureLoader::rememberShown(int card, qint64 shownKey) {
+  if (card >= 0 && card < drawn_.size()) drawn_[card].shownKey = shownKey;
 }
 
 void CardPictureLoader::defer(int card, const QString& path) {

@@ -43,9 +43,11 @@ class CardPictureLoader : public QObject {
   // the same bytes, nothing is decoded and the result is Unchanged.
   Result load(int card, const QString& path, QImage* picture, QString* error, const Look* look = nullptr,
               qint64 shownKey = 0);
-  // The card's image (`shownKey`) now shows the picture the card's last load
-  // read, drawn with `look`. Called after that load, before the next one.
-  void remember(int card, const Look& look, qint64 shownKey);
+  // The card's image is being drawn with `look` from the picture the card's
+  // last load read. Called after that load, before the next one.
+  void remember(int card, const Look& look);
+  // The card's image drawn as remember() noted is now `shownKey`.
+  void rememberShown(int card, qint64 shownKey);
   // The stamp of the picture file this round read for the card, taken from
   // the open file; a stamp of size -1 when it was not read whole this round.
   FileStamp readStamp(int card) const { return readStamps_.value(card); }

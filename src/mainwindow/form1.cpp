@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextLayout>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +155,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   refreshTimer->setInterval(kRefreshMs);
   connect(refreshTimer, &QTimer::timeout, this, &Form1::refreshTimer_Timer);
   pictures_ = new CardPictureLoader(this);
+  if (const int threads = std::min(4, QThread::idealThreadCount() - 1); threads >= 1) {
+    thumbnailPool_ = std::make_unique<QThreadPool>();
+    thumbnailPool_->setMaxThreadCount(threads);
+  }
   watch_ = std::make_unique<FolderWatch>();
   connect(pictures_, &CardPictureLoader::pictureReady, this, &Form1::DeferredPictureReady);
   connect(pictures_, &CardPictureLoader::allReady, this, &Form1::DeferredPicturesDone);
@@ -412,59 +417,24 @@ QColor TitleColourOf(const QString& setting, const QColor& inForce) {
 
 void Form1::MakeCardThumbnail(int card) { MakeCardThumbnail(card, M.cardPicture); }
 
+ThumbnailLook Form1::ThumbnailLookNow() {
+  ThumbnailLook look;
+  look.size = surface_.size();
+  look.plain = M.cardSize() == 2;
+  if (!look.plain) titleColour_ = TitleColourOf(ColText, titleColour_);
+  look.titleColour = titleColour_;
+  look.rise = TitleRise();
+  return look;
+}
+
 void Form1::MakeCardThumbnail(int card, const QImage& picture) {
   if (card < 0 || card >= kCardSlots) return;
   const QString title = M.cardData(card, 1);
-  // The title is laid out once and its glyphs drawn twice: the black shadow a
-  // pixel down and right, then the title colour.
-  static const QFont font = [] {
-    QFont f(QStringLiteral("Comic Sans MS"), 10);
-    f.setBold(true);
-    return f;
-  }();
-  QString line = title;
-  for (QChar& ch : line)
-    if (ch.isSpace()) ch = QLatin1Char(' ');  // one line, as a single-line text box shows it
-  QTextLayout layout(line, font, &surface_);
-  QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.setCacheEnabled(true);
-  layout.beginLayout();
-  QTextLine tl = layout.createLine();
-  if (tl.isValid()) tl.setPosition(QPointF(0, 0));
-  layout.endLayout();
-  const QList<QGlyphRun> runs = layout.glyphRuns();
-  QPainter p(&surface_);
-  p.setFont(font);
-  const QRect r(0, 0, surface_.width(), surface_.height());
-  // The title stands clear of the card's frame, its accents inside the card:
-  // the top leaves room for what rises above the letters' usual height.
-  static const int rise = [] {
-    const QFontMetrics fm(font);
-    return std::max(0, fm.boundingRect(QStringLiteral("\u00C9\u00C2\u00C5")).top() * -1 - fm.ascent());
-  }();
-  const QPointF at(2, 1 + rise);
-  auto drawTitle = [&](const QPointF& where) {
-    for (const QGlyphRun& run : runs) p.drawGlyphRun(where, run);
-  };
-  if (M.cardSize() == 2) {
-    p.fillRect(r, Qt::white);
-    p.setPen(Qt::black);
-    drawTitle(at + QPointF(1, 1));
-  } else {
-    p.drawImage(r, picture);
-    p.setPen(Qt::black);
-    drawTitle(at + QPointF(1, 1));
-    titleColour_ = TitleColourOf(ColText, titleColour_);
-    p.setPen(titleColour_);
-    drawTitle(at);
-  }
-  p.end();
+  const ThumbnailLook look = ThumbnailLookNow();
   CardImage* b = box_[card];
   b->setHoverText(title);
-  b->resize(surface_.size());
-  b->setPicture(surface_.copy());
+  b->resize(look.size);
+  b->setPicture(ComposeCardThumbnail(picture, title, look, ThumbnailCanvas(look)));
 }
 
 void Form1::StoreCardPosition(int card) {
@@ -515,15 +485,20 @@ void Form1::ApplyCardSize() {
   box_[0]->resize(M.cardWidth(), M.cardHeight());
   for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) box_[i]->resize(M.cardWidth(), M.cardHeight());
   pictures_->beginRound();
+  ThumbnailBatch thumbnails(thumbnailPool_.get());
+  QStringList errors;
   for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
     QImage picture = BlankCardPicture();
     QString error;
     if (M.cardSize() != 2 &&
         pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error) ==
             CardPictureLoader::Result::Failed)
-      ReportError(error);
-    MakeCardThumbnail(i, picture);
+      errors << error;
+    box_[i]->setHoverText(M.cardData(i, 1));
+    thumbnails.add(i, picture, M.cardData(i, 1), ThumbnailLookNow());
   }
+  thumbnails.finish([this](int card, const QImage& image) { box_[card]->setPicture(image); });
+  for (const QString& error : errors) ReportError(error);
 }
 
 void Form1::ShowSelectBox(int card) {
@@ -656,6 +631,8 @@ bool Form1::LoadCards(bool refreshing) {
   pictures_->beginRound();
   bool cardFileProblem = false;
   const QImage blank = BlankCardPicture();
+  ThumbnailBatch thumbnails(thumbnailPool_.get());
+  std::array<bool, kCardSlots> rememberShown{};
   for (int i = 1; i <= M.numCards(); ++i) {
     M.setCardName(i, files[i - 1].left(8));
     FileStamp cardStamp;
@@ -702,8 +679,12 @@ bool Form1::LoadCards(bool refreshing) {
       } else {
         const bool loaded = !picture.isNull();
         if (!loaded) picture = blank;
-        MakeCardThumbnail(i, picture);
-        if (loaded) pictures_->remember(i, look, b->picture().cacheKey());
+        const ThumbnailLook drawn = ThumbnailLookNow();
+        b->setHoverText(M.cardData(i, 1));
+        b->resize(drawn.size);
+        thumbnails.add(i, picture, M.cardData(i, 1), drawn);
+        if (loaded) pictures_->remember(i, look);
+        rememberShown[i] = loaded;
       }
       if (i == M.numCards()) M.cardPicture = picture.copy();  // the picture area holds the last card's
     }
@@ -712,6 +693,11 @@ bool Form1::LoadCards(bool refreshing) {
       ShowSelectBox(i);
     }
   }
+
+  thumbnails.finish([this, &rememberShown](int card, const QImage& image) {
+    box_[card]->setPicture(image);
+    if (rememberShown[card]) pictures_->rememberShown(card, image.cacheKey());
+  });
 
   if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, refreshing);
   if (pictures_->pending() == 0) ReportPictureFailures();

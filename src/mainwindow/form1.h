@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QHash>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,6 +19,7 @@
 #include "database/safefile.h"
 #include "mainwindow/cardboard.h"
 #include "mainwindow/cardimage.h"
+#include "mainwindow/thumbnails.h"
 #include "output/chart.h"
 
 class QCheckBox;
@@ -313,6 +315,11 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // The refresh tick's interval after a load that held the window that long.
   void BackOffRefresh(qint64 loadMs);
   class CardPictureLoader* pictures_ = nullptr;
+  // What a card's thumbnail is drawn with now (the title colour follows ColText).
+  ThumbnailLook ThumbnailLookNow();
+  // Threads that draw a load's thumbnails while this thread reads on; none
+  // on a machine with a single core.
+  std::unique_ptr<QThreadPool> thumbnailPool_;
   // ---- what the last load read, so a refresh tick can tell what changed ----
   // The card files of dbPath in card order.
   QStringList ListCardFiles() const;

@@ -517,5 +517,51 @@ TEST_F(MainWinTest, ThumbnailTitleLooksAsWhenEachPassLaidItOut) {
   }
 }
 
+// A load draws its thumbnails on worker threads while it reads on; each must
+// look as the window's own thread draws it, at every card size.
+TEST_F(MainWinTest, ThumbnailsDrawnWhileLoadingLookAsTheWindowDrawsThem) {
+  QList<SampleCard> cards = FruitCards();
+  const QStringList titles{QStringLiteral("\u00C9cureuil \u00E0 l'\u00E9cole"), QString(),
+                           QStringLiteral("A title far too long for any card to show whole"),
+                           QStringLiteral("Tab\there"), QStringLiteral("\u00C5\u00D1\u00C7"), QStringLiteral("x")};
+  for (int i = 0; i < titles.size(); ++i)
+    cards.append({QStringLiteral("EXTRA%1").arg(i, 3, 10, QLatin1Char('0')), QString(),
+                  {titles[i], QStringLiteral("red"), QStringLiteral("sweet")},
+                  PlainPicture(QColor::fromHsv(i * 50, 200, 200))});
+  ASSERT_GT(cards.size(), 2 * zv::ThumbnailBatch::kCardsPerTask);
+  for (int size : {0, 1, 2}) {
+    SCOPED_TRACE(size);
+    const QString db = tempPath(QStringLiteral("sized%1").arg(size));
+    WriteDatabase(db, FruitFields(), cards, size);
+    zv::Form1* f = form();
+    f->ColText = QStringLiteral("65280");
+    M.setDbPath(db);
+    ASSERT_TRUE(f->LoadAllCards());
+    f->waitForPictures();
+    ASSERT_EQ(M.numCards(), cards.size());
+    QList<QImage> loaded;
+    for (int i = 1; i <= M.numCards(); ++i) loaded.append(f->box(i)->picture());
+    for (int i = 1; i <= M.numCards(); ++i) {
+      QImage picture(zv::CardFilePath(i, QStringLiteral(".bmp")));
+      f->MakeCardThumbnail(i, picture.convertToFormat(QImage::Format_RGB32));
+      EXPECT_EQ(loaded[i - 1], f->box(i)->picture()) << M.cardName(i).toStdString();
+      EXPECT_EQ(f->box(i)->size(), loaded[i - 1].size());
+    }
+    zv::Form1::destroyInstance();
+  }
+}
+
+TEST_F(MainWinTest, ACardWithoutAPictureIsWhiteUnderItsTitle) {
+  zv::Form1* f = form();
+  M.setCardSize(1);
+  M.setCardData(1, 1, QStringLiteral("Rex"));
+  f->MakeCardThumbnail(1, PlainPicture(Qt::red));
+  f->MakeCardThumbnail(1, QImage());  // nothing of the card drawn before shows through
+  const QImage shown = f->box(1)->picture();
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) ASSERT_NE(shown.pixel(x, y), QColor(Qt::red).rgb()) << x << "," << y;
+  EXPECT_EQ(shown.pixel(shown.width() - 2, shown.height() - 2), QColor(Qt::white).rgb());
+}
+
 }  // namespace
 }  // namespace zvtest
