@@ -98,20 +98,42 @@ QImage ReadPictureGuarded(const QString& path, QString* error, int maxSide) {
   return DecodePictureGuarded(bytes, path, error, maxSide);
 }
 
-bool DecodePlainBmp24(const QByteArray& bytes, QImage* out, int maxSide) {
+namespace {
+struct PlainBmp24 {
+  qint32 width = 0, height = 0;
+  quint32 offset = 0;
+  qint64 stride = 0;
+};
+
+bool ReadPlainBmp24Header(const QByteArray& bytes, int maxSide, PlainBmp24* h) {
   constexpr int kFileHeader = 14, kInfoHeader = 40;
   if (bytes.size() < kFileHeader + kInfoHeader) return false;
   const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
   if (p[0] != 'B' || p[1] != 'M') return false;
-  const quint32 offset = U32(p + 10);
+  h->offset = U32(p + 10);
   const uchar* info = p + kFileHeader;
   if (U32(info) != kInfoHeader) return false;
-  const qint32 width = qint32(U32(info + 4));
-  const qint32 height = qint32(U32(info + 8));  // positive: bottom-up
+  h->width = qint32(U32(info + 4));
+  h->height = qint32(U32(info + 8));  // positive: bottom-up
   if (U16(info + 12) != 1 || U16(info + 14) != 24 || U32(info + 16) != 0) return false;
-  if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) return false;
-  const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
-  if (offset < quint32(kFileHeader + kInfoHeader) || qint64(offset) + stride * height > bytes.size()) return false;
+  if (h->width <= 0 || h->height <= 0 || h->width > maxSide || h->height > maxSide) return false;
+  h->stride = (qint64(h->width) * 3 + 3) & ~qint64(3);
+  return h->offset >= quint32(kFileHeader + kInfoHeader) && qint64(h->offset) + h->stride * h->height <= bytes.size();
+}
+}  // namespace
+
+QSize PlainBmp24Size(const QByteArray& bytes, int maxSide) {
+  PlainBmp24 h;
+  return ReadPlainBmp24Header(bytes, maxSide, &h) ? QSize(h.width, h.height) : QSize();
+}
+
+bool DecodePlainBmp24(const QByteArray& bytes, QImage* out, int maxSide) {
+  PlainBmp24 h;
+  if (!ReadPlainBmp24Header(bytes, maxSide, &h)) return false;
+  const qint32 width = h.width, height = h.height;
+  const qint64 stride = h.stride;
+  const quint32 offset = h.offset;
+  const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
   // An image of that size that nobody else holds is written over in place.
   if (out->size() != QSize(width, height) || out->format() != QImage::Format_RGB32 || !out->isDetached())
     *out = QImage(width, height, QImage::Format_RGB32);

@@ -43,5 +43,8 @@ void CompleteColourTable(QImage& image);
 // else, which then goes through Qt's readers. An *out of the same size that
 // no other image shares is written over in place.
 bool DecodePlainBmp24(const QByteArray& bytes, QImage* out, int maxSide = kMaxPictureSide);
+// The size of a picture DecodePlainBmp24 decodes, read from its header
+// without decoding it; invalid for anything else (a file cut short too).
+QSize PlainBmp24Size(const QByteArray& bytes, int maxSide = kMaxPictureSide);
 
 }  // namespace zv

@@ -39,7 +39,7 @@ void CardPictureLoader::beginRound() {
 }
 
 CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path, QImage* picture, QString* error,
-                                                  const Look* look, qint64 shownKey) {
+                                                  const Look* look, qint64 shownKey, QByteArray* undecoded) {
   QByteArray& bytes = readBuffer_;
   lastLoaded_ = -1;
   FileStamp stamp;
@@ -62,6 +62,14 @@ CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path,
     return Result::Failed;
   }
   // The program's own pictures take the short way, straight into the scan lines.
+  if (undecoded) {
+    const QSize plain = PlainBmp24Size(bytes, kMaxPictureSide);
+    if (plain.isValid() && qint64(plain.width()) * plain.height() <= inlinePixels) {
+      *undecoded = bytes;
+      lastLoaded_ = card;
+      return Result::Undecoded;
+    }
+  }
   if (DecodePlainBmp24(bytes, &decoded_, kMaxPictureSide) &&
       qint64(decoded_.width()) * decoded_.height() <= inlinePixels) {
     *picture = decoded_.size() == QSize(kPictureWidth, kPictureHeight) ? decoded_ : CardPictureFrom(decoded_);
@@ -82,6 +90,11 @@ CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path,
   if (loaded.isNull()) return Result::Failed;
   lastLoaded_ = card;
   return Result::Loaded;
+}
+
+QImage CardPictureLoader::DecodeCardPicture(const QByteArray& bytes, QImage* buffer) {
+  if (!DecodePlainBmp24(bytes, buffer, kMaxPictureSide)) return QImage();
+  return buffer->size() == QSize(kPictureWidth, kPictureHeight) ? *buffer : CardPictureFrom(*buffer);
 }
 
 void CardPictureLoader::remember(int card, const Look& look) {

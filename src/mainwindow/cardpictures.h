@@ -19,7 +19,7 @@ namespace zv {
 class CardPictureLoader : public QObject {
   Q_OBJECT
  public:
-  enum class Result { Loaded, Failed, Deferred, Unchanged };
+  enum class Result { Loaded, Failed, Deferred, Unchanged, Undecoded };
   // What a card's image was drawn with besides its picture.
   struct Look {
     QString title;
@@ -41,8 +41,16 @@ class CardPictureLoader : public QObject {
   // With `look`: when the card's image (`shownKey`, its QImage::cacheKey) is
   // still the one remember() noted, drawn with the same look from a file of
   // the same bytes, nothing is decoded and the result is Unchanged.
+  //
+  // With `undecoded`: a picture in the program's own format, small enough to
+  // decode anywhere, is left undecoded: *undecoded shares its bytes
+  // (Undecoded), for DecodeCardPicture() on any thread.
   Result load(int card, const QString& path, QImage* picture, QString* error, const Look* look = nullptr,
-              qint64 shownKey = 0);
+              qint64 shownKey = 0, QByteArray* undecoded = nullptr);
+  // The card picture from the bytes load() left undecoded; null when they
+  // cannot be decoded after all. Decodes into *buffer when nobody else holds
+  // it, and the picture may share it. Safe on any thread.
+  static QImage DecodeCardPicture(const QByteArray& bytes, QImage* buffer);
   // The card's image is being drawn with `look` from the picture the card's
   // last load read. Called after that load, before the next one.
   void remember(int card, const Look& look);

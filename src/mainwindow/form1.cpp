@@ -424,6 +424,7 @@ ThumbnailLook Form1::ThumbnailLookNow() {
   if (!look.plain) titleColour_ = TitleColourOf(ColText, titleColour_);
   look.titleColour = titleColour_;
   look.rise = TitleRise();
+  look.dotsPerMeter = QSize(surface_.dotsPerMeterX(), surface_.dotsPerMeterY());
   return look;
 }
 
@@ -495,9 +496,10 @@ void Form1::ApplyCardSize() {
             CardPictureLoader::Result::Failed)
       errors << error;
     box_[i]->setHoverText(M.cardData(i, 1));
-    thumbnails.add(i, picture, M.cardData(i, 1), ThumbnailLookNow());
+    const ThumbnailLook look = ThumbnailLookNow();
+    thumbnails.add(i, picture, M.cardData(i, 1), look, ThumbnailCanvas(look, box_[i]->takePicture()));
   }
-  thumbnails.finish([this](int card, const QImage& image) { box_[card]->setPicture(image); });
+  thumbnails.finish([this](const ThumbnailBatch::Drawn& d) { box_[d.card]->setPicture(d.image); });
   for (const QString& error : errors) ReportError(error);
 }
 
@@ -659,7 +661,10 @@ bool Form1::LoadCards(bool refreshing) {
     // colour and size is kept as it is (the last card's picture is decoded
     // for the picture area all the same).
     {
+      // The program's own pictures are decoded where their thumbnails are
+      // drawn, beside this thread.
       QImage picture;
+      QByteArray undecoded;
       bool kept = false;
       CardPictureLoader::Look look;
       if (M.cardSize() != 2) {
@@ -667,26 +672,33 @@ bool Form1::LoadCards(bool refreshing) {
         look = {M.cardData(i, 1), TitleColourOf(ColText, titleColour_).rgb(), surface_.size()};
         const bool mayKeep = i < M.numCards() && b->size() == surface_.size();
         const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error,
-                                       mayKeep ? &look : nullptr, b->picture().cacheKey());
+                                       mayKeep ? &look : nullptr, b->picture().cacheKey(), &undecoded);
         if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
         kept = r == CardPictureLoader::Result::Unchanged;
         if (r != CardPictureLoader::Result::Loaded) picture = QImage();
+        if (r != CardPictureLoader::Result::Undecoded) undecoded.clear();
       }
       if (kept) {
         // As drawing it again would leave them.
         titleColour_ = TitleColourOf(ColText, titleColour_);
         b->setHoverText(M.cardData(i, 1));
       } else {
-        const bool loaded = !picture.isNull();
-        if (!loaded) picture = blank;
+        const bool loaded = !picture.isNull() || !undecoded.isEmpty();
         const ThumbnailLook drawn = ThumbnailLookNow();
         b->setHoverText(M.cardData(i, 1));
         b->resize(drawn.size);
-        thumbnails.add(i, picture, M.cardData(i, 1), drawn);
+        if (!undecoded.isEmpty()) {
+          thumbnails.addUndecoded(i, undecoded, i == M.numCards(), M.cardData(i, 1), drawn,
+                                  ThumbnailCanvas(drawn, b->takePicture()));
+        } else {
+          if (!loaded) picture = blank;
+          thumbnails.add(i, picture, M.cardData(i, 1), drawn, ThumbnailCanvas(drawn, b->takePicture()));
+        }
         if (loaded) pictures_->remember(i, look);
         rememberShown[i] = loaded;
       }
-      if (i == M.numCards()) M.cardPicture = picture.copy();  // the picture area holds the last card's
+      // The picture area holds the last card's (one still to be decoded: below).
+      if (i == M.numCards() && undecoded.isEmpty()) M.cardPicture = picture.copy();
     }
     if (b->left() < 1 && b->top() < menuGreyLine->y()) {
       PlaceCardRandomly(i);
@@ -694,9 +706,11 @@ bool Form1::LoadCards(bool refreshing) {
     }
   }
 
-  thumbnails.finish([this, &rememberShown](int card, const QImage& image) {
-    box_[card]->setPicture(image);
-    if (rememberShown[card]) pictures_->rememberShown(card, image.cacheKey());
+  thumbnails.finish([this, &rememberShown](const ThumbnailBatch::Drawn& d) {
+    box_[d.card]->setPicture(d.image);
+    if (!d.decoded) NotePictureFailure(d.card, QString());
+    if (rememberShown[d.card] && d.decoded) pictures_->rememberShown(d.card, d.image.cacheKey());
+    if (d.card == M.numCards()) M.cardPicture = d.picture.copy();
   });
 
   if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, refreshing);

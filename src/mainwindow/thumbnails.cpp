@@ -1,5 +1,8 @@
 #include "mainwindow/thumbnails.h"
 
+#include "database/module1.h"
+#include "mainwindow/cardpictures.h"
+
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
@@ -28,7 +31,19 @@ int TitleRise() {
   return rise;
 }
 
-QImage ThumbnailCanvas(const ThumbnailLook& look) { return QImage(look.size, QImage::Format_RGB32); }
+QImage ThumbnailCanvas(const ThumbnailLook& look, QImage old) {
+  QImage canvas;
+  if (old.size() == look.size && old.format() == QImage::Format_RGB32 && old.isDetached() &&
+      QSize(old.dotsPerMeterX(), old.dotsPerMeterY()) == look.dotsPerMeter)
+    canvas = std::move(old);
+  else
+    canvas = QImage(look.size, QImage::Format_RGB32);
+  if (look.dotsPerMeter.isValid() && !canvas.isNull()) {
+    canvas.setDotsPerMeterX(look.dotsPerMeter.width());
+    canvas.setDotsPerMeterY(look.dotsPerMeter.height());
+  }
+  return canvas;
+}
 
 QImage ComposeCardThumbnail(const QImage& picture, const QString& title, const ThumbnailLook& look, QImage canvas) {
   if (canvas.size() != look.size) canvas = ThumbnailCanvas(look);
@@ -57,7 +72,8 @@ QImage ComposeCardThumbnail(const QImage& picture, const QString& title, const T
   auto drawTitle = [&](const QPointF& where) {
     for (const QGlyphRun& run : runs) p.drawGlyphRun(where, run);
   };
-  p.fillRect(r, Qt::white);  // under a picture that is missing or not opaque
+  // White under a picture that is missing or not opaque (an opaque one covers it all).
+  if (look.plain || picture.isNull() || picture.hasAlphaChannel()) p.fillRect(r, Qt::white);
   if (look.plain) {
     p.setPen(Qt::black);
     drawTitle(at + QPointF(1, 1));
@@ -76,10 +92,41 @@ ThumbnailBatch::ThumbnailBatch(QThreadPool* pool) : pool_(pool) {}
 
 ThumbnailBatch::~ThumbnailBatch() { waitForAll(); }
 
-void ThumbnailBatch::add(int card, const QImage& picture, const QString& title, const ThumbnailLook& look) {
-  jobs_.push_back(Job{card, picture, title, look, ThumbnailCanvas(look), QImage()});
-  if (!pool_) return;  // drawn by finish()
-  if (jobs_.size() - submitted_ >= size_t(kCardsPerTask)) submit();
+void ThumbnailBatch::add(int card, const QImage& picture, const QString& title, const ThumbnailLook& look,
+                         QImage canvas) {
+  Job& j = jobs_.emplace_back();
+  j.drawn.card = card;
+  j.drawn.picture = picture;
+  j.title = title;
+  j.look = look;
+  j.canvas = std::move(canvas);
+  if (pool_ && jobs_.size() - submitted_ >= size_t(kCardsPerTask)) submit();
+}
+
+void ThumbnailBatch::addUndecoded(int card, const QByteArray& pictureBytes, bool keepPicture, const QString& title,
+                                  const ThumbnailLook& look, QImage canvas) {
+  Job& j = jobs_.emplace_back();
+  j.drawn.card = card;
+  j.bytes = pictureBytes;
+  j.keepPicture = keepPicture;
+  j.title = title;
+  j.look = look;
+  j.canvas = std::move(canvas);
+  if (pool_ && jobs_.size() - submitted_ >= size_t(kCardsPerTask)) submit();
+}
+
+void ThumbnailBatch::draw(Job& j) {
+  if (j.bytes.isEmpty() || !j.drawn.picture.isNull()) {
+    j.drawn.image = ComposeCardThumbnail(j.drawn.picture, j.title, j.look, std::move(j.canvas));
+    return;
+  }
+  // Each thread decodes into the same scan lines from card to card.
+  thread_local QImage buffer;
+  QImage picture = CardPictureLoader::DecodeCardPicture(j.bytes, &buffer);
+  j.drawn.decoded = !picture.isNull();
+  if (!j.drawn.decoded) picture = BlankCardPicture();
+  j.drawn.image = ComposeCardThumbnail(picture, j.title, j.look, std::move(j.canvas));
+  if (j.keepPicture) j.drawn.picture = picture;
 }
 
 void ThumbnailBatch::submit() {
@@ -90,9 +137,9 @@ void ThumbnailBatch::submit() {
   pool_->start([this, mine = std::move(mine)] {
     for (Job* j : mine) {
       try {
-        j->image = ComposeCardThumbnail(j->picture, j->title, j->look, std::move(j->canvas));
+        draw(*j);
       } catch (...) {
-        j->image = QImage();  // drawn again on the window's thread
+        j->drawn.image = QImage();  // drawn again on the window's thread
       }
     }
     finished_.release();

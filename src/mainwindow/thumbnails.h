@@ -3,6 +3,7 @@
 // (or a white card), with the title's black shadow and then the title in its
 // colour. A whole folder's cards are drawn side by side on worker threads
 // while the window's thread goes on reading the next cards' files.
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QSemaphore>
@@ -19,15 +20,17 @@ struct ThumbnailLook {
   bool plain = false;  // a white card with only the title's shadow (the small title-only size)
   QColor titleColour = Qt::black;
   int rise = 0;  // room above the title for accents: TitleRise()
+  QSize dotsPerMeter;  // the resolution the title is laid out for
 };
 
 // The title's font, made once per thread.
 const QFont& TitleFont();
 // How far accents on capitals rise above the font's ascent, in pixels.
 int TitleRise();
-// A blank image of the look's size to draw a thumbnail on. Made on the
-// window's thread, so its resolution is the screen's.
-QImage ThumbnailCanvas(const ThumbnailLook& look);
+// An image of the look's size and resolution to draw a thumbnail on; `old`
+// (a thumbnail no longer shown) when it is of that kind and nobody else
+// holds it, so a reload draws over the images it replaces.
+QImage ThumbnailCanvas(const ThumbnailLook& look, QImage old = QImage());
 // Draws the thumbnail on `canvas` (of the look's size, not shared) and returns
 // it. Safe on any thread.
 QImage ComposeCardThumbnail(const QImage& picture, const QString& title, const ThumbnailLook& look, QImage canvas);
@@ -41,15 +44,28 @@ class ThumbnailBatch {
   ThumbnailBatch(const ThumbnailBatch&) = delete;
   ThumbnailBatch& operator=(const ThumbnailBatch&) = delete;
 
-  void add(int card, const QImage& picture, const QString& title, const ThumbnailLook& look);
-  // Waits for every thumbnail, then calls done(card, image) for each on this
-  // thread. An image a worker could not draw is drawn here.
+  // `canvas`: what ThumbnailCanvas() gave for the card.
+  void add(int card, const QImage& picture, const QString& title, const ThumbnailLook& look, QImage canvas);
+  // The same from a picture's bytes that CardPictureLoader left undecoded:
+  // decoded where the thumbnail is drawn, and handed back by finish() only
+  // when `keepPicture`.
+  void addUndecoded(int card, const QByteArray& pictureBytes, bool keepPicture, const QString& title,
+                    const ThumbnailLook& look, QImage canvas);
+
+  struct Drawn {
+    int card = 0;
+    QImage image;    // the thumbnail
+    QImage picture;  // the card picture it was drawn from (of undecoded bytes: when kept)
+    bool decoded = true;  // false: the bytes given did not decode, and the card shows blank
+  };
+  // Waits for every thumbnail, then calls done(const Drawn&) for each on this
+  // thread. A thumbnail a worker could not draw is drawn here.
   template <typename F>
   void finish(F done) {
     waitForAll();
     for (Job& j : jobs_) {
-      if (j.image.isNull()) j.image = ComposeCardThumbnail(j.picture, j.title, j.look, ThumbnailCanvas(j.look));
-      done(j.card, j.image);
+      if (j.drawn.image.isNull()) draw(j);
+      done(j.drawn);
     }
     jobs_.clear();
   }
@@ -59,13 +75,14 @@ class ThumbnailBatch {
 
  private:
   struct Job {
-    int card = 0;
-    QImage picture;
+    QByteArray bytes;  // of a picture still to be decoded
+    bool keepPicture = false;
     QString title;
     ThumbnailLook look;
     QImage canvas;
-    QImage image;
+    Drawn drawn;
   };
+  static void draw(Job& j);
   void submit();
   void waitForAll();
   QThreadPool* pool_;

@@ -528,6 +528,12 @@ TEST_F(MainWinTest, ThumbnailsDrawnWhileLoadingLookAsTheWindowDrawsThem) {
     cards.append({QStringLiteral("EXTRA%1").arg(i, 3, 10, QLatin1Char('0')), QString(),
                   {titles[i], QStringLiteral("red"), QStringLiteral("sweet")},
                   PlainPicture(QColor::fromHsv(i * 50, 200, 200))});
+  // Pictures of other sizes stand in the picture area's top-left corner.
+  for (const QSize& size : {QSize(100, 80), QSize(200, 150)}) {
+    QImage odd(size, QImage::Format_RGB32);
+    odd.fill(QColor(200, 120, 40));
+    cards.append({QStringLiteral("ODDP%1").arg(size.width(), 4, 10, QLatin1Char('0')), QString(), {QStringLiteral("Odd")}, odd});
+  }
   ASSERT_GT(cards.size(), 2 * zv::ThumbnailBatch::kCardsPerTask);
   for (int size : {0, 1, 2}) {
     SCOPED_TRACE(size);
@@ -541,9 +547,12 @@ TEST_F(MainWinTest, ThumbnailsDrawnWhileLoadingLookAsTheWindowDrawsThem) {
     ASSERT_EQ(M.numCards(), cards.size());
     QList<QImage> loaded;
     for (int i = 1; i <= M.numCards(); ++i) loaded.append(f->box(i)->picture());
+    // The picture area holds the last card's picture.
+    const QImage last(zv::CardFilePath(M.numCards(), QStringLiteral(".bmp")));
+    EXPECT_EQ(M.cardPicture, last.isNull() ? zv::BlankCardPicture() : zv::CardPictureFrom(last));
     for (int i = 1; i <= M.numCards(); ++i) {
-      QImage picture(zv::CardFilePath(i, QStringLiteral(".bmp")));
-      f->MakeCardThumbnail(i, picture.convertToFormat(QImage::Format_RGB32));
+      const QImage picture(zv::CardFilePath(i, QStringLiteral(".bmp")));
+      f->MakeCardThumbnail(i, picture.isNull() ? zv::BlankCardPicture() : zv::CardPictureFrom(picture));
       EXPECT_EQ(loaded[i - 1], f->box(i)->picture()) << M.cardName(i).toStdString();
       EXPECT_EQ(f->box(i)->size(), loaded[i - 1].size());
     }
