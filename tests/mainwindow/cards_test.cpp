@@ -528,17 +528,26 @@ TEST_F(MainWinTest, ThumbnailsDrawnWhileLoadingLookAsTheWindowDrawsThem) {
     cards.append({QStringLiteral("EXTRA%1").arg(i, 3, 10, QLatin1Char('0')), QString(),
                   {titles[i], QStringLiteral("red"), QStringLiteral("sweet")},
                   PlainPicture(QColor::fromHsv(i * 50, 200, 200))});
-  // Pictures of other sizes stand in the picture area's top-left corner.
+  // Pictures of other sizes stand in the picture area's top-left corner; the
+  // last of them is the last card, whose picture the picture area holds.
   for (const QSize& size : {QSize(100, 80), QSize(200, 150)}) {
     QImage odd(size, QImage::Format_RGB32);
     odd.fill(QColor(200, 120, 40));
-    cards.append({QStringLiteral("ODDP%1").arg(size.width(), 4, 10, QLatin1Char('0')), QString(), {QStringLiteral("Odd")}, odd});
+    cards.append(
+        {QStringLiteral("ZODD%1").arg(size.width(), 4, 10, QLatin1Char('0')), QString(), {QStringLiteral("Odd")}, odd});
   }
+  // A picture in another format is read on this thread as before.
+  cards.append({QStringLiteral("BPNGCARD"), QString(), {QStringLiteral("Png")}, PlainPicture(Qt::black)});
   ASSERT_GT(cards.size(), 2 * zv::ThumbnailBatch::kCardsPerTask);
   for (int size : {0, 1, 2}) {
     SCOPED_TRACE(size);
     const QString db = tempPath(QStringLiteral("sized%1").arg(size));
     WriteDatabase(db, FruitFields(), cards, size);
+    if (size != 2) {
+      QImage png(zv::kPictureWidth, zv::kPictureHeight, QImage::Format_ARGB32);
+      png.fill(QColor(90, 30, 160, 128));
+      ASSERT_TRUE(png.save(db + QStringLiteral("/BPNGCARD.bmp"), "PNG"));
+    }
     zv::Form1* f = form();
     f->ColText = QStringLiteral("65280");
     M.setDbPath(db);
