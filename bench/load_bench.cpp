@@ -55,7 +55,8 @@ BENCHMARK(BM_LoadAllCards)->Unit(benchmark::kMillisecond);
 
 // A load where no card looks as it did: the title colour changes between
 // two blacks at every load, so every picture is decoded and every card drawn
-// again, on images of its own (as when a database is first opened).
+// again, and the cards show no images before it (as when a database is first
+// opened).
 void BM_LoadAllCardsEveryCardDrawn(benchmark::State& state) {
   zv::Form1* form = zv::Form1::instance();
   form->resize(1024, 768);
@@ -63,7 +64,7 @@ void BM_LoadAllCardsEveryCardDrawn(benchmark::State& state) {
   bool other = false;
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 1; i < zv::kCardSlots; ++i) form->box(i)->takePicture();
+    for (int i = 1; i < zv::kCardSlots; ++i) form->box(i)->setPicture(QImage());
     state.ResumeTiming();
     form->ColText = other ? QStringLiteral("1") : QStringLiteral("0");
     other = !other;

@@ -4,8 +4,6 @@
 #include <QImage>
 #include <QWidget>
 
-#include <utility>
-
 namespace zv {
 
 class CardImage : public QWidget {
@@ -24,8 +22,6 @@ class CardImage : public QWidget {
   // The picture, stretched to the image's size; a null image shows nothing.
   void setPicture(const QImage& picture);
   const QImage& picture() const { return picture_; }
-  // Hands the picture over; the card shows none (white) until the next setPicture.
-  QImage takePicture() { return std::exchange(picture_, QImage()); }
   // The text shown as a tip while the pointer rests on the image (plain text).
   void setHoverText(const QString& text) { hoverText_ = text; }
   const QString& hoverText() const { return hoverText_; }

@@ -486,7 +486,7 @@ void Form1::ApplyCardSize() {
   box_[0]->resize(M.cardWidth(), M.cardHeight());
   for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) box_[i]->resize(M.cardWidth(), M.cardHeight());
   pictures_->beginRound();
-  ThumbnailBatch thumbnails(thumbnailPool_.get());
+  ThumbnailBatch thumbnails(thumbnailPool_.get(), kCardSlots);
   QStringList errors;
   for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
     QImage picture = BlankCardPicture();
@@ -497,7 +497,7 @@ void Form1::ApplyCardSize() {
       errors << error;
     box_[i]->setHoverText(M.cardData(i, 1));
     const ThumbnailLook look = ThumbnailLookNow();
-    thumbnails.add(i, picture, M.cardData(i, 1), look, ThumbnailCanvas(look, box_[i]->takePicture()));
+    thumbnails.add(i, picture, M.cardData(i, 1), look);
   }
   thumbnails.finish([this](const ThumbnailBatch::Drawn& d) { box_[d.card]->setPicture(d.image); });
   for (const QString& error : errors) ReportError(error);
@@ -633,7 +633,7 @@ bool Form1::LoadCards(bool refreshing) {
   pictures_->beginRound();
   bool cardFileProblem = false;
   const QImage blank = BlankCardPicture();
-  ThumbnailBatch thumbnails(thumbnailPool_.get());
+  ThumbnailBatch thumbnails(thumbnailPool_.get(), kCardSlots);
   std::array<bool, kCardSlots> rememberShown{};
   for (int i = 1; i <= M.numCards(); ++i) {
     M.setCardName(i, files[i - 1].left(8));
@@ -688,11 +688,10 @@ bool Form1::LoadCards(bool refreshing) {
         b->setHoverText(M.cardData(i, 1));
         b->resize(drawn.size);
         if (!undecoded.isEmpty()) {
-          thumbnails.addUndecoded(i, undecoded, i == M.numCards(), M.cardData(i, 1), drawn,
-                                  ThumbnailCanvas(drawn, b->takePicture()));
+          thumbnails.addUndecoded(i, undecoded, i == M.numCards(), M.cardData(i, 1), drawn);
         } else {
           if (!loaded) picture = blank;
-          thumbnails.add(i, picture, M.cardData(i, 1), drawn, ThumbnailCanvas(drawn, b->takePicture()));
+          thumbnails.add(i, picture, M.cardData(i, 1), drawn);
         }
         if (loaded) pictures_->remember(i, look);
         rememberShown[i] = loaded;

@@ -31,13 +31,8 @@ int TitleRise() {
   return rise;
 }
 
-QImage ThumbnailCanvas(const ThumbnailLook& look, QImage old) {
-  QImage canvas;
-  if (old.size() == look.size && old.format() == QImage::Format_RGB32 && old.isDetached() &&
-      QSize(old.dotsPerMeterX(), old.dotsPerMeterY()) == look.dotsPerMeter)
-    canvas = std::move(old);
-  else
-    canvas = QImage(look.size, QImage::Format_RGB32);
+QImage ThumbnailCanvas(const ThumbnailLook& look) {
+  QImage canvas(look.size, QImage::Format_RGB32);
   if (look.dotsPerMeter.isValid() && !canvas.isNull()) {
     canvas.setDotsPerMeterX(look.dotsPerMeter.width());
     canvas.setDotsPerMeterY(look.dotsPerMeter.height());
@@ -88,31 +83,36 @@ QImage ComposeCardThumbnail(const QImage& picture, const QString& title, const T
   return canvas;
 }
 
-ThumbnailBatch::ThumbnailBatch(QThreadPool* pool) : pool_(pool) {}
+ThumbnailBatch::ThumbnailBatch(QThreadPool* pool, int capacity)
+    : pool_(pool), capacity_(capacity), state_(std::make_shared<State>(capacity)) {}
 
-ThumbnailBatch::~ThumbnailBatch() { waitForAll(); }
+ThumbnailBatch::~ThumbnailBatch() { state_->offered.store(0); }
 
-void ThumbnailBatch::add(int card, const QImage& picture, const QString& title, const ThumbnailLook& look,
-                         QImage canvas) {
-  Job& j = jobs_.emplace_back();
+ThumbnailBatch::Job& ThumbnailBatch::append() {
+  if (offered_ < capacity_) return state_->jobs[size_t(offered_++)];
+  return overflow_.emplace_back();
+}
+
+void ThumbnailBatch::add(int card, const QImage& picture, const QString& title, const ThumbnailLook& look) {
+  Job& j = append();
   j.drawn.card = card;
   j.drawn.picture = picture;
   j.title = title;
   j.look = look;
-  j.canvas = std::move(canvas);
-  if (pool_ && jobs_.size() - submitted_ >= size_t(kCardsPerTask)) submit();
+  j.canvas = ThumbnailCanvas(look);
+  if (offered_ - state_->offered.load(std::memory_order_relaxed) >= kCardsPerTask) offer();
 }
 
 void ThumbnailBatch::addUndecoded(int card, const QByteArray& pictureBytes, bool keepPicture, const QString& title,
-                                  const ThumbnailLook& look, QImage canvas) {
-  Job& j = jobs_.emplace_back();
+                                  const ThumbnailLook& look) {
+  Job& j = append();
   j.drawn.card = card;
   j.bytes = pictureBytes;
   j.keepPicture = keepPicture;
   j.title = title;
   j.look = look;
-  j.canvas = std::move(canvas);
-  if (pool_ && jobs_.size() - submitted_ >= size_t(kCardsPerTask)) submit();
+  j.canvas = ThumbnailCanvas(look);
+  if (offered_ - state_->offered.load(std::memory_order_relaxed) >= kCardsPerTask) offer();
 }
 
 void ThumbnailBatch::draw(Job& j) {
@@ -129,27 +129,52 @@ void ThumbnailBatch::draw(Job& j) {
   if (j.keepPicture) j.drawn.picture = picture;
 }
 
-void ThumbnailBatch::submit() {
-  if (!pool_ || submitted_ == jobs_.size()) return;
-  std::vector<Job*> mine;
-  for (; submitted_ < jobs_.size(); ++submitted_) mine.push_back(&jobs_[submitted_]);
-  ++tasks_;
-  pool_->start([this, mine = std::move(mine)] {
-    for (Job* j : mine) {
-      try {
-        draw(*j);
-      } catch (...) {
-        j->drawn.image = QImage();  // drawn again on the window's thread
-      }
-    }
-    finished_.release();
-  });
+bool ThumbnailBatch::take(State& s, int* k) {
+  int next = s.next.load();
+  do {
+    if (next >= s.offered.load()) return false;
+  } while (!s.next.compare_exchange_weak(next, next + 1));
+  *k = next;
+  return true;
 }
 
-void ThumbnailBatch::waitForAll() {
-  submit();
-  finished_.acquire(tasks_);
-  tasks_ = 0;
+void ThumbnailBatch::offer() {
+  state_->offered.store(offered_);
+  if (!pool_) return;
+  try {
+    pool_->start([s = state_] {
+      for (int k = 0; take(*s, &k);) {
+        Job& j = s->jobs[size_t(k)];
+        try {
+          draw(j);
+        } catch (...) {
+          j.drawn.image = QImage();  // drawn again by finish()
+        }
+        s->drawnByWorkers.release();
+      }
+    });
+  } catch (...) {
+    // No worker this time: finish() draws what none took.
+  }
+}
+
+void ThumbnailBatch::drawRest() {
+  State& s = *state_;
+  s.offered.store(offered_);
+  int here = 0;
+  for (int k = 0; take(s, &k); ++here) draw(s.jobs[size_t(k)]);
+  s.drawnByWorkers.acquire(offered_ - here);
+  // One a worker could not draw, and those past the capacity.
+  for (int k = 0; k < offered_; ++k)
+    if (s.jobs[size_t(k)].drawn.image.isNull()) draw(s.jobs[size_t(k)]);
+  for (Job& j : overflow_) draw(j);
+}
+
+void ThumbnailBatch::reset() {
+  state_->offered.store(0);
+  state_ = std::make_shared<State>(capacity_);
+  offered_ = 0;
+  overflow_.clear();
 }
 
 }  // namespace zv

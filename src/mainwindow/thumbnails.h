@@ -11,7 +11,11 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
 #include <deque>
+#include <memory>
+#include <vector>
 
 namespace zv {
 
@@ -27,30 +31,33 @@ struct ThumbnailLook {
 const QFont& TitleFont();
 // How far accents on capitals rise above the font's ascent, in pixels.
 int TitleRise();
-// An image of the look's size and resolution to draw a thumbnail on; `old`
-// (a thumbnail no longer shown) when it is of that kind and nobody else
-// holds it, so a reload draws over the images it replaces.
-QImage ThumbnailCanvas(const ThumbnailLook& look, QImage old = QImage());
+// An image of the look's size and resolution to draw a thumbnail on.
+QImage ThumbnailCanvas(const ThumbnailLook& look);
 // Draws the thumbnail on `canvas` (of the look's size, not shared) and returns
 // it. Safe on any thread.
 QImage ComposeCardThumbnail(const QImage& picture, const QString& title, const ThumbnailLook& look, QImage canvas);
 
-// Thumbnails of one load, drawn on `pool` (by finish() on this thread when
-// there is none). Each is handed out by finish() in the order added.
+// The thumbnails of one load. Worker threads of `pool` take them as they are
+// added; finish() draws on this thread whatever no worker has begun (all of
+// them when there is no pool, or its threads are busy or do not start), so a
+// load never waits on a thread that does not come.
 class ThumbnailBatch {
  public:
-  explicit ThumbnailBatch(QThreadPool* pool);
-  ~ThumbnailBatch();  // waits for what is still being drawn
+  // Up to `capacity` thumbnails are offered to the workers; any more are
+  // drawn by finish().
+  ThumbnailBatch(QThreadPool* pool, int capacity);
+  // Drops what no worker has begun; a worker still drawing finishes on data
+  // of its own.
+  ~ThumbnailBatch();
   ThumbnailBatch(const ThumbnailBatch&) = delete;
   ThumbnailBatch& operator=(const ThumbnailBatch&) = delete;
 
-  // `canvas`: what ThumbnailCanvas() gave for the card.
-  void add(int card, const QImage& picture, const QString& title, const ThumbnailLook& look, QImage canvas);
+  void add(int card, const QImage& picture, const QString& title, const ThumbnailLook& look);
   // The same from a picture's bytes that CardPictureLoader left undecoded:
   // decoded where the thumbnail is drawn, and handed back by finish() only
   // when `keepPicture`.
   void addUndecoded(int card, const QByteArray& pictureBytes, bool keepPicture, const QString& title,
-                    const ThumbnailLook& look, QImage canvas);
+                    const ThumbnailLook& look);
 
   struct Drawn {
     int card = 0;
@@ -58,19 +65,17 @@ class ThumbnailBatch {
     QImage picture;  // the card picture it was drawn from (of undecoded bytes: when kept)
     bool decoded = true;  // false: the bytes given did not decode, and the card shows blank
   };
-  // Waits for every thumbnail, then calls done(const Drawn&) for each on this
-  // thread. A thumbnail a worker could not draw is drawn here.
+  // Once every thumbnail is drawn, calls done(const Drawn&) for each on this
+  // thread, in the order added. The batch is empty afterwards.
   template <typename F>
   void finish(F done) {
-    waitForAll();
-    for (Job& j : jobs_) {
-      if (j.drawn.image.isNull()) draw(j);
-      done(j.drawn);
-    }
-    jobs_.clear();
+    drawRest();
+    for (int k = 0; k < offered_; ++k) done(state_->jobs[size_t(k)].drawn);
+    for (Job& j : overflow_) done(j.drawn);
+    reset();
   }
 
-  // Cards handed to one worker task at a time.
+  // Thumbnails offered to the workers at a time.
   static constexpr int kCardsPerTask = 8;
 
  private:
@@ -82,14 +87,26 @@ class ThumbnailBatch {
     QImage canvas;
     Drawn drawn;
   };
+  // What the workers share with this thread, kept alive by each of them.
+  struct State {
+    explicit State(int capacity) : jobs(size_t(std::max(capacity, 0))) {}
+    std::vector<Job> jobs;        // never resized while workers may look at it
+    std::atomic<int> offered{0};  // jobs[0, offered) may be taken
+    std::atomic<int> next{0};     // the first job not yet taken
+    QSemaphore drawnByWorkers;    // one for each job a worker took
+  };
   static void draw(Job& j);
-  void submit();
-  void waitForAll();
+  // Takes the next offered job for the calling thread.
+  static bool take(State& s, int* k);
+  Job& append();
+  void offer();
+  void drawRest();
+  void reset();
   QThreadPool* pool_;
-  std::deque<Job> jobs_;  // elements stay where they are while workers draw into them
-  size_t submitted_ = 0;
-  int tasks_ = 0;
-  QSemaphore finished_;
+  int capacity_;
+  std::shared_ptr<State> state_;
+  int offered_ = 0;  // jobs placed in state_
+  std::deque<Job> overflow_;
 };
 
 }  // namespace zv
