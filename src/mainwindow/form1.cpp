@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextLayout>
 #include <QThread>
 
 #include <algorithm>
