@@ -88,31 +88,30 @@ ThumbnailBatch::ThumbnailBatch(QThreadPool* pool, int capacity)
 
 ThumbnailBatch::~ThumbnailBatch() { state_->offered.store(0); }
 
-ThumbnailBatch::Job& ThumbnailBatch::append() {
-  if (offered_ < capacity_) return state_->jobs[size_t(offered_++)];
-  return overflow_.emplace_back();
-}
-
-void ThumbnailBatch::add(int card, const QImage& picture, const QString& title, const ThumbnailLook& look) {
-  Job& j = append();
+ThumbnailBatch::Job& ThumbnailBatch::append(int card, const QString& title, const ThumbnailLook& look) {
+  Job& j = offered_ < capacity_ ? state_->jobs[size_t(offered_++)] : overflow_.emplace_back();
   j.drawn.card = card;
-  j.drawn.picture = picture;
   j.title = title;
   j.look = look;
   j.canvas = ThumbnailCanvas(look);
+  return j;
+}
+
+void ThumbnailBatch::offerWhenDue() {
   if (offered_ - state_->offered.load(std::memory_order_relaxed) >= kCardsPerTask) offer();
+}
+
+void ThumbnailBatch::add(int card, const QImage& picture, const QString& title, const ThumbnailLook& look) {
+  append(card, title, look).drawn.picture = picture;
+  offerWhenDue();
 }
 
 void ThumbnailBatch::addUndecoded(int card, const QByteArray& pictureBytes, bool keepPicture, const QString& title,
                                   const ThumbnailLook& look) {
-  Job& j = append();
-  j.drawn.card = card;
+  Job& j = append(card, title, look);
   j.bytes = pictureBytes;
   j.keepPicture = keepPicture;
-  j.title = title;
-  j.look = look;
-  j.canvas = ThumbnailCanvas(look);
-  if (offered_ - state_->offered.load(std::memory_order_relaxed) >= kCardsPerTask) offer();
+  offerWhenDue();
 }
 
 void ThumbnailBatch::draw(Job& j) {

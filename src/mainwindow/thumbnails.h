@@ -98,7 +98,9 @@ class ThumbnailBatch {
   static void draw(Job& j);
   // Takes the next offered job for the calling thread.
   static bool take(State& s, int* k);
-  Job& append();
+  Job& append(int card, const QString& title, const ThumbnailLook& look);
+  // Offers the jobs added since the last offer once there are enough of them.
+  void offerWhenDue();
   void offer();
   void drawRest();
   void reset();
