@@ -5,6 +5,7 @@
 // while the window's thread goes on reading the next cards' files.
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QSemaphore>
 #include <QSize>
