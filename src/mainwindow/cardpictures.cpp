@@ -61,20 +61,21 @@ CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path,
     *error = FileReadMessage(read, path);
     return Result::Failed;
   }
-  // The program's own pictures take the short way, straight into the scan lines.
-  if (undecoded) {
-    const QSize plain = PlainBmp24Size(bytes, kMaxPictureSide);
-    if (plain.isValid() && qint64(plain.width()) * plain.height() <= inlinePixels) {
+  // The program's own pictures take the short way, straight into the scan
+  // lines: here, or where the caller draws them. A large one is not decoded
+  // here at all.
+  const QSize plain = PlainBmp24Size(bytes, kMaxPictureSide);
+  if (plain.isValid() && qint64(plain.width()) * plain.height() <= inlinePixels) {
+    if (undecoded) {
       *undecoded = bytes;
       lastLoaded_ = card;
       return Result::Undecoded;
     }
-  }
-  if (DecodePlainBmp24(bytes, &decoded_, kMaxPictureSide) &&
-      qint64(decoded_.width()) * decoded_.height() <= inlinePixels) {
-    *picture = decoded_.size() == QSize(kPictureWidth, kPictureHeight) ? decoded_ : CardPictureFrom(decoded_);
-    lastLoaded_ = card;
-    return Result::Loaded;
+    *picture = DecodeCardPicture(bytes, &decoded_);
+    if (!picture->isNull()) {
+      lastLoaded_ = card;
+      return Result::Loaded;
+    }
   }
   const QSize claimed = PictureHeaderSize(bytes);
   if (spentNs_ >= qint64(timeBudgetMs) * 1000000 ||
