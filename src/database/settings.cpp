@@ -20,6 +20,17 @@ QString ProgramFolder() {
   return QDir::currentPath();
 }
 
+QString ShippedFile(const QString& relative) {
+  const QString inProgramFolder = QDir(ProgramFolder()).filePath(relative);
+  if (QFileInfo::exists(inProgramFolder)) return inProgramFolder;
+  const QString beside = platform().executableFolder();
+  if (!beside.isEmpty()) {
+    const QString besideExecutable = QDir(beside).filePath(relative);
+    if (QFileInfo::exists(besideExecutable)) return besideExecutable;
+  }
+  return inProgramFolder;
+}
+
 QString WorkingFolder(const QString& setting) {
   if (setting != QLatin1String("MyDocs")) return setting;
   const QString docs = platform().documentsFolder();

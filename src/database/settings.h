@@ -8,6 +8,11 @@ namespace zv {
 
 // The folder of the executable; ZORVANE_HOME overrides it.
 QString ProgramFolder();
+// A file the program ships beside it ("Version.txt", "Uguide/Usersguide.pdf",
+// "Videos/..."): in the program folder when it is there, else beside the
+// executable, so that a ZORVANE_HOME that holds only settings still finds
+// them. The program folder's path when neither holds it.
+QString ShippedFile(const QString& relative);
 // "zorvane.ini" in the program folder when that folder can be written, else
 // in the user's configuration folder.
 QString IniFilePath();

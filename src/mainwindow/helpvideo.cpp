@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "database/dbfiles.h"
 #include "database/settings.h"
 #include "platform/platform.h"
 #include "teacher/teacher.h"
@@ -15,13 +14,11 @@ QString TutorialInstallFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Videos");
 }
 
-QString TutorialArchive() {
-  return JoinPath(JoinPath(ProgramFolder(), QStringLiteral("Videos")), QStringLiteral("Videos.rar"));
-}
+QString TutorialArchive() { return ShippedFile(QStringLiteral("Videos/Videos.rar")); }
 
 QString FindTutorial(const QString& exeName) {
-  for (const QString& folder : {TutorialInstallFolder(), JoinPath(ProgramFolder(), QStringLiteral("Videos"))}) {
-    const QString path = QDir(folder).filePath(exeName);
+  for (const QString& path : {QDir(TutorialInstallFolder()).filePath(exeName),
+                              ShippedFile(QStringLiteral("Videos/") + exeName)}) {
     if (QFileInfo(path).isFile()) return QDir::toNativeSeparators(path);
   }
   return {};

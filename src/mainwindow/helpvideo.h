@@ -8,11 +8,12 @@ namespace zv {
 // Where the installer puts the tutorials: the user's own data folder, as the
 // program folder may not be writable.
 QString TutorialInstallFolder();
-// The archive the tutorials are installed from: the program folder's
-// "Videos/Videos.rar".
+// The archive the tutorials are installed from: "Videos/Videos.rar" of the
+// program folder, or beside the executable when the program folder has none.
 QString TutorialArchive();
 // The tutorial program of that file name: the user's installed copy first,
-// then the program folder's "Videos" folder. Empty when neither holds it.
+// then the "Videos" folder the program shipped (see ShippedFile). Empty when
+// none holds it.
 QString FindTutorial(const QString& exeName);
 
 // Starts a tutorial program with the switch /shc, without waiting, and says

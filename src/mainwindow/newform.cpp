@@ -424,7 +424,7 @@ void NewForm::BtnVid_Click() { HelpVideoButton(QStringLiteral("Newdb.exe")); }
 void NewForm::mnuFVid_Click() { HelpVideoButton(QStringLiteral("Newdb.exe")); }
 
 void NewForm::mnuFHelp_Click() {
-  const QString pdf = JoinPath(JoinPath(ProgramFolder(), QStringLiteral("Help")), QStringLiteral("Newdb.pdf"));
+  const QString pdf = ShippedFile(QStringLiteral("Help/Newdb.pdf"));
   if (QFileInfo(pdf).isFile()) {
     platform().shellOpen(pdf);
     return;

@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -61,6 +62,10 @@ ConsolePlatform& consolePlatform() {
 Platform* g_platform = nullptr;
 
 }  // namespace
+
+QString Platform::executableFolder() {
+  return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
 
 Platform& platform() { return g_platform ? *g_platform : consolePlatform(); }
 

@@ -68,6 +68,9 @@ class Platform {
   virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
   // Opens a document with the system's own handler; does not wait, reports nothing.
   virtual void shellOpen(const QString& path) = 0;
+  // The folder of the running executable, where the files the program ships
+  // (release notes, user guide, tutorials) were put beside it.
+  virtual QString executableFolder();
 
   // ---- files chosen by the user ----
   // A modal open-file chooser; returns the chosen file, or the empty text when cancelled.

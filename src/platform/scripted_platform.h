@@ -29,6 +29,7 @@ class ScriptedPlatform : public Platform {
   // Records the call; "starts" only programs that exist as files.
   bool startProgram(const QString& program, const QStringList& arguments) override;
   void shellOpen(const QString& path) override { opened.append(path); }
+  QString executableFolder() override { return executable; }
 
   // ---- files chosen by the user ----
   QString chooseOpenFile(const OpenFileRequest& request) override;
@@ -92,6 +93,7 @@ class ScriptedPlatform : public Platform {
   // Tests give these temporary folders; the defaults name nothing that exists.
   QString driveRoot = QStringLiteral("/nonexistent-zorvane-test-root");
   QString documents;
+  QString executable = QStringLiteral("/nonexistent-zorvane-test-program");
   // Each started program followed by its arguments.
   QList<QStringList> started;
   QStringList opened;

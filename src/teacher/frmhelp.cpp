@@ -15,7 +15,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "database/dbfiles.h"
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "mainwindow/form1.h"
@@ -50,7 +49,7 @@ constexpr Choice kChoices[] = {
 };
 
 QString GuidePath() {
-  return JoinPath(JoinPath(ProgramFolder(), QStringLiteral("Uguide")), QStringLiteral("Usersguide.pdf"));
+  return ShippedFile(QStringLiteral("Uguide/Usersguide.pdf"));
 }
 
 // The pictures of the strip: a film for the tutorials, a star for the news.
@@ -216,7 +215,7 @@ FrmHelp::FrmHelp(QWidget* parent) : ZDialog(parent) {
 }
 
 void FrmHelp::Form_Load() {
-  const QString notes = JoinPath(ProgramFolder(), QStringLiteral("Version.txt"));
+  const QString notes = ShippedFile(QStringLiteral("Version.txt"));
   QFile f(notes);
   // A file that is there but cannot be read counts as missing.
   if (QFileInfo(notes).isFile() && f.open(QIODevice::ReadOnly))

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <cstring>
 #include <memory>
 
 namespace zv {
@@ -45,26 +46,32 @@ QString CleanMemberPath(const QString& name) {
   return kept.join(QLatin1Char('/'));
 }
 
-// Whether a link at `member` pointing to the relative `target` stays inside the folder.
-bool LinkStaysInside(const QString& member, const QString& target) {
-  QStringList place = CleanMemberPath(member).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  if (!place.isEmpty()) place.removeLast();  // the link's own folder
-  for (const QString& p : Slashed(target).split(QLatin1Char('/'))) {
-    if (p.isEmpty() || p == QLatin1String(".")) continue;
-    if (p == QLatin1String("..")) {
-      if (place.isEmpty()) return false;
-      place.removeLast();
-    } else {
-      place.append(p);
-    }
-  }
-  return true;
-}
-
 QString EntryText(const char* utf8, const char* local) {
   if (utf8) return QString::fromUtf8(utf8);
   if (local) return QString::fromLocal8Bit(local);
   return {};
+}
+
+QString MemberName(archive_entry* e) {
+  return EntryText(archive_entry_pathname_utf8(e), archive_entry_pathname(e));
+}
+
+// What a member makes on disk. A link of either kind is told by its target as
+// well as by its type: the disk writer makes a link whenever a target is set.
+MemberKind KindOf(archive_entry* e) {
+  if (archive_entry_symlink(e) || archive_entry_symlink_w(e) || archive_entry_hardlink(e) ||
+      archive_entry_hardlink_w(e))
+    return MemberKind::Link;
+  switch (archive_entry_filetype(e)) {
+    case AE_IFREG:
+      return MemberKind::File;
+    case AE_IFDIR:
+      return MemberKind::Folder;
+    case AE_IFLNK:
+      return MemberKind::Link;
+    default:
+      return MemberKind::Other;
+  }
 }
 
 struct ReadCloser {
@@ -73,8 +80,12 @@ struct ReadCloser {
 struct WriteCloser {
   void operator()(archive* a) const { archive_write_free(a); }
 };
+struct EntryFreer {
+  void operator()(archive_entry* e) const { archive_entry_free(e); }
+};
 using Reader = std::unique_ptr<archive, ReadCloser>;
 using Writer = std::unique_ptr<archive, WriteCloser>;
+using Entry = std::unique_ptr<archive_entry, EntryFreer>;
 
 Reader OpenArchive(const QString& path, QString* error) {
   Reader r(archive_read_new());
@@ -90,6 +101,15 @@ Reader OpenArchive(const QString& path, QString* error) {
 QString ArchiveError(archive* a, const QString& fallback) {
   const char* s = archive_error_string(a);
   return s && *s ? QString::fromLocal8Bit(s) : fallback;
+}
+
+// The reason a file could not be written, for the user: the system's own when
+// libarchive has one ("No space left on device"), with the member's name.
+QString WriteError(archive* w, const QString& member) {
+  const int code = archive_errno(w);
+  const QString why = code > 0 ? QString::fromLocal8Bit(std::strerror(code))
+                               : ArchiveError(w, QStringLiteral("the file could not be written whole"));
+  return QStringLiteral("\"%1\" could not be written: %2.").arg(member, why);
 }
 
 // A name in the destination's parent folder that nothing uses yet.
@@ -117,15 +137,34 @@ bool CheckMembers(const QString& path, QString* error) {
       *error = ArchiveError(r.get(), QStringLiteral("The archive is damaged."));
       return false;
     }
-    const QString name = EntryText(archive_entry_pathname_utf8(e), archive_entry_pathname(e));
-    const QString reason = UnsafeMemberReason(name, EntryText(archive_entry_symlink_utf8(e), archive_entry_symlink(e)),
-                                              EntryText(archive_entry_hardlink_utf8(e), archive_entry_hardlink(e)));
+    const QString reason = UnsafeMemberReason(MemberName(e), KindOf(e));
     if (!reason.isEmpty()) {
       *error = reason;
       return false;
     }
     if (archive_read_data_skip(r.get()) < ARCHIVE_WARN) {
       *error = ArchiveError(r.get(), QStringLiteral("The archive is damaged."));
+      return false;
+    }
+  }
+}
+
+// Copies one file member's data. Any warning of the disk writer counts: it is
+// how libarchive reports a write that failed or stopped short (a full disk).
+bool CopyData(archive* r, archive* w, const QString& member, QString* error) {
+  const void* buf = nullptr;
+  size_t size = 0;
+  la_int64_t offset = 0;
+  for (;;) {
+    const int rc = archive_read_data_block(r, &buf, &size, &offset);
+    if (rc == ARCHIVE_EOF) return true;
+    if (rc != ARCHIVE_OK) {
+      *error = QStringLiteral("\"%1\" is damaged: %2")
+                   .arg(member, ArchiveError(r, QStringLiteral("its data cannot be read.")));
+      return false;
+    }
+    if (archive_write_data_block(w, buf, size, offset) < ARCHIVE_OK) {
+      *error = WriteError(w, member);
       return false;
     }
   }
@@ -141,49 +180,50 @@ bool ExtractInto(const QString& path, const QString& folder, QString* error) {
   Writer w(archive_write_disk_new());
   archive_write_disk_set_options(w.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                                               ARCHIVE_EXTRACT_SECURE_NODOTDOT);
-  archive_write_disk_set_standard_lookup(w.get());
   archive_entry* e = nullptr;
   for (;;) {
-    int rc = archive_read_next_header(r.get(), &e);
+    const int rc = archive_read_next_header(r.get(), &e);
     if (rc == ARCHIVE_EOF) break;
     if (rc < ARCHIVE_WARN) {
       *error = ArchiveError(r.get(), QStringLiteral("The archive is damaged."));
       return false;
     }
-    const QString name = CleanMemberPath(EntryText(archive_entry_pathname_utf8(e), archive_entry_pathname(e)));
-    if (name.isEmpty()) continue;  // the folder itself
-    archive_entry_set_pathname_utf8(e, (folder + QLatin1Char('/') + name).toUtf8().constData());
-    const QString hard = EntryText(archive_entry_hardlink_utf8(e), archive_entry_hardlink(e));
-    if (!hard.isEmpty())
-      archive_entry_set_hardlink_utf8(e, (folder + QLatin1Char('/') + CleanMemberPath(hard)).toUtf8().constData());
-    if (archive_write_header(w.get(), e) < ARCHIVE_WARN) {
-      *error = ArchiveError(w.get(), QStringLiteral("A file could not be written."));
+    // Checked again here: the file may have changed since the first reading.
+    const QString raw = MemberName(e);
+    const MemberKind kind = KindOf(e);
+    const QString reason = UnsafeMemberReason(raw, kind);
+    if (!reason.isEmpty()) {
+      *error = reason;
       return false;
     }
-    if (archive_entry_filetype(e) == AE_IFREG && hard.isEmpty()) {
-      const void* buf = nullptr;
-      size_t size = 0;
-      la_int64_t offset = 0;
-      for (;;) {
-        rc = archive_read_data_block(r.get(), &buf, &size, &offset);
-        if (rc == ARCHIVE_EOF) break;
-        if (rc < ARCHIVE_WARN) {
-          *error = ArchiveError(r.get(), QStringLiteral("The archive is damaged."));
-          return false;
-        }
-        if (archive_write_data_block(w.get(), buf, size, offset) < ARCHIVE_WARN) {
-          *error = ArchiveError(w.get(), QStringLiteral("A file could not be written."));
-          return false;
-        }
-      }
+    const QString name = CleanMemberPath(raw);
+    if (name.isEmpty()) continue;  // the folder itself
+    // Only what a plain file or folder needs goes to the disk: no link
+    // target, owner, special bits or extended attributes from the archive.
+    Entry out(archive_entry_new());
+    archive_entry_copy_pathname(out.get(), QFile::encodeName(folder + QLatin1Char('/') + name).constData());
+    if (kind == MemberKind::Folder) {
+      archive_entry_set_filetype(out.get(), AE_IFDIR);
+      archive_entry_set_perm(out.get(), 0755);
+    } else {
+      archive_entry_set_filetype(out.get(), AE_IFREG);
+      archive_entry_set_perm(out.get(), (archive_entry_perm(e) & 0755) | 0644);
+      if (archive_entry_size_is_set(e)) archive_entry_set_size(out.get(), archive_entry_size(e));
     }
-    if (archive_write_finish_entry(w.get()) < ARCHIVE_WARN) {
-      *error = ArchiveError(w.get(), QStringLiteral("A file could not be written."));
+    if (archive_entry_mtime_is_set(e))
+      archive_entry_set_mtime(out.get(), archive_entry_mtime(e), archive_entry_mtime_nsec(e));
+    if (archive_write_header(w.get(), out.get()) != ARCHIVE_OK) {
+      *error = WriteError(w.get(), name);
+      return false;
+    }
+    if (kind == MemberKind::File && !CopyData(r.get(), w.get(), name, error)) return false;
+    if (archive_write_finish_entry(w.get()) != ARCHIVE_OK) {
+      *error = WriteError(w.get(), name);
       return false;
     }
   }
-  if (archive_write_close(w.get()) < ARCHIVE_WARN) {
-    *error = ArchiveError(w.get(), QStringLiteral("A file could not be written."));
+  if (archive_write_close(w.get()) != ARCHIVE_OK) {
+    *error = WriteError(w.get(), QFileInfo(folder).fileName());
     return false;
   }
   return true;
@@ -192,7 +232,7 @@ bool ExtractInto(const QString& path, const QString& folder, QString* error) {
 // RAR members made on Windows carry no execute bit: the tutorial programs get one.
 void MarkProgramsRunnable(const QString& folder) {
   const QDir dir(folder);
-  for (const QFileInfo& fi : dir.entryInfoList(QDir::Files)) {
+  for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::NoSymLinks)) {
     if (!TutorialProgramNames().contains(fi.fileName(), Qt::CaseInsensitive)) continue;
     QFile::setPermissions(fi.filePath(), fi.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser |
                                              QFileDevice::ExeGroup | QFileDevice::ExeOther);
@@ -201,24 +241,25 @@ void MarkProgramsRunnable(const QString& folder) {
 
 }  // namespace
 
-QString UnsafeMemberReason(const QString& name, const QString& symlinkTarget, const QString& hardlinkTarget) {
+QString UnsafeMemberReason(const QString& name, MemberKind kind) {
   const auto refuse = [&](const QString& why) {
     return QStringLiteral("The archive holds \"%1\", %2. Nothing was installed.").arg(name, why);
   };
   const QString n = Slashed(name);
   if (n.isEmpty()) return refuse(QStringLiteral("which names no file"));
   if (IsAbsoluteOrDrive(n) || HoldsDotDot(n)) return refuse(QStringLiteral("whose place lies outside the videos folder"));
-  if (!symlinkTarget.isEmpty()) {
-    const QString t = Slashed(symlinkTarget);
-    if (IsAbsoluteOrDrive(t) || !LinkStaysInside(n, t))
-      return refuse(QStringLiteral("a link that points outside the videos folder"));
+  switch (kind) {
+    case MemberKind::File:
+      if (CleanMemberPath(n).isEmpty()) return refuse(QStringLiteral("which names no file"));
+      return {};
+    case MemberKind::Folder:
+      return {};
+    case MemberKind::Link:
+      return refuse(QStringLiteral("which is a link (the video tutorials hold none)"));
+    case MemberKind::Other:
+      break;
   }
-  if (!hardlinkTarget.isEmpty()) {
-    const QString t = Slashed(hardlinkTarget);
-    if (IsAbsoluteOrDrive(t) || HoldsDotDot(t) || CleanMemberPath(t).isEmpty())
-      return refuse(QStringLiteral("a link that points outside the videos folder"));
-  }
-  return {};
+  return refuse(QStringLiteral("which is neither a file nor a folder"));
 }
 
 bool UnpackTutorialArchive(const QString& archive, const QString& destination, QString* error) {

@@ -289,5 +289,19 @@ TEST_F(WizardTest, HelpButtonAndMenus) {
   });
 }
 
+// With ZORVANE_HOME holding only settings, the help file the program shipped
+// is found beside the executable.
+TEST_F(WizardTest, HelpFileBesideTheProgramIsFoundWhenTheHomeHoldsOnlySettings) {
+  sp->executable = tempPath(QStringLiteral("installed program"));
+  const QString shipped = sp->executable + QStringLiteral("/Help/Newdb.pdf");
+  WriteBytes(shipped, "%PDF");
+  Wizard([&](NewForm* w) {
+    w->mnuFHelp->trigger();
+    EXPECT_EQ(sp->opened, QStringList{shipped});
+    EXPECT_TRUE(sp->messages.isEmpty());
+    Click(w->Btncancel);
+  });
+}
+
 }  // namespace
 }  // namespace zvtest

@@ -216,6 +216,54 @@ TEST_F(HelpTest, AMissingTutorialAnsweredYesIsInstalledAndOkThenStartsIt) {
   EXPECT_TRUE(again->isVisible());
 }
 
+// ZORVANE_HOME may name a folder that holds only the settings (the fixture's
+// is empty): the files the program ships are then found beside the executable.
+TEST_F(HelpTest, NotesAndGuideBesideTheProgramAreFoundWhenTheHomeHoldsOnlySettings) {
+  const QString built = QStringLiteral(ZV_BUILT_PROGRAM_DIR);
+  sp->executable = built;
+  ASSERT_TRUE(QDir(ProgramFolder()).isEmpty());
+  auto w = open();
+  EXPECT_TRUE(w->RTFNew->toPlainText().startsWith(QStringLiteral("Zorvane " ZV_RELEASE)))
+      << w->RTFNew->toPlainText().left(60).toStdString();
+  Click(w->YesBut);
+  EXPECT_TRUE(sp->messages.isEmpty());
+  EXPECT_EQ(sp->opened, QStringList{built + QStringLiteral("/Uguide/Usersguide.pdf")});
+  // The settings stay where ZORVANE_HOME says.
+  EXPECT_EQ(QFileInfo(IniFilePath()).path(), tempPath(QStringLiteral("home")));
+  // A home of its own that holds the files still comes first.
+  WriteBytes(ProgramFolder() + QStringLiteral("/Version.txt"), "Zorvane at home\r\n");
+  EXPECT_EQ(open()->RTFNew->toPlainText(), QStringLiteral("Zorvane at home\n"));
+}
+
+TEST_F(HelpTest, TutorialsBesideTheProgramAreFoundAndInstalledWhenTheHomeHoldsOnlySettings) {
+  sp->executable = tempPath(QStringLiteral("installed program"));
+  const QString shipped = sp->executable + QStringLiteral("/Videos");
+  WriteBytes(shipped + QStringLiteral("/Videos.rar"), Rar4({{"Grouping Cards.exe", "#!/bin/sh\n"}}));
+  WriteBytes(shipped + QStringLiteral("/Sorting Data.exe"), "program");
+  ASSERT_TRUE(QDir(ProgramFolder()).isEmpty());
+
+  // A tutorial the program shipped unpacked starts from there.
+  auto w = open();
+  w->Option[12]->setChecked(true);
+  Click(w->YesBut);
+  ASSERT_EQ(sp->started.size(), 1);
+  EXPECT_EQ(sp->started[0][0], QDir::toNativeSeparators(shipped + QStringLiteral("/Sorting Data.exe")));
+
+  // A missing one is installed from the archive beside the program.
+  sp->started.clear();
+  w = open();
+  w->Option[7]->setChecked(true);
+  sp->answers = {MsgAnswer::Yes, MsgAnswer::Ok};
+  Click(w->YesBut);
+  ASSERT_EQ(sp->messages.size(), 2);
+  EXPECT_EQ(sp->messages[1].text, QStringLiteral("Videos have now been installed. Please try playing the videos again."));
+  Click(w->YesBut);
+  ASSERT_EQ(sp->started.size(), 1);
+  EXPECT_EQ(sp->started[0][0],
+            QDir::toNativeSeparators(TutorialInstallFolder() + QStringLiteral("/Grouping Cards.exe")));
+  EXPECT_TRUE(QDir(ProgramFolder()).isEmpty());
+}
+
 TEST_F(HelpTest, ATutorialThatCannotStartIsReportedAndTheWindowStays) {
   WriteBytes(program("Using Databases.exe"), "program");
   sp->unstartable = QStringList{program("Using Databases.exe")};

@@ -88,6 +88,9 @@ void WriteLinkArchive(const QString& path, bool zip, const QList<LinkMember>& me
         archive_entry_set_filetype(e, AE_IFREG);
         archive_entry_set_hardlink(e, m.dataOrTarget.constData());
         break;
+      case LinkMember::Fifo:
+        archive_entry_set_filetype(e, AE_IFIFO);
+        break;
     }
     ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK) << archive_error_string(a);
     if (m.kind == LinkMember::File) archive_write_data(a, m.dataOrTarget.constData(), size_t(m.dataOrTarget.size()));

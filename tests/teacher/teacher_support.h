@@ -23,10 +23,11 @@ struct RarMember {
 };
 QByteArray Rar4(const QList<RarMember>& members);
 
-// A tar or zip archive written with libarchive, with links.
+// A tar or zip archive written with libarchive, with links (and, in a tar, a
+// named pipe: a Fifo member).
 struct LinkMember {
   QByteArray name;
-  enum Kind { File, Symlink, Hardlink } kind = File;
+  enum Kind { File, Symlink, Hardlink, Fifo } kind = File;
   QByteArray dataOrTarget;
 };
 void WriteLinkArchive(const QString& path, bool zip, const QList<LinkMember>& members);

@@ -1,9 +1,24 @@
 // The tutorial archive unpacked through libarchive, and the installer window.
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "teacher/frmvids.h"
 #include "teacher/teacher.h"
@@ -68,43 +83,167 @@ TEST_F(TutorialArchiveTest, UnsafeMembersRefuseTheWholeArchive) {
   }
 }
 
-TEST_F(TutorialArchiveTest, LinksMayOnlyPointInsideTheFolder) {
+// Every entry below a folder with what a change to it would show: its type and
+// mode, its link count (a hard link made to it), a link's target, a file's bytes.
+std::map<std::string, std::string> Snapshot(const QString& folder) {
+  std::map<std::string, std::string> out;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
+    QString what = QStringLiteral("mode %1 links %2").arg(st.st_mode, 0, 8).arg(st.st_nlink);
+    if (S_ISLNK(st.st_mode)) what += QStringLiteral(" to ") + QFile::symLinkTarget(path);
+    if (S_ISREG(st.st_mode)) what += QStringLiteral(" bytes ") + QString::fromLatin1(ReadBytes(path).toHex());
+    out[QDir(folder).relativeFilePath(path).toStdString()] = what.toStdString();
+  }
+  return out;
+}
+
+// Links are refused whatever they point at: a chain of them ("x" to ".", "y"
+// to "x/..") leads anywhere while every target on its own looks harmless, and
+// the tutorials need none. Nothing outside the videos folder may change, nor
+// the earlier install.
+TEST_F(TutorialArchiveTest, LinksOfEveryKindAreRefusedAndNothingOutsideChanges) {
   using K = LinkMember::Kind;
+  const QString rar = tempPath(QStringLiteral("Videos.rar"));
+  WriteBytes(rar, Rar4({{"Oview.exe", "first"}}));
+  QString error;
+  ASSERT_TRUE(unpack(rar, &error)) << error.toStdString();
+  // What a chain reaches from the temporary folder beside the videos folder,
+  // and from the folder above that.
+  for (const QString& outside :
+       {tempPath(QStringLiteral("user data/private.sh")), tempPath(QStringLiteral("private.sh"))}) {
+    WriteBytes(outside, "#!/bin/sh\necho private\n");
+    QFile::setPermissions(outside, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  }
+  const char* const link = "which is a link";
   const struct {
+    const char* what;
     bool zip;
-    LinkMember link;
-    bool installed;
+    QList<LinkMember> members;
+    const char* named;   // the member the message names
+    const char* reason;  // words of the reason
   } cases[] = {
-      {false, {"inside", K::Symlink, "Oview.exe"}, true},
-      {false, {"sub/inside", K::Symlink, "../Oview.exe"}, true},
-      {true, {"inside", K::Symlink, "Oview.exe"}, true},
-      {false, {"abs", K::Symlink, "/etc/passwd"}, false},
-      {false, {"up", K::Symlink, "../outside"}, false},
-      {false, {"sub/up", K::Symlink, "../../outside"}, false},
-      {true, {"abs", K::Symlink, "/etc/passwd"}, false},
-      {true, {"up", K::Symlink, "../outside"}, false},
-      {false, {"hard", K::Hardlink, "Oview.exe"}, true},
-      {false, {"hard", K::Hardlink, "../outside"}, false},
-      {false, {"hard", K::Hardlink, "/etc/passwd"}, false},
+      {"a chain of links to the folder above", false,
+       {{"x", K::Symlink, "."}, {"y", K::Symlink, "x/.."}, {"Oview.exe", K::Symlink, "y/private.sh"}}, "x", link},
+      {"a longer chain", false,
+       {{"x", K::Symlink, "."},
+        {"y", K::Symlink, "x/.."},
+        {"z", K::Symlink, "y/.."},
+        {"Oview.exe", K::Symlink, "z/private.sh"}},
+       "x", link},
+      {"a chain in a zip", true,
+       {{"x", K::Symlink, "."}, {"y", K::Symlink, "x/.."}, {"Oview.exe", K::Symlink, "y/private.sh"}}, "x", link},
+      {"a file written through a chain", false,
+       {{"x", K::Symlink, "."}, {"y", K::Symlink, "x/.."}, {"y/private.sh", K::File, "evil"}}, "x", link},
+      {"a hard link through a chain", false,
+       {{"x", K::Symlink, "."}, {"y", K::Symlink, "x/.."}, {"Oview.exe", K::Hardlink, "y/private.sh"}}, "x", link},
+      {"a hard link out of the folder", false, {{"Oview.exe", K::Hardlink, "../private.sh"}}, "Oview.exe", link},
+      {"a hard link inside", false, {{"Oview.exe", K::File, "program"}, {"Newdb.exe", K::Hardlink, "Oview.exe"}},
+       "Newdb.exe", link},
+      {"a link inside", false, {{"Oview.exe", K::File, "program"}, {"inside", K::Symlink, "Oview.exe"}}, "inside",
+       link},
+      {"a link inside, in a zip", true, {{"Oview.exe", K::File, "program"}, {"inside", K::Symlink, "Oview.exe"}},
+       "inside", link},
+      {"an absolute link", false, {{"abs", K::Symlink, "/etc/passwd"}}, "abs", link},
+      {"an absolute link in a zip", true, {{"abs", K::Symlink, "/etc/passwd"}}, "abs", link},
+      {"a named pipe", false, {{"Oview.exe", K::File, "program"}, {"pipe", K::Fifo, ""}}, "pipe",
+       "which is neither a file nor a folder"},
   };
   for (const auto& c : cases) {
-    ClearInstalls();
-    QDir(dest()).removeRecursively();
     const QString path = tempPath(c.zip ? QStringLiteral("links.zip") : QStringLiteral("links.tar"));
-    WriteLinkArchive(path, c.zip, {{"Oview.exe", K::File, "program"}, c.link});
-    QString error;
-    const std::string what = c.link.name.toStdString() + " -> " + c.link.dataOrTarget.toStdString();
-    EXPECT_EQ(unpack(path, &error), c.installed) << what << " " << error.toStdString();
-    if (c.installed) {
-      const QFileInfo link(dest() + QLatin1Char('/') + QString::fromLatin1(c.link.name));
-      EXPECT_EQ(ReadBytes(link.filePath()), QByteArray("program")) << what;
-      EXPECT_TRUE(link.canonicalFilePath().startsWith(QFileInfo(dest()).canonicalFilePath())) << what;
-    } else {
-      EXPECT_TRUE(error.contains(QString::fromLatin1(c.link.name))) << what << " " << error.toStdString();
-      EXPECT_EQ(FilesBelow(dest()), QStringList{"<none>"}) << what;
-    }
-    EXPECT_TRUE(leftOvers().isEmpty()) << what;
+    WriteLinkArchive(path, c.zip, c.members);
+    const auto before = Snapshot(tempPath());
+    error.clear();
+    EXPECT_FALSE(unpack(path, &error)) << c.what;
+    EXPECT_TRUE(error.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.named))) &&
+                error.contains(QLatin1String(c.reason)))
+        << c.what << ": " << error.toStdString();
+    EXPECT_EQ(Snapshot(tempPath()), before) << c.what;
   }
+  EXPECT_EQ(FilesBelow(dest()), QStringList{"Oview.exe"});
+  EXPECT_EQ(ReadBytes(dest() + QStringLiteral("/Oview.exe")), QByteArray("first"));
+}
+
+// A small disk over `folder`: a 1 MiB file system of the test's own where the
+// test may mount one (as root in CI). Where the sandbox refuses the mount, the
+// same 1 MiB limits every file the process writes (RLIMIT_FSIZE) while `run`
+// works. Either way the system writes part of a block and refuses the rest.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const QString& folder) : folder_(QFile::encodeName(folder)) {
+    QDir().mkpath(folder);
+    mounted_ = ::mount("zorvane-test", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(folder_.constData(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  // The system's reason for the refused write.
+  QString refusal() const { return QString::fromLocal8Bit(std::strerror(mounted_ ? ENOSPC : EFBIG)); }
+  bool run(const std::function<bool()>& work) {
+    if (mounted_) return work();
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1 << 20;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of the process
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool result = work();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    return result;
+  }
+
+ private:
+  QByteArray folder_;
+  bool mounted_ = false;
+};
+
+TEST_F(TutorialArchiveTest, AFullDiskFailsTheInstallAndKeepsTheEarlierOne) {
+  SmallDisk disk(tempPath(QStringLiteral("user data")));
+  const QString rar = tempPath(QStringLiteral("Videos.rar"));  // not on the small disk
+  const QByteArray clip(300 * 1024, 'c');
+  WriteBytes(rar, Rar4({{"Oview.exe", "first"}, {"clip.avi", clip}}));
+  QString error;
+  ASSERT_TRUE(disk.run([&] { return unpack(rar, &error); })) << error.toStdString();
+
+  WriteBytes(rar, Rar4({{"Oview.exe", "second"}, {"Newdb.exe", QByteArray(3 << 20, 'n')}}));
+  error.clear();
+  EXPECT_FALSE(disk.run([&] { return unpack(rar, &error); }));
+  EXPECT_TRUE(error.contains(QStringLiteral("\"Newdb.exe\" could not be written")) && error.contains(disk.refusal()))
+      << error.toStdString();
+  EXPECT_EQ(FilesBelow(dest()), (QStringList{"Oview.exe", "clip.avi"}));
+  EXPECT_EQ(ReadBytes(dest() + QStringLiteral("/Oview.exe")), QByteArray("first"));
+  EXPECT_EQ(ReadBytes(dest() + QStringLiteral("/clip.avi")), clip);
+  EXPECT_TRUE(leftOvers().isEmpty()) << leftOvers().join(',').toStdString();
+}
+
+// A zip whose member is stored as it is, its data then changed after the check
+// sum was taken: libarchive reads it all and only warns at the end.
+QByteArray ZipWithDamagedData() {
+  std::vector<char> buffer(64 * 1024);
+  size_t used = 0;
+  archive* a = archive_write_new();
+  archive_write_set_format_zip(a);
+  archive_write_set_format_option(a, "zip", "compression", "store");
+  archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
+  archive_entry* e = archive_entry_new();
+  archive_entry_set_pathname(e, "Newdb.exe");
+  archive_entry_set_filetype(e, AE_IFREG);
+  archive_entry_set_perm(e, 0644);
+  archive_entry_set_size(e, 7);
+  archive_write_header(a, e);
+  archive_write_data(a, "program", 7);
+  archive_entry_free(e);
+  archive_write_close(a);
+  archive_write_free(a);
+  QByteArray zip(buffer.data(), qsizetype(used));
+  EXPECT_EQ(zip.count("program"), 1);
+  return zip.replace("program", "pr0gram");
 }
 
 TEST_F(TutorialArchiveTest, AFailedInstallLeavesTheEarlierOneAsItWas) {
@@ -122,6 +261,7 @@ TEST_F(TutorialArchiveTest, AFailedInstallLeavesTheEarlierOneAsItWas) {
       {"cut in the first header", whole.left(30), true},
       {"a header damaged", QByteArray(whole).replace("Sorting", "Sorted!"), true},
       {"not an archive", QByteArray("just some text, no archive at all"), true},
+      {"a member whose data fails its check", ZipWithDamagedData(), true},
       {"missing", {}, false},
   };
   for (const auto& c : cases) {
