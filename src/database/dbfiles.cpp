@@ -324,8 +324,8 @@ QString CardSoundTarget(const QString& baseName) {
   if (!found.isEmpty()) return found;
   const QString name = baseName + QStringLiteral(".snd");
   if (M.dbPath().isEmpty() || baseName.isEmpty() || !IsPlainFileName(name)) return QString();
-  const QString target = JoinPath(M.dbPath(), name);
-  return IsSymbolicLink(target) ? QString() : target;
+  // A link of that name is the target too: writing it is refused with a message.
+  return JoinPath(M.dbPath(), name);
 }
 
 DbResult DeleteCardSound(const QString& baseName) {

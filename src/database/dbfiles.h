@@ -102,7 +102,9 @@ int RemoveSaveLeftovers(const QString& folder);
 QString FindCardSound(const QString& baseName);
 QString FindCardSound(int card);
 // Where a new sound of that card goes: the file it has, so that it never has
-// two, else the base name with ".snd". Empty for a name that is no plain name.
+// two, else the base name with ".snd" (also when a link lies there: the sound
+// is then to be written with WriteDbFileWhole, which refuses it). Empty for a
+// name that is no plain name.
 QString CardSoundTarget(const QString& baseName);
 // Removes the sound of the card with this base name; one already gone counts
 // as removed.

@@ -167,6 +167,10 @@ QString FileReadMessage(FileRead result, const QString& path) {
   return QStringLiteral("Cannot read \"%1\".").arg(shown);
 }
 
+QString TooLargeToShowMessage(const QString& path) {
+  return QStringLiteral("\"%1\" is too large to show, so it was not read.").arg(QDir::toNativeSeparators(path));
+}
+
 QString LinkRefusedMessage(const QString& path) {
   return QStringLiteral("Cannot write \"%1\": it is a link to another place, not a file of this database.")
       .arg(QDir::toNativeSeparators(path));

@@ -9,7 +9,8 @@
 namespace zv {
 
 // The largest card file and information file read: real ones hold a few
-// hundred bytes; anything beyond is treated as damaged.
+// hundred bytes; anything beyond is treated as damaged. The notes files of a
+// database ("Questions.txt") have the same limit, and the jotter saves no more.
 constexpr qint64 kMaxTextFileBytes = 256 * 1024;
 
 // What a file looked like when it was read: enough to notice another program
@@ -36,6 +37,9 @@ FileStamp StampOf(const QString& path);
 FileStamp StampOfNative(const QByteArray& nativePath);
 // The sentence a failed read shows, naming the file.
 QString FileReadMessage(FileRead result, const QString& path);
+// The sentence shown instead of a text file that is larger than its kind
+// allows (nothing of it was read), naming the file.
+QString TooLargeToShowMessage(const QString& path);
 // True when path names a regular file that is not a symbolic link.
 bool IsPlainFile(const QString& path);
 // True when path names a symbolic link (whether or not its target exists).

@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 
 #include "database/dbfiles.h"
+#include "database/safefile.h"
 #include "mainwindow/dbreport.h"
 #include "database/textutil.h"
 #include "editing/editcard.h"
@@ -22,11 +23,12 @@ int Px(int twips) { return (twips + 7) / 15; }
 QRect Twips(int left, int top, int width, int height) { return {Px(left), Px(top), Px(width), Px(height)}; }
 
 // Copies a sound to a card's sound file. The file is written under another
-// name and then put in place, so a copy that fails leaves the old sound.
+// name and then put in place, so a copy that fails leaves the old sound; a
+// link in the sound file's place is refused, not written through.
 bool CopySound(const QString& from, const QString& to, QString* error) {
   QByteArray bytes;
   if (!ReadFileWhole(from, &bytes, error)) return false;
-  return WriteFileWhole(to, bytes, error);
+  return WriteDbFileWhole(to, bytes, error);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "output/reportform.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -10,6 +9,7 @@
 #include <QTabBar>
 
 #include "database/module1.h"
+#include "database/safefile.h"
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "mainwindow/cardboard.h"
@@ -178,15 +178,22 @@ QString reportForm::notesPath(const char* name) const {
 
 void reportForm::Form_Load() {
   // The jotter: "Questions.txt" without its one final CR LF; a missing file is
-  // created empty, one that cannot be read leaves the jotter empty.
+  // created empty, one that cannot be read leaves the jotter empty. The file is
+  // read as a card file is: a link (to a file or to nothing) is neither read
+  // nor created through, and a file beyond the limit is not read at all; the
+  // pupil is told of both.
   const QString questions = notesPath(kQuestions);
   QByteArray bytes;
-  if (questions.isEmpty())
-    bytes.clear();
-  else if (!QFileInfo::exists(questions))
-    WriteFileWhole(questions, QByteArray(), nullptr);
-  else if (!ReadFileWhole(questions, &bytes, nullptr))
-    bytes.clear();
+  if (!questions.isEmpty()) {
+    const FileRead read = ReadRegularFile(questions, kMaxTextFileBytes, &bytes);
+    if (read == FileRead::Missing)
+      WriteDbFileWhole(questions, QByteArray(), nullptr);
+    else if (read == FileRead::Link)
+      ReportError(FileReadMessage(read, questions));
+    else if (read == FileRead::TooBig)
+      ReportError(TooLargeToShowMessage(questions));
+    if (read != FileRead::Ok) bytes.clear();
+  }
   if (bytes.endsWith("\r\n")) bytes.chop(2);
   QString jotter = FromCp1252(bytes);
   jotter.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -271,14 +278,21 @@ void reportForm::BtnSave_Click() {
     return;
   }
   const QString text = WithCrLf(jotter) + QStringLiteral("\r\n");
+  const QByteArray questions = ToCp1252(text);
+  // No more than the window reads back when it opens again.
+  if (questions.size() > kMaxTextFileBytes) {
+    ReportError(QStringLiteral("Your notes are too long to be saved. Please make them shorter."));
+    return;
+  }
+  // The notes files are replaced whole, never written through a link.
   QString error;
-  if (!WriteFileWhole(notesPath(kQuestions), ToCp1252(text), &error)) {
+  if (!WriteDbFileWhole(notesPath(kQuestions), questions, &error)) {
     ReportError(error);
     return;
   }
   const QString rule(20, QLatin1Char('='));
   const QString qa = rule + QStringLiteral("\r\nZorvane Jotter\r\n") + rule + QStringLiteral("\r\n\r\n") + text;
-  if (!WriteFileWhole(notesPath(kQa), ToCp1252(qa), &error)) {
+  if (!WriteDbFileWhole(notesPath(kQa), ToCp1252(qa), &error)) {
     ReportError(error);
     return;
   }
@@ -287,8 +301,13 @@ void reportForm::BtnSave_Click() {
 
 void reportForm::BtnPrt_Click() {
   const QString qa = notesPath(kQa);
-  if (!qa.isEmpty() && QFileInfo(qa).isFile()) {
+  // Only the database's own file is handed on: a link would show another place's file.
+  if (IsPlainFile(qa)) {
     platform().shellOpen(qa);
+    return;
+  }
+  if (IsSymbolicLink(qa)) {
+    ReportError(FileReadMessage(FileRead::Link, qa));
     return;
   }
   platform().beep();
@@ -304,7 +323,7 @@ void reportForm::YesBut_Click() {
   result_ = DialogResult::OK;
   if (anim_) anim_->stop();
   QString error;
-  if (!WriteFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n"), &error)) {
+  if (!WriteDbFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n"), &error)) {
     ReportError(error);
     return;
   }

@@ -1,7 +1,5 @@
 #include "teacher/frmquestion.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -10,6 +8,7 @@
 
 #include "database/dbfiles.h"
 #include "database/module1.h"
+#include "database/safefile.h"
 #include "database/textutil.h"
 #include "mainwindow/cardboard.h"
 #include "mainwindow/startup.h"
@@ -22,13 +21,23 @@ constexpr int kTw = 15;
 constexpr int kOkWidth = 1575;
 constexpr int kOkHeight = 495;
 
+// The questions file is read as the report window reads it: a link is not
+// followed and a file beyond the limit is not read at all; the viewer then
+// says why instead of showing the clues.
 QString ReadClues() {
   const QString none = QStringLiteral("No Information Setup!");
   if (M.dbPath().isEmpty()) return none;
   const QString path = JoinPath(M.dbPath(), QStringLiteral("Questions.txt"));
-  QFile f(path);
-  if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return none;
-  return FromCp1252(f.readAll());
+  QByteArray bytes;
+  switch (ReadRegularFile(path, kMaxTextFileBytes, &bytes)) {
+    case FileRead::Ok: return FromCp1252(bytes);
+    case FileRead::Link: return FileReadMessage(FileRead::Link, path);
+    case FileRead::TooBig: return TooLargeToShowMessage(path);
+    case FileRead::Missing:
+    case FileRead::NotAFile:
+    case FileRead::Failed: break;
+  }
+  return none;
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "database/safefile.h"
 #include "editing/editing_support.h"
 #include "platform/wavfile.h"
 
@@ -292,6 +293,68 @@ TEST_F(SoundPageTest, RemoveSound) {
     EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(sp->beeps, c.messages.size());  // a beep before each
     if (c.messages.size() == 2 && c.messages[1] == "Sound file removed.") EXPECT_EQ(sp->messages[1].title, "Information");
+  }
+}
+
+// A link that another program left in the place of the card's sound, to a
+// sound outside the folder or to nothing: a sound added or recorded is refused
+// with the usual sentence instead of going through it, and removing the
+// card's sound never removes the file outside.
+TEST_F(SoundPageTest, ALinkInTheSoundsPlaceIsNeitherWrittenNorRemovedThrough) {
+  const QString chosen = tempPath("bark.wav");
+  WriteBytes(chosen, Wav('b'));
+  sp->recordedSound = Wav('r');
+  enum class Act { AddSound, KeepARecording, RemoveSound };
+  const struct {
+    const char* what;
+    Act act;
+  } cases[] = {
+      {"Add Sound...", Act::AddSound},
+      {"OK after recording", Act::KeepARecording},
+      {"Remove Sound", Act::RemoveSound},
+  };
+  const QString outside = tempPath("outside.wav");
+  const QString at = File("AAAAAAAA.snd");
+  auto plantLink = [&] {
+    QFile::remove(at);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(at).constData()), 0);
+  };
+  for (const auto& c : cases) {
+    for (const bool toAFile : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (toAFile ? ", to a file" : ", to nothing"));
+      QFile::remove(outside);
+      if (toAFile) WriteBytes(outside, Wav('o'));
+      sp->messages.clear();
+      sp->openFileAnswers = {chosen};
+      sp->answers = {MsgAnswer::Yes};
+      // Remove Sound is offered for a card with a sound: the link takes its place meanwhile.
+      QFile::remove(at);
+      if (c.act == Act::RemoveSound) WriteBytes(at, Wav('a'));
+      else plantLink();
+      OnSoundPage([&](editCard& ed) {
+        switch (c.act) {
+          case Act::AddSound:
+            QTest::mouseClick(ed.BtnImport, Qt::LeftButton);
+            EXPECT_FALSE(ed.soundBut->isEnabled());
+            break;
+          case Act::KeepARecording:
+            QTest::mouseClick(ed.Option2, Qt::LeftButton);
+            QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+            QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
+            QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+            EXPECT_TRUE(ed.isVisible()) << "the recording was not kept, so the editor stays";
+            break;
+          case Act::RemoveSound:
+            plantLink();
+            QTest::mouseClick(ed.BtnDelSnd, Qt::LeftButton);
+            break;
+        }
+      });
+      if (c.act != Act::RemoveSound) EXPECT_EQ(sp->countMessages(LinkRefusedMessage(at)), 1);
+      EXPECT_EQ(QFile::exists(outside), toAFile);
+      if (toAFile) EXPECT_EQ(ReadBytes(outside), Wav('o'));
+      EXPECT_TRUE(IsSymbolicLink(at));
+    }
   }
 }
 

@@ -1,11 +1,16 @@
 // The report window: the merge, the report's copy and print, the jotter's notes
 // files, the teacher's locks, OK and Cancel.
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTabBar>
 #include <QTest>
 
+#include <unistd.h>
+
+#include "database/dbfiles.h"
 #include "database/module1.h"
+#include "database/safefile.h"
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "output/output.h"
@@ -319,4 +324,110 @@ TEST_F(ReportTest, TipsOfThePictureButtons) {
       EXPECT_FALSE(w.TTP1->isShown()) << tip;
     }
   });
+}
+
+// Notes files that another program left as links, to a file outside the
+// folder or to nothing: the outside file is neither shown, changed nor
+// deleted, none is made, and the pupil is told with the usual sentences.
+TEST_F(ReportTest, NotesFilesThatAreLinksAreNeitherReadNorWrittenThrough) {
+  enum class Act { Open, Save, ViewQuestions, Ok, Exit };
+  enum class Told { Read, Write, Nothing };
+  const struct {
+    const char* file;
+    Act act;
+    const char* what;
+    Told told;
+  } cases[] = {
+      {"Questions.txt", Act::Open, "opening", Told::Read},
+      {"Questions.txt", Act::Save, "Save", Told::Write},
+      {"Qa.txt", Act::Save, "Save", Told::Write},
+      {"Qa.txt", Act::ViewQuestions, "View Questions", Told::Read},
+      {"Answers.txt", Act::Ok, "OK", Told::Write},
+      {"Answers.txt", Act::Exit, "leaving the database", Told::Nothing},
+  };
+  const QString outside = tempPath(QStringLiteral("outside.txt"));
+  for (const auto& c : cases) {
+    for (const bool toAFile : {true, false}) {
+      SCOPED_TRACE(std::string(c.file) + " at " + c.what + (toAFile ? ", a link to a file" : ", a link to nothing"));
+      for (const QString& f : QDir(db).entryList(QDir::Files | QDir::System)) QFile::remove(db + QLatin1Char('/') + f);
+      QFile::remove(outside);
+      if (toAFile) WriteBytes(outside, "Outside notes\r\n");
+      const QString at = File(c.file);
+      ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(at).constData()), 0);
+      sp->messages.clear();
+      sp->opened.clear();
+      switch (c.act) {
+        case Act::Open:
+          Open([](reportForm& w) { EXPECT_EQ(w.RTF1->toPlainText(), QString()); });
+          break;
+        case Act::Save:
+          Open([](reportForm& w) {
+            w.RTF1->setPlainText(QStringLiteral("Why?"));
+            QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+          });
+          break;
+        case Act::ViewQuestions:
+          Open([](reportForm& w) { QTest::mouseClick(w.BtnPrt, Qt::LeftButton); });
+          break;
+        case Act::Ok:
+          Open([](reportForm& w) {
+            QTest::mouseClick(w.YesBut, Qt::LeftButton);
+            EXPECT_TRUE(w.isVisible()) << "OK could not write, so the window stays";
+          });
+          break;
+        case Act::Exit:
+          zv::DeleteAnswersFile();
+          break;
+      }
+      if (c.told == Told::Read)
+        EXPECT_EQ(sp->countMessages(zv::FileReadMessage(zv::FileRead::Link, at)), 1);
+      if (c.told == Told::Write) EXPECT_EQ(sp->countMessages(zv::LinkRefusedMessage(at)), 1);
+      EXPECT_EQ(sp->countMessages(QStringLiteral("Your notes have been saved in your Database.")), 0);
+      EXPECT_TRUE(sp->opened.isEmpty());
+      EXPECT_EQ(QFile::exists(outside), toAFile);
+      if (toAFile) EXPECT_EQ(ReadBytes(outside), QByteArray("Outside notes\r\n"));
+      // Removing the link itself is all that deleting it may do.
+      EXPECT_EQ(zv::IsSymbolicLink(at), c.act != Act::Exit);
+    }
+  }
+}
+
+// The jotter saves no more than a notes file may hold, so what a pupil saves
+// always shows again; a larger "Questions.txt" is not read at all.
+TEST_F(ReportTest, NotesFilesKeepToTheSizeLimit) {
+  const qint64 limit = zv::kMaxTextFileBytes;
+  // Lines of 98 letters (100 bytes with their line end), the last one longer,
+  // so that "Questions.txt" comes to the limit exactly.
+  const QString atLimit = (QString(98, QLatin1Char('x')) + QLatin1Char('\n')).repeated(int(limit / 100 - 1)) +
+                          QString(int(limit % 100 + 98), QLatin1Char('y'));
+  const QString tooLong = atLimit + QLatin1Char('z');
+  Open([&](reportForm& w) {
+    w.RTF1->setPlainText(tooLong);
+    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+    EXPECT_EQ(sp->countMessages(QStringLiteral("Your notes are too long to be saved. Please make them shorter.")), 1);
+    EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray()) << "left as it was";
+    EXPECT_FALSE(QFile::exists(File("Qa.txt")));
+    w.RTF1->setPlainText(atLimit);
+    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+    EXPECT_EQ(sp->countMessages(QStringLiteral("Your notes have been saved in your Database.")), 1);
+  });
+  EXPECT_EQ(QFileInfo(File("Questions.txt")).size(), limit);
+  sp->messages.clear();
+  Open([&](reportForm& w) { EXPECT_EQ(w.RTF1->toPlainText(), atLimit); });
+  EXPECT_TRUE(sp->messages.isEmpty());
+
+  // 50 MB written by another program: refused unread, with a message; the
+  // jotter starts empty and the file stays as it was.
+  {
+    QFile big(File("Questions.txt"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64(50) << 20));
+  }
+  Open([&](reportForm& w) {
+    EXPECT_EQ(w.RTF1->toPlainText(), QString());
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].text, zv::TooLargeToShowMessage(File("Questions.txt")));
+    EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+  });
+  EXPECT_EQ(QFileInfo(File("Questions.txt")).size(), qint64(50) << 20);
 }

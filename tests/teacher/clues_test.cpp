@@ -4,8 +4,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "controls/picturebutton.h"
 #include "database/module1.h"
+#include "database/safefile.h"
 #include "mainwindow/form1.h"
 #include "teacher/teacher.h"
 #include "teacher/teacher_support.h"
@@ -51,6 +54,62 @@ TEST_F(CluesTest, ShowsTheQuestionsFileOrSaysThereAreNone) {
     EXPECT_EQ(viewer()->RTF1->toPlainText(), QString::fromUtf8(c.shown)) << c.what;
     EXPECT_TRUE(viewer()->RTF1->isReadOnly());
     delete viewer();
+    QDir(tempPath(QStringLiteral("Pets"))).removeRecursively();
+  }
+}
+
+// A "Questions.txt" that is a link or larger than a notes file may be is not
+// read: the viewer says why instead. One at the limit is shown whole.
+TEST_F(CluesTest, ALinkOrAnOversizedQuestionsFileIsNotShown) {
+  const qint64 limit = kMaxTextFileBytes;
+  const QString outside = tempPath(QStringLiteral("outside.txt"));
+  const QByteArray atLimit = (QByteArray(99, 'q') + '\n').repeated(limit / 100) + QByteArray(limit % 100, 'q');
+  ASSERT_EQ(atLimit.size(), limit);
+  enum class Kind { LinkToAFile, LinkToNothing, AtTheLimit, OverTheLimit, FiftyMegabytes };
+  const struct {
+    const char* what;
+    Kind kind;
+  } cases[] = {
+      {"a link to a file outside", Kind::LinkToAFile},
+      {"a link to nothing", Kind::LinkToNothing},
+      {"a file at the limit", Kind::AtTheLimit},
+      {"one byte over the limit", Kind::OverTheLimit},
+      {"50 MB", Kind::FiftyMegabytes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M.setDbPath(QString());
+    const QString folder = db();
+    const QString questions = folder + QStringLiteral("/Questions.txt");
+    QFile::remove(questions);
+    QFile::remove(outside);
+    QString shown;
+    switch (c.kind) {
+      case Kind::LinkToAFile:
+        WriteBytes(outside, "Outside questions\r\n");
+        [[fallthrough]];
+      case Kind::LinkToNothing:
+        ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(questions).constData()), 0);
+        shown = FileReadMessage(FileRead::Link, questions);
+        break;
+      case Kind::AtTheLimit:
+        WriteBytes(questions, atLimit);
+        shown = QString::fromLatin1(atLimit);
+        break;
+      case Kind::OverTheLimit:
+      case Kind::FiftyMegabytes: {
+        QFile f(questions);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(c.kind == Kind::OverTheLimit ? limit + 1 : qint64(50) << 20));  // sparse
+        shown = TooLargeToShowMessage(questions);
+        break;
+      }
+    }
+    ShowClues();
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(viewer()->RTF1->toPlainText(), shown);
+    delete viewer();
+    EXPECT_EQ(QFile::exists(outside), c.kind == Kind::LinkToAFile);
     QDir(tempPath(QStringLiteral("Pets"))).removeRecursively();
   }
 }
