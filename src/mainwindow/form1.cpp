@@ -281,7 +281,7 @@ void Form1::Form_Load() {
   const QString status = ini::Read(ini::DatabaseStatus);
   if (status == QLatin1String("RO") || status == QLatin1String("RW")) M.setDbAccessText(status);
   BCol = ini::Read(ini::BackgroundColour);
-  ApplyBackgroundColour(BCol);
+  SetBackColourFromBCol();
   M.teacherKey = ini::TeacherKeyLetter(ini::Read(ini::KeysValue));
   txtDBLock = ini::Read(ini::LockDBStatus);
   const QString caseSens = ini::Read(ini::CaseSensStatus);
@@ -1040,9 +1040,9 @@ void Form1::SwitchView(const QString& mode) {
     tablePanel->HideTable();
     MSChart->hide();
     cmdCopyGraph->hide();  // it never copies a hidden graph
-    ApplyBackgroundColour(BCol);
+    SetBackColourFromBCol();
   } else if (mode == QLatin1String("table")) {
-    ApplyBackgroundColour(BCol);
+    SetBackColourFromBCol();
     tablePanel->ClearGrid();
     tablePanel->SetupTableGrid();
     tablePanel->FillTableGrid();

@@ -118,16 +118,12 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // panel and chart when shown, then an open menu.
   void KeepPanelsInFront();
   void SetCardCursor(int card, CardCursor c);
-  // The background colour from BCol; false (with a description) when BCol is not a colour number.
-  bool SetBackColourFromBCol(QString* error);
 
  public:
-  // SetBackColourFromBCol, reporting a BCol that is not a colour number once
-  // per value (one command runs the colour step several times).
-  void SetBackColourFromBColReported();
+  // The background colour from BCol; the default colour when BCol is not a colour number.
+  void SetBackColourFromBCol();
 
  private:
-  std::optional<QString> reportedBCol_;
   std::array<CardCursor, kCardSlots> cardCursorPic_{};
   std::array<bool, kCardSlots> cardPressedOnce_{};
 
