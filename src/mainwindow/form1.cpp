@@ -349,7 +349,21 @@ bool Form1::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift) {
 }
 
 void Form1::keyPressEvent(QKeyEvent* e) {
+  // Esc closes an open menu panel.
+  if (e->key() == Qt::Key_Escape && M.openMenu >= 0) {
+    PutAwayMenu();
+    return;
+  }
   if (!Form_KeyDown(e->key(), e->modifiers())) QWidget::keyPressEvent(e);
+}
+
+bool Form1::event(QEvent* e) {
+  // Another window takes the keyboard (a dialog, the clues, another program):
+  // an open menu panel closes, as it does for a click elsewhere.
+  if (e->type() == QEvent::WindowDeactivate || e->type() == QEvent::WindowBlocked) {
+    if (M.openMenu >= 0) PutAwayMenu();
+  }
+  return QWidget::event(e);
 }
 
 void Form1::cmdQuestion_Click() { ShowClues(); }

@@ -51,6 +51,9 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void InitMenus();
   void ShowMenu(int column);
   void CloseMenu();
+  // Closes an open panel without a command (its title clicked again, Esc,
+  // another window taking the keyboard); the card outline stays.
+  void PutAwayMenu();
   void HighlightMenuTop();
   // The panel's place under title t.
   void PlaceMenuUnder(int title);
@@ -95,6 +98,7 @@ class Form1 : public QWidget, public FirstUse<Form1> {
  public slots:
   void MenuTop_Click(int index);
   void MenuTop_MouseMove(int index);
+  void MenuTop_MouseLeave(int index);
   // menuCaption_Click, menuPic_Click and menuHighlight_Click are one handler.
   void menuRow_Click(int index);
   void menuRow_MouseMove(int index);
@@ -117,6 +121,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // view (cards, the outline, titles, labels, shapes): the bin, then the table
   // panel and chart when shown, then an open menu.
   void KeepPanelsInFront();
+  // Takes away the frame drawn round a menu title.
+  void HideTitleFrame();
   void SetCardCursor(int card, CardCursor c);
 
  public:
@@ -270,6 +276,7 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  bool event(QEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
