@@ -82,6 +82,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
 
   // -- waste bin --
   void ShowDeleteBin();
+  // Hides the bin in its normal look; it keeps its place for the next "Delete Card".
+  void PutAwayBin();
   void CheckCardDroppedOnBin(int card);
   void ConfirmDeleteCard(int card);
   void DeleteCard(int card);

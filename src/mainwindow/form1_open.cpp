@@ -49,6 +49,9 @@ void Form1::setMenuTitleEnabled(int title, bool on) {
 // folder cannot be read; nothing is undone then.
 static bool LoadOpenedFolder(Form1* f) {
   const QDir dir(M.dbPath());
+  // The bin belongs to the database it was shown for: left showing, it would
+  // lie over this one's first card.
+  f->PutAwayBin();
   // An empty name would read the program's working folder: treat it as missing.
   if (M.dbPath().isEmpty() || !dir.exists() || !dir.isReadable()) {
     M.setNumCards(0);
@@ -140,6 +143,7 @@ void Form1::StartNewDatabase() {
   SetNoDatabaseTitle();
   ShowCardView();
   ClearDatabase();
+  PutAwayBin();
   // A new database starts as one made right after start-up: it takes no map
   // picture and no card size over from the database open before.
   M.setCardSize(0);

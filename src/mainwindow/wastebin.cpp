@@ -98,6 +98,10 @@ void Form1::Image1_MouseDown() {
 
 void Form1::Image1_MouseUp() {
   if (M.arrangementRunning) return;
+  PutAwayBin();
+}
+
+void Form1::PutAwayBin() {
   BigBin->setPixmap(binUp);
   BigBin->hide();
 }
