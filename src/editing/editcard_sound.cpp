@@ -10,6 +10,7 @@
 #include "mainwindow/dbreport.h"
 #include "database/textutil.h"
 #include "editing/editcard.h"
+#include "editing/editing.h"
 #include "mainwindow/form1.h"
 #include "platform/platform.h"
 #include "platform/wavfile.h"
@@ -255,10 +256,7 @@ bool editCard::KeepRecording() {
   const QString target = CardSoundTarget(soundCardName_);
   if (target.isEmpty()) return true;
   QString error;
-  if (!CopySound(buffer_->fileName(), target, &error)) {
-    ReportError(error);
-    return false;
-  }
+  if (!CopySound(buffer_->fileName(), target, &error)) return ShowIfCardNotSaved(DbResult::Failed(error));
   return true;
 }
 

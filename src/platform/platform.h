@@ -68,6 +68,9 @@ class Platform {
   virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
   // Opens a document with the system's own handler; does not wait, reports nothing.
   virtual void shellOpen(const QString& path) = 0;
+  // Whether files can be made in a folder from here: a read-only share or
+  // mount, or a folder this account may not change, answers false.
+  virtual bool folderWritable(const QString& folder) = 0;
 
   // ---- files chosen by the user ----
   // A modal open-file chooser; returns the chosen file, or the empty text when cancelled.
@@ -122,6 +125,11 @@ Platform& platform();
 // Installs another implementation (tests install the scripted one). The caller
 // keeps ownership; passing nullptr restores the default.
 void setPlatform(Platform* p);
+
+// Finds out by trying whether a file can be made in `folder`: a small hidden
+// file is made there and removed again. Mode bits are not looked at, as a
+// read-only mount, access lists and the administrator's rights all go past them.
+bool ProbeFolderWritable(const QString& folder);
 
 // The common error handler: a beep, then the failure's own description in a
 // message box titled "Error" with the critical icon.

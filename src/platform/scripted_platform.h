@@ -29,6 +29,9 @@ class ScriptedPlatform : public Platform {
   // Records the call; "starts" only programs that exist as files.
   bool startProgram(const QString& program, const QStringList& arguments) override;
   void shellOpen(const QString& path) override { opened.append(path); }
+  // Folders listed in unwritableFolders cannot be written; any other is tried for real.
+  bool folderWritable(const QString& folder) override;
+  QStringList unwritableFolders;
 
   // ---- files chosen by the user ----
   QString chooseOpenFile(const OpenFileRequest& request) override;

@@ -246,20 +246,31 @@ TEST_F(WasteBinTest, EscAnswersTheQuestionNo) {
 }
 
 TEST_F(WasteBinTest, AReadOnlyDatabaseKeepsItsCards) {
-  const QString folder = LoadPets();
-  M().setDbAccess(zv::DbAccess::ReadOnly);
-  form->ShowDeleteBin();
-  sp->messages.clear();
-  CentreAt(1, BinCentre().x(), BinCentre().y());
-  EXPECT_FALSE(DropWithAnswer(1, true));
-  EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.zcd"));
-  EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.snd"));
-  EXPECT_EQ(M().numCards(), 3);
-  ASSERT_EQ(sp->messages.size(), 1);
-  EXPECT_EQ(sp->messages[0].title, "Information");
-  // Nor does the deletion itself touch a read-only database.
-  form->DeleteCard(1);
-  EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.bmp"));
+  // Marked read-only in its information file, or in a folder that cannot be
+  // written from here: the bin asks nothing and deletes nothing.
+  for (const bool markedReadOnly : {true, false}) {
+    SCOPED_TRACE(markedReadOnly ? "marked read-only" : "folder cannot be written");
+    const QString folder = LoadPets();
+    if (markedReadOnly)
+      M().setDbAccess(zv::DbAccess::ReadOnly);
+    else
+      M().setFolderWritable(false);
+    form->ShowDeleteBin();
+    sp->messages.clear();
+    CentreAt(1, BinCentre().x(), BinCentre().y());
+    EXPECT_FALSE(DropWithAnswer(1, true));
+    EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.zcd"));
+    EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.snd"));
+    EXPECT_EQ(M().numCards(), 3);
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].title, "Information");
+    // Nor does the deletion itself touch such a database.
+    form->DeleteCard(1);
+    EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.bmp"));
+    M().setDbAccess(zv::DbAccess::ReadWrite);
+    M().setFolderWritable(true);
+    QDir(folder).removeRecursively();
+  }
 }
 
 TEST_F(WasteBinTest, OpeningOrMakingADatabaseTakesTheBinAway) {
