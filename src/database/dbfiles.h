@@ -45,6 +45,10 @@ DbResult SaveDbInfo();
 DbResult LoadDbInfo();
 void ReadDbVersion();
 QString DbInfoPath();
+// The Card menu offers what the open database allows: "Delete Card" only when
+// it is not marked read-only and its folder can be written, "Add Card..." and
+// "Design Cards..." only when its folder can be written.
+void ApplyAccessToMenus();
 
 // ---- card files and pictures ----
 // The card's file with this extension (".zcd", ".bmp") in the database

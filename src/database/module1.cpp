@@ -40,6 +40,7 @@ void Module1::reset() {
   designCleared_ = false;
   dbAccess_ = DbAccess::ReadWrite;
   dbAccessText_ = QStringLiteral("RW");
+  folderWritable_ = true;
   mapPicturePath_ = QStringLiteral("none");
   dbVersion_ = QStringLiteral("1.0.0");
 }

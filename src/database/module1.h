@@ -174,6 +174,11 @@ class Module1 : public QObject, public SharedState {
   const QString& dbAccessText() const { return dbAccessText_; }
   void setDbAccess(DbAccess access);
   void setDbAccessText(const QString& text);
+  // Whether files can be made in the open database's folder from here, as
+  // found when it was opened. A folder that cannot be written is only looked
+  // at: no card is added, changed or deleted and the design stays.
+  bool folderWritable() const { return folderWritable_; }
+  void setFolderWritable(bool writable) { folderWritable_ = writable; }
   // The main window's background picture: a file's path, or "none".
   const QString& mapPicturePath() const { return mapPicturePath_; }
   void setMapPicturePath(const QString& path);
@@ -213,6 +218,7 @@ class Module1 : public QObject, public SharedState {
   bool designCleared_ = false;
   DbAccess dbAccess_ = DbAccess::ReadWrite;
   QString dbAccessText_ = QStringLiteral("RW");
+  bool folderWritable_ = true;
   QString mapPicturePath_ = QStringLiteral("none");
   QString dbVersion_ = QStringLiteral("1.0.0");
 };

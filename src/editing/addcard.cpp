@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "database/dbfiles.h"
-#include "mainwindow/dbreport.h"
 #include "database/module1.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
@@ -75,7 +74,7 @@ void AddCard() {
 
   // The editor opens the card's picture file, so a blank one is written first.
   M.cardPicture = BlankCardPicture();
-  if (M.cardSize() != 2 && !ShowIfFailed(SaveCardPicture(card))) {
+  if (M.cardSize() != 2 && !ShowIfCardNotSaved(SaveCardPicture(card))) {
     RemoveNewCard(f, card);
     f->UpdateTitle();
     return;

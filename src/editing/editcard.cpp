@@ -568,7 +568,9 @@ void editCard::FTab1_Click(int tab) {
 void editCard::Timer2_Timer() {
   Timer2->stop();
   txtDBLock = ini::Read(ini::LockDBStatus);
-  if (txtDBLock == QLatin1String("1")) {
+  // Locked by the teacher, or in a folder that cannot be written from here:
+  // the card is only looked at.
+  if (txtDBLock == QLatin1String("1") || !M.folderWritable()) {
     ok_but->setEnabled(false);
     Picture1->setEnabled(false);
     FTab1->setEnabled(false);
@@ -600,11 +602,11 @@ void editCard::ok_but_Click() {
       return;
     }
   }
-  // A failed write has been reported; the editor stays open with the pupil's
+  // A failed write is reported; the editor stays open with the pupil's
   // values, and what was written already stays written.
-  if (!ShowIfFailed(SaveCardFile(card))) return;
+  if (!ShowIfCardNotSaved(SaveCardFile(card))) return;
   if (M.cardSize() != 2 && (pictureLoaded_ || pictureChanged_)) {
-    if (!ShowIfFailed(SaveCardPicture(card))) return;
+    if (!ShowIfCardNotSaved(SaveCardPicture(card))) return;
   }
   if (!KeepRecording()) return;
   Form1* f = Form1::instance();
@@ -636,6 +638,15 @@ void editCard::done(int result) {
 }
 
 // ---------------------------------------------------------------- entry points
+
+bool ShowIfCardNotSaved(const DbResult& result) {
+  if (result.ok) return true;
+  // First what the pupil needs to know, then the reason for the teacher.
+  QString text = QStringLiteral("Your card could not be saved.");
+  if (!result.error.isEmpty()) text += QStringLiteral("\n\n") + result.error;
+  ReportError(text);
+  return false;
+}
 
 bool OpenCardEditor(int card) {
   if (card < 1 || card >= kCardSlots) return false;

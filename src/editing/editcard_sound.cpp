@@ -11,6 +11,7 @@
 #include "mainwindow/dbreport.h"
 #include "database/textutil.h"
 #include "editing/editcard.h"
+#include "editing/editing.h"
 #include "mainwindow/form1.h"
 #include "platform/platform.h"
 #include "platform/wavfile.h"
@@ -257,10 +258,7 @@ bool editCard::KeepRecording() {
   const QString target = CardSoundTarget(soundCardName_);
   if (target.isEmpty()) return true;
   QString error;
-  if (!CopySound(buffer_->fileName(), target, &error)) {
-    ReportError(error);
-    return false;
-  }
+  if (!CopySound(buffer_->fileName(), target, &error)) return ShowIfCardNotSaved(DbResult::Failed(error));
   return true;
 }
 

@@ -30,7 +30,7 @@ void GraphOffThen(std::function<void()> MenuEntryPoints::*entry) {
 // Sort and group: afterwards the background colour is set from the setting.
 void ArrangeThenColour(Form1& f, std::function<void()> MenuEntryPoints::*entry) {
   GraphOffThen(entry);
-  f.SetBackColourFromBColReported();
+  f.SetBackColourFromBCol();
 }
 
 // Reports and statistics need a card: with none their notice is shown instead.

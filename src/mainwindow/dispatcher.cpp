@@ -6,6 +6,7 @@
 
 #include "arranging/arranging.h"
 #include "database/dbfiles.h"
+#include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
 #include "mainwindow/commands.h"
@@ -68,29 +69,17 @@ void Form1::DoMenuCommand(int row) {
   if (command) RunCommand(*this, command->id);
 }
 
-bool Form1::SetBackColourFromBCol(QString* error) {
+void Form1::SetBackColourFromBCol() {
+  // A setting that is no colour number (one written by hand) gives the
+  // default colour, without a word: the teacher options show it as it stands.
   qint64 number = 0;
-  if (!ParseColourNumber(BCol, &number)) {
-    if (error) *error = QStringLiteral("The background colour setting \"%1\" is not a colour number.").arg(BCol);
-    return false;
-  }
-  ApplyBackgroundColour(BCol);
-  return true;
-}
-
-void Form1::SetBackColourFromBColReported() {
-  QString error;
-  if (SetBackColourFromBCol(&error)) return;
-  if (reportedBCol_ && *reportedBCol_ == BCol) return;
-  reportedBCol_ = BCol;
-  ReportError(error);
+  ApplyBackgroundColour(ParseColourNumber(BCol, &number) ? BCol
+                                                          : QString::fromLatin1(ini::BackgroundColour.defaultValue));
 }
 
 void Form1::ClearOverlays() {
   overlays_->clear(M.numGroups);
-  // A background setting that is not a colour number is reported; the
-  // overlays are hidden all the same.
-  SetBackColourFromBColReported();
+  SetBackColourFromBCol();
 }
 
 }  // namespace zv

@@ -281,7 +281,7 @@ void Form1::Form_Load() {
   const QString status = ini::Read(ini::DatabaseStatus);
   if (status == QLatin1String("RO") || status == QLatin1String("RW")) M.setDbAccessText(status);
   BCol = ini::Read(ini::BackgroundColour);
-  ApplyBackgroundColour(BCol);
+  SetBackColourFromBCol();
   M.teacherKey = ini::TeacherKeyLetter(ini::Read(ini::KeysValue));
   txtDBLock = ini::Read(ini::LockDBStatus);
   const QString caseSens = ini::Read(ini::CaseSensStatus);
@@ -349,7 +349,21 @@ bool Form1::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift) {
 }
 
 void Form1::keyPressEvent(QKeyEvent* e) {
+  // Esc closes an open menu panel.
+  if (e->key() == Qt::Key_Escape && M.openMenu >= 0) {
+    PutAwayMenu();
+    return;
+  }
   if (!Form_KeyDown(e->key(), e->modifiers())) QWidget::keyPressEvent(e);
+}
+
+bool Form1::event(QEvent* e) {
+  // Another window takes the keyboard (a dialog, the clues, another program):
+  // an open menu panel closes, as it does for a click elsewhere.
+  if (e->type() == QEvent::WindowDeactivate || e->type() == QEvent::WindowBlocked) {
+    if (M.openMenu >= 0) PutAwayMenu();
+  }
+  return QWidget::event(e);
 }
 
 void Form1::cmdQuestion_Click() { ShowClues(); }
@@ -1040,9 +1054,9 @@ void Form1::SwitchView(const QString& mode) {
     tablePanel->HideTable();
     MSChart->hide();
     cmdCopyGraph->hide();  // it never copies a hidden graph
-    ApplyBackgroundColour(BCol);
+    SetBackColourFromBCol();
   } else if (mode == QLatin1String("table")) {
-    ApplyBackgroundColour(BCol);
+    SetBackColourFromBCol();
     tablePanel->ClearGrid();
     tablePanel->SetupTableGrid();
     tablePanel->FillTableGrid();

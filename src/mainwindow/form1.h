@@ -51,6 +51,9 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void InitMenus();
   void ShowMenu(int column);
   void CloseMenu();
+  // Closes an open panel without a command (its title clicked again, Esc,
+  // another window taking the keyboard); the card outline stays.
+  void PutAwayMenu();
   void HighlightMenuTop();
   // The panel's place under title t.
   void PlaceMenuUnder(int title);
@@ -79,6 +82,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
 
   // -- waste bin --
   void ShowDeleteBin();
+  // Hides the bin in its normal look; it keeps its place for the next "Delete Card".
+  void PutAwayBin();
   void CheckCardDroppedOnBin(int card);
   void ConfirmDeleteCard(int card);
   void DeleteCard(int card);
@@ -95,6 +100,7 @@ class Form1 : public QWidget, public FirstUse<Form1> {
  public slots:
   void MenuTop_Click(int index);
   void MenuTop_MouseMove(int index);
+  void MenuTop_MouseLeave(int index);
   // menuCaption_Click, menuPic_Click and menuHighlight_Click are one handler.
   void menuRow_Click(int index);
   void menuRow_MouseMove(int index);
@@ -117,17 +123,15 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // view (cards, the outline, titles, labels, shapes): the bin, then the table
   // panel and chart when shown, then an open menu.
   void KeepPanelsInFront();
+  // Takes away the frame drawn round a menu title.
+  void HideTitleFrame();
   void SetCardCursor(int card, CardCursor c);
-  // The background colour from BCol; false (with a description) when BCol is not a colour number.
-  bool SetBackColourFromBCol(QString* error);
 
  public:
-  // SetBackColourFromBCol, reporting a BCol that is not a colour number once
-  // per value (one command runs the colour step several times).
-  void SetBackColourFromBColReported();
+  // The background colour from BCol; the default colour when BCol is not a colour number.
+  void SetBackColourFromBCol();
 
  private:
-  std::optional<QString> reportedBCol_;
   std::array<CardCursor, kCardSlots> cardCursorPic_{};
   std::array<bool, kCardSlots> cardPressedOnce_{};
 
@@ -274,6 +278,7 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  bool event(QEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 

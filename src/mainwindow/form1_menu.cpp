@@ -91,6 +91,7 @@ void Form1::SetupMenusAndCards() {
     l->setText(QString::fromLatin1(kTitles[t].text));
     connect(l, &MenuLabel::clicked, this, &Form1::MenuTop_Click);
     connect(l, &MenuLabel::mouseMoved, this, &Form1::MenuTop_MouseMove);
+    connect(l, &MenuLabel::mouseLeft, this, &Form1::MenuTop_MouseLeave);
     MenuTop[t] = l;
   }
   // "Card" and "Data" wait for a database.
@@ -229,9 +230,19 @@ void Form1::ShowMenu(int column) {
 }
 
 void Form1::CloseMenu() {
+  PutAwayMenu();
+  SelectBox()->hide();
+}
+
+void Form1::PutAwayMenu() {
   M.openMenu = -1;
   MenuHolder->hide();
-  SelectBox()->hide();
+  // The frame drawn round the title of the open panel goes with the panel.
+  HideTitleFrame();
+}
+
+void Form1::HideTitleFrame() {
+  for (QWidget* line : {ShadowTop, ShadowLeft, ShadowBot, ShadowRight}) line->hide();
 }
 
 void Form1::HighlightMenuTop() {
@@ -247,8 +258,7 @@ void Form1::MenuTop_Click(int index) {
     PlaceMenuUnder(index);
     ShowMenu(index);
   } else if (MenuHolder->isVisible()) {
-    MenuHolder->hide();
-    M.openMenu = -1;
+    PutAwayMenu();  // the card outline stays
   }
 }
 
@@ -268,6 +278,11 @@ void Form1::MenuTop_MouseMove(int index) {
     PlaceMenuUnder(index);
     ShowMenu(index);
   }
+}
+
+void Form1::MenuTop_MouseLeave(int) {
+  // Without an open panel the frame only shows the title under the mouse.
+  if (M.openMenu < 0) HideTitleFrame();
 }
 
 void Form1::menuRow_Click(int index) {

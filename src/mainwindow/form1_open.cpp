@@ -18,6 +18,10 @@ namespace zv {
 namespace {
 
 
+// Said once when a database opens whose folder cannot be written from here.
+constexpr const char* kLookOnlyDatabase =
+    "This database can only be looked at here: it cannot be changed from this computer.";
+
 void ShowOpenFailure() {
   platform().messageBox(QStringLiteral("Unable to open Database. It may be corrupt or removed."),
                         QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
@@ -49,6 +53,15 @@ void Form1::setMenuTitleEnabled(int title, bool on) {
 // folder cannot be read; nothing is undone then.
 static bool LoadOpenedFolder(Form1* f) {
   const QDir dir(M.dbPath());
+  // The bin belongs to the database it was shown for: left showing, it would
+  // lie over this one's first card.
+  f->PutAwayBin();
+  // Found out once, by trying: a folder that cannot be written from here (a
+  // read-only share, one this account may not change) is opened to be looked
+  // at only, and no command that would write into it is offered.
+  const bool writable = platform().folderWritable(M.dbPath());
+  M.setFolderWritable(writable);
+  ApplyAccessToMenus();
   // An empty name would read the program's working folder: treat it as missing.
   if (M.dbPath().isEmpty() || !dir.exists() || !dir.isReadable()) {
     M.setNumCards(0);
@@ -57,7 +70,7 @@ static bool LoadOpenedFolder(Form1* f) {
     return false;
   }
   // Half-written files of saves that were killed are cleared away first.
-  RemoveSaveLeftovers(M.dbPath());
+  if (writable) RemoveSaveLeftovers(M.dbPath());
   // More card files than card images: the first 100 are loaded and the
   // pupil is told about the rest; only a folder that cannot be listed fails.
   if (!f->LoadAllCards()) {
@@ -74,6 +87,9 @@ static bool LoadOpenedFolder(Form1* f) {
   // A path the settings file cannot hold (characters outside Windows-1252)
   // would come back as another path: the folder stays open but is not stored.
   if (FitsCp1252(M.dbPath())) ini::Write(ini::LastDbPath, M.dbPath());
+  if (!writable)
+    platform().messageBox(QString::fromLatin1(kLookOnlyDatabase), QStringLiteral("Information"),
+                          MsgIcon::Information, MsgButtons::Ok);
   return true;
 }
 
@@ -140,6 +156,7 @@ void Form1::StartNewDatabase() {
   SetNoDatabaseTitle();
   ShowCardView();
   ClearDatabase();
+  PutAwayBin();
   // A new database starts as one made right after start-up: it takes no map
   // picture and no card size over from the database open before.
   M.setCardSize(0);

@@ -29,6 +29,11 @@ void MenuLabel::mouseMoveEvent(QMouseEvent* e) {
   emit mouseMoved(index_);
 }
 
+void MenuLabel::leaveEvent(QEvent* e) {
+  QLabel::leaveEvent(e);
+  emit mouseLeft(index_);
+}
+
 void MenuLabel::changeEvent(QEvent* e) {
   if (e->type() == QEvent::EnabledChange) {
     setAttribute(Qt::WA_TransparentForMouseEvents, !isEnabled());

@@ -17,11 +17,13 @@ class MenuLabel : public QLabel {
  signals:
   void clicked(int index);
   void mouseMoved(int index);
+  void mouseLeft(int index);
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
   void changeEvent(QEvent* e) override;
 
  private:

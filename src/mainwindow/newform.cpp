@@ -410,8 +410,10 @@ void NewForm::BtnOK_Click() {
   M.setDesignCleared(false);
   ini::Write(ini::LastDbPath, M.dbPath());
   hide();
-  // A new database starts writable.
+  // A new database starts writable, in a folder just made here.
   M.setDbAccess(DbAccess::ReadWrite);
+  M.setFolderWritable(true);
+  ApplyAccessToMenus();
   DesignCards();
   form1->setWindowTitle(QStringLiteral("[") + M.dbPath() + QStringLiteral("] - Zorvane") + ReleaseSuffix());
   form1->EnableDatabaseCommands();

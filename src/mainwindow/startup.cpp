@@ -1,6 +1,7 @@
 #include "mainwindow/startup.h"
 
 #include "controls/freshwindow.h"
+#include "controls/windowplace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,6 +73,8 @@ int Main() {
   // The second click of a double click never presses a button of the window
   // the first one opened.
   FreshWindowGuard guard;
+  // Every dialog opens at the same place each time, centred on the main window.
+  WindowPlacer placer([] { return static_cast<QWidget*>(Form1::existing()); });
   RunStartup();
   ShowStartChooser();
   return QApplication::exec();

@@ -290,7 +290,8 @@ void TableView::gridScroll_Change() {
 }
 
 void TableView::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
-  if (files.isEmpty()) return;
+  // A database that cannot be written from here keeps its pictures.
+  if (files.isEmpty() || !M.folderWritable()) return;
   const int col1 = Grid->columnViewportPosition(1), col2 = Grid->columnViewportPosition(2);
   if (Grid->columnCount() < 3 || !(pos.x() > col1 && pos.x() < col2)) return;
   const int v = Grid->rowCount();

@@ -98,6 +98,10 @@ void Form1::Image1_MouseDown() {
 
 void Form1::Image1_MouseUp() {
   if (M.arrangementRunning) return;
+  PutAwayBin();
+}
+
+void Form1::PutAwayBin() {
   BigBin->setPixmap(binUp);
   BigBin->hide();
 }
@@ -108,8 +112,9 @@ void Form1::CheckCardDroppedOnBin(int card) {
   const double cardX = b->left() + b->width() / 2.0, cardY = b->top() + b->height() / 2.0;
   const double binX = BigBin->x() + BigBin->width() / 2.0, binY = BigBin->y() + BigBin->height() / 2.0;
   if (std::abs(cardX - binX) < BigBin->width() / 2.0 && std::abs(cardY - binY) < BigBin->height() / 2.0) {
-    // A read-only database keeps its cards, whatever shows on the screen.
-    if (M.dbAccess() == DbAccess::ReadOnly) {
+    // A read-only database keeps its cards, whatever shows on the screen; so
+    // does one whose folder cannot be written from here.
+    if (M.dbAccess() == DbAccess::ReadOnly || !M.folderWritable()) {
       platform().messageBox(QStringLiteral("This database is read-only, so its cards cannot be deleted."),
                             QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
       return;
@@ -126,7 +131,7 @@ void Form1::ConfirmDeleteCard(int card) {
 }
 
 void Form1::DeleteCard(int card) {
-  if (card < 1 || card >= kCardSlots || M.dbAccess() == DbAccess::ReadOnly) return;
+  if (card < 1 || card >= kCardSlots || M.dbAccess() == DbAccess::ReadOnly || !M.folderWritable()) return;
   // Failures are passed over: a card whose file stays comes back with the reload.
   DeleteCardFiles(card);
   ClearCardData(card);

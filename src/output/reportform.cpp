@@ -323,7 +323,9 @@ void reportForm::YesBut_Click() {
   result_ = DialogResult::OK;
   if (anim_) anim_->stop();
   QString error;
-  if (!WriteDbFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n"), &error)) {
+  // A folder that can only be looked at from here takes no answers file: OK
+  // just closes the window there.
+  if (M.folderWritable() && !WriteDbFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n"), &error)) {
     ReportError(error);
     return;
   }

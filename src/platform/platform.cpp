@@ -1,7 +1,9 @@
 #include "platform/platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 
 #include <cstdio>
 
@@ -29,6 +31,7 @@ class ConsolePlatform : public Platform {
   QString documentsFolder() override { return {}; }
   bool startProgram(const QString&, const QStringList&) override { return false; }
   void shellOpen(const QString&) override {}
+  bool folderWritable(const QString& folder) override { return ProbeFolderWritable(folder); }
   QString chooseOpenFile(const OpenFileRequest&) override { return {}; }
   void clearClipboard() override {}
   bool setClipboardText(const QString&) override { return false; }
@@ -70,6 +73,15 @@ QString Platform::executableFolder() {
 Platform& platform() { return g_platform ? *g_platform : consolePlatform(); }
 
 void setPlatform(Platform* p) { g_platform = p; }
+
+bool ProbeFolderWritable(const QString& folder) {
+  if (folder.isEmpty() || !QDir(folder).exists()) return false;
+  QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".zorvane-write-test-XXXXXX")));
+  probe.setAutoRemove(true);
+  if (!probe.open()) return false;
+  probe.close();
+  return probe.remove();
+}
 
 void ReportError(const QString& description) {
   platform().beep();

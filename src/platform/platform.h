@@ -71,6 +71,9 @@ class Platform {
   // The folder of the running executable, where the files the program ships
   // (release notes, user guide, tutorials) were put beside it.
   virtual QString executableFolder();
+  // Whether files can be made in a folder from here: a read-only share or
+  // mount, or a folder this account may not change, answers false.
+  virtual bool folderWritable(const QString& folder) = 0;
 
   // ---- files chosen by the user ----
   // A modal open-file chooser; returns the chosen file, or the empty text when cancelled.
@@ -125,6 +128,11 @@ Platform& platform();
 // Installs another implementation (tests install the scripted one). The caller
 // keeps ownership; passing nullptr restores the default.
 void setPlatform(Platform* p);
+
+// Finds out by trying whether a file can be made in `folder`: a small hidden
+// file is made there and removed again. Mode bits are not looked at, as a
+// read-only mount, access lists and the administrator's rights all go past them.
+bool ProbeFolderWritable(const QString& folder);
 
 // The common error handler: a beep, then the failure's own description in a
 // message box titled "Error" with the critical icon.

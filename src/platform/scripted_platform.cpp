@@ -1,5 +1,6 @@
 #include "platform/scripted_platform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -55,6 +56,12 @@ QString ScriptedPlatform::browseForFolder(const QString& title, const QString& p
   QString a = folderAnswers.front();
   folderAnswers.pop_front();
   return a;
+}
+
+bool ScriptedPlatform::folderWritable(const QString& folder) {
+  for (const QString& refused : unwritableFolders)
+    if (QDir::cleanPath(refused) == QDir::cleanPath(folder)) return false;
+  return ProbeFolderWritable(folder);
 }
 
 bool ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments) {

@@ -30,6 +30,9 @@ class ScriptedPlatform : public Platform {
   bool startProgram(const QString& program, const QStringList& arguments) override;
   void shellOpen(const QString& path) override { opened.append(path); }
   QString executableFolder() override { return executable; }
+  // Folders listed in unwritableFolders cannot be written; any other is tried for real.
+  bool folderWritable(const QString& folder) override;
+  QStringList unwritableFolders;
 
   // ---- files chosen by the user ----
   QString chooseOpenFile(const OpenFileRequest& request) override;

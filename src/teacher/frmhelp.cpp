@@ -269,7 +269,7 @@ void FrmHelp::keyPressEvent(QKeyEvent* e) {
 }
 
 void ShowHelp() {
-  if (Form1* f = Form1::existing()) f->SetBackColourFromBColReported();
+  if (Form1* f = Form1::existing()) f->SetBackColourFromBCol();
   FrmHelp w(QApplication::activeWindow());
   w.ModalDialog();
 }

@@ -589,7 +589,7 @@ void TeacherOps::ok_but_Click() {
     f->ColText = ColText;
     f->ApplyBorderColour(ColText2);
     f->BCol = BCol;
-    f->ApplyBackgroundColour(BCol);
+    f->SetBackColourFromBCol();
     f->StartSettingsRereads();
   }
   if (SensBox == QLatin1String("True")) M.caseSensitive = true;

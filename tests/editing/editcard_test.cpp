@@ -318,12 +318,17 @@ TEST_F(EditCardTest, AFailedSaveKeepsTheEditorOpenAndWhatWasWritten) {
     EXPECT_EQ(ed.DataBox[1]->text(), "Max");
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].title, "Error");
+    // First what the pupil needs to know, then the reason for the teacher.
+    EXPECT_TRUE(sp->messages[0].text.startsWith("Your card could not be saved.\n")) << sp->messages[0].text.toStdString();
+    EXPECT_TRUE(sp->messages[0].text.contains("AAAAAAAA.zcd")) << sp->messages[0].text.toStdString();
 
     // now the card file can be written, the picture still cannot
     QDir(db).rmdir("AAAAAAAA.zcd");
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
     EXPECT_TRUE(ed.isVisible());
-    EXPECT_EQ(sp->messages.size(), 2);
+    ASSERT_EQ(sp->messages.size(), 2);
+    EXPECT_TRUE(sp->messages[1].text.startsWith("Your card could not be saved.\n"));
+    EXPECT_TRUE(sp->messages[1].text.contains("AAAAAAAA.bmp")) << sp->messages[1].text.toStdString();
     EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")),
               CrLf({"\"01200045\"", "\"Max\"", "\"7\"", "\"Blue\"", "\"Kennel\"", "\"Big\""}));
     QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
@@ -386,29 +391,35 @@ TEST_F(EditCardTest, ADroppedFileThatIsNoPictureChangesNothing) {
 }
 
 TEST_F(EditCardTest, TheLockLeavesOnlyLookingAndCancel) {
-  Setting("LockDB", "Status", "1");
-  Setting("Sound", "Status", "1");
-  OpenPets();
-  const QByteArray zcd = ReadBytes(File("AAAAAAAA.zcd"));
-  const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
-  OnEditor([&](editCard& ed) {
-    zvtest::WaitForLockCheck(ed);
-    EXPECT_EQ(ed.txtDBLock, "1");
-    EXPECT_FALSE(ed.ok_but->isEnabled());
-    EXPECT_FALSE(ed.Picture1->isEnabled());
-    EXPECT_FALSE(ed.FTab1->isEnabled());
-    EXPECT_TRUE(ed.cancel_but->isEnabled());
-    QTest::keyClicks(ed.DataBox[1], "y");  // the boxes can still be edited
-    EXPECT_EQ(ed.DataBox[1]->text(), "Rexy");
-    Drop(ed.Picture1, png);
-    EXPECT_FALSE(ed.pictureChanged());
-    QTest::keyClick(ed.DataBox[1], Qt::Key_Return);
-    ed.ok_but_Click();
-    EXPECT_TRUE(ed.isVisible());
-    QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
-  });
-  EXPECT_FALSE(OpenCardEditor(1));
-  EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), zcd);
+  // Locked by the teacher, or in a folder that cannot be written from here.
+  for (const bool locked : {true, false}) {
+    SCOPED_TRACE(locked ? "locked" : "folder cannot be written");
+    Setting("LockDB", "Status", locked ? "1" : "0");
+    Setting("Sound", "Status", "1");
+    OpenPets();
+    M.setFolderWritable(locked);  // only the lock keeps this one from saving
+    const QByteArray zcd = ReadBytes(File("AAAAAAAA.zcd"));
+    const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
+    OnEditor([&](editCard& ed) {
+      zvtest::WaitForLockCheck(ed);
+      EXPECT_EQ(ed.txtDBLock, locked ? "1" : "0");
+      EXPECT_FALSE(ed.ok_but->isEnabled());
+      EXPECT_FALSE(ed.Picture1->isEnabled());
+      EXPECT_FALSE(ed.FTab1->isEnabled());
+      EXPECT_TRUE(ed.cancel_but->isEnabled());
+      QTest::keyClicks(ed.DataBox[1], "y");  // the boxes can still be edited
+      EXPECT_EQ(ed.DataBox[1]->text(), "Rexy");
+      Drop(ed.Picture1, png);
+      EXPECT_FALSE(ed.pictureChanged());
+      QTest::keyClick(ed.DataBox[1], Qt::Key_Return);
+      ed.ok_but_Click();
+      EXPECT_TRUE(ed.isVisible());
+      QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+    });
+    EXPECT_FALSE(OpenCardEditor(1));
+    EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), zcd);
+    M.setFolderWritable(true);
+  }
 }
 
 TEST_F(EditCardTest, TheSoundSettingShowsTheTabs) {

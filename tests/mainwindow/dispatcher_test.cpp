@@ -308,33 +308,32 @@ TEST_F(DispatcherTest, NothingRunsWhileAnArrangementGlides) {
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());
 }
 
-TEST_F(DispatcherTest, ClearOverlaysWithABadBackgroundSettingStillHidesEverything) {
-  ShowOverlays();
-  form->BCol = "blue";
-  form->ClearOverlays();
-  EXPECT_EQ(ErrorCount(), 1);
-  EXPECT_EQ(sp->beeps, 1);
-  EXPECT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 1)->isVisible());
-  EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());
-  for (const char* v : {"VennBox", "VennLeftCircle", "VennRightCircle"}) EXPECT_FALSE(Venn(v)) << v;
-  EXPECT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isVisible());
-}
-
-TEST_F(DispatcherTest, ABadBackgroundSettingIsReportedOncePerValueNotAtEveryColourStep) {
-  form->BCol = "blue";
-  // "Sort..." clears the overlays, switches to card view and sets the colour
-  // afterwards: each step meets the same setting.
-  zv::menuEntryPoints().SortCommand = [&] {
-    form->ShowCardView();
+TEST_F(DispatcherTest, ABackgroundSettingThatIsNoColourNumberGivesTheDefaultColourWithoutAWord) {
+  // Settings written by hand; the default is the system's button face.
+  const QColor fallback = zv::ColourFromText(QStringLiteral("&H8000000F"), Qt::black);
+  for (const char* setting : {"blue", "", "&HXYZ", "12 34"}) {
+    SCOPED_TRACE(setting);
+    form->BCol = "255";
     form->ClearOverlays();
-  };
-  Choose(2, 0);
-  EXPECT_EQ(ErrorCount(), 1);
-  form->ClearOverlays();
-  EXPECT_EQ(ErrorCount(), 1);
-  form->BCol = "green";
-  form->ClearOverlays();
-  EXPECT_EQ(ErrorCount(), 2);
+    ShowOverlays();
+    form->BCol = setting;
+    // "Sort..." clears the overlays, switches to card view and sets the
+    // colour afterwards: each step meets the setting.
+    zv::menuEntryPoints().SortCommand = [&] {
+      form->ShowCardView();
+      form->ClearOverlays();
+    };
+    Choose(2, 0);
+    EXPECT_EQ(form->backgroundColour(), fallback);
+    EXPECT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 1)->isVisible());
+    EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());
+    for (const char* v : {"VennBox", "VennLeftCircle", "VennRightCircle"}) EXPECT_FALSE(Venn(v)) << v;
+    EXPECT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isVisible());
+    // The setting itself stays as it was written.
+    EXPECT_EQ(form->BCol, QString::fromLatin1(setting));
+  }
+  EXPECT_TRUE(sp->messages.isEmpty());
+  EXPECT_EQ(sp->beeps, 0);
 }
 
 TEST_F(DispatcherTest, TheBackgroundColourFollowsTheSetting) {

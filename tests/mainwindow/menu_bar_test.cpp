@@ -1,6 +1,10 @@
 // The drawn menu bar: the menu table, opening and closing the panel, the
 // frame around the titles, the highlighted row and the greyed rows.
+#include <QApplication>
+#include <QDialog>
 #include <QSet>
+
+#include <functional>
 
 #include "mainwindow/commands.h"
 #include "mainwindow/menus_fixture.h"
@@ -219,4 +223,67 @@ TEST_F(MenusTest, StartUpFramesFileAndGreysPrint) {
   EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowTop")->geometry(), QRect(0, 0, 1, 1)) << "defaults leave the frame alone";
   EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   EXPECT_EQ(M().openMenu, -1);
+}
+
+TEST_F(MenusTest, ATitleIsFramedOnlyWhileItsPanelIsOpenOrTheMouseIsOverIt) {
+  for (int t = 0; t < 4; ++t) zvtest::Child<zv::MenuLabel>(form, "MenuTop", t)->setEnabled(true);
+  // Commands run nothing here but are still taken as commands.
+  zv::menuEntryPoints().SortCommand = [] {};
+  zv::menuEntryPoints().ShowHelp = [] {};
+  auto framed = [this] {
+    bool shown = true;
+    for (const char* line : {"ShadowTop", "ShadowLeft", "ShadowBot", "ShadowRight"})
+      shown = shown && zvtest::Child<QWidget>(form, QString::fromLatin1(line))->isVisible();
+    return shown;
+  };
+  struct Case {
+    const char* how;
+    int title;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"a Data command", 2, [this] { form->menuRow_Click(0); }},
+      {"a Help command", 3, [this] { form->menuRow_Click(0); }},
+      {"Esc", 2, [this] { QTest::keyClick(form, Qt::Key_Escape); }},
+      {"a click on the background", 3, [this] { ClickAt(form, QPoint(600, 500)); }},
+      {"its title clicked again", 2, [this] { form->MenuTop_Click(2); }},
+      {"a dialog opening over the window",
+       2,
+       [this] {
+         QDialog dialog(form);
+         dialog.setModal(true);
+         dialog.show();
+         QCoreApplication::processEvents();
+         dialog.hide();
+       }},
+      {"another window taking the keyboard",
+       3,
+       [this] {
+         QWidget other;
+         other.show();
+         QApplication::setActiveWindow(&other);
+         QCoreApplication::processEvents();
+         QApplication::setActiveWindow(form);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    form->CloseMenu();
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    form->MenuTop_MouseMove(c.title);
+    form->MenuTop_Click(c.title);
+    ASSERT_EQ(M().openMenu, c.title);
+    ASSERT_TRUE(framed());
+    c.close();
+    EXPECT_EQ(M().openMenu, -1);
+    EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
+    EXPECT_FALSE(framed());
+  }
+  // Without an open panel the frame follows the mouse over the titles only.
+  form->MenuTop_MouseMove(1);
+  EXPECT_TRUE(framed());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 1), &leave);
+  EXPECT_FALSE(framed());
 }

@@ -8,6 +8,7 @@
 #include "editing/editing.h"
 #include "mainwindow/frmnewdoc.h"
 #include "mainwindow/newform.h"
+#include "database/textutil.h"
 #include "mainwindow/opening_support.h"
 #include "mainwindow/startup.h"
 
@@ -332,6 +333,26 @@ TEST_F(OpeningCommandsTest, NewTakesNoMapPictureAndNoCardSizeOverFromTheDatabase
   f->StartNewDatabase();
   // Cancel opens the earlier database with its own values again.
   EXPECT_EQ(M.cardSize(), 1);
+}
+
+TEST_F(OpeningCommandsTest, AHandWrittenBackgroundColourTakesTheDefaultAndStopsNoOpening) {
+  // "[Background] Colour=blue", written into the settings file by hand.
+  SetIni(QStringLiteral("Background"), QStringLiteral("Colour"), QStringLiteral("blue"));
+  const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 2);
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
+  Form1* f = Form1::instance();
+  const QColor fallback = ColourFromText(QStringLiteral("&H8000000F"), Qt::black);
+  EXPECT_EQ(f->backgroundColour(), fallback);
+  for (int open = 0; open < 3; ++open) {
+    f->OpenLastDatabase();
+    EXPECT_EQ(M.numCards(), 2);
+    EXPECT_EQ(f->backgroundColour(), fallback);
+  }
+  EXPECT_TRUE(sp->messages.isEmpty());
+  EXPECT_EQ(sp->beeps, 0);
+  // The setting is kept as written, for the teacher options to show.
+  EXPECT_EQ(f->BCol, QStringLiteral("blue"));
+  EXPECT_EQ(GetIni(QStringLiteral("Background"), QStringLiteral("Colour")), QStringLiteral("blue"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "controls/picturebutton.h"
+#include "database/textutil.h"
 #include "mainwindow/tableview.h"
 #include "mainwindow/mainwindow_support.h"
 
@@ -238,18 +239,20 @@ TEST_F(MainWinTest, NoCardImageShowsBesideOrUnderTheTable) {
   EXPECT_NE(f->grab(QRect(10, 150, 1, 1)).toImage().pixelColor(0, 0), QColor(255, 0, 255));
 }
 
-TEST_F(MainWinTest, SwitchViewKeepsTheBackgroundInForceWhenItsSettingIsNotANumber) {
+TEST_F(MainWinTest, SwitchViewTakesTheDefaultBackgroundWhenItsSettingIsNotANumber) {
   zv::Form1* f = form();
   f->BCol = QStringLiteral("16711680");
   f->SwitchView(QStringLiteral("table"));
   EXPECT_EQ(f->backgroundColour(), QColor(0, 0, 255));
   f->BCol = QStringLiteral("light blue");
   f->SwitchView(QStringLiteral("card"));
-  EXPECT_EQ(f->backgroundColour(), QColor(0, 0, 255));
+  const QColor fallback = zv::ColourFromText(QStringLiteral("&H8000000F"), Qt::black);
+  EXPECT_EQ(f->backgroundColour(), fallback);
   EXPECT_FALSE(zvtest::Child<QWidget>(f, "tablePanel")->isVisibleTo(f));
-  // The window is painted in it.
+  // The window is painted in it, and nobody is told.
   f->resize(800, 600);
-  EXPECT_EQ(f->grab(QRect(700, 500, 1, 1)).toImage().pixelColor(0, 0), QColor(0, 0, 255));
+  EXPECT_EQ(f->grab(QRect(700, 500, 1, 1)).toImage().pixelColor(0, 0), fallback);
+  EXPECT_TRUE(sp->messages.isEmpty());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "controls/hovertip.h"
 #include "database/settings.h"
 #include "mainwindow/menus_fixture.h"
+#include "mainwindow/newform.h"
+#include "mainwindow/opening_support.h"
 
 using zvtest::MenusTest;
 
@@ -244,20 +246,74 @@ TEST_F(WasteBinTest, EscAnswersTheQuestionNo) {
 }
 
 TEST_F(WasteBinTest, AReadOnlyDatabaseKeepsItsCards) {
-  const QString folder = LoadPets();
-  M().setDbAccess(zv::DbAccess::ReadOnly);
-  form->ShowDeleteBin();
-  sp->messages.clear();
-  CentreAt(1, BinCentre().x(), BinCentre().y());
-  EXPECT_FALSE(DropWithAnswer(1, true));
-  EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.zcd"));
-  EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.snd"));
-  EXPECT_EQ(M().numCards(), 3);
-  ASSERT_EQ(sp->messages.size(), 1);
-  EXPECT_EQ(sp->messages[0].title, "Information");
-  // Nor does the deletion itself touch a read-only database.
-  form->DeleteCard(1);
-  EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.bmp"));
+  // Marked read-only in its information file, or in a folder that cannot be
+  // written from here: the bin asks nothing and deletes nothing.
+  for (const bool markedReadOnly : {true, false}) {
+    SCOPED_TRACE(markedReadOnly ? "marked read-only" : "folder cannot be written");
+    const QString folder = LoadPets();
+    if (markedReadOnly)
+      M().setDbAccess(zv::DbAccess::ReadOnly);
+    else
+      M().setFolderWritable(false);
+    form->ShowDeleteBin();
+    sp->messages.clear();
+    CentreAt(1, BinCentre().x(), BinCentre().y());
+    EXPECT_FALSE(DropWithAnswer(1, true));
+    EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.zcd"));
+    EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.snd"));
+    EXPECT_EQ(M().numCards(), 3);
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].title, "Information");
+    // Nor does the deletion itself touch such a database.
+    form->DeleteCard(1);
+    EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA.bmp"));
+    M().setDbAccess(zv::DbAccess::ReadWrite);
+    M().setFolderWritable(true);
+    QDir(folder).removeRecursively();
+  }
+}
+
+TEST_F(WasteBinTest, OpeningOrMakingADatabaseTakesTheBinAway) {
+  const QString zoo = zvtest::MakeDatabase(tempPath("Zoo"), 2);
+  struct Case {
+    const char* how;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"File > Open...",
+       [&] {
+         zvtest::SetIni("Last DB", "Path", zoo);  // the dialog opens beside it
+         zvtest::WhenShown<zv::FileForm>([](zv::FileForm* ff) {
+           for (int i = 0; i < zv::FileForm::kSlots; ++i)
+             if (ff->fileNameBox(i)->text() == QLatin1String("Zoo"))
+               QTest::mouseDClick(ff->fileNameBox(i), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+         });
+         form->OpenDatabase();
+       }},
+      {"the last database", [&] {
+         zvtest::SetIni("Last DB", "Path", zoo);
+         form->OpenLastDatabase();
+       }},
+      {"File > New", [&] {
+         zvtest::WhenShown<zv::NewForm>([](zv::NewForm* w) { w->Btncancel->click(); });
+         form->StartNewDatabase();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    LoadPets();
+    form->EnableDatabaseCommands();
+    form->ShowDeleteBin();
+    ASSERT_TRUE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());
+    c.act();
+    EXPECT_FALSE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());
+    // No card shows under it.
+    if (M().numCards() >= 1) EXPECT_NE(form->childAt(form->box(1)->geometry().center()), zvtest::Child<zv::PictureArea>(form, "BigBin"));
+    // It comes back where it was for the next "Delete Card".
+    form->ShowDeleteBin();
+    EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->geometry(), QRect(12, 52, 43, 64));
+    zv::FileForm::unload();
+  }
 }
 
 TEST_F(WasteBinTest, TheBinDoesNothingWhileAnArrangementGlides) {

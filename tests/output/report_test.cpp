@@ -281,6 +281,17 @@ TEST_F(ReportTest, OkWritesAnswersAndCancelWritesNothing) {
   EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Old\r\n")) << "OK does not save the jotter";
 }
 
+TEST_F(ReportTest, InAFolderThatCannotBeWrittenOkClosesWithoutWriting) {
+  zv::M.setFolderWritable(false);
+  Open([](reportForm& w) {
+    QTest::mouseClick(w.YesBut, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), zv::DialogResult::OK);
+  });
+  EXPECT_TRUE(sp->messages.isEmpty());
+  EXPECT_FALSE(QFile::exists(File("Answers.txt")));
+}
+
 TEST_F(ReportTest, FailedWritesAreReportedAndLeaveTheWindowAsItWas) {
   // A folder in the way of "Qa.txt": the save stops there, without the success message.
   QDir().mkpath(File("Qa.txt"));
