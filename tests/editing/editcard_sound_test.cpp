@@ -350,7 +350,12 @@ TEST_F(SoundPageTest, ALinkInTheSoundsPlaceIsNeitherWrittenNorRemovedThrough) {
             break;
         }
       });
-      if (c.act != Act::RemoveSound) EXPECT_EQ(sp->countMessages(LinkRefusedMessage(at)), 1);
+      // A recording refused at OK is a card that could not be saved: the
+      // pupil's line comes first, the reason under it.
+      const QString refused = c.act == Act::KeepARecording
+                                  ? QStringLiteral("Your card could not be saved.\n\n") + LinkRefusedMessage(at)
+                                  : LinkRefusedMessage(at);
+      if (c.act != Act::RemoveSound) EXPECT_EQ(sp->countMessages(refused), 1);
       EXPECT_EQ(QFile::exists(outside), toAFile);
       if (toAFile) EXPECT_EQ(ReadBytes(outside), Wav('o'));
       EXPECT_TRUE(IsSymbolicLink(at));
