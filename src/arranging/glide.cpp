@@ -151,7 +151,7 @@ void ShowSpeedWindow() {
   M.animationStep = 0.3;
   M.animationSkip = false;
   FrmSpeed* panel = FrmSpeed::instance();
-  panel->Slider1->setValue(5);
+  panel->setSliderPosition(5);
   // By the main window's right edge (240 twips inside it), 120 twips below
   // its top, and kept on the screen.
   QWidget* form = CardBoard::mainWindow();
