@@ -1,7 +1,6 @@
 #include "arranging/glide.h"
 
 #include <QCollator>
-#include <QComboBox>
 #include <QLocale>
 
 #include <QCoreApplication>
@@ -220,15 +219,12 @@ ArrangementRun::~ArrangementRun() {
   M.arrangementRunning = false;
 }
 
-int AskForField(ZDialog& dialog, QComboBox* fieldList) {
-  fieldList->clear();
-  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) fieldList->addItem(M.fieldName(f));
-  if (fieldList->count() > 0) {
-    fieldList->setCurrentIndex(0);
-    M.selectedField = 1;
-  }
+int AskForField(FieldDialog& dialog) {
+  QStringList names;
+  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) names << M.fieldName(f);
+  dialog.offerFields(names);
   if (dialog.ModalDialog() != DialogResult::OK) return 0;
-  const int f = M.selectedField;
+  const int f = dialog.selectedField();
   return f >= 1 && f <= M.numFields() && f < kFieldSlots ? f : 0;
 }
 

@@ -268,7 +268,7 @@ TEST_F(ArrangingTest, NextCommandClearsTheOverlaysAndRefreshWaitsDuringGlides) {
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 1)->isHidden());
   zvtest::Child<QWidget>(form, "VennBox")->show();
-  QTimer::singleShot(0, [] { QTest::mouseClick(sortForm::existing()->cancel_but, Qt::LeftButton); });
+  QTimer::singleShot(0, [] { QTest::mouseClick(zvtest::Child<QPushButton>(sortForm::existing(), "cancel_but"), Qt::LeftButton); });
   SortCommand();
   EXPECT_TRUE(zvtest::Child<QWidget>(form, "VennBox")->isHidden());
 }
