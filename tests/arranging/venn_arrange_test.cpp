@@ -1,3 +1,5 @@
+#include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -206,7 +208,10 @@ TEST_F(ArrangingTest, ArrangeDialogPreviewAndCancel) {
     moveForm* d = moveForm::existing();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), "Arrange Cards");
-    EXPECT_EQ(d->moveCombo->currentText(), "Top");
+    QComboBox* entries = zvtest::Child<QComboBox>(d, "moveCombo");
+    QWidget* box0 = zvtest::Child<QWidget>(d, "smallBox", 0);
+    QWidget* box5 = zvtest::Child<QWidget>(d, "smallBox", 5);
+    EXPECT_EQ(entries->currentText(), "Top");
     const struct {
       const char* entry;
       QPoint box0, box5;
@@ -214,13 +219,13 @@ TEST_F(ArrangingTest, ArrangeDialogPreviewAndCancel) {
                     {"Left", {48, 80}, {48, 210}},  {"Right", {248, 80}, {248, 210}},
                     {"Tiled", {48, 80}, {128, 106}}};
     for (const auto& p : previews) {
-      d->moveCombo->setCurrentText(p.entry);
-      EXPECT_EQ(d->smallBox[0]->pos(), p.box0) << p.entry;
-      EXPECT_EQ(d->smallBox[5]->pos(), p.box5) << p.entry;
+      entries->setCurrentText(p.entry);
+      EXPECT_EQ(box0->pos(), p.box0) << p.entry;
+      EXPECT_EQ(box5->pos(), p.box5) << p.entry;
     }
-    d->moveCombo->setCurrentText("Randomly");
-    EXPECT_EQ(d->smallBox[0]->pos(), QPoint(48 + 50, 80 + 65));  // top first, then left
-    QTest::mouseClick(d->NoBut, Qt::LeftButton);
+    entries->setCurrentText("Randomly");
+    EXPECT_EQ(box0->pos(), QPoint(48 + 50, 80 + 65));  // top first, then left
+    QTest::mouseClick(zvtest::Child<QPushButton>(d, "NoBut"), Qt::LeftButton);
   });
   ArrangeCards();
   EXPECT_EQ(Pos(1), QPointF(300, 300));
@@ -229,14 +234,14 @@ TEST_F(ArrangingTest, ArrangeDialogPreviewAndCancel) {
   EXPECT_FALSE(moveForm::existing()->animation()->running());
   // Opened again: the Top preview; the close box moves nothing either.
   QTimer::singleShot(0, [] {
-    EXPECT_EQ(moveForm::existing()->smallBox[5]->pos(), QPoint(248, 80));
+    EXPECT_EQ(zvtest::Child<QWidget>(moveForm::existing(), "smallBox", 5)->pos(), QPoint(248, 80));
     moveForm::existing()->close();
   });
   ArrangeCards();
   EXPECT_EQ(Pos(1), QPointF(300, 300));
   QTimer::singleShot(0, [] {
-    moveForm::existing()->moveCombo->setCurrentText("Left");
-    QTest::mouseClick(moveForm::existing()->YesBut, Qt::LeftButton);
+    zvtest::Child<QComboBox>(moveForm::existing(), "moveCombo")->setCurrentText("Left");
+    QTest::mouseClick(zvtest::Child<QPushButton>(moveForm::existing(), "YesBut"), Qt::LeftButton);
   });
   ArrangeCards();
   EXPECT_EQ(Pos(1), QPointF(4, 40));
@@ -255,7 +260,7 @@ TEST_F(ArrangingTest, NextCommandClearsTheOverlaysAndRefreshWaitsDuringGlides) {
   EXPECT_TRUE(zvtest::Child<QTimer>(form, "refreshTimer")->isActive());  // running again once the cards stand still
   zvtest::Child<QTimer>(form, "refreshTimer")->stop();
   ASSERT_FALSE(zvtest::Child<QWidget>(form, "VennBox")->isHidden());
-  QTimer::singleShot(0, [] { QTest::mouseClick(moveForm::existing()->NoBut, Qt::LeftButton); });
+  QTimer::singleShot(0, [] { QTest::mouseClick(zvtest::Child<QPushButton>(moveForm::existing(), "NoBut"), Qt::LeftButton); });
   ArrangeCards();
   for (QWidget* w : {zvtest::Child<QWidget>(form, "VennBox"), zvtest::Child<QWidget>(form, "VennLeftCircle"), zvtest::Child<QWidget>(form, "VennRightCircle"),
                      static_cast<QWidget*>(zvtest::Child<QLabel>(form, "searchTitle")), static_cast<QWidget*>(zvtest::Child<QLabel>(form, "otherTitle"))})
