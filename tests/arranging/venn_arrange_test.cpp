@@ -1,4 +1,6 @@
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -24,17 +26,18 @@ int StackIndex(QWidget* parent, QWidget* w) { return int(parent->children().inde
 // Answers the find dialog with two "and" conditions on field 1 and the Venn tick.
 void AnswerVenn(const QString& first, const QString& second, bool thirdRow = false) {
   QTimer::singleShot(0, [=] {
+    using zvtest::Child;
     findForm* d = findForm::existing();
-    d->fieldCombo[0]->setCurrentIndex(0);
-    d->compBox[0]->setCurrentText("includes");
-    d->valBox[0]->setText(first);
-    d->andOr[0]->setCurrentText("and");
-    d->fieldCombo[1]->setCurrentIndex(0);
-    d->compBox[1]->setCurrentText("includes");
-    d->valBox[1]->setText(second);
-    d->vennTick->setChecked(true);
-    if (thirdRow) d->andOr[1]->setCurrentText("or");
-    QTest::mouseClick(d->YesBut, Qt::LeftButton);
+    Child<QComboBox>(d, "fieldCombo", 0)->setCurrentIndex(0);
+    Child<QComboBox>(d, "compBox", 0)->setCurrentText("includes");
+    Child<QLineEdit>(d, "valBox", 0)->setText(first);
+    Child<QComboBox>(d, "andOr", 0)->setCurrentText("and");
+    Child<QComboBox>(d, "fieldCombo", 1)->setCurrentIndex(0);
+    Child<QComboBox>(d, "compBox", 1)->setCurrentText("includes");
+    Child<QLineEdit>(d, "valBox", 1)->setText(second);
+    Child<QCheckBox>(d, "vennTick")->setChecked(true);
+    if (thirdRow) Child<QComboBox>(d, "andOr", 1)->setCurrentText("or");
+    QTest::mouseClick(Child<QPushButton>(d, "YesBut"), Qt::LeftButton);
   });
 }
 }  // namespace
@@ -121,7 +124,7 @@ TEST_F(ArrangingTest, VennViewGlidesEachCardIntoItsRegion) {
   EXPECT_TRUE(sp->notices.isEmpty());  // no count in the Venn view
   ASSERT_NE(findForm::existing(), nullptr);
   EXPECT_TRUE(findForm::existing()->isHidden());
-  EXPECT_FALSE(findForm::existing()->vennTick->isChecked());
+  EXPECT_FALSE(zvtest::Child<QCheckBox>(findForm::existing(), "vennTick")->isChecked());
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
   EXPECT_FALSE(M.arrangementRunning);
 }
@@ -140,7 +143,7 @@ TEST_F(ArrangingTest, VennOnlyForTwoAndConditionsAndWithNoCardsStillDraws) {
   EXPECT_FALSE(zvtest::Child<QWidget>(form, "VennBox")->isHidden());
   EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isHidden());
   EXPECT_FALSE(zvtest::Child<QLabel>(form, "otherTitle")->isHidden());
-  EXPECT_FALSE(findForm::existing()->vennTick->isChecked());
+  EXPECT_FALSE(zvtest::Child<QCheckBox>(findForm::existing(), "vennTick")->isChecked());
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
 }
 
@@ -268,7 +271,7 @@ TEST_F(ArrangingTest, NextCommandClearsTheOverlaysAndRefreshWaitsDuringGlides) {
   // Group labels go at the next find, the Venn shapes at the next sort.
   GroupCards(1);
   ASSERT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
-  QTimer::singleShot(0, [] { QTest::mouseClick(findForm::existing()->NoBut, Qt::LeftButton); });
+  QTimer::singleShot(0, [] { QTest::mouseClick(zvtest::Child<QPushButton>(findForm::existing(), "NoBut"), Qt::LeftButton); });
   FindCards();
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 1)->isHidden());
