@@ -109,7 +109,7 @@ void BM_GlideSpeed(benchmark::State& state) {
     zv::Form1* form = CardsOnShow(1);
     zv::ShowSpeedWindow();
     zv::ShowSpeedPanel();
-    zv::FrmSpeed::existing()->Slider1->setValue(position);
+    zv::FrmSpeed::existing()->setSliderPosition(position);
     form->box(1)->setPos(50, 100);
     QElapsedTimer t;
     t.start();

@@ -15,7 +15,7 @@ namespace zv {
 
 namespace {
 
-const char* const kEntries[6] = {"Top", "Bottom", "Left", "Right", "Randomly", "Tiled"};
+const QStringList kEntries = {"Top", "Bottom", "Left", "Right", "Randomly", "Tiled"};
 const QColor kBoxColours[6] = {QColor(255, 0, 0),   QColor(255, 255, 0), QColor(0, 255, 0),
                                QColor(0, 0, 255),   QColor(0, 255, 255), QColor(128, 0, 128)};
 }  // namespace
@@ -29,16 +29,20 @@ moveForm::moveForm(QWidget* parent) : ZDialog(parent) {
   windowFont.setPointSizeF(14.25);
   setFont(windowFont);
   DiBoxCaption = new QLabel(QStringLiteral("Arrange cards:"), this);
+  DiBoxCaption->setObjectName(QStringLiteral("DiBoxCaption"));
   DiBoxCaption->setGeometry(17, 32, 124, 22);
   DiBoxCaption->setFont(QFont(QStringLiteral("Arial"), 11));
   moveCombo = new QComboBox(this);
+  moveCombo->setObjectName(QStringLiteral("moveCombo"));
   moveCombo->setGeometry(144, 28, 141, 30);
   SmallScrn = new QWidget(this);
+  SmallScrn->setObjectName(QStringLiteral("SmallScrn"));
   SmallScrn->setGeometry(40, 72, 245, 165);
   SmallScrn->setAutoFillBackground(true);
   SmallScrn->setStyleSheet(QStringLiteral("background: white; border: 1px solid black;"));
   for (int i = 0; i < 6; ++i) {
     smallBox[i] = new QWidget(this);
+    smallBox[i]->setObjectName(QStringLiteral("smallBox%1").arg(i));
     smallBox[i]->setGeometry(48, 80 + 26 * i, 29, 21);
     smallBox[i]->setAutoFillBackground(true);
     QPalette pal = smallBox[i]->palette();
@@ -46,8 +50,10 @@ moveForm::moveForm(QWidget* parent) : ZDialog(parent) {
     smallBox[i]->setPalette(pal);
   }
   YesBut = new QPushButton(QStringLiteral("OK"), this);
+  YesBut->setObjectName(QStringLiteral("YesBut"));
   YesBut->setGeometry(304, 72, 120, 73);
   NoBut = new QPushButton(QStringLiteral("Cancel"), this);
+  NoBut->setObjectName(QStringLiteral("NoBut"));
   NoBut->setGeometry(304, 152, 120, 73);
   for (QPushButton* b : {YesBut, NoBut}) {
     QPalette pal = b->palette();
@@ -87,6 +93,18 @@ void moveForm::moveCombo_Click() {
     }
     smallBox[i]->move(left, top);
   }
+}
+
+void moveForm::setChoices(const QStringList& entries) {
+  moveCombo->clear();
+  moveCombo->addItems(entries);
+  moveCombo->setCurrentIndex(0);
+  moveCombo_Click();
+}
+
+std::optional<QString> moveForm::ask() {
+  if (ModalDialog() != DialogResult::OK) return std::nullopt;
+  return moveCombo->currentText();
 }
 
 void moveForm::NoBut_Click() {
@@ -129,12 +147,8 @@ void ArrangeCards() {
   if (M.arrangementRunning) return;
   CardBoard::instance().showCardView();  // the view switch clears every overlay, the Venn shapes too
   moveForm* d = moveForm::instance();
-  d->moveCombo->clear();
-  for (const char* e : kEntries) d->moveCombo->addItem(QString::fromLatin1(e));
-  d->moveCombo->setCurrentIndex(0);
-  d->moveCombo_Click();
-  if (d->ModalDialog() != DialogResult::OK) return;
-  ArrangeBy(d->moveCombo->currentText());
+  d->setChoices(kEntries);
+  if (const std::optional<QString> entry = d->ask()) ArrangeBy(*entry);
 }
 
 }  // namespace zv

@@ -103,36 +103,15 @@ void FindCards() {
   if (M.arrangementRunning) return;
   CardBoard::instance().showCardView();  // the view switch clears every overlay, the Venn shapes too
   findForm* d = findForm::instance();
-  for (int r = 0; r < 3; ++r) {
-    {
-      QSignalBlocker block(d->fieldCombo[r]);
-      d->fieldCombo[r]->clear();
-      for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) d->fieldCombo[r]->addItem(M.fieldName(f));
-      d->fieldCombo[r]->setCurrentIndex(-1);
-    }
-    d->setFieldTag(r, 1);
-    d->valBox[r]->clear();
-    d->FillCompareList(r);
-  }
-  for (int j = 0; j < 2; ++j) {
-    QSignalBlocker block(d->andOr[j]);
-    d->andOr[j]->clear();
-    d->andOr[j]->addItems({QStringLiteral(" "), QStringLiteral("and"), QStringLiteral("or")});
-    d->andOr[j]->setCurrentIndex(0);
-  }
-  // Only the first row in view; the rows below are hidden so they never count.
-  for (int r = 1; r < 3; ++r)
-    for (QWidget* w : {static_cast<QWidget*>(d->fieldCombo[r]), static_cast<QWidget*>(d->compBox[r]),
-                       static_cast<QWidget*>(d->valBox[r])})
-      w->hide();
-  d->vennTick->hide();
-  d->Logo2->hide();
-  d->setHeightTwips(3660);
+  QStringList fieldNames;
+  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) fieldNames << M.fieldName(f);
+  d->prepare(fieldNames);
   // Only OK searches: Cancel and the close box do not.
-  if (d->ModalDialog() != DialogResult::OK) return;
-  g_request = d->accepted();
+  const std::optional<FindRequest> answer = d->ask();
+  if (!answer) return;
+  g_request = *answer;
   if (g_request.vennTicked && g_request.twoAnd()) {
-    ShowVennDiagram();
+    ShowVennDiagram(g_request);
     if (findForm* again = findForm::existing()) again->hide();
     return;
   }

@@ -81,12 +81,15 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
   setFont(windowFont);
   QFont small(QStringLiteral("Arial"), 10);
   Logo1 = new QLabel(this);
+  Logo1->setObjectName(QStringLiteral("Logo1"));
   Logo1->setGeometry(16, 16, 32, 32);
   Logo1->setPixmap(FindIcon());
   DiBoxCaption = new QLabel(QStringLiteral("Find"), this);
+  DiBoxCaption->setObjectName(QStringLiteral("DiBoxCaption"));
   DiBoxCaption->setGeometry(56, 24, 37, 22);
   DiBoxCaption->installEventFilter(this);
   Line1 = new QWidget(this);
+  Line1->setObjectName(QStringLiteral("Line1"));
   Line1->setGeometry(16, 56, 256, 1);
   Line1->setAutoFillBackground(true);
   QPalette linePal = Line1->palette();
@@ -94,8 +97,10 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
   Line1->setPalette(linePal);
 
   YesBut = new QPushButton(QStringLiteral("OK"), this);
+  YesBut->setObjectName(QStringLiteral("YesBut"));
   YesBut->setGeometry(488, 72, 105, 65);
   NoBut = new QPushButton(QStringLiteral("Cancel"), this);
+  NoBut->setObjectName(QStringLiteral("NoBut"));
   NoBut->setGeometry(488, 144, 105, 65);
   for (QPushButton* b : {YesBut, NoBut}) {
     QPalette pal = b->palette();
@@ -108,13 +113,17 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
   setTabOrder(YesBut, NoBut);
   for (int r = 0; r < 3; ++r) {
     fieldCombo[r] = new QComboBox(this);
+    fieldCombo[r]->setObjectName(QStringLiteral("fieldCombo%1").arg(r));
     fieldCombo[r]->setGeometry(16, kRowTop[r], 161, 30);
     compBox[r] = new QComboBox(this);
+    compBox[r]->setObjectName(QStringLiteral("compBox%1").arg(r));
     compBox[r]->setGeometry(188, kRowTop[r], 125, 30);
     valBox[r] = new QLineEdit(this);
+    valBox[r]->setObjectName(QStringLiteral("valBox%1").arg(r));
     valBox[r]->setGeometry(324, kRowTop[r], 149, 30);
     valBox[r]->installEventFilter(this);
     pullDownBut[r] = new QPushButton(this);
+    pullDownBut[r]->setObjectName(QStringLiteral("pullDownBut%1").arg(r));
     pullDownBut[r]->setGeometry(455, kRowTop[r] + 2, 17, 27);
     pullDownBut[r]->setIcon(ArrowIcon());
     pullDownBut[r]->setFocusPolicy(Qt::TabFocus);
@@ -132,6 +141,7 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
     }
     if (r < 2) {
       andOr[r] = new QComboBox(this);
+      andOr[r]->setObjectName(QStringLiteral("andOr%1").arg(r));
       andOr[r]->setGeometry(208, kJoinTop[r], 85, 30);
       andOr[r]->addItems({QStringLiteral(" "), QStringLiteral("and"), QStringLiteral("or")});
       connect(andOr[r], &QComboBox::currentIndexChanged, this, [this, r](int) { andOr_Click(r); });
@@ -148,9 +158,11 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
     w->hide();
 
   Logo2 = new QLabel(this);
+  Logo2->setObjectName(QStringLiteral("Logo2"));
   Logo2->setGeometry(415, 291, 32, 32);
   Logo2->setPixmap(VennIcon());
   vennTick = new QCheckBox(QStringLiteral("Make a Venn Diagram"), this);
+  vennTick->setObjectName(QStringLiteral("vennTick"));
   vennTick->setGeometry(452, 296, 139, 22);
   QFont tickFont(QStringLiteral("Arial"));
   tickFont.setPointSizeF(8.25);
@@ -159,9 +171,11 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
   setTabOrder(last, vennTick);
 
   AnswerHolder = new QWidget(this);
+  AnswerHolder->setObjectName(QStringLiteral("AnswerHolder"));
   AnswerHolder->setGeometry(0, 0, 178, 154);
   AnswerHolder->setAutoFillBackground(true);
   Scroller1 = new QScrollArea(AnswerHolder);
+  Scroller1->setObjectName(QStringLiteral("Scroller1"));
   Scroller1->setGeometry(0, 0, 174, kScrollerHeight);
   Scroller1->setFrameShape(QFrame::Box);
   Scroller1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -170,6 +184,7 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
   inner->setAutoFillBackground(true);
   for (int k = 1; k <= 12; ++k) {
     possAnswer[k] = new QLabel(inner);
+    possAnswer[k]->setObjectName(QStringLiteral("possAnswer%1").arg(k));
     possAnswer[k]->setTextFormat(Qt::PlainText);
     possAnswer[k]->setGeometry(0, kAnswerTop[k], 157, 25);
     possAnswer[k]->setFont(small);
@@ -224,6 +239,41 @@ FindRequest findForm::request() const {
   q.vennTicked = vennTick->isChecked();
   return q;
 }
+
+void findForm::prepare(const QStringList& fieldNames) {
+  for (int r = 0; r < 3; ++r) {
+    {
+      QSignalBlocker block(fieldCombo[r]);
+      fieldCombo[r]->clear();
+      fieldCombo[r]->addItems(fieldNames);
+      fieldCombo[r]->setCurrentIndex(-1);
+    }
+    fieldTag_[r] = 1;
+    valBox[r]->clear();
+    FillCompareList(r);
+  }
+  for (int j = 0; j < 2; ++j) {
+    QSignalBlocker block(andOr[j]);
+    andOr[j]->clear();
+    andOr[j]->addItems({QStringLiteral(" "), QStringLiteral("and"), QStringLiteral("or")});
+    andOr[j]->setCurrentIndex(0);
+  }
+  // Only the first row in view; the rows below are hidden so they never count.
+  for (int r = 1; r < 3; ++r)
+    for (QWidget* w : {static_cast<QWidget*>(fieldCombo[r]), static_cast<QWidget*>(compBox[r]),
+                       static_cast<QWidget*>(valBox[r])})
+      w->hide();
+  vennTick->hide();
+  Logo2->hide();
+  setHeightTwips(3660);
+}
+
+std::optional<FindRequest> findForm::ask() {
+  if (ModalDialog() != DialogResult::OK) return std::nullopt;
+  return accepted_;
+}
+
+void findForm::setVennTicked(bool ticked) { vennTick->setChecked(ticked); }
 
 void findForm::FillCompareList(int row) {
   const int f = fieldTag_[row];

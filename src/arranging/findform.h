@@ -9,6 +9,7 @@
 #include <QScrollArea>
 
 #include <array>
+#include <optional>
 
 #include "controls/firstuse.h"
 #include "controls/okcancel.h"
@@ -38,22 +39,6 @@ class findForm : public ZDialog, public FirstUse<findForm> {
   friend FirstUse<findForm>;
   static findForm* make();
  public:
-  std::array<QComboBox*, 3> fieldCombo{};
-  std::array<QComboBox*, 3> compBox{};
-  std::array<QLineEdit*, 3> valBox{};
-  std::array<QPushButton*, 3> pullDownBut{};
-  std::array<QComboBox*, 2> andOr{};
-  QCheckBox* vennTick = nullptr;
-  QLabel* Logo1 = nullptr;
-  QLabel* Logo2 = nullptr;
-  QLabel* DiBoxCaption = nullptr;
-  QWidget* Line1 = nullptr;
-  QPushButton* YesBut = nullptr;
-  QPushButton* NoBut = nullptr;
-  QWidget* AnswerHolder = nullptr;
-  QScrollArea* Scroller1 = nullptr;
-  std::array<QLabel*, 13> possAnswer{};  // 1..12
-
   // The row's field number (its field box's Tag).
   int fieldTag(int row) const;
   void setFieldTag(int row, int field);
@@ -66,8 +51,16 @@ class findForm : public ZDialog, public FirstUse<findForm> {
   bool rowInView(int row) const;
   // The conditions as they stand (what OK copies).
   FindRequest request() const;
-  // The copy taken at the last OK.
-  const FindRequest& accepted() const { return accepted_; }
+  // Empties the dialog for a new find: every row's field box offers the field
+  // names with none picked (the row searches field 1), the value boxes are
+  // empty, the join boxes blank, and only the first row is in view. The Venn
+  // tick is hidden but keeps its tick; the answer labels keep their captions.
+  void prepare(const QStringList& fieldNames);
+  // Shows the dialog modally: the conditions as they stood at OK, nothing
+  // when it was cancelled or closed.
+  std::optional<FindRequest> ask();
+  // Ticks or unticks "Make a Venn Diagram".
+  void setVennTicked(bool ticked);
 
   void FillCompareList(int row);
   void CloseAnswerList();
@@ -89,6 +82,22 @@ class findForm : public ZDialog, public FirstUse<findForm> {
 
  private:
   explicit findForm(QWidget* parent);
+  std::array<QComboBox*, 3> fieldCombo{};
+  std::array<QComboBox*, 3> compBox{};
+  std::array<QLineEdit*, 3> valBox{};
+  std::array<QPushButton*, 3> pullDownBut{};
+  std::array<QComboBox*, 2> andOr{};
+  QCheckBox* vennTick = nullptr;
+  QLabel* Logo1 = nullptr;
+  QLabel* Logo2 = nullptr;
+  QLabel* DiBoxCaption = nullptr;
+  QWidget* Line1 = nullptr;
+  QPushButton* YesBut = nullptr;
+  QPushButton* NoBut = nullptr;
+  QWidget* AnswerHolder = nullptr;
+  QScrollArea* Scroller1 = nullptr;
+  std::array<QLabel*, 13> possAnswer{};  // 1..12
+
   int answerTag_ = -1;
   int heightTwips_ = 3660;
   bool leftPlaced_ = false;  // the dialog is centred across the screen once, when first placed
@@ -109,9 +118,9 @@ bool TestCondition(int row, int card);
 // The number of cards the last find found.
 int FoundCount();
 
-// The Venn view of rows 0 and 1 of the last accepted find.
+// The Venn view of rows 0 and 1 of a find.
 void LayoutVennDiagram();
-void ShowVennDiagram();
+void ShowVennDiagram(const FindRequest& request);
 // Glides the card so that its centre comes to rest on (x, y); marks it placed.
 bool SlideCardTo(int card, int x, int y);
 // The centre point of the k-th card (from 0) of n in a Venn region

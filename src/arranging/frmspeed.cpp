@@ -54,10 +54,13 @@ FrmSpeed::FrmSpeed(QWidget* parent)
   setWindowTitle(QStringLiteral("Speed"));
   setFixedSize(Px(2055), Px(4935));
   Label1 = new QLabel(QStringLiteral("Slow"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->move(Px(720), Px(120));
   Label2 = new QLabel(QStringLiteral("Fast"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
   Label2->move(Px(720), Px(3840));
   Slider1 = new QSlider(Qt::Vertical, this);
+  Slider1->setObjectName(QStringLiteral("Slider1"));
   Slider1->setGeometry(Px(720), Px(480), Px(615), Px(3255));
   Slider1->setRange(1, 9);
   Slider1->setPageStep(1);
@@ -68,10 +71,12 @@ FrmSpeed::FrmSpeed(QWidget* parent)
   Slider1->setValue(5);
   const QRect buttonPlace(Px(120), Px(4320), Px(1815), Px(495));
   BtnPause = new QPushButton(this);
+  BtnPause->setObjectName(QStringLiteral("BtnPause"));
   BtnPause->setGeometry(buttonPlace);
   BtnPause->setIcon(DrawnIcon(true));
   BtnPause->setToolTip(QStringLiteral("Click here to pause the process"));
   BtnResume = new QPushButton(this);
+  BtnResume->setObjectName(QStringLiteral("BtnResume"));
   BtnResume->setGeometry(buttonPlace);
   BtnResume->setIcon(DrawnIcon(false));
   BtnResume->setToolTip(QStringLiteral("Click here to carry on with the process"));
@@ -103,6 +108,8 @@ void FrmSpeed::Form_Load() {
   }
   // The panel stays usable beside the main window: a tool window above it.
 }
+
+void FrmSpeed::setSliderPosition(int position) { Slider1->setValue(position); }
 
 void FrmSpeed::BtnPause_Click() {
   M.savedStep = M.animationStep;

@@ -17,11 +17,8 @@ class FrmSpeed : public QWidget, public FirstUse<FrmSpeed> {
  public:
   // FirstUse: the open panel; instance() makes (and loads) one when there is none.
 
-  QLabel* Label1 = nullptr;   // "Slow"
-  QLabel* Label2 = nullptr;   // "Fast"
-  QSlider* Slider1 = nullptr;
-  QPushButton* BtnPause = nullptr;
-  QPushButton* BtnResume = nullptr;
+  // Moves the slider to position 1..9 as the pupil would: a new position sets the step.
+  void setSliderPosition(int position);
 
  public slots:
   void BtnPause_Click();
@@ -33,6 +30,13 @@ class FrmSpeed : public QWidget, public FirstUse<FrmSpeed> {
   ~FrmSpeed() override;
   void Form_Load();
   void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QLabel* Label1 = nullptr;   // "Slow"
+  QLabel* Label2 = nullptr;   // "Fast"
+  QSlider* Slider1 = nullptr;
+  QPushButton* BtnPause = nullptr;
+  QPushButton* BtnResume = nullptr;
 };
 
 }  // namespace zv

@@ -1,7 +1,6 @@
 #include "arranging/glide.h"
 
 #include <QCollator>
-#include <QComboBox>
 #include <QLocale>
 
 #include <QCoreApplication>
@@ -151,7 +150,7 @@ void ShowSpeedWindow() {
   M.animationStep = 0.3;
   M.animationSkip = false;
   FrmSpeed* panel = FrmSpeed::instance();
-  panel->Slider1->setValue(5);
+  panel->setSliderPosition(5);
   // By the main window's right edge (240 twips inside it), 120 twips below
   // its top, and kept on the screen.
   QWidget* form = CardBoard::mainWindow();
@@ -220,15 +219,12 @@ ArrangementRun::~ArrangementRun() {
   M.arrangementRunning = false;
 }
 
-int AskForField(ZDialog& dialog, QComboBox* fieldList) {
-  fieldList->clear();
-  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) fieldList->addItem(M.fieldName(f));
-  if (fieldList->count() > 0) {
-    fieldList->setCurrentIndex(0);
-    M.selectedField = 1;
-  }
+int AskForField(FieldDialog& dialog) {
+  QStringList names;
+  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) names << M.fieldName(f);
+  dialog.offerFields(names);
   if (dialog.ModalDialog() != DialogResult::OK) return 0;
-  const int f = M.selectedField;
+  const int f = dialog.selectedField();
   return f >= 1 && f <= M.numFields() && f < kFieldSlots ? f : 0;
 }
 

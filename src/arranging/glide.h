@@ -7,11 +7,9 @@
 #include <QString>
 #include <QTimer>
 
-class QComboBox;
+#include "controls/okcancel.h"
 
 namespace zv {
-
-class ZDialog;
 
 // Pixels per second a glide covers for each unit of animationStep: at the
 // middle step 0.3 a card crosses 800 pixels in half a second.
@@ -70,10 +68,24 @@ QString CaseFold(const QString& text);
 // system's collation, case told apart only with the case-sensitive setting).
 int CompareTexts(const QString& a, const QString& b);
 
+// The dialogs of Sort and Group: a list of the fields by name, OK and Cancel.
+class FieldDialog : public ZDialog {
+  Q_OBJECT
+ public:
+  using ZDialog::ZDialog;
+  // Fills the list with the names, the first chosen.
+  virtual void offerFields(const QStringList& names) = 0;
+  // The field chosen in the list: its position + 1.
+  int selectedField() const { return selectedField_; }
+
+ protected:
+  int selectedField_ = 0;
+};
+
 // The field-choosing step of Sort and Group: the dialog's list offers the
 // fields by name with the first chosen; the field chosen on OK (1..numFields),
 // or 0 when the dialog was cancelled or no field was chosen.
-int AskForField(ZDialog& dialog, QComboBox* fieldList);
+int AskForField(FieldDialog& dialog);
 
 // Holds an animated arrangement: the arrangement lock (M.arrangementRunning)
 // is set, the speed panel is prepared and shown; closing the main window stops

@@ -32,28 +32,42 @@ QString GroupLabelTag(int g) {
 
 groupForm* groupForm::make() { return new groupForm(CardBoard::mainWindow()); }
 
-groupForm::groupForm(QWidget* parent) : ZDialog(parent) {
+groupForm::groupForm(QWidget* parent) : FieldDialog(parent) {
   setWindowTitle(QStringLiteral("Group Cards"));
   setFixedSize(300, 170);
   DiBoxCaption = new QLabel(QStringLiteral("Group ?"), this);
+  DiBoxCaption->setObjectName(QStringLiteral("DiBoxCaption"));
   DiBoxCaption->setGeometry(16, 8, 268, 32);
   QFont big(QStringLiteral("Arial"), 16);
   big.setBold(true);
   DiBoxCaption->setFont(big);
   Label1 = new QLabel(QStringLiteral("Group by:"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(16, 56, 76, 24);
   groupCombo = new QComboBox(this);
+  groupCombo->setObjectName(QStringLiteral("groupCombo"));
   groupCombo->setGeometry(96, 54, 188, 26);
   ok_but = new QPushButton(QStringLiteral("OK"), this);
+  ok_but->setObjectName(QStringLiteral("ok_but"));
   ok_but->setGeometry(40, 108, 100, 44);
   cancel_but = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_but->setObjectName(QStringLiteral("cancel_but"));
   cancel_but->setGeometry(160, 108, 100, 44);
   setOkCancel(ok_but, cancel_but);
   connect(groupCombo, &QComboBox::currentIndexChanged, this, &groupForm::groupCombo_Click);
 }
 
+void groupForm::offerFields(const QStringList& names) {
+  groupCombo->clear();
+  groupCombo->addItems(names);
+  if (groupCombo->count() > 0) {
+    groupCombo->setCurrentIndex(0);
+    selectedField_ = 1;
+  }
+}
+
 void groupForm::groupCombo_Click(int index) {
-  if (index >= 0) M.selectedField = index + 1;
+  if (index >= 0) selectedField_ = index + 1;
 }
 
 void groupForm::NoBut_Click() {
@@ -146,7 +160,7 @@ void GroupCommand() {
   board.clearOverlays();
   board.showCardView();
   groupForm* d = groupForm::instance();
-  const int f = AskForField(*d, d->groupCombo);
+  const int f = AskForField(*d);
   if (f == 0) return;
   GroupCards(f);
   AnimateGroups(f);

@@ -5,21 +5,17 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "arranging/glide.h"
 #include "controls/firstuse.h"
-#include "controls/okcancel.h"
 
 namespace zv {
 
-class groupForm : public ZDialog, public FirstUse<groupForm> {
+class groupForm : public FieldDialog, public FirstUse<groupForm> {
   Q_OBJECT
   friend FirstUse<groupForm>;
   static groupForm* make();
  public:
-  QLabel* DiBoxCaption = nullptr;
-  QLabel* Label1 = nullptr;
-  QComboBox* groupCombo = nullptr;
-  QPushButton* ok_but = nullptr;
-  QPushButton* cancel_but = nullptr;
+  void offerFields(const QStringList& names) override;
 
  public slots:
   void groupCombo_Click(int index);
@@ -28,6 +24,11 @@ class groupForm : public ZDialog, public FirstUse<groupForm> {
 
  private:
   explicit groupForm(QWidget* parent);
+  QLabel* DiBoxCaption = nullptr;
+  QLabel* Label1 = nullptr;
+  QComboBox* groupCombo = nullptr;
+  QPushButton* ok_but = nullptr;
+  QPushButton* cancel_but = nullptr;
 };
 
 // The group labels for field f: numGroups, captions, places; "Other" last.

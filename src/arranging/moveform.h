@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
 
 #include "controls/firstuse.h"
 #include "controls/okcancel.h"
@@ -16,12 +17,11 @@ class moveForm : public ZDialog, public FirstUse<moveForm> {
   friend FirstUse<moveForm>;
   static moveForm* make();
  public:
-  QLabel* DiBoxCaption = nullptr;
-  QComboBox* moveCombo = nullptr;
-  QWidget* SmallScrn = nullptr;
-  std::array<QWidget*, 6> smallBox{};
-  QPushButton* YesBut = nullptr;
-  QPushButton* NoBut = nullptr;
+  // Fills the list with the arrangements; the first is selected and previewed.
+  void setChoices(const QStringList& entries);
+  // Shows the dialog modally: the arrangement selected at OK, nothing when
+  // it was cancelled or closed.
+  std::optional<QString> ask();
 
  public slots:
   void moveCombo_Click();
@@ -30,6 +30,12 @@ class moveForm : public ZDialog, public FirstUse<moveForm> {
 
  private:
   explicit moveForm(QWidget* parent);
+  QLabel* DiBoxCaption = nullptr;
+  QComboBox* moveCombo = nullptr;
+  QWidget* SmallScrn = nullptr;
+  std::array<QWidget*, 6> smallBox{};
+  QPushButton* YesBut = nullptr;
+  QPushButton* NoBut = nullptr;
 };
 
 // Puts every card along an edge, at random or in the grid, at once.

@@ -82,26 +82,33 @@ void SortCards(int field, KeyKind kind, bool up) {
 
 sortForm* sortForm::make() { return new sortForm(CardBoard::mainWindow()); }
 
-sortForm::sortForm(QWidget* parent) : ZDialog(parent) {
+sortForm::sortForm(QWidget* parent) : FieldDialog(parent) {
   setWindowTitle(QStringLiteral("Sort Cards"));
   setFixedSize(300, 210);
   DiBoxCaption = new QLabel(QStringLiteral("Sort ?"), this);
+  DiBoxCaption->setObjectName(QStringLiteral("DiBoxCaption"));
   DiBoxCaption->setGeometry(16, 8, 268, 32);
   QFont big(QStringLiteral("Arial"), 16);
   big.setBold(true);
   DiBoxCaption->setFont(big);
   Label1 = new QLabel(QStringLiteral("Sort by:"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(16, 56, 76, 24);
   sortCombo = new QComboBox(this);
+  sortCombo->setObjectName(QStringLiteral("sortCombo"));
   sortCombo->setGeometry(96, 54, 188, 26);
   sortOpt[0] = new QRadioButton(QStringLiteral("Going Up"), this);
+  sortOpt[0]->setObjectName(QStringLiteral("sortOpt0"));
   sortOpt[0]->setGeometry(96, 90, 188, 22);
   sortOpt[0]->setChecked(true);
   sortOpt[1] = new QRadioButton(QStringLiteral("Going Down"), this);
+  sortOpt[1]->setObjectName(QStringLiteral("sortOpt1"));
   sortOpt[1]->setGeometry(96, 114, 188, 22);
   ok_but = new QPushButton(QStringLiteral("OK"), this);
+  ok_but->setObjectName(QStringLiteral("ok_but"));
   ok_but->setGeometry(40, 152, 100, 44);
   cancel_but = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_but->setObjectName(QStringLiteral("cancel_but"));
   cancel_but->setGeometry(160, 152, 100, 44);
   setOkCancel(ok_but, cancel_but);
   connect(sortCombo, &QComboBox::currentIndexChanged, this, &sortForm::sortCombo_Click);
@@ -109,8 +116,17 @@ sortForm::sortForm(QWidget* parent) : ZDialog(parent) {
     connect(sortOpt[i], &QRadioButton::clicked, this, [this, i] { sortOpt_Click(i); });
 }
 
+void sortForm::offerFields(const QStringList& names) {
+  sortCombo->clear();
+  sortCombo->addItems(names);
+  if (sortCombo->count() > 0) {
+    sortCombo->setCurrentIndex(0);
+    selectedField_ = 1;
+  }
+}
+
 void sortForm::sortCombo_Click(int index) {
-  if (index >= 0) M.selectedField = index + 1;
+  if (index >= 0) selectedField_ = index + 1;
 }
 
 void sortForm::sortOpt_Click(int index) {
@@ -147,7 +163,7 @@ void SortCommand() {
   board.showCardView();
   board.clearOverlays();
   sortForm* d = sortForm::instance();
-  const int f = AskForField(*d, d->sortCombo);
+  const int f = AskForField(*d);
   if (f == 0) return;
   if (M.fieldType(f) == FieldKind::Abc) {
     if (M.sortOrder == SortOrder::Cba)

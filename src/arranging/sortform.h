@@ -8,22 +8,17 @@
 
 #include <array>
 
+#include "arranging/glide.h"
 #include "controls/firstuse.h"
-#include "controls/okcancel.h"
 
 namespace zv {
 
-class sortForm : public ZDialog, public FirstUse<sortForm> {
+class sortForm : public FieldDialog, public FirstUse<sortForm> {
   Q_OBJECT
   friend FirstUse<sortForm>;
   static sortForm* make();
  public:
-  QLabel* DiBoxCaption = nullptr;
-  QLabel* Label1 = nullptr;
-  QComboBox* sortCombo = nullptr;
-  std::array<QRadioButton*, 2> sortOpt{};
-  QPushButton* ok_but = nullptr;
-  QPushButton* cancel_but = nullptr;
+  void offerFields(const QStringList& names) override;
 
  public slots:
   void sortCombo_Click(int index);
@@ -33,6 +28,12 @@ class sortForm : public ZDialog, public FirstUse<sortForm> {
 
  private:
   explicit sortForm(QWidget* parent);
+  QLabel* DiBoxCaption = nullptr;
+  QLabel* Label1 = nullptr;
+  QComboBox* sortCombo = nullptr;
+  std::array<QRadioButton*, 2> sortOpt{};
+  QPushButton* ok_but = nullptr;
+  QPushButton* cancel_but = nullptr;
 };
 
 // The staircase steps for n cards (both clamped to 0..half a card).

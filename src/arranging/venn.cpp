@@ -102,9 +102,8 @@ bool SlideCardTo(int card, int x, int y) {
   return arrived;
 }
 
-void ShowVennDiagram() {
+void ShowVennDiagram(const FindRequest& q) {
   CardBoard& board = CardBoard::instance();
-  const FindRequest& q = LastFindRequest();
   ArrangementRun run;
   LayoutVennDiagram();
   // Each card's region, found once and kept for its glide.
@@ -112,7 +111,7 @@ void ShowVennDiagram() {
   std::vector<int> region(n + 1, Neither);
   std::array<int, 4> count{}, placed{};
   for (int card = 1; card <= n; ++card) {
-    const bool a = TestCondition(0, card), b = TestCondition(1, card);
+    const bool a = TestCondition(q.row[0], card), b = TestCondition(q.row[1], card);
     region[card] = a && b ? Both : a ? FirstOnly : b ? SecondOnly : Neither;
     ++count[region[card]];
   }
@@ -142,7 +141,7 @@ void ShowVennDiagram() {
     }
     ++placed[g];
   }
-  if (findForm* d = findForm::existing()) d->vennTick->setChecked(false);
+  if (findForm* d = findForm::existing()) d->setVennTicked(false);
 }
 
 }  // namespace zv

@@ -1,3 +1,7 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QScreen>
 #include <QTimer>
@@ -11,21 +15,26 @@ using namespace zv;
 using zvtest::ArrangingTest;
 
 namespace {
+using zvtest::Child;
+
 int Twips(findForm* d) { return d->heightTwips(); }
 
 // Picks a field (by position), a comparison and a value in row r.
 void SetRow(findForm* d, int r, int field, const QString& comparison, const QString& value) {
-  d->fieldCombo[r]->setCurrentIndex(field);
-  d->compBox[r]->setCurrentText(comparison);
-  d->valBox[r]->setText(value);
+  Child<QComboBox>(d, "fieldCombo", r)->setCurrentIndex(field);
+  Child<QComboBox>(d, "compBox", r)->setCurrentText(comparison);
+  Child<QLineEdit>(d, "valBox", r)->setText(value);
 }
+
+// Clicks the find dialog's OK ("YesBut") or Cancel ("NoBut").
+void Press(findForm* d, const char* button) { QTest::mouseClick(Child<QPushButton>(d, button), Qt::LeftButton); }
 
 // A find dialog prepared as the find command prepares it, without showing it.
 findForm* PreparedDialog() {
   findForm* d = nullptr;
   QTimer::singleShot(0, [&] {
     d = findForm::existing();
-    QTest::mouseClick(findForm::existing()->YesBut, Qt::LeftButton);
+    Press(findForm::existing(), "YesBut");
   });
   FindCards();  // one empty find prepares the dialog; OK hides it and keeps it
   return findForm::existing();
@@ -42,27 +51,31 @@ TEST_F(ArrangingTest, FindDialogOffersComparisonsByFieldTypeAndFiltersNumbers) {
   findForm* d = PreparedDialog();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Find");
-  EXPECT_EQ(d->fieldCombo[0]->currentIndex(), -1);
+  QComboBox* field = Child<QComboBox>(d, "fieldCombo", 0);
+  QComboBox* comparisons = Child<QComboBox>(d, "compBox", 0);
+  QLineEdit* value = Child<QLineEdit>(d, "valBox", 0);
+  QPushButton* pullDown = Child<QPushButton>(d, "pullDownBut", 0);
+  EXPECT_EQ(field->currentIndex(), -1);
   EXPECT_EQ(d->fieldTag(0), 1);
   QStringList items;
-  for (int i = 0; i < d->compBox[0]->count(); ++i) items << d->compBox[0]->itemText(i);
+  for (int i = 0; i < comparisons->count(); ++i) items << comparisons->itemText(i);
   EXPECT_EQ(items, (QStringList{"is", "is not", "includes", "starts with", "ends with", "comes before", "comes after"}));
-  EXPECT_TRUE(d->pullDownBut[0]->isHidden());
-  d->valBox[0]->setText("12a, b");  // a text row takes any text
-  EXPECT_EQ(d->valBox[0]->text(), "12a, b");
-  d->fieldCombo[0]->setCurrentIndex(1);
+  EXPECT_TRUE(pullDown->isHidden());
+  value->setText("12a, b");  // a text row takes any text
+  EXPECT_EQ(value->text(), "12a, b");
+  field->setCurrentIndex(1);
   EXPECT_EQ(d->fieldTag(0), 2);
   items.clear();
-  for (int i = 0; i < d->compBox[0]->count(); ++i) items << d->compBox[0]->itemText(i);
+  for (int i = 0; i < comparisons->count(); ++i) items << comparisons->itemText(i);
   EXPECT_EQ(items, (QStringList{"=", ">", "<", ">=", "<=", "<>"}));
-  EXPECT_EQ(d->compBox[0]->currentIndex(), -1);
-  EXPECT_FALSE(d->pullDownBut[0]->isHidden());
-  EXPECT_EQ(d->valBox[0]->text(), "12a, b");  // choosing a field leaves the value as it is
+  EXPECT_EQ(comparisons->currentIndex(), -1);
+  EXPECT_FALSE(pullDown->isHidden());
+  EXPECT_EQ(value->text(), "12a, b");  // choosing a field leaves the value as it is
   const std::pair<const char*, const char*> typed[] = {{"12a", "12"}, {"1,5", "15"}, {"-3.5", "-3.5"},
                                                        {"+2", "+2"}, {"1-2.3.", "1-2.3."}};
   for (auto [in, out] : typed) {
-    d->valBox[0]->setText(in);
-    EXPECT_EQ(d->valBox[0]->text(), out) << in;
+    value->setText(in);
+    EXPECT_EQ(value->text(), out) << in;
   }
   EXPECT_EQ(NumericCharsOnly("a1b-c.d+"), "1-.+");
 }
@@ -75,61 +88,71 @@ TEST_F(ArrangingTest, FindDialogPlacesFollowTheDesign) {
     QRect twips;  // left, top, width, height
   };
   const Place places[] = {
-      {d->fieldCombo[0], {240, 1080, 2415, 450}}, {d->fieldCombo[2], {240, 5220, 2415, 450}},
-      {d->compBox[1], {2820, 3540, 1875, 450}},   {d->valBox[0], {4860, 1080, 2235, 450}},
-      {d->pullDownBut[1], {6825, 3570, 255, 405}}, {d->andOr[1], {3120, 4440, 1275, 450}},
-      {d->vennTick, {6780, 4440, 2085, 330}},     {d->Logo2, {6225, 4365, 480, 480}},
-      {d->YesBut, {7320, 1080, 1575, 975}},       {d->NoBut, {7320, 2160, 1575, 975}},
-      {d->Logo1, {240, 240, 480, 480}},           {d->DiBoxCaption, {840, 360, 555, 330}},
+      {Child<QWidget>(d, "fieldCombo", 0), {240, 1080, 2415, 450}},
+      {Child<QWidget>(d, "fieldCombo", 2), {240, 5220, 2415, 450}},
+      {Child<QWidget>(d, "compBox", 1), {2820, 3540, 1875, 450}},
+      {Child<QWidget>(d, "valBox", 0), {4860, 1080, 2235, 450}},
+      {Child<QWidget>(d, "pullDownBut", 1), {6825, 3570, 255, 405}},
+      {Child<QWidget>(d, "andOr", 1), {3120, 4440, 1275, 450}},
+      {Child<QWidget>(d, "vennTick"), {6780, 4440, 2085, 330}},
+      {Child<QWidget>(d, "Logo2"), {6225, 4365, 480, 480}},
+      {Child<QWidget>(d, "YesBut"), {7320, 1080, 1575, 975}},
+      {Child<QWidget>(d, "NoBut"), {7320, 2160, 1575, 975}},
+      {Child<QWidget>(d, "Logo1"), {240, 240, 480, 480}},
+      {Child<QWidget>(d, "DiBoxCaption"), {840, 360, 555, 330}},
   };
   for (const Place& p : places) {
     const QRect& t = p.twips;
     EXPECT_EQ(p.w->geometry(), QRect(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15)) << t.x() << "," << t.y();
   }
-  EXPECT_GE(d->vennTick->width(), d->vennTick->sizeHint().width());  // its caption is not cut
+  QCheckBox* tick = Child<QCheckBox>(d, "vennTick");
+  EXPECT_GE(tick->width(), tick->sizeHint().width());  // its caption is not cut
 }
 
 TEST_F(ArrangingTest, FindDialogRowsJoinBoxesAndVennTick) {
   MakeCards({});
   findForm* d = PreparedDialog();
+  QComboBox* join0 = Child<QComboBox>(d, "andOr", 0);
+  QComboBox* join1 = Child<QComboBox>(d, "andOr", 1);
+  QCheckBox* tick = Child<QCheckBox>(d, "vennTick");
   EXPECT_EQ(Twips(d), 3660);
   // Centred across the screen (not at its left edge), and the left edge stays.
   const QRect screen = d->screen()->availableGeometry();
   EXPECT_NEAR(d->frameGeometry().center().x(), screen.center().x(), 2);
   const int left = d->x();
-  EXPECT_TRUE(d->fieldCombo[1]->isHidden());
+  EXPECT_TRUE(Child<QComboBox>(d, "fieldCombo", 1)->isHidden());
   EXPECT_FALSE(d->rowInView(1));
   EXPECT_FALSE(d->rowInView(2));
-  EXPECT_TRUE(d->vennTick->isHidden());
-  d->andOr[0]->setCurrentText("and");
+  EXPECT_TRUE(tick->isHidden());
+  join0->setCurrentText("and");
   EXPECT_EQ(Twips(d), 5500);
   EXPECT_TRUE(d->rowInView(1));
-  EXPECT_FALSE(d->vennTick->isHidden());
-  EXPECT_FALSE(d->Logo2->isHidden());
-  d->andOr[0]->setCurrentText("or");
+  EXPECT_FALSE(tick->isHidden());
+  EXPECT_FALSE(Child<QLabel>(d, "Logo2")->isHidden());
+  join0->setCurrentText("or");
   EXPECT_EQ(Twips(d), 5500);
-  EXPECT_TRUE(d->vennTick->isHidden());
-  d->andOr[0]->setCurrentText("and");
-  d->andOr[1]->setCurrentText("and");
+  EXPECT_TRUE(tick->isHidden());
+  join0->setCurrentText("and");
+  join1->setCurrentText("and");
   EXPECT_EQ(Twips(d), 6500);
   EXPECT_TRUE(d->rowInView(2));
-  EXPECT_TRUE(d->vennTick->isHidden());
-  d->andOr[1]->setCurrentText(" ");
+  EXPECT_TRUE(tick->isHidden());
+  join1->setCurrentText(" ");
   EXPECT_EQ(Twips(d), 6300);
   EXPECT_FALSE(d->rowInView(2));
-  EXPECT_FALSE(d->vennTick->isHidden());
+  EXPECT_FALSE(tick->isHidden());
   // "and" to "or" with three rows: row 2 leaves the view and no longer counts.
-  d->andOr[1]->setCurrentText("or");
-  d->andOr[0]->setCurrentText("or");
+  join1->setCurrentText("or");
+  join0->setCurrentText("or");
   EXPECT_EQ(Twips(d), 5500);
   EXPECT_FALSE(d->rowInView(2));
   EXPECT_EQ(d->request().join[0], "or");
   EXPECT_EQ(d->request().join[1], " ");
   // Blanking the first join box hides row 1 and resets the second box.
-  d->andOr[0]->setCurrentText(" ");
+  join0->setCurrentText(" ");
   EXPECT_EQ(Twips(d), 3660);
-  EXPECT_TRUE(d->fieldCombo[1]->isHidden());
-  EXPECT_EQ(d->andOr[1]->currentText(), " ");
+  EXPECT_TRUE(Child<QComboBox>(d, "fieldCombo", 1)->isHidden());
+  EXPECT_EQ(join1->currentText(), " ");
   EXPECT_EQ(d->request().join[0], " ");
   EXPECT_EQ(d->x(), left);
 }
@@ -143,48 +166,53 @@ TEST_F(ArrangingTest, FindDialogAnswerList) {
   for (int k = 1; k <= 5; ++k) M.setPossAnswers(1, k, QStringLiteral("pet%1").arg(k));
   for (int k = 1; k <= 3; ++k) M.setPossAnswers(2, k, QStringLiteral("food%1").arg(k));
   findForm* d = PreparedDialog();
-  d->andOr[0]->setCurrentText("and");
-  d->fieldCombo[0]->setCurrentIndex(0);
-  d->fieldCombo[1]->setCurrentIndex(1);
+  QComboBox* join0 = Child<QComboBox>(d, "andOr", 0);
+  QWidget* list = Child<QWidget>(d, "AnswerHolder");
+  QPushButton* pullDown0 = Child<QPushButton>(d, "pullDownBut", 0);
+  QPushButton* pullDown1 = Child<QPushButton>(d, "pullDownBut", 1);
+  auto answer = [d](int k) { return Child<QLabel>(d, "possAnswer", k); };
+  join0->setCurrentText("and");
+  Child<QComboBox>(d, "fieldCombo", 0)->setCurrentIndex(0);
+  Child<QComboBox>(d, "fieldCombo", 1)->setCurrentIndex(1);
   d->pullDownBut_Click(0);
-  EXPECT_FALSE(d->AnswerHolder->isHidden());
+  EXPECT_FALSE(list->isHidden());
   EXPECT_EQ(d->answerTag(), 0);
-  EXPECT_EQ(d->AnswerHolder->y(), d->pullDownBut[0]->geometry().bottom() + 2);
-  EXPECT_EQ(d->possAnswer[5]->text(), "pet5");
+  EXPECT_EQ(list->y(), pullDown0->geometry().bottom() + 2);
+  EXPECT_EQ(answer(5)->text(), "pet5");
   // Another row's button moves the list there and refills it; labels 4 and 5 are emptied.
   d->pullDownBut_Click(1);
   EXPECT_EQ(d->answerTag(), 1);
-  EXPECT_EQ(d->possAnswer[1]->text(), "food1");
-  EXPECT_EQ(d->possAnswer[4]->text(), "");
-  EXPECT_LE(d->AnswerHolder->geometry().bottom(), d->height());  // fits inside the dialog
-  EXPECT_EQ(d->AnswerHolder->geometry().bottom(), d->pullDownBut[1]->y() - 1);  // opened above its button
+  EXPECT_EQ(answer(1)->text(), "food1");
+  EXPECT_EQ(answer(4)->text(), "");
+  EXPECT_LE(list->geometry().bottom(), d->height());  // fits inside the dialog
+  EXPECT_EQ(list->geometry().bottom(), pullDown1->y() - 1);  // opened above its button
   d->possAnswer_MouseMove(2);
-  EXPECT_EQ(d->possAnswer[2]->palette().color(QPalette::Window), QColor(0, 0, 128));
-  EXPECT_EQ(d->possAnswer[1]->palette().color(QPalette::Window), QColor(Qt::white));
-  QTest::mouseClick(d->possAnswer[2], Qt::LeftButton);
-  EXPECT_EQ(d->valBox[1]->text(), "food2");
-  EXPECT_TRUE(d->AnswerHolder->isHidden());
+  EXPECT_EQ(answer(2)->palette().color(QPalette::Window), QColor(0, 0, 128));
+  EXPECT_EQ(answer(1)->palette().color(QPalette::Window), QColor(Qt::white));
+  QTest::mouseClick(answer(2), Qt::LeftButton);
+  EXPECT_EQ(Child<QLineEdit>(d, "valBox", 1)->text(), "food2");
+  EXPECT_TRUE(list->isHidden());
   EXPECT_EQ(d->answerTag(), -1);
   // The same button twice toggles; row 0's list always opens below and stays inside.
   d->pullDownBut_Click(0);
   d->pullDownBut_Click(0);
-  EXPECT_TRUE(d->AnswerHolder->isHidden());
-  d->andOr[0]->setCurrentText(" ");
+  EXPECT_TRUE(list->isHidden());
+  join0->setCurrentText(" ");
   d->pullDownBut_Click(0);
-  EXPECT_GT(d->AnswerHolder->y(), d->pullDownBut[0]->y());
-  EXPECT_LE(d->AnswerHolder->geometry().bottom(), d->height());
+  EXPECT_GT(list->y(), pullDown0->y());
+  EXPECT_LE(list->geometry().bottom(), d->height());
   // Shortened to fit the smallest dialog, the list opens at its full height again in a taller one.
-  EXPECT_LT(d->AnswerHolder->height(), 151);
-  d->andOr[0]->setCurrentText("and");
+  EXPECT_LT(list->height(), 151);
+  join0->setCurrentText("and");
   d->pullDownBut_Click(0);
   d->pullDownBut_Click(0);
-  EXPECT_FALSE(d->AnswerHolder->isHidden());
-  EXPECT_EQ(d->AnswerHolder->height(), 151);  // 2,250-twip scroller and its border
-  EXPECT_EQ(d->AnswerHolder->y(), d->pullDownBut[0]->geometry().bottom() + 2);
+  EXPECT_FALSE(list->isHidden());
+  EXPECT_EQ(list->height(), 151);  // 2,250-twip scroller and its border
+  EXPECT_EQ(list->y(), pullDown0->geometry().bottom() + 2);
   // Choosing a field empties every answer label.
-  d->fieldCombo[0]->setCurrentIndex(1);
-  for (int k = 1; k <= 12; ++k) EXPECT_TRUE(d->possAnswer[k]->text().isEmpty());
-  EXPECT_TRUE(d->AnswerHolder->isHidden());
+  Child<QComboBox>(d, "fieldCombo", 0)->setCurrentIndex(1);
+  for (int k = 1; k <= 12; ++k) EXPECT_TRUE(answer(k)->text().isEmpty());
+  EXPECT_TRUE(list->isHidden());
 }
 
 struct CondCase {
@@ -251,9 +279,9 @@ TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
   QTimer::singleShot(0, [] {
     findForm* d = findForm::existing();
     SetRow(d, 0, 0, "starts with", "b");
-    d->andOr[0]->setCurrentText("and");
+    Child<QComboBox>(d, "andOr", 0)->setCurrentText("and");
     SetRow(d, 1, 1, ">", "7");
-    QTest::mouseClick(d->YesBut, Qt::LeftButton);
+    Press(d, "YesBut");
   });
   FindCards();
   EXPECT_TRUE(locked);
@@ -261,7 +289,7 @@ TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
   EXPECT_EQ(FoundCount(), 2);
   // The conditions were copied at OK: the dialog changing afterwards changes nothing.
-  findForm::existing()->valBox[0]->setText("zzz");
+  Child<QLineEdit>(findForm::existing(), "valBox", 0)->setText("zzz");
   EXPECT_TRUE(TestCondition(0, 1));
   EXPECT_EQ(Pos(1), QPointF(100, 560 * 0.25));
   EXPECT_EQ(Pos(3), QPointF(300, 560 * 0.25));
@@ -279,7 +307,7 @@ TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
   // The dialog stays loaded, hidden; the next command's overlays clearing hides the title.
   ASSERT_NE(findForm::existing(), nullptr);
   EXPECT_TRUE(findForm::existing()->isHidden());
-  QTimer::singleShot(0, [] { QTest::mouseClick(findForm::existing()->NoBut, Qt::LeftButton); });
+  QTimer::singleShot(0, [] { Press(findForm::existing(), "NoBut"); });
   FindCards();
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "searchTitle")->isHidden());
   EXPECT_EQ(sp->notices.size(), 1);
@@ -302,17 +330,17 @@ TEST_F(ArrangingTest, FindJoinsAndCounts) {
     QTimer::singleShot(0, [&] {
       findForm* d = findForm::existing();
       for (int r = 0; r < 3; ++r) {
-        if (r == 1) d->andOr[0]->setCurrentText(c.j0);
-        if (r == 2) d->andOr[1]->setCurrentText(c.j1);
+        if (r == 1) Child<QComboBox>(d, "andOr", 0)->setCurrentText(c.j0);
+        if (r == 2) Child<QComboBox>(d, "andOr", 1)->setCurrentText(c.j1);
         if (r == 0 || d->rowInView(r)) SetRow(d, r, 0, q.row[r].comparison, q.row[r].value);
       }
-      QTest::mouseClick(d->YesBut, Qt::LeftButton);
+      Press(d, "YesBut");
     });
     FindCards();
     EXPECT_EQ(FoundCount(), c.found) << c.j0 << "|" << c.j1;
   }
   // No comparison picked: nothing is found and every card goes to the bottom.
-  QTimer::singleShot(0, [] { QTest::mouseClick(findForm::existing()->YesBut, Qt::LeftButton); });
+  QTimer::singleShot(0, [] { Press(findForm::existing(), "YesBut"); });
   FindCards();
   EXPECT_EQ(FoundCount(), 0);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Pos(i).y(), 560 - 16 - 60);
@@ -335,7 +363,7 @@ TEST_F(ArrangingTest, FindCancelOrCloseBoxSearchesNothing) {
   EXPECT_EQ(findForm::existing(), nullptr);  // unloaded: the next find makes it afresh
   QTimer::singleShot(0, [] {
     findForm* d = findForm::existing();
-    QTest::mouseClick(d->NoBut, Qt::LeftButton);
+    Press(d, "NoBut");
     EXPECT_EQ(d->result(), DialogResult::Cancel);
   });
   FindCards();
@@ -350,7 +378,7 @@ TEST_F(ArrangingTest, StoppedFindStillCountsEveryMatch) {
   };
   QTimer::singleShot(0, [] {
     SetRow(findForm::existing(), 0, 0, "is", "X");
-    QTest::mouseClick(findForm::existing()->YesBut, Qt::LeftButton);
+    Press(findForm::existing(), "YesBut");
   });
   FindCards();
   EXPECT_EQ(FoundCount(), 3);
@@ -364,7 +392,7 @@ TEST_F(ArrangingTest, LongSearchTitleStaysInsideTheWindow) {
   Shrink(300, 400);
   QTimer::singleShot(0, [] {
     SetRow(findForm::existing(), 0, 0, "includes", QString(80, QChar('w')) + " and more words here");
-    QTest::mouseClick(findForm::existing()->YesBut, Qt::LeftButton);
+    Press(findForm::existing(), "YesBut");
   });
   FindCards();
   EXPECT_GE(zvtest::Child<QLabel>(form, "searchTitle")->x(), 0);

@@ -1,6 +1,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QFontMetrics>
+#include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include "arranging/frmspeed.h"
@@ -73,7 +75,7 @@ TEST_F(ArrangingTest, SpeedFollowsTheSliderTableOnTheClock) {
     SCOPED_TRACE(pos);
     EXPECT_EQ(StepOfPosition(pos), steps[pos - 1]);
     ShowSpeedWindow();
-    FrmSpeed::existing()->Slider1->setValue(pos);
+    zvtest::Child<QSlider>(FrmSpeed::existing(), "Slider1")->setValue(pos);
     EXPECT_EQ(M.animationStep, steps[pos - 1]);
     form->box(1)->setPos(0, 0);
     clock.t = 0;
@@ -90,31 +92,33 @@ TEST_F(ArrangingTest, PauseWaitsWithoutMovingSliderWhilePausedSetsResumeStep) {
   ShowSpeedWindow();
   ShowSpeedPanel();
   FrmSpeed* panel = FrmSpeed::existing();
+  QPushButton* pause = zvtest::Child<QPushButton>(panel, "BtnPause");
+  QPushButton* resume = zvtest::Child<QPushButton>(panel, "BtnResume");
   form->box(1)->setPos(0, 0);
   double pausedAt = -1;
   clock.onFrame = [&](int f) {
-    if (f == 5) QTest::mouseClick(panel->BtnPause, Qt::LeftButton);
+    if (f == 5) QTest::mouseClick(pause, Qt::LeftButton);
   };
   clock.onPaused = [&](int n) {
     if (n == 1) {
       pausedAt = Pos(1).x();
       EXPECT_EQ(M.animationStep, 0);
       EXPECT_EQ(M.savedStep, 0.3);
-      EXPECT_FALSE(panel->BtnResume->isHidden());
-      EXPECT_TRUE(panel->BtnPause->isHidden());
-      panel->Slider1->setValue(9);  // while paused only the saved step changes
+      EXPECT_FALSE(resume->isHidden());
+      EXPECT_TRUE(pause->isHidden());
+      zvtest::Child<QSlider>(panel, "Slider1")->setValue(9);  // while paused only the saved step changes
       EXPECT_EQ(M.animationStep, 0);
       EXPECT_EQ(M.savedStep, 10);
     }
     EXPECT_EQ(Pos(1).x(), pausedAt);
-    if (n == 3) QTest::mouseClick(panel->BtnResume, Qt::LeftButton);
+    if (n == 3) QTest::mouseClick(resume, Qt::LeftButton);
   };
   const int framesBefore = clock.frames;
   ASSERT_TRUE(GlideCard(1, 800, 0, Stacking::Front));
   EXPECT_EQ(clock.pausedWaits, 3);  // woken by events, not spinning
   EXPECT_EQ(M.animationStep, 10);
-  EXPECT_TRUE(panel->BtnResume->isHidden());
-  EXPECT_FALSE(panel->BtnPause->isHidden());
+  EXPECT_TRUE(resume->isHidden());
+  EXPECT_FALSE(pause->isHidden());
   // After Resume at step 10 the rest is one frame or two.
   EXPECT_LE(clock.frames - framesBefore, 5 + 2);
   EXPECT_EQ(Pos(1), QPointF(800, 0));
@@ -128,7 +132,7 @@ TEST_F(ArrangingTest, ClosingThePanelStopsThisAndEveryLaterGlide) {
   form->box(2)->setPos(0, 0);
   FrmSpeed* panel = FrmSpeed::existing();
   clock.onFrame = [&](int f) {
-    if (f == 3) QTest::mouseClick(panel->BtnPause, Qt::LeftButton);
+    if (f == 3) QTest::mouseClick(zvtest::Child<QPushButton>(panel, "BtnPause"), Qt::LeftButton);
   };
   clock.onPaused = [&](int) { panel->close(); };
   EXPECT_FALSE(GlideCard(1, 800, 300, Stacking::Front));
@@ -151,8 +155,8 @@ TEST_F(ArrangingTest, EachArrangementGetsAFreshPanelByTheMainWindowsRightEdge) {
   ShowSpeedWindow();
   ShowSpeedPanel();
   FrmSpeed* first = FrmSpeed::existing();
-  QTest::mouseClick(first->BtnPause, Qt::LeftButton);
-  first->Slider1->setValue(8);
+  QTest::mouseClick(zvtest::Child<QPushButton>(first, "BtnPause"), Qt::LeftButton);
+  zvtest::Child<QSlider>(first, "Slider1")->setValue(8);
   CloseSpeedWindow();
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
 
@@ -169,10 +173,11 @@ TEST_F(ArrangingTest, EachArrangementGetsAFreshPanelByTheMainWindowsRightEdge) {
   QFont bold = panel->font();
   bold.setBold(true);
   EXPECT_GE(panel->width(), QFontMetrics(bold).horizontalAdvance("Speed") + 120);
-  EXPECT_NEAR(panel->Slider1->geometry().center().x(), panel->width() / 2, 12);
-  EXPECT_EQ(panel->Slider1->value(), 5);
-  EXPECT_FALSE(panel->BtnPause->isHidden());
-  EXPECT_TRUE(panel->BtnResume->isHidden());
+  QSlider* slider = zvtest::Child<QSlider>(panel, "Slider1");
+  EXPECT_NEAR(slider->geometry().center().x(), panel->width() / 2, 12);
+  EXPECT_EQ(slider->value(), 5);
+  EXPECT_FALSE(zvtest::Child<QPushButton>(panel, "BtnPause")->isHidden());
+  EXPECT_TRUE(zvtest::Child<QPushButton>(panel, "BtnResume")->isHidden());
   EXPECT_EQ(M.animationStep, 0.3);
   EXPECT_FALSE(M.animationSkip);
   const QRect f = form->frameGeometry();

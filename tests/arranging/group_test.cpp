@@ -1,3 +1,5 @@
+#include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -113,8 +115,8 @@ TEST_F(ArrangingTest, GroupCommandAsksThenGroupsCancelShowsNoLabels) {
     groupForm* d = groupForm::existing();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), "Group Cards");
-    EXPECT_EQ(d->groupCombo->count(), 3);
-    QTest::mouseClick(d->cancel_but, Qt::LeftButton);
+    EXPECT_EQ(zvtest::Child<QComboBox>(d, "groupCombo")->count(), 3);
+    QTest::mouseClick(zvtest::Child<QPushButton>(d, "cancel_but"), Qt::LeftButton);
   });
   GroupCommand();
   EXPECT_EQ(groupForm::existing()->result(), DialogResult::Cancel);
@@ -126,11 +128,11 @@ TEST_F(ArrangingTest, GroupCommandAsksThenGroupsCancelShowsNoLabels) {
 
   QTimer::singleShot(0, [] {
     groupForm* d = groupForm::existing();
-    d->groupCombo->setCurrentIndex(1);
-    QTest::mouseClick(d->ok_but, Qt::LeftButton);
+    zvtest::Child<QComboBox>(d, "groupCombo")->setCurrentIndex(1);
+    QTest::mouseClick(zvtest::Child<QPushButton>(d, "ok_but"), Qt::LeftButton);
   });
   GroupCommand();
-  EXPECT_EQ(M.selectedField, 2);
+  EXPECT_EQ(groupForm::existing()->selectedField(), 2);
   EXPECT_EQ(Captions(form), QStringList{"Blue"});
   EXPECT_EQ(Pos(1), QPointF(200 - 40, 542 - 60));
   EXPECT_EQ(Pos(2), QPointF(200 - 40, 542 - 60 - 59));

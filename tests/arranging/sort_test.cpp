@@ -1,3 +1,6 @@
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -28,9 +31,9 @@ void AnswerSortDialog(int fieldIndex, int option, bool ok = true) {
     sortForm* d = sortForm::existing();
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(d->isVisible());
-    d->sortCombo->setCurrentIndex(fieldIndex);
-    if (option >= 0) QTest::mouseClick(d->sortOpt[option], Qt::LeftButton, {}, QPoint(5, 10));
-    QTest::mouseClick(ok ? d->ok_but : d->cancel_but, Qt::LeftButton);
+    zvtest::Child<QComboBox>(d, "sortCombo")->setCurrentIndex(fieldIndex);
+    if (option >= 0) QTest::mouseClick(zvtest::Child<QRadioButton>(d, "sortOpt", option), Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(zvtest::Child<QPushButton>(d, ok ? "ok_but" : "cancel_but"), Qt::LeftButton);
   });
 }
 }  // namespace
@@ -118,7 +121,7 @@ TEST_F(ArrangingTest, SortCommandAsksThenSortsAndKeepsTheDirection) {
   zvtest::Child<QLabel>(form, "GroupLabel", 0)->show();
   AnswerSortDialog(1, 1);  // "Legs", going down
   SortCommand();
-  EXPECT_EQ(M.selectedField, 2);
+  EXPECT_EQ(sortForm::existing()->selectedField(), 2);
   EXPECT_EQ(M.sortOrder, SortOrder::Cba);
   EXPECT_EQ(OrderOnScreen(form), (std::vector<int>{2, 1, 3}));
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
@@ -129,9 +132,10 @@ TEST_F(ArrangingTest, SortCommandAsksThenSortsAndKeepsTheDirection) {
   // The next sort offers the fields from the first, the direction as left.
   AnswerSortDialog(0, -1);
   SortCommand();
-  EXPECT_TRUE(d->sortOpt[1]->isChecked());
-  EXPECT_EQ(d->sortCombo->count(), 3);
-  EXPECT_EQ(d->sortCombo->itemText(0), "fieldname1");
+  EXPECT_TRUE(zvtest::Child<QRadioButton>(d, "sortOpt", 1)->isChecked());
+  QComboBox* fields = zvtest::Child<QComboBox>(d, "sortCombo");
+  EXPECT_EQ(fields->count(), 3);
+  EXPECT_EQ(fields->itemText(0), "fieldname1");
   EXPECT_EQ(OrderOnScreen(form), (std::vector<int>{2, 1, 3}));  // text going down: c, b, a
   EXPECT_EQ(sortForm::existing(), d);
 }

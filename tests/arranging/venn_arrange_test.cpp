@@ -1,3 +1,7 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -22,17 +26,18 @@ int StackIndex(QWidget* parent, QWidget* w) { return int(parent->children().inde
 // Answers the find dialog with two "and" conditions on field 1 and the Venn tick.
 void AnswerVenn(const QString& first, const QString& second, bool thirdRow = false) {
   QTimer::singleShot(0, [=] {
+    using zvtest::Child;
     findForm* d = findForm::existing();
-    d->fieldCombo[0]->setCurrentIndex(0);
-    d->compBox[0]->setCurrentText("includes");
-    d->valBox[0]->setText(first);
-    d->andOr[0]->setCurrentText("and");
-    d->fieldCombo[1]->setCurrentIndex(0);
-    d->compBox[1]->setCurrentText("includes");
-    d->valBox[1]->setText(second);
-    d->vennTick->setChecked(true);
-    if (thirdRow) d->andOr[1]->setCurrentText("or");
-    QTest::mouseClick(d->YesBut, Qt::LeftButton);
+    Child<QComboBox>(d, "fieldCombo", 0)->setCurrentIndex(0);
+    Child<QComboBox>(d, "compBox", 0)->setCurrentText("includes");
+    Child<QLineEdit>(d, "valBox", 0)->setText(first);
+    Child<QComboBox>(d, "andOr", 0)->setCurrentText("and");
+    Child<QComboBox>(d, "fieldCombo", 1)->setCurrentIndex(0);
+    Child<QComboBox>(d, "compBox", 1)->setCurrentText("includes");
+    Child<QLineEdit>(d, "valBox", 1)->setText(second);
+    Child<QCheckBox>(d, "vennTick")->setChecked(true);
+    if (thirdRow) Child<QComboBox>(d, "andOr", 1)->setCurrentText("or");
+    QTest::mouseClick(Child<QPushButton>(d, "YesBut"), Qt::LeftButton);
   });
 }
 }  // namespace
@@ -119,7 +124,7 @@ TEST_F(ArrangingTest, VennViewGlidesEachCardIntoItsRegion) {
   EXPECT_TRUE(sp->notices.isEmpty());  // no count in the Venn view
   ASSERT_NE(findForm::existing(), nullptr);
   EXPECT_TRUE(findForm::existing()->isHidden());
-  EXPECT_FALSE(findForm::existing()->vennTick->isChecked());
+  EXPECT_FALSE(zvtest::Child<QCheckBox>(findForm::existing(), "vennTick")->isChecked());
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
   EXPECT_FALSE(M.arrangementRunning);
 }
@@ -138,7 +143,7 @@ TEST_F(ArrangingTest, VennOnlyForTwoAndConditionsAndWithNoCardsStillDraws) {
   EXPECT_FALSE(zvtest::Child<QWidget>(form, "VennBox")->isHidden());
   EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isHidden());
   EXPECT_FALSE(zvtest::Child<QLabel>(form, "otherTitle")->isHidden());
-  EXPECT_FALSE(findForm::existing()->vennTick->isChecked());
+  EXPECT_FALSE(zvtest::Child<QCheckBox>(findForm::existing(), "vennTick")->isChecked());
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
 }
 
@@ -206,7 +211,10 @@ TEST_F(ArrangingTest, ArrangeDialogPreviewAndCancel) {
     moveForm* d = moveForm::existing();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), "Arrange Cards");
-    EXPECT_EQ(d->moveCombo->currentText(), "Top");
+    QComboBox* entries = zvtest::Child<QComboBox>(d, "moveCombo");
+    QWidget* box0 = zvtest::Child<QWidget>(d, "smallBox", 0);
+    QWidget* box5 = zvtest::Child<QWidget>(d, "smallBox", 5);
+    EXPECT_EQ(entries->currentText(), "Top");
     const struct {
       const char* entry;
       QPoint box0, box5;
@@ -214,13 +222,13 @@ TEST_F(ArrangingTest, ArrangeDialogPreviewAndCancel) {
                     {"Left", {48, 80}, {48, 210}},  {"Right", {248, 80}, {248, 210}},
                     {"Tiled", {48, 80}, {128, 106}}};
     for (const auto& p : previews) {
-      d->moveCombo->setCurrentText(p.entry);
-      EXPECT_EQ(d->smallBox[0]->pos(), p.box0) << p.entry;
-      EXPECT_EQ(d->smallBox[5]->pos(), p.box5) << p.entry;
+      entries->setCurrentText(p.entry);
+      EXPECT_EQ(box0->pos(), p.box0) << p.entry;
+      EXPECT_EQ(box5->pos(), p.box5) << p.entry;
     }
-    d->moveCombo->setCurrentText("Randomly");
-    EXPECT_EQ(d->smallBox[0]->pos(), QPoint(48 + 50, 80 + 65));  // top first, then left
-    QTest::mouseClick(d->NoBut, Qt::LeftButton);
+    entries->setCurrentText("Randomly");
+    EXPECT_EQ(box0->pos(), QPoint(48 + 50, 80 + 65));  // top first, then left
+    QTest::mouseClick(zvtest::Child<QPushButton>(d, "NoBut"), Qt::LeftButton);
   });
   ArrangeCards();
   EXPECT_EQ(Pos(1), QPointF(300, 300));
@@ -229,14 +237,14 @@ TEST_F(ArrangingTest, ArrangeDialogPreviewAndCancel) {
   EXPECT_FALSE(moveForm::existing()->animation()->running());
   // Opened again: the Top preview; the close box moves nothing either.
   QTimer::singleShot(0, [] {
-    EXPECT_EQ(moveForm::existing()->smallBox[5]->pos(), QPoint(248, 80));
+    EXPECT_EQ(zvtest::Child<QWidget>(moveForm::existing(), "smallBox", 5)->pos(), QPoint(248, 80));
     moveForm::existing()->close();
   });
   ArrangeCards();
   EXPECT_EQ(Pos(1), QPointF(300, 300));
   QTimer::singleShot(0, [] {
-    moveForm::existing()->moveCombo->setCurrentText("Left");
-    QTest::mouseClick(moveForm::existing()->YesBut, Qt::LeftButton);
+    zvtest::Child<QComboBox>(moveForm::existing(), "moveCombo")->setCurrentText("Left");
+    QTest::mouseClick(zvtest::Child<QPushButton>(moveForm::existing(), "YesBut"), Qt::LeftButton);
   });
   ArrangeCards();
   EXPECT_EQ(Pos(1), QPointF(4, 40));
@@ -255,7 +263,7 @@ TEST_F(ArrangingTest, NextCommandClearsTheOverlaysAndRefreshWaitsDuringGlides) {
   EXPECT_TRUE(zvtest::Child<QTimer>(form, "refreshTimer")->isActive());  // running again once the cards stand still
   zvtest::Child<QTimer>(form, "refreshTimer")->stop();
   ASSERT_FALSE(zvtest::Child<QWidget>(form, "VennBox")->isHidden());
-  QTimer::singleShot(0, [] { QTest::mouseClick(moveForm::existing()->NoBut, Qt::LeftButton); });
+  QTimer::singleShot(0, [] { QTest::mouseClick(zvtest::Child<QPushButton>(moveForm::existing(), "NoBut"), Qt::LeftButton); });
   ArrangeCards();
   for (QWidget* w : {zvtest::Child<QWidget>(form, "VennBox"), zvtest::Child<QWidget>(form, "VennLeftCircle"), zvtest::Child<QWidget>(form, "VennRightCircle"),
                      static_cast<QWidget*>(zvtest::Child<QLabel>(form, "searchTitle")), static_cast<QWidget*>(zvtest::Child<QLabel>(form, "otherTitle"))})
@@ -263,12 +271,12 @@ TEST_F(ArrangingTest, NextCommandClearsTheOverlaysAndRefreshWaitsDuringGlides) {
   // Group labels go at the next find, the Venn shapes at the next sort.
   GroupCards(1);
   ASSERT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
-  QTimer::singleShot(0, [] { QTest::mouseClick(findForm::existing()->NoBut, Qt::LeftButton); });
+  QTimer::singleShot(0, [] { QTest::mouseClick(zvtest::Child<QPushButton>(findForm::existing(), "NoBut"), Qt::LeftButton); });
   FindCards();
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 1)->isHidden());
   zvtest::Child<QWidget>(form, "VennBox")->show();
-  QTimer::singleShot(0, [] { QTest::mouseClick(sortForm::existing()->cancel_but, Qt::LeftButton); });
+  QTimer::singleShot(0, [] { QTest::mouseClick(zvtest::Child<QPushButton>(sortForm::existing(), "cancel_but"), Qt::LeftButton); });
   SortCommand();
   EXPECT_TRUE(zvtest::Child<QWidget>(form, "VennBox")->isHidden());
 }
