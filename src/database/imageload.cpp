@@ -1,5 +1,6 @@
 #include "database/imageload.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "database/gifframe.h"
 #include "database/picturefile.h"
 #include "database/wmf.h"
 
@@ -78,15 +80,29 @@ bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize me
     return true;
   }
 
+  // A GIF's real size is its logical screen, which its first frame does not
+  // tell; and its decoder is given the first frame alone, cut where the frame
+  // is complete, so that no run of codes makes it draw on and on.
+  QByteArray gifBytes;
+  QBuffer gifBuffer(&gifBytes);
   QSize size;
-  QImageReader reader(&file);
+  const bool gif = LooksLikeGif(head);
+  if (gif) {
+    const auto first = FirstGifFrame(file.readAll(), kMaxDecodedBytes / 4);
+    if (!first) return Fail(error, cannot);
+    size = first->size;
+    if (first->bytes.isEmpty()) return Fail(error, tooLarge);
+    gifBytes = first->bytes;
+    gifBuffer.open(QIODevice::ReadOnly);
+  }
+  QImageReader reader(gif ? static_cast<QIODevice*>(&gifBuffer) : &file);
   reader.setDecideFormatFromContent(true);
   reader.setAllocationLimit(int(kMaxImagePixels * 4 / (1024 * 1024)) + 1);
   const QByteArray format = reader.format().toLower();
   static const QList<QByteArray> kFormats = {"bmp", "gif", "jpeg", "jpg", "png"};
-  if (!kFormats.contains(format)) return Fail(error, cannot);
+  if (!kFormats.contains(format) || (format == "gif") != gif) return Fail(error, cannot);
   // The size comes from the header; nothing is decoded for a picture too big.
-  size = reader.size();
+  if (!gif) size = reader.size();
   if (!size.isValid() || size.isEmpty()) return Fail(error, cannot);
   const qint64 pixels = qint64(size.width()) * size.height();
   if (size.width() > kMaxImageSide || size.height() > kMaxImageSide || pixels > kMaxImagePixels)
