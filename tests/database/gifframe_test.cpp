@@ -136,7 +136,8 @@ TEST_F(GifFrameTest, TheWalkKnowsTheDecodedSizeAndKeepsThePicture) {
   QImage four(6, 4, QImage::Format_RGB32);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) four.setPixel(x, y, x < 3 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
-  const QByteArray transparent = QByteArray::fromHex("21f904010000010021fe0568656c6c6f00");  // control (index 1 clear), comment
+  // A control extension (colour 1 see-through), a comment, a loop count.
+  const QByteArray transparent = QByteArray::fromHex("21f904010000010021fe0568656c6c6f00");
   const QByteArray loop = QByteArray::fromHex("21ff0b4e45545343415045322e300301000000");
   const QByteArray second = QByteArray::fromHex("2c0000000040004000000202");  // a further 64 x 64 frame, cut off
   const struct {
