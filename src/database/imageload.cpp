@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "database/gifframe.h"
@@ -37,6 +38,28 @@ QSize ReducedSize(QSize size, QSize shownAt) {
                                  double(size.height()) / (2 * shownAt.height()));
   if (factor <= 2) return size;
   return QSize(int(std::ceil(size.width() / factor)), int(std::ceil(size.height() / factor)));
+}
+
+// The scans of a JPEG, counted from its markers without decoding: the
+// decoder goes over the whole picture once for each (a progressive photo has
+// about ten), and a file may repeat nearly empty ones thousands of times.
+qint64 JpegScans(const uchar* p, qint64 n) {
+  qint64 scans = 0;
+  qint64 at = 2;  // after the start-of-image marker
+  while (at + 1 < n) {
+    const void* mark = std::memchr(p + at, 0xFF, size_t(n - at));
+    if (!mark) break;
+    at = static_cast<const uchar*>(mark) - p + 1;
+    while (at < n && p[at] == 0xFF) ++at;  // fill bytes
+    if (at >= n) break;
+    const uchar marker = p[at++];
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // data, restarts
+    if (marker == 0xD9) break;                                                             // end of image
+    if (marker == 0xDA) ++scans;
+    if (at + 1 >= n) break;
+    at += (p[at] << 8 | p[at + 1]);  // the segment; a scan's data follows its header
+  }
+  return scans;
 }
 
 // Each pixel of a `to`-sized picture taken from the pixel of `picture` under
@@ -107,9 +130,17 @@ bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize me
   const qint64 pixels = qint64(size.width()) * size.height();
   if (size.width() > kMaxImageSide || size.height() > kMaxImageSide || pixels > kMaxImagePixels)
     return Fail(error, tooLarge);
+  const bool jpeg = format == "jpeg" || format == "jpg";
+  if (jpeg) {
+    // Each scan is a pass over every pixel, however small the picture comes out.
+    uchar* bytes = file.map(0, file.size());
+    const qint64 scans = bytes ? JpegScans(bytes, file.size()) : 0;
+    if (bytes) file.unmap(bytes);
+    if (pixels * std::max<qint64>(1, scans) > kMaxJpegPixelScans) return Fail(error, tooLarge);
+  }
   const QSize reduced = ReducedSize(size, shownAt);
   QSize decoded = size;
-  if ((format == "jpeg" || format == "jpg") && reduced != size) {
+  if (jpeg && reduced != size) {
     reader.setScaledSize(reduced);
     decoded = reduced;
   } else if (pixels * DecodedBits(reader.imageFormat()) / 8 > kMaxDecodedBytes) {

@@ -17,6 +17,9 @@ constexpr qint64 kMaxImageFileBytes = 200'000'000;
 // picture of 32 bits a pixel); a larger one is refused unread, for decoding it
 // would hold the window up. Only a JPEG photo is made smaller while it is read.
 constexpr qint64 kMaxDecodedBytes = 32 * 1024 * 1024;
+// A JPEG is decoded once for each of its scans: its pixels times its scans may
+// be at most this (a progressive photo of 50 million pixels has ten scans).
+constexpr qint64 kMaxJpegPixelScans = 12 * kMaxImagePixels;
 
 // Loads the picture at `path` into `out` (RGB32 or ARGB32). A metafile, which
 // has no size of its own, is drawn at `metafileSize` on white. On failure

@@ -3,6 +3,7 @@
 // large to decode whole is refused unread, and a preview keeps proportions.
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 
 #include "database/imageload.h"
 #include "support/test_support.h"
@@ -139,6 +140,39 @@ TEST_F(LargePictureTest, APictureTooLargeToDecodeWholeIsRefusedUnread) {
   EXPECT_TRUE(LoadImageGuarded(file("grey.bmp", Bmp(5000, 5000, 8, {qRgb(9, 9, 9)}, QByteArray(4, '\0'))), &out,
                                &error, QSize(318, 240), QSize(318, 240)))
       << error.toStdString();
+}
+
+// A progressive JPEG is decoded once for each of its scans, however small it
+// comes out: one that repeats a scan sixty times is refused from its markers.
+TEST_F(LargePictureTest, AJpegOfEndlessScansIsRefusedUnread) {
+  QImage photo(4000, 3000, QImage::Format_RGB32);
+  photo.fill(qRgb(90, 140, 60));
+  QByteArray progressive;
+  {
+    QBuffer buffer(&progressive);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(photo));
+  }
+  // The first scan: its marker, its header and its data, up to the next marker.
+  const qsizetype start = progressive.indexOf("\xFF\xDA");
+  ASSERT_GT(start, 0);
+  qsizetype end = start + 2;
+  while (end + 1 < progressive.size() &&
+         !(quint8(progressive[end]) == 0xFF && quint8(progressive[end + 1]) != 0 &&
+           (quint8(progressive[end + 1]) < 0xD0 || quint8(progressive[end + 1]) > 0xD7)))
+    ++end;
+  QByteArray repeated = progressive.left(end);
+  for (int i = 0; i < 60; ++i) repeated += progressive.mid(start, end - start);
+  repeated += progressive.mid(end);
+
+  QImage out;
+  QString error;
+  const QSize canvas(318, 240);
+  EXPECT_TRUE(LoadImageGuarded(file("photo.jpg", progressive), &out, &error, canvas, canvas)) << error.toStdString();
+  EXPECT_FALSE(LoadImageGuarded(file("scans.jpg", repeated), &out, &error, canvas, canvas));
+  EXPECT_EQ(error, "This picture is too large to be opened.");
 }
 
 TEST_F(LargePictureTest, ThePreviewOfALargePictureKeepsItsProportions) {
