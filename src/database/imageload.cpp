@@ -1,9 +1,17 @@
 #include "database/imageload.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "database/gifframe.h"
+#include "database/picturefile.h"
 #include "database/wmf.h"
 
 namespace zv {
@@ -13,10 +21,68 @@ bool Fail(QString* error, const QString& why) {
   if (error) *error = why;
   return false;
 }
+
+// Bits a pixel of the picture the decoder makes; a format it does not say
+// counts as 32 bits (a GIF is always decoded to 32 bits).
+int DecodedBits(QImage::Format format) {
+  if (format == QImage::Format_Invalid) return 32;
+  return std::max(1, int(QImage::toPixelFormat(format).bitsPerPixel()));
+}
+
+// The size a picture is made for showing at `shownAt`: its own, unless it is
+// more than four times as large each way; then as small as it gets with its
+// proportions kept while still at least twice `shownAt` each way.
+QSize ReducedSize(QSize size, QSize shownAt) {
+  if (!shownAt.isValid() || shownAt.isEmpty()) return size;
+  const double factor = std::min(double(size.width()) / (2 * shownAt.width()),
+                                 double(size.height()) / (2 * shownAt.height()));
+  if (factor <= 2) return size;
+  return QSize(int(std::ceil(size.width() / factor)), int(std::ceil(size.height() / factor)));
+}
+
+// The scans of a JPEG, counted from its markers without decoding: the
+// decoder goes over the whole picture once for each (a progressive photo has
+// about ten), and a file may repeat nearly empty ones thousands of times.
+qint64 JpegScans(const uchar* p, qint64 n) {
+  qint64 scans = 0;
+  qint64 at = 2;  // after the start-of-image marker
+  while (at + 1 < n) {
+    const void* mark = std::memchr(p + at, 0xFF, size_t(n - at));
+    if (!mark) break;
+    at = static_cast<const uchar*>(mark) - p + 1;
+    while (at < n && p[at] == 0xFF) ++at;  // fill bytes
+    if (at >= n) break;
+    const uchar marker = p[at++];
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // data, restarts
+    if (marker == 0xD9) break;                                                             // end of image
+    if (marker == 0xDA) ++scans;
+    if (at + 1 >= n) break;
+    at += (p[at] << 8 | p[at + 1]);  // the segment; a scan's data follows its header
+  }
+  return scans;
+}
+
+// Each pixel of a `to`-sized picture taken from the pixel of `picture` under
+// its centre, straight from the decoder's format (nothing of the large
+// picture is converted).
+QImage SampleDown(const QImage& picture, QSize to) {
+  QImage out(to, picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  if (out.isNull()) return out;
+  std::vector<int> columns(size_t(to.width()));
+  for (int x = 0; x < to.width(); ++x)
+    columns[size_t(x)] = int((2 * qint64(x) + 1) * picture.width() / (2 * qint64(to.width())));
+  for (int y = 0; y < to.height(); ++y) {
+    const int row = int((2 * qint64(y) + 1) * picture.height() / (2 * qint64(to.height())));
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < to.width(); ++x) line[x] = picture.pixel(columns[size_t(x)], row);
+  }
+  return out;
+}
 }  // namespace
 
 bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize metafileSize, QSize shownAt) {
   const QString cannot = QStringLiteral("Sorry. This file can't be opened.");
+  const QString tooLarge = QStringLiteral("This picture is too large to be opened.");
   if (path.isEmpty() || !out) return Fail(error, cannot);
   const QFileInfo info(path);
   if (!info.isFile()) return Fail(error, cannot);
@@ -37,30 +103,58 @@ bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize me
     return true;
   }
 
-  QImageReader reader(&file);
+  // A GIF's real size is its logical screen, which its first frame does not
+  // tell; and its decoder is given the first frame alone, cut where the frame
+  // is complete, so that no run of codes makes it draw on and on.
+  QByteArray gifBytes;
+  QBuffer gifBuffer(&gifBytes);
+  QSize size;
+  const bool gif = LooksLikeGif(head);
+  if (gif) {
+    const auto first = FirstGifFrame(file.readAll(), kMaxDecodedBytes / 4);
+    if (!first) return Fail(error, cannot);
+    size = first->size;
+    if (first->bytes.isEmpty()) return Fail(error, tooLarge);
+    gifBytes = first->bytes;
+    gifBuffer.open(QIODevice::ReadOnly);
+  }
+  QImageReader reader(gif ? static_cast<QIODevice*>(&gifBuffer) : &file);
   reader.setDecideFormatFromContent(true);
   reader.setAllocationLimit(int(kMaxImagePixels * 4 / (1024 * 1024)) + 1);
   const QByteArray format = reader.format().toLower();
   static const QList<QByteArray> kFormats = {"bmp", "gif", "jpeg", "jpg", "png"};
-  if (!kFormats.contains(format)) return Fail(error, cannot);
+  if (!kFormats.contains(format) || (format == "gif") != gif) return Fail(error, cannot);
   // The size comes from the header; nothing is decoded for a picture too big.
-  const QSize size = reader.size();
+  if (!gif) size = reader.size();
   if (!size.isValid() || size.isEmpty()) return Fail(error, cannot);
-  if (size.width() > kMaxImageSide || size.height() > kMaxImageSide ||
-      qint64(size.width()) * size.height() > kMaxImagePixels)
-    return Fail(error, QStringLiteral("This picture is too large to be opened."));
-  if (format == "jpeg" && shownAt.isValid() && !shownAt.isEmpty() && size.width() > 4 * shownAt.width() &&
-      size.height() > 4 * shownAt.height())
-    reader.setScaledSize(shownAt * 2);
-  QImage image = reader.read();  // a GIF gives its first frame
-  if (image.isNull()) return Fail(error, cannot);
-  if (image.format() == QImage::Format_Indexed8 && image.colorCount() < 256) {
-    // Pixels may name colours past the end of a short table: they show black.
-    QList<QRgb> table = image.colorTable();
-    while (table.size() < 256) table.append(qRgb(0, 0, 0));
-    image.setColorTable(table);
+  const qint64 pixels = qint64(size.width()) * size.height();
+  if (size.width() > kMaxImageSide || size.height() > kMaxImageSide || pixels > kMaxImagePixels)
+    return Fail(error, tooLarge);
+  const bool jpeg = format == "jpeg" || format == "jpg";
+  if (jpeg) {
+    // Each scan is a pass over every pixel, however small the picture comes out.
+    uchar* bytes = file.map(0, file.size());
+    const qint64 scans = bytes ? JpegScans(bytes, file.size()) : 0;
+    if (bytes) file.unmap(bytes);
+    if (pixels * std::max<qint64>(1, scans) > kMaxJpegPixelScans) return Fail(error, tooLarge);
   }
-  *out = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const QSize reduced = ReducedSize(size, shownAt);
+  QSize decoded = size;
+  if (jpeg && reduced != size) {
+    reader.setScaledSize(reduced);
+    decoded = reduced;
+  } else if (pixels * DecodedBits(reader.imageFormat()) / 8 > kMaxDecodedBytes) {
+    return Fail(error, tooLarge);
+  }
+  QImage image = reader.read();  // a GIF gives its first frame
+  if (image.isNull() || image.width() > decoded.width() || image.height() > decoded.height())
+    return Fail(error, cannot);
+  // Pixels may name colours past the end of a short table: they show black.
+  CompleteColourTable(image);
+  if (image.width() > reduced.width() && image.height() > reduced.height()) image = SampleDown(image, reduced);
+  image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  if (image.isNull()) return Fail(error, cannot);
+  *out = image;
   return true;
 }
 

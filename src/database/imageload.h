@@ -10,15 +10,24 @@
 namespace zv {
 
 // Pictures larger than this are refused unread.
-constexpr qint64 kMaxImagePixels = 50'000'000;  // a 8000 x 6000 photo still loads
+constexpr qint64 kMaxImagePixels = 50'000'000;  // a 8000 x 6000 photo still loads, made smaller
 constexpr int kMaxImageSide = 20000;
 constexpr qint64 kMaxImageFileBytes = 200'000'000;
+// The most memory a picture decoded at its full size may take (a 4096 x 2048
+// picture of 32 bits a pixel); a larger one is refused unread, for decoding it
+// would hold the window up. Only a JPEG photo is made smaller while it is read.
+constexpr qint64 kMaxDecodedBytes = 32 * 1024 * 1024;
+// A JPEG is decoded once for each of its scans: its pixels times its scans may
+// be at most this (a progressive photo of 50 million pixels has ten scans).
+constexpr qint64 kMaxJpegPixelScans = 12 * kMaxImagePixels;
 
 // Loads the picture at `path` into `out` (RGB32 or ARGB32). A metafile, which
 // has no size of its own, is drawn at `metafileSize` on white. On failure
 // returns false, leaves `out` as it was and gives the reason in `error`.
-// When `shownAt` is given, a JPEG photo much larger than it is decoded at twice
-// that size (the decoder scales while it reads, which is far quicker).
+// When `shownAt` is given, a picture more than four times as large each way
+// comes out smaller, its proportions kept and still at least twice `shownAt`
+// each way: a JPEG photo is scaled by the decoder while it reads (far
+// quicker), any other picture is cut down before its pixels are converted.
 bool LoadImageGuarded(const QString& path, QImage* out, QString* error = nullptr,
                       QSize metafileSize = QSize(318, 240), QSize shownAt = QSize());
 

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include "database/gifframe.h"
 #include "database/safefile.h"
 
 namespace zv {
@@ -32,6 +33,10 @@ void SetImageAllocationLimit() {
 
 QSize PictureHeaderSize(const QByteArray& bytes) {
   SetImageAllocationLimit();
+  if (LooksLikeGif(bytes)) {
+    const auto first = FirstGifFrame(bytes, 0);  // the sizes alone
+    return first ? first->size : QSize();
+  }
   QByteArray copy = bytes;  // QBuffer needs a non-const array; the copy shares the data
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
@@ -59,17 +64,33 @@ QImage DecodePictureGuarded(const QByteArray& bytes, const QString& path, QStrin
   QImage image;
   if (DecodePlainBmp24(bytes, &image, maxSide)) return image;  // the program's own pictures
   QByteArray copy = bytes;
+  QSize size;
+  bool tooBig = false;
+  if (LooksLikeGif(bytes)) {
+    // The decoder makes a picture of the logical screen, whatever the first
+    // frame says, and gets that frame alone, cut where it is complete.
+    const auto first = FirstGifFrame(bytes, qint64(maxSide) * maxSide);
+    if (first) {
+      size = first->size;
+      tooBig = first->bytes.isEmpty();
+      if (tooBig && first->frame.width() * qint64(first->frame.height()) > qint64(size.width()) * size.height())
+        size = first->frame;
+      copy = first->bytes;
+    } else {
+      copy.clear();
+    }
+  }
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);  // the format from the content, whatever the name says
-  QSize size = reader.canRead() ? reader.size() : QSize();
+  if (size.isEmpty()) size = reader.canRead() ? reader.size() : QSize();
   // A top-down bitmap gives its height as a negative number.
   if (size != QSize()) size = QSize(qAbs(size.width()), qAbs(size.height()));
   if (!size.isValid() || size.isEmpty()) {
     if (error) *error = InvalidPicture(path);
     return QImage();
   }
-  if (size.width() > maxSide || size.height() > maxSide) {
+  if (tooBig || size.width() > maxSide || size.height() > maxSide) {
     if (error)
       *error = QStringLiteral("The picture \"%1\" is %2 x %3 pixels: too big to load (pictures up to %4 x %4 "
                               "pixels can be loaded).")

@@ -540,7 +540,8 @@ void editCard::Picture1_Click() {
 void editCard::Picture1_OLEDragDrop(const QString& path) {
   if (!Picture1->isEnabled() || !Picture1->isVisible()) return;
   QImage image;
-  if (!LoadImageGuarded(path, &image, nullptr, QSize(kPictureWidth, kPictureHeight))) {
+  const QSize shown(kPictureWidth, kPictureHeight);
+  if (!LoadImageGuarded(path, &image, nullptr, shown, shown)) {
     // Not a picture: the card keeps the picture it had.
     ReportError(QStringLiteral("Sorry. This file can't be opened."));
     return;

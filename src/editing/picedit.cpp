@@ -550,20 +550,21 @@ OpenFileRequest ImportRequest(const QString& lastFile) {
   return r;
 }
 
+QImage StretchOverCanvas(const QImage& picture) {
+  QImage stretched(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
+  stretched.fill(Qt::white);
+  QPainter p(&stretched);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.drawImage(QRect(0, 0, kCanvasWidth, kCanvasHeight), picture);
+  p.end();
+  return stretched;
+}
+
 void picEdit::showImported(const QImage& picture, bool clearFirst) {
   SaveUndo();
   OLEStretcher = picture;
   if (clearFirst) Picture1->image.fill(Qt::white);
-  // Stretched over the whole drawable area, unsmoothed, on white where the
-  // picture is see-through.
-  QImage stretched(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
-  stretched.fill(Qt::white);
-  {
-    QPainter p(&stretched);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(0, 0, kCanvasWidth, kCanvasHeight), picture);
-  }
-  Picture1->image = stretched;
+  Picture1->image = StretchOverCanvas(picture);
   Picture1->update();
 }
 
@@ -573,9 +574,10 @@ void picEdit::BtnImport_Click() {
   if (name.isEmpty()) return;
   lastImportFile = name;
   QImage picture;
+  QString why;
   const QSize canvas(kCanvasWidth, kCanvasHeight);
-  if (!LoadImageGuarded(name, &picture, nullptr, canvas, canvas)) {
-    ReportError(QStringLiteral("Sorry. This file can't be opened."));
+  if (!LoadImageGuarded(name, &picture, &why, canvas, canvas)) {
+    ReportError(why);
     return;
   }
   showImported(picture, false);
@@ -584,9 +586,10 @@ void picEdit::BtnImport_Click() {
 void picEdit::Picture1_OLEDragDrop(const QStringList& paths) {
   if (!Picture1->isEnabled()) return;
   QImage picture;
+  QString why = QStringLiteral("Sorry. This file can't be opened.");
   const QSize canvas(kCanvasWidth, kCanvasHeight);
-  if (paths.isEmpty() || !LoadImageGuarded(paths.first(), &picture, nullptr, canvas, canvas)) {
-    ReportError(QStringLiteral("Sorry. This file can't be opened."));
+  if (paths.isEmpty() || !LoadImageGuarded(paths.first(), &picture, &why, canvas, canvas)) {
+    ReportError(why);
     return;
   }
   showImported(picture, true);

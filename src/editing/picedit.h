@@ -249,6 +249,9 @@ bool FloodFill(QImage& image, int x, int y, QRgb colour);
 int RoundHalfEven(double v);
 // The canvas's text font: Arial 14.25 point given as 19 pixels, unsmoothed.
 QFont CanvasFont();
+// An imported or dropped picture as the canvas shows it: stretched over the
+// whole drawable area, unsmoothed, on white where the picture is see-through.
+QImage StretchOverCanvas(const QImage& picture);
 // The import dialog's request, with the last file chosen.
 OpenFileRequest ImportRequest(const QString& lastFile);
 

@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -107,16 +109,90 @@ void QtPlatform::shellOpen(const QString& path) { QDesktopServices::openUrl(QUrl
 
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDateTime>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QMimeDatabase>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeView>
 
 namespace zv {
+
+namespace {
+
+// The widest text a column of the file list shows for one of these samples,
+// with the room the view leaves around a cell's text.
+int ColumnWidth(const QFontMetrics& metrics, const QStringList& samples, int padding) {
+  int widest = 0;
+  for (const QString& s : samples) widest = std::max(widest, metrics.horizontalAdvance(s));
+  return widest + padding;
+}
+
+// The detailed file list of our own file dialog.
+QTreeView* FileList(QFileDialog* dlg) {
+  auto* list = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+  return list && list->model() && list->model()->columnCount() >= 4 ? list : nullptr;
+}
+
+// Gives the file list's Size, Type and Date columns the width of their texts
+// (a picture's size, the kinds of picture, a date) and the names a fair
+// share; a folder that loads afterwards widens a column that still cuts a text.
+void FitFileColumns(QFileDialog* dlg) {
+  QTreeView* list = FileList(dlg);
+  if (!list) return;
+  QHeaderView* header = list->header();
+  const QFontMetrics metrics(list->font());
+  const int padding = 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 16;
+  QStringList kinds;
+  const QMimeDatabase mime;
+  for (const char* name : {"image/jpeg", "image/png", "image/bmp", "image/gif", "image/wmf"})
+    kinds << mime.mimeTypeForName(QLatin1String(name)).comment();
+  const QLocale locale;
+  const int widths[4] = {
+      ColumnWidth(metrics, {QStringLiteral("a picture of the zoo.jpeg")}, padding),
+      ColumnWidth(metrics, {locale.formattedDataSize(999'990'000), locale.formattedDataSize(1000)}, padding),
+      ColumnWidth(metrics, kinds, padding),
+      ColumnWidth(metrics, {locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat)},
+                  padding),
+  };
+  for (int c = 0; c < 4; ++c)
+    header->resizeSection(c, std::max({widths[c], header->sectionSizeHint(c), header->sectionSize(c)}));
+  if (auto* files = dlg->findChild<QFileSystemModel*>())
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, list, [list] {
+      const QAbstractItemView* view = list;
+      for (int c = 1; c < 4; ++c) {
+        const int wanted = view->sizeHintForColumn(c);
+        if (wanted > list->columnWidth(c)) list->setColumnWidth(c, wanted);
+      }
+    });
+}
+
+// When the dialog is about to appear (its parts laid out, not yet on the
+// screen), it grows by what its file list lacks for the columns.
+class WidenForColumns : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Show) return false;
+    watched->removeEventFilter(this);
+    auto* dlg = static_cast<QFileDialog*>(watched);
+    if (QTreeView* list = FileList(dlg)) {
+      const int lacking =
+          list->header()->length() + list->verticalScrollBar()->sizeHint().width() - list->contentsRect().width();
+      if (lacking > 0) dlg->resize(dlg->width() + lacking, dlg->height());
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 QString QtPlatform::chooseOpenFile(const OpenFileRequest& request) {
   QFileDialog dlg(QApplication::activeWindow(), request.title, request.startFolder, request.filter);
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
-  if (!request.selectFile.isEmpty()) dlg.selectFile(request.selectFile);
   if (request.imagePreview) {
     // Our own dialog, so that a preview pane can stand beside the file list;
     // the filter shows its description only (its patterns spell every case).
@@ -134,15 +210,21 @@ QString QtPlatform::chooseOpenFile(const OpenFileRequest& request) {
       // The pane gets room of its own rather than taking it from the file list.
       dlg.resize(dlg.width() + preview->width() + std::max(0, grid->horizontalSpacing()), dlg.height());
     }
-    QObject::connect(&dlg, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+    FitFileColumns(&dlg);
+    dlg.installEventFilter(new WidenForColumns(&dlg));
+    const auto showPreview = [preview](const QString& path) {
       QImage picture;
       QString why;
       if (QFileInfo(path).isFile() && PreviewImage(path, preview->size() - QSize(4, 4), &picture, &why))
         preview->setPixmap(QPixmap::fromImage(picture));
       else
         preview->setText(QFileInfo(path).isFile() ? why : QString());
-    });
+    };
+    QObject::connect(&dlg, &QFileDialog::currentChanged, preview, showPreview);
+    // The file chosen last is shown at once, before its folder has loaded.
+    if (!request.selectFile.isEmpty()) showPreview(QDir(request.startFolder).absoluteFilePath(request.selectFile));
   }
+  if (!request.selectFile.isEmpty()) dlg.selectFile(request.selectFile);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
   return QDir::toNativeSeparators(dlg.selectedFiles().first());
 }

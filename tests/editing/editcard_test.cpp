@@ -367,6 +367,23 @@ TEST_F(EditCardTest, AMissingOrDamagedPictureIsLeftAloneUnlessChanged) {
   EXPECT_EQ(QImage(File("BBBBBBBB.bmp")).pixelColor(3, 3), QColor(0, 160, 0));
 }
 
+// A photo far larger than the card picture is made small while it is read;
+// decoded whole it would be too large to load.
+TEST_F(EditCardTest, ALargePhotoDroppedOnThePictureShowsOnTheCard) {
+  OpenPets();
+  const QString photo = tempPath("photo.jpg");
+  QImage big(4000, 3000, QImage::Format_RGB32);
+  big.fill(QColor(0, 96, 200));
+  ASSERT_TRUE(big.save(photo, "JPEG"));
+  OnEditor([&](editCard& ed) {
+    Drop(ed.Picture1, photo);
+    EXPECT_TRUE(sp->messages.isEmpty());
+    const QColor shown = M.cardPicture.pixelColor(80, 60);
+    EXPECT_LT(qAbs(shown.red() - 0) + qAbs(shown.green() - 96) + qAbs(shown.blue() - 200), 20);
+  });
+  OpenCardEditor(1);
+}
+
 TEST_F(EditCardTest, ADroppedFileThatIsNoPictureChangesNothing) {
   OpenPets();
   WriteBytes(tempPath("notes.txt"), "hello");

@@ -381,20 +381,38 @@ TEST_F(PicToolsTest, FailedImportsAndDropsLeaveTheCanvasAndSaySo) {
   WriteBytes(text, "not a picture at all");
   const QString cutWmf = tempPath("cut.wmf");
   WriteBytes(cutWmf, ReadBytes(FourQuarters(tempPath("whole.wmf"), "wmf")).left(50));
+  // A bitmap whose header says 6000 x 6000: too large to decode whole.
+  const QString huge = tempPath("huge.bmp");
+  QImage(1, 1, QImage::Format_RGB32).save(huge, "BMP");
+  QByteArray header = ReadBytes(huge);
+  for (int at : {18, 22}) header[at] = char(6000 & 0xFF), header[at + 1] = char(6000 >> 8);
+  WriteBytes(huge, header);
+  const struct {
+    QString file;
+    const char* message;
+  } cases[] = {
+      {text, "Sorry. This file can't be opened."},
+      {cutWmf, "The picture file is cut short."},
+      {tempPath("missing.png"), "Sorry. This file can't be opened."},
+      {huge, "This picture is too large to be opened."},
+  };
   WithEditor([&](picEdit& w) {
     w.ToolPic_Click(0);
     Drag(w, {10, 10}, {100, 100});
     const QImage drawn = w.Picture1->image;
     int k = 0;
-    for (const QString& bad : {text, cutWmf, tempPath("missing.png")}) {
+    for (const auto& c : cases) {
+      const QString& bad = c.file;
       sp->openFileAnswers.push_back(bad);
       QTest::mouseClick(w.BtnImport, Qt::LeftButton);
       EXPECT_EQ(w.Picture1->image, drawn) << bad.toStdString();
+      ASSERT_EQ(sp->messages.size(), k + 1);
+      EXPECT_EQ(sp->messages.last().text, c.message);
       Drop(w.Picture1, {bad, good});
       EXPECT_EQ(w.Picture1->image, drawn) << bad.toStdString();
       k += 2;
       ASSERT_EQ(sp->messages.size(), k);
-      EXPECT_EQ(sp->messages.last().text, "Sorry. This file can't be opened.");
+      EXPECT_EQ(sp->messages.last().text, c.message);
       EXPECT_EQ(sp->messages.last().title, "Error");
       EXPECT_EQ(sp->messages.last().icon, MsgIcon::Critical);
       EXPECT_EQ(sp->beeps, k);
@@ -407,6 +425,29 @@ TEST_F(PicToolsTest, FailedImportsAndDropsLeaveTheCanvasAndSaySo) {
     Drop(w.Picture1, {good, blue, text});
     EXPECT_EQ(w.Picture1->image.pixelColor(0, 0), QColor(255, 0, 0));
     EXPECT_EQ(sp->messages.size(), k);
+  });
+}
+
+// A bitmap of 66 bytes, 1 bit a pixel, 15113 x 2304: what reaches the canvas
+// is made small while it is read, so that its full size is never converted.
+TEST_F(PicToolsTest, AHugeBitmapOfOneBitIsImportedAndDroppedSmall) {
+  const QString path = tempPath("wide.bmp");
+  QImage(8, 1, QImage::Format_Mono).save(path, "BMP");
+  QByteArray bytes = ReadBytes(path);
+  ASSERT_EQ(bytes.size(), 66);
+  for (auto [at, v] : {std::pair{18, 15113}, {22, 2304}}) bytes[at] = char(v & 0xFF), bytes[at + 1] = char(v >> 8);
+  WriteBytes(path, bytes);
+  WithEditor([&](picEdit& w) {
+    w.ToolPic_Click(0);
+    sp->openFileAnswers.push_back(path);
+    QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+    EXPECT_EQ(w.OLEStretcher.height(), 2 * kCanvasHeight);
+    EXPECT_NEAR(w.OLEStretcher.width(), 15113.0 * 2 * kCanvasHeight / 2304, 1.0);
+    EXPECT_EQ(w.Picture1->image, StretchOverCanvas(w.OLEStretcher));
+    w.OLEStretcher = QImage();
+    Drop(w.Picture1, {path});
+    EXPECT_EQ(w.OLEStretcher.height(), 2 * kCanvasHeight);
+    EXPECT_TRUE(sp->messages.isEmpty());
   });
 }
 

@@ -1,0 +1,223 @@
+// GIF files whose first frame does not tell the size the decoder makes, or
+// whose codes expand far beyond their frame: the walk before decoding finds
+// the real size and hands the decoder the first frame alone.
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QImageReader>
+#include <QRect>
+
+#include <functional>
+
+#include "database/gifframe.h"
+#include "database/imageload.h"
+#include "database/picturefile.h"
+#include "support/test_support.h"
+
+using namespace zv;
+
+namespace {
+
+void Put16(QByteArray& b, int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
+
+// Writes codes of changing widths, lowest bit first.
+class CodeWriter {
+ public:
+  void put(int code, int width) {
+    acc_ |= quint64(code) << bits_;
+    bits_ += width;
+    while (bits_ >= 8) {
+      data_.append(char(acc_ & 0xFF));
+      acc_ >>= 8;
+      bits_ -= 8;
+    }
+  }
+  QByteArray data() const { return bits_ > 0 ? data_ + char(acc_ & 0xFF) : data_; }
+
+ private:
+  QByteArray data_;
+  quint64 acc_ = 0;
+  int bits_ = 0;
+};
+
+// Colour indices 0..3 written as codes of 3 bits, a clear code before every two.
+QByteArray PlainCodes(const QList<int>& indices) {
+  CodeWriter w;
+  for (int i = 0; i < indices.size(); ++i) {
+    if (i % 2 == 0) w.put(4, 3);
+    w.put(indices[i], 3);
+  }
+  w.put(5, 3);
+  return w.data();
+}
+
+// Codes that fill the table with ever longer runs of colour 0, then name its
+// last entry (a run of 4091 pixels) `repeats` times.
+QByteArray BombCodes(int repeats) {
+  CodeWriter w;
+  int width = 3, next = 6, widthGrowsAt = 8;
+  w.put(4, width);
+  w.put(0, width);
+  for (; next < 4096; ++next) {
+    w.put(next, width);
+    if (next + 1 >= widthGrowsAt && widthGrowsAt < 4096) {
+      widthGrowsAt *= 2;
+      ++width;
+    }
+  }
+  for (int i = 0; i < repeats; ++i) w.put(4095, 12);
+  w.put(5, 12);
+  return w.data();
+}
+
+struct Frame {
+  QRect place;  // left, top, width, height
+  bool interlaced = false;
+};
+
+// A GIF of four colours (black, red, green, blue): its logical screen, the
+// blocks before the frame (`extensions`), the frame and its codes.
+QByteArray Gif(QSize screen, Frame frame, const QByteArray& codes, const QByteArray& extensions = {}) {
+  QByteArray g("GIF89a");
+  Put16(g, screen.width());
+  Put16(g, screen.height());
+  g.append(char(0x81)).append('\0').append('\0');
+  g.append(QByteArray::fromHex("000000ff000000ff000000ff"));
+  g += extensions;
+  g.append(',');
+  Put16(g, frame.place.x());
+  Put16(g, frame.place.y());
+  Put16(g, frame.place.width());
+  Put16(g, frame.place.height());
+  g.append(char(frame.interlaced ? 0x40 : 0));
+  g.append(char(2));
+  for (qsizetype at = 0; at < codes.size(); at += 255) {
+    const QByteArray block = codes.mid(at, 255);
+    g.append(char(block.size())).append(block);
+  }
+  g.append('\0').append(';');
+  return g;
+}
+
+// The indices of a frame's pixels in the order they are written (an
+// interlaced frame row 0, 8, ..., then 4, 12, ..., then 2, 6, ..., then the odd rows).
+QList<int> Pixels(QSize size, bool interlaced, const std::function<int(int, int)>& index) {
+  QList<int> rows;
+  if (interlaced) {
+    for (auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+      for (int y = start; y < size.height(); y += step) rows.append(y);
+  } else {
+    for (int y = 0; y < size.height(); ++y) rows.append(y);
+  }
+  QList<int> out;
+  for (int y : rows)
+    for (int x = 0; x < size.width(); ++x) out.append(index(x, y));
+  return out;
+}
+
+QByteArray FrameGif(QSize screen, QRect place, bool interlaced = false, const QByteArray& extensions = {}) {
+  const auto index = [](int x, int y) { return (x + 2 * y) % 4; };
+  return Gif(screen, {place, interlaced}, PlainCodes(Pixels(place.size(), interlaced, index)), extensions);
+}
+
+QImage Decoded(const QByteArray& bytes) {
+  QByteArray copy = bytes;
+  QBuffer buffer(&copy);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "gif");
+  return reader.read();
+}
+
+class GifFrameTest : public zvtest::ZvTest {};
+
+// Whatever the screen and the frame say, the walk names the size the decoder
+// makes, and the first frame alone decodes to the very picture the whole file gives.
+TEST_F(GifFrameTest, TheWalkKnowsTheDecodedSizeAndKeepsThePicture) {
+  QImage four(6, 4, QImage::Format_RGB32);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) four.setPixel(x, y, x < 3 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+  // A control extension (colour 1 see-through), a comment, a loop count.
+  const QByteArray transparent = QByteArray::fromHex("21f904010000010021fe0568656c6c6f00");
+  const QByteArray loop = QByteArray::fromHex("21ff0b4e45545343415045322e300301000000");
+  const QByteArray second = QByteArray::fromHex("2c0000000040004000000202");  // a further 64 x 64 frame, cut off
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    QSize size;
+  } cases[] = {
+      {"a frame as large as its screen", FrameGif({7, 5}, {0, 0, 7, 5}), {7, 5}},
+      {"a screen far taller than its frame", FrameGif({40, 900}, {0, 0, 40, 20}), {40, 900}},
+      {"a frame inside its screen", FrameGif({30, 20}, {5, 3, 10, 8}), {30, 20}},
+      {"a screen of no size", FrameGif({0, 0}, {3, 4, 5, 6}), {8, 10}},
+      {"a screen of no height", FrameGif({20, 0}, {0, 2, 5, 6}), {20, 8}},
+      {"a frame past its screen's edge", FrameGif({10, 10}, {6, 6, 8, 8}), {10, 10}},
+      {"an interlaced frame", FrameGif({5, 19}, {0, 0, 5, 19}, true), {5, 19}},
+      {"extensions before the frame", FrameGif({9, 9}, {0, 0, 9, 9}, false, transparent + loop), {9, 9}},
+      {"a second frame after the first", FrameGif({6, 6}, {0, 0, 6, 6}).chopped(1) + second, {6, 6}},
+      {"a picture of our test writer", zvtest::GifOf(four), {6, 4}},
+      {"the fixture", zvtest::ReadBytes(zvtest::Fixture(QStringLiteral("pictures/redblue.gif"))), {}},
+  };
+  for (const auto& c : cases) {
+    const QImage whole = Decoded(c.bytes);
+    ASSERT_FALSE(whole.isNull()) << c.what;
+    const auto first = FirstGifFrame(c.bytes, kMaxImagePixels);
+    ASSERT_TRUE(first.has_value()) << c.what;
+    EXPECT_EQ(first->size, whole.size()) << c.what;
+    if (c.size.isValid()) EXPECT_EQ(first->size, c.size) << c.what;
+    EXPECT_EQ(Decoded(first->bytes), whole) << c.what;
+    EXPECT_EQ(PictureHeaderSize(c.bytes), whole.size()) << c.what;
+  }
+  // Not a GIF with a frame: nothing.
+  for (const QByteArray& bad : {QByteArray("GIF89a"), FrameGif({4, 4}, {0, 0, 4, 4}).left(30),
+                                QByteArray("GIF89a\x04\0\x04\0\0\0\0;", 14), QByteArray("PNG of some sort")})
+    EXPECT_FALSE(FirstGifFrame(bad, kMaxImagePixels).has_value()) << bad.toHex().toStdString();
+}
+
+// A GIF of a few dozen bytes whose first frame says 1529 x 265 on a screen
+// of 1529 x 15108: the decoder would make a picture of the whole screen.
+TEST_F(GifFrameTest, AScreenBeyondTheLimitIsRefusedBeforeDecoding) {
+  const QByteArray gif = Gif({1529, 15108}, {{0, 0, 1529, 265}}, PlainCodes({0, 1, 2, 3}));
+  {
+    QByteArray copy = gif;
+    QBuffer buffer(&copy);
+    QImageReader reader(&buffer, "gif");
+    ASSERT_EQ(reader.size(), QSize(1529, 265)) << "what the header tells";
+  }
+  const QString path = tempPath(QStringLiteral("tall.gif"));
+  zvtest::WriteBytes(path, gif);
+  QImage out;
+  QString error;
+  EXPECT_FALSE(LoadImageGuarded(path, &out, &error, QSize(318, 240), QSize(318, 240)));
+  EXPECT_EQ(error, "This picture is too large to be opened.");
+  EXPECT_TRUE(out.isNull());
+
+  // A card picture: its screen is beyond the side a card picture may have.
+  const QByteArray card = FrameGif({100, 5000}, {0, 0, 100, 100});
+  EXPECT_EQ(PictureHeaderSize(card), QSize(100, 5000));
+  EXPECT_TRUE(DecodePictureGuarded(card, QStringLiteral("card.bmp"), &error).isNull());
+  EXPECT_TRUE(error.contains(QStringLiteral("100 x 5000 pixels: too big"))) << error.toStdString();
+}
+
+// A 16 x 16 frame whose few kilobytes of codes would make the decoder step
+// through more than ten thousand million pixels: it gets the frame alone.
+TEST_F(GifFrameTest, CodesThatExpandBeyondTheFrameAreCutOff) {
+  const QByteArray gif = Gif({16, 16}, {{0, 0, 16, 16}}, BombCodes(3'000'000));
+  const auto first = FirstGifFrame(gif, kMaxImagePixels);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_LT(first->bytes.size(), 4000);
+  const QImage picture = Decoded(first->bytes);
+  ASSERT_EQ(picture.size(), QSize(16, 16));
+  EXPECT_EQ(picture.pixel(15, 15), qRgb(0, 0, 0));
+
+  const QString path = tempPath(QStringLiteral("bomb.gif"));
+  zvtest::WriteBytes(path, gif);
+  QElapsedTimer clock;
+  clock.start();
+  QImage out;
+  QString error;
+  EXPECT_TRUE(LoadImageGuarded(path, &out, &error, QSize(318, 240), QSize(318, 240))) << error.toStdString();
+  EXPECT_EQ(out.size(), QSize(16, 16));
+  EXPECT_LT(clock.elapsed(), 3000) << "not minutes of decoding, nor seconds";
+}
+
+}  // namespace
