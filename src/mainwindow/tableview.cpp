@@ -19,6 +19,7 @@
 #include "database/dbfiles.h"
 #include "mainwindow/dbreport.h"
 #include "database/module1.h"
+#include "database/imageload.h"
 #include "database/picturefile.h"
 #include "mainwindow/form1.h"
 #include "platform/platform.h"
@@ -300,9 +301,15 @@ void TableView::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
     if (!(top < pos.y() && next > pos.y())) continue;
     const int card = r + gridScroll->value();
     if (card > M.numCards() || card >= kCardSlots) return;
-    QImage dropped(files.first());
-    if (dropped.isNull()) {
-      platform().messageBox(QStringLiteral("That file is not a picture, so the card's picture has not changed."),
+    // Through the guarded loader, as every picture from outside: one too
+    // large is refused unread, and a large one is made small while it is read.
+    QImage dropped;
+    const QSize shown(kPictureWidth, kPictureHeight);
+    QString why;
+    if (!LoadImageGuarded(files.first(), &dropped, &why, shown, shown)) {
+      const bool tooLarge = why.contains(QLatin1String("too large"));
+      platform().messageBox(tooLarge ? why + QStringLiteral(" The card's picture has not changed.")
+                                     : QStringLiteral("That file is not a picture, so the card's picture has not changed."),
                             QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
       return;
     }

@@ -168,6 +168,35 @@ TEST_F(DropTest, AFileThatIsNotAPictureChangesNothingAndSaysSo) {
   EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("not a picture")));
 }
 
+// Dropped pictures go through the guarded loader: a 66-byte bitmap whose
+// header claims 8000 x 8000 pixels is refused unread, and one of 15113 x 2304
+// is made small while it is read; either way the card stays whole.
+TEST_F(DropTest, AHugePictureIsRefusedOrMadeSmallWhileItIsRead) {
+  const struct {
+    int width, height;
+    bool refused;
+  } cases[] = {{8000, 8000, true}, {15113, 2304, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    sp->messages.clear();
+    const QString path = tempPath(QStringLiteral("huge.bmp"));
+    QImage(8, 1, QImage::Format_Mono).save(path, "BMP");
+    QByteArray bytes = ReadBytes(path);
+    for (auto [at, v] : {std::pair{18, c.width}, {22, c.height}}) bytes[at] = char(v & 0xFF), bytes[at + 1] = char(v >> 8);
+    WriteBytes(path, bytes);
+    const QByteArray before = Bmp("AAAAAAAA");
+    f_->tableView()->Grid_OLEDragDrop({path}, RowPicture(1));
+    if (c.refused) {
+      EXPECT_EQ(Bmp("AAAAAAAA"), before);
+      ASSERT_EQ(sp->messages.size(), 1);
+      EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("too large"))) << sp->messages[0].text.toStdString();
+    } else {
+      EXPECT_NE(Bmp("AAAAAAAA"), before);
+      EXPECT_TRUE(sp->messages.isEmpty());
+    }
+  }
+}
+
 TEST_F(DropTest, OnATextOnlyDatabaseTheDroppedPictureIsNotSaved) {
   M.setCardSize(2);
   QFile::remove(db_ + QStringLiteral("/AAAAAAAA.bmp"));
