@@ -40,27 +40,6 @@ QSize ReducedSize(QSize size, QSize shownAt) {
   return QSize(int(std::ceil(size.width() / factor)), int(std::ceil(size.height() / factor)));
 }
 
-// The scans of a JPEG, counted from its markers without decoding: the
-// decoder goes over the whole picture once for each (a progressive photo has
-// about ten), and a file may repeat nearly empty ones thousands of times.
-qint64 JpegScans(const uchar* p, qint64 n) {
-  qint64 scans = 0;
-  qint64 at = 2;  // after the start-of-image marker
-  while (at + 1 < n) {
-    const void* mark = std::memchr(p + at, 0xFF, size_t(n - at));
-    if (!mark) break;
-    at = static_cast<const uchar*>(mark) - p + 1;
-    while (at < n && p[at] == 0xFF) ++at;  // fill bytes
-    if (at >= n) break;
-    const uchar marker = p[at++];
-    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // data, restarts
-    if (marker == 0xD9) break;                                                             // end of image
-    if (marker == 0xDA) ++scans;
-    if (at + 1 >= n) break;
-    at += (p[at] << 8 | p[at + 1]);  // the segment; a scan's data follows its header
-  }
-  return scans;
-}
 
 // Each pixel of a `to`-sized picture taken from the pixel of `picture` under
 // its centre, straight from the decoder's format (nothing of the large
@@ -79,6 +58,25 @@ QImage SampleDown(const QImage& picture, QSize to) {
   return out;
 }
 }  // namespace
+
+qint64 JpegScans(const uchar* p, qint64 n) {
+  qint64 scans = 0;
+  qint64 at = 2;  // after the start-of-image marker
+  while (at + 1 < n) {
+    const void* mark = std::memchr(p + at, 0xFF, size_t(n - at));
+    if (!mark) break;
+    at = static_cast<const uchar*>(mark) - p + 1;
+    while (at < n && p[at] == 0xFF) ++at;  // fill bytes
+    if (at >= n) break;
+    const uchar marker = p[at++];
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // data, restarts
+    if (marker == 0xD9) break;                                                             // end of image
+    if (marker == 0xDA) ++scans;
+    if (at + 1 >= n) break;
+    at += (p[at] << 8 | p[at + 1]);  // the segment; a scan's data follows its header
+  }
+  return scans;
+}
 
 bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize metafileSize, QSize shownAt) {
   const QString cannot = QStringLiteral("Sorry. This file can't be opened.");

@@ -5,7 +5,10 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <algorithm>
+
 #include "database/gifframe.h"
+#include "database/imageload.h"
 #include "database/safefile.h"
 
 namespace zv {
@@ -99,6 +102,17 @@ QImage DecodePictureGuarded(const QByteArray& bytes, const QString& path, QStrin
                    .arg(size.height())
                    .arg(maxSide);
     return QImage();
+  }
+  // A JPEG is decoded once for each of its scans: a card picture may take as
+  // many passes as a progressive picture of the largest size, no more.
+  if (bytes.size() > 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8) {
+    const qint64 scans = JpegScans(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+    if (qint64(size.width()) * size.height() * std::max<qint64>(1, scans) > kMaxCardJpegPixelScans) {
+      if (error)
+        *error = QStringLiteral("The picture \"%1\" is stored in too many passes to load.")
+                     .arg(QDir::toNativeSeparators(path));
+      return QImage();
+    }
   }
   image = reader.read();
   if (image.isNull() || image.width() > maxSide || image.height() > maxSide) {

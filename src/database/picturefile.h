@@ -14,6 +14,9 @@ namespace zv {
 constexpr int kMaxPictureSide = 4096;
 // The largest picture file read (a 4096 x 4096 uncompressed bitmap and then some).
 constexpr qint64 kMaxPictureBytes = qint64(kMaxPictureSide) * kMaxPictureSide * 4 + 1024 * 1024;
+// A JPEG card picture's pixels times its scans: twelve passes over the
+// largest picture (a 640 x 480 one may then have some hundreds of scans).
+constexpr qint64 kMaxCardJpegPixelScans = 12 * qint64(kMaxPictureSide) * kMaxPictureSide;
 
 // Sets Qt's image allocation limit (done by every guarded load; the program
 // also sets it at start).

@@ -6,6 +6,7 @@
 #include <QImageWriter>
 
 #include "database/imageload.h"
+#include "database/picturefile.h"
 #include "support/test_support.h"
 
 using namespace zv;
@@ -144,28 +145,37 @@ TEST_F(LargePictureTest, APictureTooLargeToDecodeWholeIsRefusedUnread) {
 
 // A progressive JPEG is decoded once for each of its scans, however small it
 // comes out: one that repeats a scan sixty times is refused from its markers.
-TEST_F(LargePictureTest, AJpegOfEndlessScansIsRefusedUnread) {
-  QImage photo(4000, 3000, QImage::Format_RGB32);
+// A progressive JPEG of one colour.
+QByteArray ProgressiveJpeg(QSize size) {
+  QImage photo(size, QImage::Format_RGB32);
   photo.fill(qRgb(90, 140, 60));
   QByteArray progressive;
-  {
-    QBuffer buffer(&progressive);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    ASSERT_TRUE(writer.write(photo));
-  }
-  // The first scan: its marker, its header and its data, up to the next marker.
+  QBuffer buffer(&progressive);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(true);
+  EXPECT_TRUE(writer.write(photo));
+  return progressive;
+}
+
+// The same JPEG with its first scan (its marker, its header and its data, up
+// to the next marker) repeated `times` more times.
+QByteArray RepeatFirstScan(const QByteArray& progressive, int times) {
   const qsizetype start = progressive.indexOf("\xFF\xDA");
-  ASSERT_GT(start, 0);
+  EXPECT_GT(start, 0);
   qsizetype end = start + 2;
   while (end + 1 < progressive.size() &&
          !(quint8(progressive[end]) == 0xFF && quint8(progressive[end + 1]) != 0 &&
            (quint8(progressive[end + 1]) < 0xD0 || quint8(progressive[end + 1]) > 0xD7)))
     ++end;
   QByteArray repeated = progressive.left(end);
-  for (int i = 0; i < 60; ++i) repeated += progressive.mid(start, end - start);
-  repeated += progressive.mid(end);
+  for (int i = 0; i < times; ++i) repeated += progressive.mid(start, end - start);
+  return repeated + progressive.mid(end);
+}
+
+TEST_F(LargePictureTest, AJpegOfEndlessScansIsRefusedUnread) {
+  const QByteArray progressive = ProgressiveJpeg(QSize(4000, 3000));
+  const QByteArray repeated = RepeatFirstScan(progressive, 60);
 
   QImage out;
   QString error;
@@ -173,6 +183,17 @@ TEST_F(LargePictureTest, AJpegOfEndlessScansIsRefusedUnread) {
   EXPECT_TRUE(LoadImageGuarded(file("photo.jpg", progressive), &out, &error, canvas, canvas)) << error.toStdString();
   EXPECT_FALSE(LoadImageGuarded(file("scans.jpg", repeated), &out, &error, canvas, canvas));
   EXPECT_EQ(error, "This picture is too large to be opened.");
+}
+
+// A card picture in a shared folder is read on the window's thread: a JPEG
+// named ".bmp" that repeats a scan hundreds of times is refused from its
+// markers, while an ordinary progressive one loads.
+TEST_F(LargePictureTest, ACardPictureOfEndlessScansIsRefusedUnread) {
+  const QByteArray progressive = ProgressiveJpeg(QSize(640, 480));
+  QString error;
+  EXPECT_FALSE(DecodePictureGuarded(progressive, "CARD.bmp", &error).isNull()) << error.toStdString();
+  EXPECT_TRUE(DecodePictureGuarded(RepeatFirstScan(progressive, 700), "CARD.bmp", &error).isNull());
+  EXPECT_TRUE(error.contains("too many passes")) << error.toStdString();
 }
 
 TEST_F(LargePictureTest, ThePreviewOfALargePictureKeepsItsProportions) {
