@@ -472,7 +472,7 @@ void FileForm::upFoldBut_Click() {
 void FileForm::StdDiBoxBut_Click() {
   if (!netBut_->isEnabled()) return;
   const QString folder = platform().browseForFolder(QStringLiteral("Open Database"),
-                                                    QStringLiteral("Browse for a Database"));
+                                                    QStringLiteral("Browse for a Database"), QString());
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
     setCurrentFolder(folder);
     chosen_ = folder;

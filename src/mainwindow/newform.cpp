@@ -386,8 +386,8 @@ void NewForm::BtnOK_Click() {
     }
   } else {
     form1->ClearAllCards();
-    const QString folder = platform().browseForFolder(QStringLiteral("Open Database"),
-                                                      QStringLiteral("Browse to Set Working Directory"));
+    const QString folder = platform().browseForFolder(
+        QStringLiteral("Open Database"), QStringLiteral("Browse to Set Working Directory"), QString());
     M.setDbPath(JoinPath(folder, DBName->text()));
     if (folder.isEmpty()) {
       platform().messageBox(

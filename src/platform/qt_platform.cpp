@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -16,6 +17,44 @@
 #include <QUrl>
 
 namespace zv {
+
+namespace {
+
+// A key held down to close a chooser goes on repeating once the chooser has
+// gone, and its repeats would act on the window below: Enter held a moment too
+// long clicks the focused button that opened the chooser, which opens it again,
+// and the next repeat takes whatever folder or file it shows first. Repeats
+// are dropped until a key comes up or another is pressed.
+class HeldKeyGuard : public QObject {
+ public:
+  HeldKeyGuard() : QObject(qApp) { qApp->installEventFilter(this); }
+
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+        if (static_cast<QKeyEvent*>(e)->isAutoRepeat()) return true;
+        if (e->type() != QEvent::ShortcutOverride) deleteLater();
+        break;
+      case QEvent::MouseButtonPress:
+        deleteLater();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
+// Shows a chooser modally; the key that closes it does not repeat into the window below.
+int ExecChooser(QDialog& dlg) {
+  const int answer = dlg.exec();
+  new HeldKeyGuard;
+  return answer;
+}
+
+}  // namespace
 
 MsgAnswer QtPlatform::messageBox(const QString& text, const QString& title, MsgIcon icon,
                                  MsgButtons buttons) {
@@ -51,12 +90,16 @@ void QtPlatform::beep() { QApplication::beep(); }
 
 // ---- folders, drives, documents and outside programs ----
 
-QString QtPlatform::browseForFolder(const QString& title, const QString& prompt) {
+QString QtPlatform::browseForFolder(const QString& title, const QString& prompt, const QString& startFolder) {
   QFileDialog dlg(QApplication::activeWindow(), title);
   dlg.setFileMode(QFileDialog::Directory);
   dlg.setOption(QFileDialog::ShowDirsOnly, true);
   dlg.setLabelText(QFileDialog::LookIn, prompt);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  // Never the program's own current folder, which means nothing to a teacher.
+  const QString start = QFileInfo(startFolder).isDir() ? startFolder : documentsFolder();
+  if (!start.isEmpty()) dlg.setDirectory(start);
+  const int answer = ExecChooser(dlg);
+  if (answer != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
   return QDir::toNativeSeparators(dlg.selectedFiles().first());
 }
 
@@ -143,7 +186,7 @@ QString QtPlatform::chooseOpenFile(const OpenFileRequest& request) {
         preview->setText(QFileInfo(path).isFile() ? why : QString());
     });
   }
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  if (ExecChooser(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
   return QDir::toNativeSeparators(dlg.selectedFiles().first());
 }
 

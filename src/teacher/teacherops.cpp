@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -475,8 +477,11 @@ void TeacherOps::Opt2_Click() {
 }
 
 void TeacherOps::BtnSetPath_Click() {
+  // The browser opens at the folder the box holds, else at the documents folder.
+  const QString held = WorkingDirTxt->text();
+  const QString start = QDir::isAbsolutePath(held) && QFileInfo(held).isDir() ? held : TxtMyDocs;
   const QString chosen = platform().browseForFolder(QStringLiteral("Set Working Directory"),
-                                                    QStringLiteral("Browse to Set Working Directory"));
+                                                    QStringLiteral("Browse to Set Working Directory"), start);
   if (chosen.isEmpty()) return;  // nothing chosen: the folder stays
   if (chosen.size() > kMaxStoredLength) {
     platform().messageBox(QStringLiteral("The path of this folder is too long to be stored (at most %1 "
