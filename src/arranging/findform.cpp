@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "controls/storabletext.h"
 #include "database/module1.h"
 #include "mainwindow/cardboard.h"
 
@@ -112,7 +113,9 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
     compBox[r] = new QComboBox(this);
     compBox[r]->setGeometry(188, kRowTop[r], 125, 30);
     valBox[r] = new QLineEdit(this);
+    valBox[r]->setObjectName(QStringLiteral("valBox%1").arg(r));
     valBox[r]->setGeometry(324, kRowTop[r], 149, 30);
+    KeepStorable(valBox[r]);  // a value no card can hold
     valBox[r]->installEventFilter(this);
     pullDownBut[r] = new QPushButton(this);
     pullDownBut[r]->setGeometry(455, kRowTop[r] + 2, 17, 27);

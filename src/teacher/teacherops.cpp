@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/settings.h"
 #include "database/textutil.h"
@@ -148,6 +149,7 @@ void TeacherOps::BuildWindow() {
   WorkingDirTxt = new QLineEdit(FrmMyDoc);
   WorkingDirTxt->setObjectName(QStringLiteral("WorkingDirTxt"));
   WorkingDirTxt->setGeometry(0, 4, 443, 24);
+  KeepStorable(WorkingDirTxt);
   BtnSetPath = new QPushButton(QStringLiteral("..."), FrmMyDoc);
   BtnSetPath->setObjectName(QStringLiteral("BtnSetPath"));
   BtnSetPath->setGeometry(451, 4, 40, 24);
@@ -156,7 +158,9 @@ void TeacherOps::BuildWindow() {
                QRect(12, 24, 510, 22), "ChkUp");
   QGroupBox* save = Frame(folder, QStringLiteral("Save Directory"), QRect(8, 194, 529, 56));
   txtSaveDir = new QLineEdit(save);
+  txtSaveDir->setObjectName(QStringLiteral("txtSaveDir"));
   txtSaveDir->setGeometry(12, 24, 443, 24);
+  KeepStorable(txtSaveDir);
   auto* cmdSaveDir = new QPushButton(QStringLiteral("..."), save);
   cmdSaveDir->setGeometry(463, 24, 40, 24);
   save->hide();  // the saving folder has no effect; it is kept as read
