@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "controls/storabletext.h"
 #include "database/module1.h"
 #include "mainwindow/cardboard.h"
 
@@ -121,6 +122,7 @@ findForm::findForm(QWidget* parent) : ZDialog(parent) {
     valBox[r] = new QLineEdit(this);
     valBox[r]->setObjectName(QStringLiteral("valBox%1").arg(r));
     valBox[r]->setGeometry(324, kRowTop[r], 149, 30);
+    KeepStorable(valBox[r]);  // a value no card can hold
     valBox[r]->installEventFilter(this);
     pullDownBut[r] = new QPushButton(this);
     pullDownBut[r]->setObjectName(QStringLiteral("pullDownBut%1").arg(r));

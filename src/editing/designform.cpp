@@ -16,7 +16,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "controls/refusaltip.h"
+#include "controls/storabletext.h"
 #include "database/dbfiles.h"
 #include "mainwindow/dbreport.h"
 #include "database/module1.h"
@@ -75,34 +75,6 @@ struct DesignSnapshot {
 };
 
 }  // namespace
-
-// ---------------------------------------------------------------- typing limit
-
-TypingLimit::TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), edit_(edit), limit_(limit) {
-  // The box's text before a change: what was typed or put in last.
-  connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { before_ = t; });
-  before_ = edit->text();
-}
-
-QValidator::State TypingLimit::validate(QString& input, int& pos) const {
-  const QString before = before_;
-  if (input.size() > limit_ && input.size() > before.size()) return Invalid;
-  // A refused character: the text stays as it was, the caret where the
-  // character would have gone (refusing as Invalid could leave half of a
-  // surrogate pair behind in the box).
-  auto refuse = [&](Refusal why) {
-    qsizetype front = 0;
-    while (front < before.size() && front < input.size() && before[front] == input[front]) ++front;
-    input = before;
-    pos = int(front);
-    TellRefused(edit_, why);
-    return Acceptable;
-  };
-  if (input.count(QLatin1Char('"')) > before.count(QLatin1Char('"'))) return refuse(Refusal::DoubleQuote);
-  if (!FitsCp1252(input) && FitsCp1252(before)) return refuse(Refusal::Character);
-  if (input != before) EndRefusalRun(edit_);
-  return Acceptable;
-}
 
 // ---------------------------------------------------------------- DesignCards
 
@@ -320,7 +292,8 @@ FieldForm::FieldForm(QWidget* parent) : ZDialog(parent) {
   fieldNameBox = new QLineEdit(QStringLiteral("name"), this);
   fieldNameBox->setFont(f);
   fieldNameBox->setGeometry(1740 / kTw, 180 / kTw, 3000 / kTw, 420 / kTw);
-  fieldNameBox->setValidator(new TypingLimit(fieldNameBox, 20));
+  fieldNameBox->setObjectName(QStringLiteral("fieldNameBox"));
+  KeepStorable(fieldNameBox, {.refuseDoubleQuote = true, .maxLength = 20});
   fieldNameBox->installEventFilter(this);
   BtnClear = new QToolButton(this);
   BtnClear->setIcon(Eraser());
@@ -349,7 +322,8 @@ FieldForm::FieldForm(QWidget* parent) : ZDialog(parent) {
   col->setSpacing(4);
   for (int k = 1; k <= 12; ++k) {
     possAnswer[k] = new QLineEdit(inner);
-    possAnswer[k]->setValidator(new TypingLimit(possAnswer[k], 17));
+    possAnswer[k]->setObjectName(QStringLiteral("possAnswer%1").arg(k));
+    KeepStorable(possAnswer[k], {.refuseDoubleQuote = true, .maxLength = 17});
     possAnswer[k]->installEventFilter(this);
     col->addWidget(possAnswer[k]);
   }

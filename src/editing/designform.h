@@ -3,7 +3,6 @@
 // ("Field Details"): how many fields a card has, each field's name, type and
 // list of possible answers, and whether the database is read-only.
 #include <QLineEdit>
-#include <QValidator>
 
 #include <array>
 
@@ -22,21 +21,6 @@ namespace zv {
 
 // Closes the design dialog so that its next use starts afresh (File / "New").
 void ResetDesignForm();
-
-// Refuses, as they are typed, a text longer than `limit` characters, a double
-// quote and characters Windows-1252 cannot hold. Text put in by the program is
-// never cut.
-class TypingLimit : public QValidator {
-  Q_OBJECT
- public:
-  TypingLimit(QLineEdit* edit, int limit);
-  State validate(QString& input, int& pos) const override;
-
- private:
-  QLineEdit* edit_;
-  int limit_;
-  QString before_;
-};
 
 class DesignForm : public ZDialog, public FirstUse<DesignForm> {
   Q_OBJECT

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "controls/refusaltip.h"
+#include "controls/storabletext.h"
 #include "database/dbfiles.h"
 #include "mainwindow/dbreport.h"
 #include "database/safefile.h"
@@ -188,6 +189,7 @@ void editCard::buildControls() {
     fieldName[i] = label;
 
     auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("DataBox%1").arg(i));
     box->setGeometry(Px(left + kLabelWidth + kLabelGap), Px(top), Px(kBoxWidth), Px(kBoxHeight));
     box->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(192, 192, 255); }"));
     connect(box, &QLineEdit::textEdited, this, [this, i] { DataBox_Change(i); });
@@ -375,7 +377,8 @@ void editCard::SetupEditCardFields() {
 // in a "123" field, is never cut or filtered because the pupil edits it:
 // - a double quote and characters Windows-1252 cannot hold are refused, a beep;
 // - a text as wide as the box loses characters from its end, a beep each (a
-//   value that was too wide already only refuses to grow, one beep);
+//   value that was too wide already only refuses to grow, one beep), and a
+//   tip says how many letters fit, once per paste or run of keys;
 // - a "123" field takes only digits and full stops.
 void editCard::DataBox_Change(int index) { applyTextRules(index, true); }
 
@@ -395,46 +398,38 @@ void editCard::applyTextRules(int index, bool typed) {
     ++back;
   const QString added = now.mid(front, now.size() - front - back);
 
-  QString kept;
   bool refused = false;
   Refusal why = Refusal::Character;
-  for (int k = 0; k < added.size(); ++k) {
-    int len = 1;
-    if (added[k].isHighSurrogate() && k + 1 < added.size() && added[k + 1].isLowSurrogate()) len = 2;
-    const QString piece = added.mid(k, len);
-    if (piece == QLatin1String("\"") || !FitsCp1252(piece)) {
-      if (!refused) why = piece == QLatin1String("\"") ? Refusal::DoubleQuote : Refusal::Character;
-      refused = true;
-    } else {
-      kept += piece;
-    }
-    k += len - 1;
-  }
-  if (refused)
-    TellRefused(box, why);
-  else if (typed && now != before)
-    EndRefusalRun(box);
+  const QString kept = StorablePart(added, true, &refused, &why);
+  if (refused) TellRefused(box, why);
   QString text = now.left(front) + kept + now.right(back);
   int addedEnd = front + int(kept.size());
   int cursor = addedEnd;
 
   const QFontMetrics metrics(box->font());
   const int width = box->width();
-  bool cut = false;
+  bool cut = false;      // letters cut from the end
+  bool stopped = false;  // a value too wide already did not grow
   if (!text.isEmpty() && metrics.horizontalAdvance(text) >= width) {
     if (!before.isEmpty() && metrics.horizontalAdvance(before) >= width && text.size() > before.size()) {
       text = before;  // already too wide as stored: it may shrink, not grow
       addedEnd = front;
       cursor = front;
+      stopped = true;
       platform().beep();
+      TellCut(box, int(text.size()), false);
     } else if (before.isEmpty() || metrics.horizontalAdvance(before) < width) {
       while (!text.isEmpty() && metrics.horizontalAdvance(text) >= width) {
         text.chop(1);
         cut = true;
         platform().beep();
       }
+      // One tip for the paste or the run of keys; the beeps count the letters.
+      if (cut) TellCut(box, int(text.size()), false);
     }
   }
+  // A change taken whole ends the run: the next refusal is told again.
+  if (typed && now != before && !refused && !cut && !stopped) EndRefusalRun(box);
 
   if (M.fieldType(index) == FieldKind::Number) {
     const int end = std::min(addedEnd, int(text.size()));

@@ -128,6 +128,7 @@ void editCard::BtnImport_Click() {
   OpenFileRequest request;
   request.title = QStringLiteral("Add Sound");
   request.filter = QStringLiteral("Sound Files (*.wav)");
+  request.startFolder = platform().documentsFolder();
   const QString chosen = platform().chooseOpenFile(request);
   if (chosen.isEmpty()) return;  // cancelled: nothing changes
   // The filter can be passed by typing a name: only a WAV file is taken.

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "controls/storabletext.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/settings.h"
@@ -264,6 +265,8 @@ FileForm::FileForm(QWidget* parent) : QDialog(parent) {
   auto* fnLabel = new QLabel(QStringLiteral("Filename:"), this);
   fnLabel->setGeometry(120 / kTw, 4890 / kTw, 1200 / kTw, 330 / kTw);
   nameBox_ = new QLineEdit(this);
+  nameBox_->setObjectName(QStringLiteral("SelectedFnameBox"));
+  KeepStorable(nameBox_);
   nameBox_->setGeometry(1380 / kTw, 4860 / kTw, 4215 / kTw, 375 / kTw);
   nameBox_->installEventFilter(this);
   okBut_ = new QPushButton(QStringLiteral("OK"), this);
@@ -472,7 +475,7 @@ void FileForm::upFoldBut_Click() {
 void FileForm::StdDiBoxBut_Click() {
   if (!netBut_->isEnabled()) return;
   const QString folder = platform().browseForFolder(QStringLiteral("Open Database"),
-                                                    QStringLiteral("Browse for a Database"));
+                                                    QStringLiteral("Browse for a Database"), QString());
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
     setCurrentFolder(folder);
     chosen_ = folder;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "controls/storabletext.h"
 #include "database/dbfiles.h"
 #include "database/settings.h"
 #include "database/textutil.h"
@@ -205,6 +206,8 @@ NewForm::NewForm(QWidget* parent) : QDialog(parent) {
   lblSubCap = PageLabel(QStringLiteral("Please enter a name for your database:"), Tw(3720, 480, 3885, 240), 9.75, false, F2);
   PageLabel(QStringLiteral("Database Name:"), Tw(3720, 1440, 3000, 300), 11.25, true, F2);
   DBName = new QLineEdit(F2);
+  DBName->setObjectName(QStringLiteral("DBName"));
+  KeepStorable(DBName);
   DBName->setGeometry(Tw(3720, 1800, 3735, 405));
   DBName->installEventFilter(this);
 
@@ -386,8 +389,8 @@ void NewForm::BtnOK_Click() {
     }
   } else {
     form1->ClearAllCards();
-    const QString folder = platform().browseForFolder(QStringLiteral("Open Database"),
-                                                      QStringLiteral("Browse to Set Working Directory"));
+    const QString folder = platform().browseForFolder(
+        QStringLiteral("Open Database"), QStringLiteral("Browse to Set Working Directory"), QString());
     M.setDbPath(JoinPath(folder, DBName->text()));
     if (folder.isEmpty()) {
       platform().messageBox(

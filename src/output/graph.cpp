@@ -18,6 +18,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "controls/storabletext.h"
 #include "database/module1.h"
 #include "mainwindow/cardboard.h"
 #include "output/chart.h"
@@ -121,12 +122,15 @@ graphWiz::graphWiz(QWidget* parent) : QDialog(parent) {
   // Page 3: the titles.
   Heading(QStringLiteral("3. Axis and Titles"), Frame[3], 16, 12);
   const char* const captions[3] = {"Title", "X Axis", "Y Axis"};
+  const char* const names[3] = {"graphTitle", "graphXTitle", "graphYTitle"};
   std::array<QLineEdit**, 3> boxes{&graphTitle, &graphXTitle, &graphYTitle};
   for (int i = 0; i < 3; ++i) {
     auto* label = new QLabel(QString::fromLatin1(captions[i]), Frame[3]);
     label->setGeometry(24, 62 + 44 * i, 60, 24);
     *boxes[i] = new QLineEdit(Frame[3]);
+    (*boxes[i])->setObjectName(QString::fromLatin1(names[i]));
     (*boxes[i])->setGeometry(90, 60 + 44 * i, 200, 26);
+    KeepStorable(*boxes[i]);  // the titles go to the clipboard and the printer
     (*boxes[i])->installEventFilter(this);
   }
   Illustration(QStringLiteral(":/graphs/titles.svg"), Frame[3], QRect(304, 56, 140, 140));

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/safefile.h"
 #include "database/settings.h"
@@ -31,29 +32,6 @@ void Information(const char* text) {
                         MsgButtons::Ok);
 }
 
-// Characters Windows-1252 cannot hold are taken out of a box, with a beep.
-void KeepCp1252(QPlainTextEdit* box) {
-  const QString text = box->toPlainText();
-  if (FitsCp1252(text)) return;
-  const int caret = box->textCursor().position();
-  QString kept;
-  int removedBeforeCaret = 0;
-  for (int k = 0; k < text.size(); ++k) {
-    int len = 1;
-    if (text[k].isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate()) len = 2;
-    const QString piece = text.mid(k, len);
-    if (FitsCp1252(piece))
-      kept += piece;
-    else if (k < caret)
-      removedBeforeCaret += len;
-    k += len - 1;
-  }
-  box->setPlainText(kept);
-  QTextCursor c = box->textCursor();
-  c.setPosition(std::clamp(caret - removedBeforeCaret, 0, int(kept.size())));
-  box->setTextCursor(c);
-  platform().beep();
-}
 }  // namespace
 
 QString MergeReport(const QString& templateText) {
@@ -101,6 +79,7 @@ reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
   insertBut->setGeometry(242, 10, 90, 32);
   insertBut->setAutoDefault(false);
   design = new QPlainTextEdit(designPage);
+  design->setObjectName(QStringLiteral("design"));
   design->setGeometry(12, 52, 505, 302);
   design->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   repTab->addTab(designPage, QStringLiteral("Design Report"));
@@ -109,6 +88,7 @@ reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
   reportLabel = new QLabel(QStringLiteral("Report:"), viewPage);
   reportLabel->setGeometry(12, 8, 200, 20);
   RepBox = new QPlainTextEdit(viewPage);
+  RepBox->setObjectName(QStringLiteral("RepBox"));
   RepBox->setGeometry(12, 30, 505, 270);
   RepBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   PrintCommand = new PictureButton(viewPage);
@@ -125,6 +105,7 @@ reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
   jotterLabel = new QLabel(QStringLiteral("Questions / Comments:"), jotterPage);
   jotterLabel->setGeometry(12, 8, 300, 20);
   RTF1 = new QPlainTextEdit(jotterPage);
+  RTF1->setObjectName(QStringLiteral("RTF1"));
   RTF1->setGeometry(12, 30, 505, 270);
   RTF1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   BtnSave = new PictureButton(jotterPage);
@@ -165,7 +146,8 @@ reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
   connect(PrintCommand, &QAbstractButton::clicked, this, &reportForm::PrintCommand_Click);
   connect(BtnSave, &QAbstractButton::clicked, this, &reportForm::BtnSave_Click);
   connect(BtnPrt, &QAbstractButton::clicked, this, &reportForm::BtnPrt_Click);
-  connect(RTF1, &QPlainTextEdit::textChanged, this, &reportForm::RTF1_Change);
+  // What the template, the report and the jotter take goes to files and the clipboard.
+  for (QPlainTextEdit* box : {design, RepBox, RTF1}) KeepStorable(box);
 
   Form_Load();
 }
@@ -267,8 +249,6 @@ void reportForm::PrintCommand_Click() {
 }
 
 // ------------------------------------------------------------ the jotter
-
-void reportForm::RTF1_Change() { KeepCp1252(RTF1); }
 
 void reportForm::BtnSave_Click() {
   const QString jotter = RTF1->toPlainText();

@@ -69,7 +69,6 @@ class reportForm : public ZDialog, public FirstUse<reportForm> {
   friend void ShowReportForm();
   explicit reportForm(QWidget* parent);
   void Form_Load();
-  void RTF1_Change();
   QString notesPath(const char* name) const;
 };
 

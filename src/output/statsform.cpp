@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/textutil.h"
 #include "mainwindow/cardboard.h"
@@ -56,6 +57,8 @@ statsForm::statsForm(QWidget* parent) : ZDialog(parent) {
   eq.setBold(true);
   equalsBut->setFont(eq);
   display = new QPlainTextEdit(this);
+  display->setObjectName(QStringLiteral("display"));
+  KeepStorable(display);  // its text goes to the clipboard
   display->setGeometry(16, 98, 428, 212);
   display->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   display->setLineWrapMode(QPlainTextEdit::WidgetWidth);

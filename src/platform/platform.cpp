@@ -24,7 +24,7 @@ class ConsolePlatform : public Platform {
   double random() override { return gen_.generateDouble(); }
   void seedRandom(quint32 seed) override { gen_.seed(seed); }
   QDateTime now() override { return QDateTime::currentDateTime(); }
-  QString browseForFolder(const QString&, const QString&) override { return {}; }
+  QString browseForFolder(const QString&, const QString&, const QString&) override { return {}; }
   QStringList drives() override { return {}; }
   int driveKind(const QString&) override { return 0; }
   QString currentDriveRoot() override { return {}; }

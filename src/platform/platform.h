@@ -53,9 +53,10 @@ class Platform {
   virtual QDateTime now() = 0;
 
   // ---- folders, drives, documents and outside programs ----
-  // A modal folder picker with a window title and a prompt; returns the chosen
-  // folder, or the empty text when none was chosen.
-  virtual QString browseForFolder(const QString& title, const QString& prompt) = 0;
+  // A modal folder picker with a window title and a prompt, showing
+  // `startFolder` first (the documents folder when that is empty or no folder);
+  // returns the chosen folder, or the empty text when none was chosen.
+  virtual QString browseForFolder(const QString& title, const QString& prompt, const QString& startFolder) = 0;
   // The root paths of the machine's mounted volumes, in the system's order.
   virtual QStringList drives() = 0;
   // The kind of a volume: 2 removable, 3 fixed, 4 network, 5 CD-ROM, 0 other.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -18,6 +19,44 @@
 #include <QUrl>
 
 namespace zv {
+
+namespace {
+
+// A key held down to close a chooser goes on repeating once the chooser has
+// gone, and its repeats would act on the window below: Enter held a moment too
+// long clicks the focused button that opened the chooser, which opens it again,
+// and the next repeat takes whatever folder or file it shows first. Repeats
+// are dropped until a key comes up or another is pressed.
+class HeldKeyGuard : public QObject {
+ public:
+  HeldKeyGuard() : QObject(qApp) { qApp->installEventFilter(this); }
+
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+        if (static_cast<QKeyEvent*>(e)->isAutoRepeat()) return true;
+        if (e->type() != QEvent::ShortcutOverride) deleteLater();
+        break;
+      case QEvent::MouseButtonPress:
+        deleteLater();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
+// Shows a chooser modally; the key that closes it does not repeat into the window below.
+int ExecChooser(QDialog& dlg) {
+  const int answer = dlg.exec();
+  new HeldKeyGuard;
+  return answer;
+}
+
+}  // namespace
 
 MsgAnswer QtPlatform::messageBox(const QString& text, const QString& title, MsgIcon icon,
                                  MsgButtons buttons) {
@@ -53,12 +92,16 @@ void QtPlatform::beep() { QApplication::beep(); }
 
 // ---- folders, drives, documents and outside programs ----
 
-QString QtPlatform::browseForFolder(const QString& title, const QString& prompt) {
+QString QtPlatform::browseForFolder(const QString& title, const QString& prompt, const QString& startFolder) {
   QFileDialog dlg(QApplication::activeWindow(), title);
   dlg.setFileMode(QFileDialog::Directory);
   dlg.setOption(QFileDialog::ShowDirsOnly, true);
   dlg.setLabelText(QFileDialog::LookIn, prompt);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  // Never the program's own current folder, which means nothing to a teacher.
+  const QString start = QFileInfo(startFolder).isDir() ? startFolder : documentsFolder();
+  if (!start.isEmpty()) dlg.setDirectory(start);
+  const int answer = ExecChooser(dlg);
+  if (answer != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
   return QDir::toNativeSeparators(dlg.selectedFiles().first());
 }
 
@@ -225,7 +268,7 @@ QString QtPlatform::chooseOpenFile(const OpenFileRequest& request) {
     if (!request.selectFile.isEmpty()) showPreview(QDir(request.startFolder).absoluteFilePath(request.selectFile));
   }
   if (!request.selectFile.isEmpty()) dlg.selectFile(request.selectFile);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  if (ExecChooser(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
   return QDir::toNativeSeparators(dlg.selectedFiles().first());
 }
 

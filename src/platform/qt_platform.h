@@ -18,7 +18,7 @@ class QtPlatform : public Platform {
   void seedRandom(quint32 seed) override { gen_.seed(seed); }
   QDateTime now() override { return QDateTime::currentDateTime(); }
 
-  QString browseForFolder(const QString& title, const QString& prompt) override;
+  QString browseForFolder(const QString& title, const QString& prompt, const QString& startFolder) override;
   QStringList drives() override;
   int driveKind(const QString& root) override;
   QString currentDriveRoot() override;

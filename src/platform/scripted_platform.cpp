@@ -50,8 +50,10 @@ int ScriptedPlatform::countMessages(const QString& text) const {
 ScopedScriptedPlatform::ScopedScriptedPlatform() { setPlatform(&p_); }
 ScopedScriptedPlatform::~ScopedScriptedPlatform() { setPlatform(nullptr); }
 
-QString ScriptedPlatform::browseForFolder(const QString& title, const QString& prompt) {
+QString ScriptedPlatform::browseForFolder(const QString& title, const QString& prompt,
+                                          const QString& startFolder) {
   folderPrompts.append(title + QLatin1Char('|') + prompt);
+  folderStarts.append(startFolder);
   if (folderAnswers.empty()) return {};
   QString a = folderAnswers.front();
   folderAnswers.pop_front();

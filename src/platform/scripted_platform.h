@@ -21,7 +21,7 @@ class ScriptedPlatform : public Platform {
   QDateTime now() override { return clock; }
 
   // ---- folders, drives, documents and outside programs ----
-  QString browseForFolder(const QString& title, const QString& prompt) override;
+  QString browseForFolder(const QString& title, const QString& prompt, const QString& startFolder) override;
   QStringList drives() override { return driveList; }
   int driveKind(const QString& root) override { return driveKinds.value(root, 3); }
   QString currentDriveRoot() override { return driveRoot; }
@@ -88,9 +88,11 @@ class ScriptedPlatform : public Platform {
   QString recordingPath;    // the file being recorded, empty when none
   std::function<void(const QString&)> playbackFailed;  // the handler of the last playback
 
-  // Answers of the folder picker in order (empty: none chosen), and what it was asked.
+  // Answers of the folder picker in order (empty: none chosen), what it was
+  // asked and the folder it was to show first.
   std::deque<QString> folderAnswers;
   QStringList folderPrompts;
+  QStringList folderStarts;
   QStringList driveList;
   QMap<QString, int> driveKinds;
   // Tests give these temporary folders; the defaults name nothing that exists.

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/settings.h"
 #include "database/textutil.h"
@@ -146,6 +149,7 @@ void TeacherOps::BuildWindow() {
   WorkingDirTxt = new QLineEdit(FrmMyDoc);
   WorkingDirTxt->setObjectName(QStringLiteral("WorkingDirTxt"));
   WorkingDirTxt->setGeometry(0, 4, 443, 24);
+  KeepStorable(WorkingDirTxt);
   BtnSetPath = new QPushButton(QStringLiteral("..."), FrmMyDoc);
   BtnSetPath->setObjectName(QStringLiteral("BtnSetPath"));
   BtnSetPath->setGeometry(451, 4, 40, 24);
@@ -154,7 +158,9 @@ void TeacherOps::BuildWindow() {
                QRect(12, 24, 510, 22), "ChkUp");
   QGroupBox* save = Frame(folder, QStringLiteral("Save Directory"), QRect(8, 194, 529, 56));
   txtSaveDir = new QLineEdit(save);
+  txtSaveDir->setObjectName(QStringLiteral("txtSaveDir"));
   txtSaveDir->setGeometry(12, 24, 443, 24);
+  KeepStorable(txtSaveDir);
   auto* cmdSaveDir = new QPushButton(QStringLiteral("..."), save);
   cmdSaveDir->setGeometry(463, 24, 40, 24);
   save->hide();  // the saving folder has no effect; it is kept as read
@@ -475,8 +481,11 @@ void TeacherOps::Opt2_Click() {
 }
 
 void TeacherOps::BtnSetPath_Click() {
+  // The browser opens at the folder the box holds, else at the documents folder.
+  const QString held = WorkingDirTxt->text();
+  const QString start = QDir::isAbsolutePath(held) && QFileInfo(held).isDir() ? held : TxtMyDocs;
   const QString chosen = platform().browseForFolder(QStringLiteral("Set Working Directory"),
-                                                    QStringLiteral("Browse to Set Working Directory"));
+                                                    QStringLiteral("Browse to Set Working Directory"), start);
   if (chosen.isEmpty()) return;  // nothing chosen: the folder stays
   if (chosen.size() > kMaxStoredLength) {
     platform().messageBox(QStringLiteral("The path of this folder is too long to be stored (at most %1 "

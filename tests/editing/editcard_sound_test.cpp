@@ -186,6 +186,7 @@ TEST_F(SoundPageTest, TipsAndCaptions) {
 }
 
 TEST_F(SoundPageTest, AddSoundReplacesTheCardsOneSoundWhateverItsCase) {
+  sp->documents = tempPath("Documents") + QLatin1Char('/');
   const QString chosen = tempPath("bark.wav");
   WriteBytes(chosen, Wav('b'));
   for (const char* existing : {"", "AAAAAAAA.snd", "AAAAAAAA.SND"}) {
@@ -201,6 +202,7 @@ TEST_F(SoundPageTest, AddSoundReplacesTheCardsOneSoundWhateverItsCase) {
     ASSERT_EQ(sp->openFileRequests.size(), 1);
     EXPECT_EQ(sp->openFileRequests[0].title, "Add Sound");
     EXPECT_EQ(sp->openFileRequests[0].filter, "Sound Files (*.wav)");
+    EXPECT_EQ(sp->openFileRequests[0].startFolder, sp->documents) << "the chooser opens in the documents folder";
     const QString kept = *existing ? existing : "AAAAAAAA.snd";
     EXPECT_EQ(SoundFiles(), QStringList{kept});
     EXPECT_EQ(ReadBytes(File(kept)), Wav('b'));  // Cancel did not undo it

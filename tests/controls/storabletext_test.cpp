@@ -1,0 +1,308 @@
+// Every box whose text goes to a file or the clipboard keeps one rule: what is
+// typed or pasted keeps only the characters Windows-1252 can hold, and a box
+// with a length takes no more letters than it holds. Both are told with a beep
+// and a tip under the box, once per paste or run of keys.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <functional>
+#include <memory>
+
+#include "arranging/arranging.h"
+#include "controls/refusaltip.h"
+#include "database/textutil.h"
+#include "editing/designform.h"
+#include "editing/editcard.h"
+#include "editing/editing.h"
+#include "mainwindow/newform.h"
+#include "mainwindow/opening_support.h"
+#include "output/graph.h"
+#include "output/output.h"
+#include "output/reportform.h"
+#include "teacher/teacher.h"
+#include "teacher/teacherops.h"
+
+using namespace zv;
+
+namespace zvtest {
+namespace {
+
+// Runs `act` on the modal window `show` puts on screen, then closes that
+// window when `act` left it open, so a failing case cannot hang.
+void WhileShown(const std::function<void()>& show, const std::function<void(QWidget*)>& act) {
+  auto* timer = new QTimer(qApp);
+  auto ticks = std::make_shared<int>(0);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act, ticks] {
+    QPointer<QWidget> w = QApplication::activeModalWidget();
+    if (w && w->isVisible()) {
+      timer->stop();
+      timer->deleteLater();
+      act(w);
+      if (w && w->isVisible()) w->close();
+      return;
+    }
+    if (++*ticks > 1000) {
+      timer->stop();
+      timer->deleteLater();
+      ADD_FAILURE() << "the window was not shown";
+    }
+  });
+  timer->start();
+  show();
+}
+
+// Types each character (a surrogate pair as one) as a key of its own.
+void Type(QWidget* box, const QString& text) {
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    const qsizetype len = text[k].isHighSurrogate() && k + 1 < text.size() ? 2 : 1;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(k, len));
+    QCoreApplication::sendEvent(box, &press);
+    k += len - 1;
+  }
+}
+
+void Paste(QWidget* box, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  if (auto* line = qobject_cast<QLineEdit*>(box))
+    line->paste();
+  else if (auto* area = qobject_cast<QPlainTextEdit*>(box))
+    area->paste();
+}
+
+QString TextOf(QWidget* box) {
+  if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
+  if (auto* area = qobject_cast<QPlainTextEdit*>(box)) return area->toPlainText();
+  return QStringLiteral("<not a text box>");
+}
+
+void Empty(QWidget* box) {
+  if (auto* line = qobject_cast<QLineEdit*>(box)) {
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+  } else if (auto* area = qobject_cast<QPlainTextEdit*>(box)) {
+    area->selectAll();
+    QTest::keyClick(area, Qt::Key_Delete);
+  }
+}
+
+// Takes the tip down; the box's caret goes back to the end of its text (a box
+// may select its whole text when the focus comes back to it).
+void HideTip(QWidget* box) {
+  QToolTip::hideText();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+  if (auto* line = qobject_cast<QLineEdit*>(box)) line->end(false);
+  if (auto* area = qobject_cast<QPlainTextEdit*>(box)) area->moveCursor(QTextCursor::End);
+}
+
+void SetByProgram(QWidget* box, const QString& text) {
+  if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(text);
+  if (auto* area = qobject_cast<QPlainTextEdit*>(box)) area->setPlainText(text);
+}
+
+// "Only N letters fit here." for a box as wide as its text can grow: the
+// letters kept, when one more would not fit.
+constexpr int kAsWideAsTheBox = -1;
+
+struct BoxCase {
+  const char* window;
+  const char* box;  // its object name
+  std::function<void(const std::function<void(QWidget*)>&)> open;
+  bool refusesDoubleQuote = false;
+  int length = 0;  // letters it holds; 0: no limit
+  // Reads back what the window stores of the box's text, when the case checks it.
+  std::function<QString(QWidget*)> stored;
+};
+
+class StorableTextTest : public OpeningTest {
+ protected:
+  void SetUp() override {
+    OpeningTest::SetUp();
+    sp->documents = tempPath(QStringLiteral("Docs")) + QLatin1Char('/');
+    QDir().mkpath(sp->documents);
+    db = CopyFolder(Fixture(QStringLiteral("editing/pets")), tempPath(QStringLiteral("pets")));
+    M.setDbPath(db);
+    Form1* f = Form1::instance();
+    f->resize(800, 600);
+    f->LoadAllCards();
+  }
+  void TearDown() override {
+    FieldForm::destroyInstance();
+    QToolTip::hideText();
+    OpeningTest::TearDown();
+  }
+  QString db;
+};
+
+// Every box of the program that keeps the rule, opened as a pupil or a teacher reaches it.
+std::vector<BoxCase> Boxes(const QString& db) {
+  auto modal = [](std::function<void()> show, std::function<void(QWidget*)> before = {}) {
+    return [show, before](const std::function<void(QWidget*)>& act) {
+      WhileShown(show, [before, act](QWidget* w) {
+        if (before) before(w);
+        act(w);
+      });
+    };
+  };
+  auto reportPage = [](int page) {
+    return [page](QWidget* w) { static_cast<reportForm*>(w)->repTab->setCurrentIndex(page); };
+  };
+  auto titlesPage = [](QWidget* w) {
+    auto* g = static_cast<graphWiz*>(w);
+    while (!g->OKbut->isVisible() && g->nextBut->isVisible()) g->nextBut->click();
+  };
+  auto fieldDetails = [](const std::function<void(QWidget*)>& act) {
+    FieldForm* f = FieldForm::instance();
+    f->UseList->setChecked(true);
+    f->show();
+    act(f);
+    FieldForm::destroyInstance();
+  };
+  return {
+      {"the card editor", "DataBox1", modal([] { OpenCardEditor(1); }), true, kAsWideAsTheBox,
+       [](QWidget* w) {
+         const QString card = M.cardName(M.currentCard);
+         static_cast<editCard*>(w)->ok_but_Click();
+         for (int c = 1; c <= M.numCards(); ++c)
+           if (M.cardName(c) == card) return M.cardData(c, 1);
+         return QStringLiteral("<card gone>");
+       }},
+      {"the field details", "fieldNameBox", fieldDetails, true, 20},
+      {"the field details", "possAnswer1", fieldDetails, true, 17},
+      {"the report window", "design", modal(ShowReportForm, reportPage(0))},
+      {"the report window", "RepBox", modal(ShowReportForm, reportPage(1))},
+      {"the report window", "RTF1", modal(ShowReportForm, reportPage(2)), false, 0,
+       [db](QWidget* w) {
+         static_cast<reportForm*>(w)->BtnSave_Click();
+         QByteArray saved = ReadBytes(db + QStringLiteral("/Questions.txt"));
+         if (saved.endsWith("\r\n")) saved.chop(2);
+         return FromCp1252(saved);
+       }},
+      {"the statistics", "display", modal(ShowStatistics)},
+      {"the graph wizard", "graphTitle", modal(MakeGraph, titlesPage)},
+      {"the graph wizard", "graphXTitle", modal(MakeGraph, titlesPage)},
+      {"the graph wizard", "graphYTitle", modal(MakeGraph, titlesPage)},
+      {"the teacher options", "WorkingDirTxt",
+       modal(ShowTeacherOptions, [](QWidget* w) { static_cast<TeacherOps*>(w)->Opt2->click(); }), false, 0,
+       [](QWidget* w) {
+         static_cast<TeacherOps*>(w)->ok_but_Click();
+         return GetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"));
+       }},
+      {"the new-database wizard", "DBName",
+       modal([] { NewForm::showWizard(); }, [](QWidget* w) { static_cast<NewForm*>(w)->N1->click(); })},
+      {"the file dialog", "SelectedFnameBox",
+       [](const std::function<void(QWidget*)>& act) {
+         FileForm* f = FileForm::instance();
+         f->show();
+         act(f);
+         f->hide();
+       }},
+      {"the find dialog", "valBox0", modal(FindCards)},
+  };
+}
+
+TEST_F(StorableTextTest, EveryBoxRefusesWhatTheFilesCannotHoldAndSaysWhenATextIsCut) {
+  const QString chinese = QString::fromUtf8("\xe6\xbc\xa2");
+  const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+  const QString accents = QString::fromUtf8("\xc3\xa9\xe2\x82\xac");  // é and the euro sign have a place
+  const QString long150(150, QLatin1Char('n'));
+
+  for (const BoxCase& c : Boxes(db)) {
+    SCOPED_TRACE(std::string(c.window) + ", " + c.box);
+    c.open([&](QWidget* window) {
+      auto* box = Child<QWidget>(window, QString::fromLatin1(c.box));
+      if (!box) return;
+      box->setFocus();
+
+      // A paste keeps what the files can hold: one beep, one tip.
+      Empty(box);
+      sp->beeps = 0;
+      Paste(box, QStringLiteral("a") + accents + chinese + emoji + QStringLiteral("b"));
+      EXPECT_EQ(TextOf(box), QStringLiteral("a") + accents + QStringLiteral("b"));
+      EXPECT_EQ(sp->beeps, 1);
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text(), RefusalText(Refusal::Character));
+
+      // Typed: a run of refused keys beeps once; a key taken ends the run.
+      Empty(box);
+      sp->beeps = 0;
+      Type(box, QStringLiteral("x") + chinese + emoji + QStringLiteral("y") + chinese);
+      EXPECT_EQ(TextOf(box), QStringLiteral("xy"));
+      EXPECT_EQ(sp->beeps, 2);
+
+      // A double quote, where the database's files cannot keep one.
+      Empty(box);
+      sp->beeps = 0;
+      Type(box, QStringLiteral("say \"\"hi"));
+      EXPECT_EQ(TextOf(box), c.refusesDoubleQuote ? QStringLiteral("say hi") : QStringLiteral("say \"\"hi"));
+      EXPECT_EQ(sp->beeps, c.refusesDoubleQuote ? 1 : 0);
+      if (c.refusesDoubleQuote) EXPECT_EQ(QToolTip::text(), RefusalText(Refusal::DoubleQuote));
+
+      // 150 letters pasted: a box with a length keeps what fits and says how much.
+      Empty(box);
+      HideTip(box);
+      sp->beeps = 0;
+      Paste(box, long150);
+      const QString kept = TextOf(box);
+      if (c.length == 0) {
+        EXPECT_EQ(kept, long150);
+        EXPECT_EQ(sp->beeps, 0);
+        EXPECT_FALSE(QToolTip::isVisible());
+      } else {
+        const int fits = c.length == kAsWideAsTheBox ? int(kept.size()) : c.length;
+        EXPECT_EQ(kept, long150.left(fits));
+        if (c.length == kAsWideAsTheBox) {
+          const QFontMetrics m(box->font());
+          EXPECT_LT(m.horizontalAdvance(kept), box->width());
+          EXPECT_GE(m.horizontalAdvance(kept + QLatin1Char('n')), box->width());
+          EXPECT_EQ(sp->beeps, 150 - fits) << "this box beeps for each letter it cuts";
+        } else {
+          EXPECT_EQ(sp->beeps, 1);
+        }
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), CutText(fits));
+        // More keys in the same run: no tip again.
+        HideTip(box);
+        const int beepsBefore = sp->beeps;
+        Type(box, QStringLiteral("nn"));
+        EXPECT_EQ(TextOf(box), kept);
+        EXPECT_FALSE(QToolTip::isVisible()) << "the tip came again within one run";
+        EXPECT_EQ(sp->beeps, beepsBefore + (c.length == kAsWideAsTheBox ? 2 : 0));
+        // A letter taken back ends the run: the next one cut is told again.
+        QTest::keyClick(box, Qt::Key_Backspace);
+        Type(box, QStringLiteral("nn"));
+        EXPECT_EQ(TextOf(box), kept);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), CutText(fits));
+      }
+
+      // Text the program puts in is taken as it is.
+      sp->beeps = 0;
+      SetByProgram(box, emoji + long150);
+      EXPECT_EQ(TextOf(box), emoji + long150);
+      EXPECT_EQ(sp->beeps, 0);
+
+      // What the window stores is what the box kept.
+      if (c.stored) {
+        Empty(box);
+        Paste(box, QStringLiteral("Tom") + emoji + accents);
+        EXPECT_EQ(c.stored(window), QStringLiteral("Tom") + accents);
+      }
+    });
+  }
+}
+
+}  // namespace
+}  // namespace zvtest
