@@ -55,8 +55,9 @@ QByteArray Bmp(qint32 width, qint32 height, quint16 bits, quint32 compression, c
 
 TEST_F(SafeFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
   zvtest::WriteBytes(path("card.zcd"), "\"01000100\"\r\n");
-  zvtest::WriteBytes(tempPath(QStringLiteral("../victim.txt")), "outside");
-  link(tempPath(QStringLiteral("../victim.txt")), "link.zcd");
+  const QTemporaryDir outside;  // a folder of its own, so that tests running at once do not meet
+  zvtest::WriteBytes(outside.filePath(QStringLiteral("victim.txt")), "outside");
+  link(outside.filePath(QStringLiteral("victim.txt")), "link.zcd");
   link(path("gone.txt"), "dangling.zcd");
   ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.bmp")).constData(), 0600), 0);
   QDir().mkpath(path("folder.zcd"));
@@ -80,17 +81,18 @@ TEST_F(SafeFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
 }
 
 TEST_F(SafeFileTest, NothingIsWrittenThroughALink) {
-  const QString victim = tempPath(QStringLiteral("../victim.txt"));
+  const QTemporaryDir outside;  // a folder of its own, so that tests running at once do not meet
+  const QString victim = outside.filePath(QStringLiteral("victim.txt"));
   zvtest::WriteBytes(victim, "outside");
   link(victim, "LINKCARD.zcd");
-  link(tempPath(QStringLiteral("../created.txt")), "DANGLING.zcd");
+  link(outside.filePath(QStringLiteral("created.txt")), "DANGLING.zcd");
   for (const char* name : {"LINKCARD.zcd", "DANGLING.zcd"}) {
     QString error;
     EXPECT_FALSE(WriteDbFileWhole(path(name), "\"x\"\r\n", &error)) << name;
     EXPECT_TRUE(error.contains(QStringLiteral("link"))) << error.toStdString();
   }
   EXPECT_EQ(zvtest::ReadBytes(victim), "outside");
-  EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("../created.txt"))));
+  EXPECT_FALSE(QFile::exists(outside.filePath(QStringLiteral("created.txt"))));
   EXPECT_TRUE(WriteDbFileWhole(path("PLAIN.zcd"), "\"x\"\r\n", nullptr));
 }
 
