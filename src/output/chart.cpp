@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "database/textutil.h"
 
@@ -37,6 +38,59 @@ bool HasAxes(ChartType t) { return t != ChartType::Pie; }
 double Depth(ChartType t, double slot) { return t == ChartType::Bar3D ? std::clamp(slot * 0.3, 3.0, 14.0) : 0; }
 
 QString TickText(double v) { return FormatNumber(v == 0 ? 0.0 : v); }
+
+// The value axis as drawn: a graph's scale, or 0 to 1 when its ends are not two
+// increasing finite numbers; at most kMaxDivisions steps.
+constexpr int kMaxDivisions = 1000;
+ChartScale AxisOf(const ChartScale& s) {
+  ChartScale a = s;
+  if (!std::isfinite(a.minimum) || !std::isfinite(a.maximum) || !(a.maximum > a.minimum)) {
+    a.minimum = 0;
+    a.maximum = 1;
+  }
+  a.majorDivisions = std::clamp(a.majorDivisions, 1, kMaxDivisions);
+  return a;
+}
+
+// Where `v` stands between the axis' ends, 0 at the minimum and 1 at the
+// maximum (values beyond an end stand at it); not a number for a value that is
+// not finite. Halved first, so that ends near the largest numbers do not
+// overflow.
+double AxisFraction(const ChartScale& a, double v) {
+  if (!std::isfinite(v)) return std::numeric_limits<double>::quiet_NaN();
+  const double span = a.maximum / 2 - a.minimum / 2;
+  if (!(span > 0)) return 0;
+  return std::clamp((std::clamp(v, a.minimum, a.maximum) / 2 - a.minimum / 2) / span, 0.0, 1.0);
+}
+
+// The number at step i of the axis' divisions.
+double AxisTick(const ChartScale& a, int i) {
+  if (i <= 0) return a.minimum;
+  if (i >= a.majorDivisions) return a.maximum;
+  const double k = double(i) / a.majorDivisions;
+  return a.minimum * (1 - k) + a.maximum * k;
+}
+
+// The part of `line` inside `r`; false when none is (Liang and Barsky's clip).
+bool ClipLine(QLineF* line, const QRectF& r) {
+  const double x0 = line->x1(), y0 = line->y1(), dx = line->dx(), dy = line->dy();
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(dx) || !std::isfinite(dy)) return false;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - r.left(), r.right() - x0, y0 - r.top(), r.bottom() - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  *line = QLineF(x0 + t0 * dx, y0 + t0 * dy, x0 + t1 * dx, y0 + t1 * dy);
+  return true;
+}
 
 }  // namespace
 
@@ -108,20 +162,24 @@ ChartLayout Chart::layoutFor(const QSizeF& size) const {
     const QRectF area(kMargin, top, std::max(0.0, areaRight - kMargin), std::max(0.0, H - kMargin - top));
     const double side = std::min(area.width(), area.height()) * 0.92;
     l.plot = QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    // Shares of the largest value, so that a sum of huge values stays finite;
+    // values that are not finite get no slice.
+    auto counts = [](double v) { return std::isfinite(v) && v > 0; };
+    double largest = 0;
+    for (int i = 0; i < n; ++i)
+      if (counts(g.values[i])) largest = std::max(largest, g.values[i]);
     double total = 0;
     for (int i = 0; i < n; ++i)
-      if (g.values[i] > 0) total += g.values[i];
-    for (int i = 0; i < n; ++i) l.sliceSpans.append(total > 0 && g.values[i] > 0 ? g.values[i] / total * 360.0 : 0.0);
+      if (counts(g.values[i])) total += g.values[i] / largest;
+    for (int i = 0; i < n; ++i)
+      l.sliceSpans.append(total > 0 && counts(g.values[i]) ? g.values[i] / largest / total * 360.0 : 0.0);
     return l;
   }
 
   // The value axis' numbers.
-  const ChartScale& s = g.scale;
-  const int divisions = std::max(1, s.majorDivisions);
-  for (int i = 0; i <= divisions; ++i) {
-    const double v = i == divisions ? s.maximum : s.minimum + (s.maximum - s.minimum) * i / divisions;
-    l.ticks.append(v);
-  }
+  const ChartScale s = AxisOf(g.scale);
+  const int divisions = s.majorDivisions;
+  for (int i = 0; i <= divisions; ++i) l.ticks.append(AxisTick(s, i));
   double tickW = 0;
   for (double v : l.ticks) tickW = std::max(tickW, textFm.horizontalAdvance(TickText(v)));
 
@@ -148,12 +206,8 @@ ChartLayout Chart::layoutFor(const QSizeF& size) const {
   const int every = std::max(1, int(std::ceil(textFm.height() / std::max(step, 1e-9))));
   for (int i = 0; i <= divisions; ++i) l.tickTexts.append(i % every == 0 ? TickText(l.ticks[i]) : QString());
 
-  const double span = s.maximum - s.minimum;
-  auto yOf = [&](double v) {
-    const double t = span > 0 ? (std::clamp(v, s.minimum, s.maximum) - s.minimum) / span : 0;
-    return l.plot.bottom() - t * l.plot.height();
-  };
-  const double base = yOf(std::clamp(0.0, s.minimum, s.maximum));
+  auto yOf = [&](double v) { return l.plot.bottom() - AxisFraction(s, v) * l.plot.height(); };
+  const double base = yOf(0);
   for (int i = 0; i < n; ++i) {
     const double cx = l.plot.left() + slot * (i + 0.5);
     if (upright)
@@ -161,7 +215,9 @@ ChartLayout Chart::layoutFor(const QSizeF& size) const {
     else
       l.categoryLabels.append(QRectF(cx - slot / 2, l.plot.bottom() + 3, slot, textFm.height()));
     const double y = yOf(g.values[i]);
-    if (g.type == ChartType::Line) {
+    if (!std::isfinite(y)) {
+      l.marks.append(QRectF());  // a value that is not a number is left out
+    } else if (g.type == ChartType::Line) {
       l.marks.append(QRectF(cx - 3, y - 3, 6, 6));
     } else {
       const double bw = slot * 0.6;
@@ -211,12 +267,8 @@ void Chart::render(QPainter& painter, const QRectF& target) const {
     const QRectF& p = l.plot;
     const double slot = p.width() / n;
     const double depth = Depth(g.type, slot);
-    const ChartScale& s = g.scale;
-    const double span = s.maximum - s.minimum;
-    auto yOf = [&](double v) {
-      const double t = span > 0 ? (std::clamp(v, s.minimum, s.maximum) - s.minimum) / span : 0;
-      return p.bottom() - t * p.height();
-    };
+    const ChartScale s = AxisOf(g.scale);
+    auto yOf = [&](double v) { return p.bottom() - AxisFraction(s, v) * p.height(); };
     // The back wall and floor of a 3-D chart; the grid lies on the back wall.
     if (depth > 0) {
       painter.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 1));
@@ -231,6 +283,7 @@ void Chart::render(QPainter& painter, const QRectF& target) const {
     painter.setFont(TextFont());
     for (int i = 0; i < l.ticks.size(); ++i) {
       const double y = yOf(l.ticks[i]);
+      if (!std::isfinite(y)) continue;
       painter.setPen(QPen(QColor(0xc8, 0xc8, 0xc8), 1));
       painter.drawLine(QPointF(p.left() + depth, y - depth), QPointF(p.right() + depth, y - depth));
       painter.setPen(black);
@@ -241,12 +294,12 @@ void Chart::render(QPainter& painter, const QRectF& target) const {
     }
     painter.setPen(black);
     painter.drawLine(p.topLeft(), p.bottomLeft());
-    const double base = yOf(std::clamp(0.0, s.minimum, s.maximum));
+    const double base = yOf(0);
     painter.drawLine(QPointF(p.left(), p.bottom()), QPointF(p.right(), p.bottom()));
     if (base < p.bottom() - 0.5) painter.drawLine(QPointF(p.left(), base), QPointF(p.right(), base));
 
     // Category labels; upright ones narrower than their slot are left out evenly.
-    const int everyLabel = std::max(1, int(std::ceil(textFm.height() / std::max(slot, 1e-9))));
+    const int everyLabel = int(std::clamp(std::ceil(textFm.height() / std::max(slot, 1e-9)), 1.0, 1e6));
     for (int i = 0; i < n; ++i) {
       const QRectF r = l.categoryLabels[i];
       const bool uprightLabel = r.width() < r.height() && r.height() > textFm.height();
@@ -264,19 +317,28 @@ void Chart::render(QPainter& painter, const QRectF& target) const {
       }
     }
 
-    // The values.
+    // The values, each cut to the plot before it reaches the painter; a value
+    // that is not a number has no mark and breaks the line.
     const QColor c = seriesColour();
+    const QRectF inside = p.adjusted(-0.5, -0.5, 0.5, 0.5);
     if (g.type == ChartType::Line) {
-      QPolygonF line;
-      for (const QRectF& m : l.marks) line << m.center();
       painter.setPen(QPen(c, 2.5));
-      painter.drawPolyline(line);
+      for (int i = 1; i < l.marks.size(); ++i) {
+        if (l.marks[i - 1].isNull() || l.marks[i].isNull()) continue;
+        QLineF segment(l.marks[i - 1].center(), l.marks[i].center());
+        if (ClipLine(&segment, inside)) painter.drawLine(segment);
+      }
       painter.setPen(QPen(c.darker(140), 1));
       painter.setBrush(c);
-      for (const QRectF& m : l.marks) painter.drawRect(m);
+      for (const QRectF& m : l.marks)
+        if (!m.isNull() && inside.contains(m.center())) painter.drawRect(m);
     } else {
       painter.setRenderHint(QPainter::Antialiasing, false);
-      for (const QRectF& m : l.marks) {
+      for (const QRectF& bar : l.marks) {
+        if (bar.isNull()) continue;
+        const QRectF m(QPointF(std::max(bar.left(), inside.left()), std::max(bar.top(), inside.top())),
+                       QPointF(std::min(bar.right(), inside.right()), std::min(bar.bottom(), inside.bottom())));
+        if (!(m.width() >= 0 && m.height() >= 0)) continue;
         if (depth > 0) {
           const QPointF d(depth, -depth);
           painter.setPen(QPen(c.darker(170), 1));

@@ -36,6 +36,7 @@ struct ChartGraph {
   // The bar and line charts' one series name: the bar chart's legend entry.
   QString seriesLabel;
   // One category per slot, in drawing order (labels may repeat or be empty).
+  // Values that are not finite numbers are left out of the drawing.
   QStringList labels;
   QVector<double> values;
   ChartScale scale;
@@ -50,7 +51,9 @@ struct ChartLayout {
   QVector<QRectF> legendItems;   // one per legend entry, swatch and text
   QStringList legendTexts;
   QVector<QRectF> categoryLabels;  // bar and line: one per category
-  QVector<QRectF> marks;  // bar: each bar's front; line: each point; pie: unused
+  // Bar: each bar's front; line: each point; pie: unused. A value that is not a
+  // finite number has an empty (null) mark and is not drawn.
+  QVector<QRectF> marks;
   QVector<double> sliceSpans;      // pie: each slice's angle in degrees (0: none)
   QVector<double> ticks;           // bar and line: the value axis' numbers
   QStringList tickTexts;           // as shown ("" for a number left out for room)

@@ -10,9 +10,14 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QToolButton>
 
+#include <cfloat>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <set>
 
 #include "database/module1.h"
 #include "mainwindow/form1.h"
@@ -569,4 +574,150 @@ TEST_F(GraphTest, ChartScalesIntoAnyRectangleAndNumbersTakeTheUsersForm) {
   c.setGraph(big);
   EXPECT_TRUE(c.layoutFor(QSizeF(500, 400)).tickTexts.contains(QStringLiteral("1400000")));
   QLocale::setDefault(before);
+}
+
+// ---------------------------------------------------------------- extreme values
+
+namespace {
+// Whether `r` lies in `outer` (a bar of value 0 has no height, and QRectF
+// counts such a rectangle as contained nowhere).
+bool Within(const QRectF& r, const QRectF& outer) {
+  return r.left() >= outer.left() && r.right() <= outer.right() && r.top() >= outer.top() &&
+         r.bottom() <= outer.bottom();
+}
+// Paints the chart once into a picture of its size and returns how long it took.
+double SecondsToPaint(const zv::Chart& c, QImage* img) {
+  QElapsedTimer t;
+  t.start();
+  *img = c.picture();
+  return t.nsecsElapsed() / 1e9;
+}
+}  // namespace
+
+TEST_F(GraphTest, CardsOfExtremeNumbersMakeEveryKindOfGraphAtOnce) {
+  // What pupils type: empty, huge, overflowing, not numbers, hexadecimal and
+  // octal, among ordinary numbers (one card each, in this order).
+  const QByteArray hex = "&H" + QByteArray(300, 'F');
+  const QByteArray octal = "&O" + QByteArray(400, '7');
+  const char* const values[] = {"-1.7976931348623157e308",
+                                "3",
+                                "7",
+                                "",
+                                "1e309",
+                                "12",
+                                "nan",
+                                "-1e308",
+                                "inf",
+                                "1.7976931348623157e308",
+                                hex.constData(),
+                                "1234567890123456789012345678901234567890",
+                                octal.constData(),
+                                "1e308",
+                                "-5",
+                                "4.5",
+                                "-0"};
+  QList<std::array<const char*, 3>> cards;
+  static QByteArray names[std::size(values)];
+  for (size_t i = 0; i < std::size(values); ++i) {
+    names[i] = QByteArray("Card ") + QByteArray::number(int(i + 10));
+    cards.append({names[i].constData(), "Red", values[i]});
+  }
+  Cards(cards);
+  struct Case {
+    int kind;
+    ChartType type;
+    bool showAll;
+  };
+  const Case cases[] = {{0, ChartType::Bar, true},  {1, ChartType::Bar3D, true}, {2, ChartType::Line, true},
+                        {3, ChartType::Pie, true},  {2, ChartType::Line, false}, {0, ChartType::Bar, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << (c.showAll ? " all data" : " in groups"));
+    GD.graphType = c.kind;
+    RunWizard([&](graphWiz* w) {
+      w->fieldCombo->setCurrentIndex(2);
+      Next(w);
+      w->graphOpt[c.kind]->setChecked(true);
+      GD.graphType = c.kind;
+      Next(w);
+      w->groupCount[c.showAll ? 1 : 0]->setChecked(true);
+      Ok(w);
+    });
+    auto* chart = zvtest::Child<zv::Chart>(form, "MSChart");
+    ASSERT_EQ(chart->graph().type, c.type);
+    QImage img;
+    // Minutes, not milliseconds, is the fault guarded against here.
+    EXPECT_LT(SecondsToPaint(*chart, &img), 5.0);
+    const zv::ChartLayout l = chart->layoutFor(img.size());
+    const zv::ChartGraph& g = chart->graph();
+    ASSERT_EQ(g.values.size(), c.showAll ? qsizetype(std::size(values)) : g.values.size());
+    if (c.type == ChartType::Pie) {
+      double total = 0;
+      for (double s : l.sliceSpans) {
+        EXPECT_TRUE(std::isfinite(s));
+        total += s;
+      }
+      EXPECT_NEAR(total, 360, 1e-6);
+      continue;
+    }
+    ASSERT_EQ(l.marks.size(), g.values.size());
+    const QRectF plot = l.plot.adjusted(-4, -4, 4, 4);
+    for (int i = 0; i < g.values.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(std::isfinite(g.values[i]));
+      EXPECT_TRUE(Within(l.marks[i], plot)) << "inside the plot";
+      if (c.type == ChartType::Line) EXPECT_EQ(img.pixelColor(l.marks[i].center().toPoint()), zv::Chart::seriesColour());
+    }
+  }
+}
+
+TEST_F(GraphTest, ValuesThatAreNotNumbersAreLeftOutAndTheOthersStillDrawn) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const QList<double> values{2, nan, inf, 4, -inf, 3};
+  const std::set<int> leftOut{1, 2, 4};
+  struct Case {
+    ChartType type;
+    zv::ChartScale scale;  // as handed over, whatever made it
+  };
+  const Case cases[] = {{ChartType::Bar, {0, 4, 4}},
+                        {ChartType::Bar3D, {0, 4, 4}},
+                        {ChartType::Line, {0, 4, 4}},
+                        {ChartType::Pie, {0, 4, 4}},
+                        {ChartType::Line, {-DBL_MAX, DBL_MAX, 8}},
+                        {ChartType::Bar, {nan, inf, 4}},
+                        {ChartType::Line, {4, 0, std::numeric_limits<int>::max()}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.scale.minimum << ".." << c.scale.maximum);
+    zv::ChartGraph g;
+    g.type = c.type;
+    g.title = QStringLiteral("Pets");
+    g.legend = true;
+    g.labels = QStringList{"a", "b", "c", "d", "e", "f"};
+    g.values = QVector<double>(values.begin(), values.end());
+    g.scale = c.scale;
+    zv::Chart chart;
+    chart.resize(640, 480);
+    chart.setGraph(g);
+    QImage img;
+    EXPECT_LT(SecondsToPaint(chart, &img), 5.0);
+    const zv::ChartLayout l = chart.layoutFor(img.size());
+    if (c.type == ChartType::Pie) {
+      ASSERT_EQ(l.sliceSpans.size(), 6);
+      for (int i : leftOut) EXPECT_EQ(l.sliceSpans[i], 0) << i;
+      EXPECT_NEAR(l.sliceSpans[0] + l.sliceSpans[3] + l.sliceSpans[5], 360, 1e-9);
+      EXPECT_NEAR(l.sliceSpans[3], 160, 1e-9);
+      continue;
+    }
+    EXPECT_LE(l.ticks.size(), 1001);
+    for (double t : l.ticks) EXPECT_TRUE(std::isfinite(t));
+    ASSERT_EQ(l.marks.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(i);
+      if (leftOut.count(i)) {
+        EXPECT_TRUE(l.marks[i].isNull());
+        continue;
+      }
+      EXPECT_TRUE(Within(l.marks[i], l.plot.adjusted(-4, -4, 4, 4)));
+      EXPECT_EQ(img.pixelColor(l.marks[i].center().toPoint()), zv::Chart::seriesColour());
+    }
+  }
 }
