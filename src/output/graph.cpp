@@ -237,6 +237,8 @@ void GraphWizShowPage() {
   w->nextBut->setVisible(page != 3);
   w->prevBut->setVisible(page != 0);
   w->OKbut->setVisible(page == 3);
+  // Enter goes on to the next page, and on the last one it is OK.
+  (page == 3 ? w->OKbut : w->nextBut)->setDefault(true);
   for (QFrame* f : w->Frame) f->hide();
   w->Frame[page]->show();
 }

@@ -721,3 +721,40 @@ TEST_F(GraphTest, ValuesThatAreNotNumbersAreLeftOutAndTheOthersStillDrawn) {
     }
   }
 }
+
+TEST_F(GraphTest, EnterGoesToTheNextPageAndOnTheLastPageIsOk) {
+  Cards({{"Rex", "Red", "4"}, {"Tom", "Blue", "2"}});
+  struct Press {
+    const char* where;
+    std::function<QWidget*(graphWiz*)> focus;  // makes the page's choice, returns the widget with the keyboard
+    Qt::Key key;
+    int pageAfter;  // -1: the wizard has closed with OK
+  };
+  // Field 3 is a number field: every page is passed.
+  const Press presses[] = {
+      {"the field list", [](graphWiz* w) -> QWidget* { return w->fieldCombo; }, Qt::Key_Return, 1},
+      {"a kind", [](graphWiz* w) -> QWidget* { w->graphOpt[2]->click(); return w->graphOpt[2]; }, Qt::Key_Enter, 2},
+      {"the counting", [](graphWiz* w) -> QWidget* { w->groupCount[1]->click(); return w->groupCount[1]; },
+       Qt::Key_Return, 3},
+      {"a title box", [](graphWiz* w) -> QWidget* { w->graphTitle->setText(QStringLiteral("Legs")); return w->graphTitle; },
+       Qt::Key_Return, -1}};
+  RunWizard([&](graphWiz* w) {
+    w->fieldCombo->setCurrentIndex(2);
+    for (const Press& p : presses) {
+      SCOPED_TRACE(p.where);
+      QWidget* target = p.focus(w);
+      target->setFocus();
+      QTest::keyClick(target, p.key);
+      if (p.pageAfter < 0) {
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(w->confirmed());
+      } else {
+        EXPECT_EQ(w->currentPage(), p.pageAfter);
+      }
+    }
+  });
+  const zv::ChartGraph& g = zvtest::Child<zv::Chart>(form, "MSChart")->graph();
+  EXPECT_EQ(g.type, ChartType::Line);
+  EXPECT_EQ(g.title, QStringLiteral("Legs"));
+  EXPECT_EQ(g.values, (QVector<double>{4, 2})) << "every card's own value";
+}
