@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,69 @@ QFont ChartFont(int pixels, bool bold) {
 QFont TitleFont() { return ChartFont(18, true); }
 QFont AxisTitleFont() { return ChartFont(13, true); }
 QFont TextFont() { return ChartFont(12, false); }
+// The smallest sizes a long title is brought down to before lines are left out.
+constexpr int kSmallestTitle = 10;
+constexpr int kSmallestAxisTitle = 8;
+
+// `text` broken into lines no wider than `width`: between words, and inside a
+// word only where the word alone is wider than a line.
+QStringList WrapLines(const QString& text, const QFont& font, double width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(std::max(1.0, width));
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  if (lines.isEmpty()) lines << QString();
+  return lines;
+}
+
+// A title wrapped at `width`, its font made smaller step by step until its
+// lines take no more than `room` in height. Only a text too long even at the
+// smallest size loses lines, the last one kept ending in "...".
+ChartText FitText(const QString& text, QFont font, double width, double room, int smallest) {
+  ChartText t;
+  for (int px = font.pixelSize();; --px) {
+    font.setPixelSize(px);
+    t.lines = WrapLines(text, font, width);
+    if (t.lines.size() * QFontMetricsF(font).lineSpacing() <= room || px <= smallest) break;
+  }
+  t.pixelSize = font.pixelSize();
+  const QFontMetricsF fm(font);
+  const int fits = std::max(1, int(room / fm.lineSpacing()));
+  if (t.lines.size() > fits) {
+    const QString rest = t.lines.mid(fits - 1).join(QLatin1Char(' '));
+    t.lines = t.lines.mid(0, fits - 1);
+    t.lines << fm.elidedText(rest, Qt::ElideRight, width);
+  }
+  return t;
+}
+
+double LineHeight(const ChartText& t, bool bold) { return QFontMetricsF(ChartFont(t.pixelSize, bold)).lineSpacing(); }
+double LinesHeight(const ChartText& t, bool bold) { return t.lines.size() * LineHeight(t, bold); }
+double LongestLine(const ChartText& t, bool bold) {
+  const QFontMetricsF fm(ChartFont(t.pixelSize, bold));
+  double w = 0;
+  for (const QString& line : t.lines) w = std::max(w, fm.horizontalAdvance(line));
+  return w;
+}
+
+// Draws the lines of `t` one under another in `box`, each centred across it,
+// the block centred in its height.
+void DrawLines(QPainter& painter, const ChartText& t, const QRectF& box, bool bold) {
+  painter.setFont(ChartFont(t.pixelSize, bold));
+  const double lh = LineHeight(t, bold);
+  double y = box.top() + (box.height() - t.lines.size() * lh) / 2;
+  for (const QString& line : t.lines) {
+    painter.drawText(QRectF(box.left(), y, box.width(), lh), Qt::AlignHCenter | Qt::AlignVCenter, line);
+    y += lh;
+  }
+}
 
 bool HasAxes(ChartType t) { return t != ChartType::Pie; }
 
@@ -122,12 +186,17 @@ ChartLayout Chart::layoutFor(const QSizeF& size) const {
   const ChartGraph& g = graph_;
   const double W = size.width(), H = size.height();
   const int n = int(std::min<qsizetype>(g.labels.size(), g.values.size()));
-  const QFontMetricsF titleFm(TitleFont()), axisFm(AxisTitleFont()), textFm(TextFont());
+  const QFontMetricsF axisFm(AxisTitleFont()), textFm(TextFont());
 
+  // The title: as many lines as it takes, at most a third of the height.
   double top = kMargin;
   if (!g.title.isEmpty()) {
-    l.title = QRectF(kMargin, kMargin, std::max(0.0, W - 2 * kMargin), titleFm.height() * 1.3);
-    top = l.title.bottom() + 4;
+    const double width = std::max(1.0, W - 2 * kMargin);
+    l.title = FitText(g.title, TitleFont(), width, H / 3, kSmallestTitle);
+    const double height =
+        LinesHeight(l.title, true) + QFontMetricsF(ChartFont(l.title.pixelSize, true)).height() * 0.3;
+    l.title.box = QRectF(kMargin, kMargin, width, height);
+    top = l.title.box.bottom() + 4;
   }
   double areaRight = W - kMargin;
 
@@ -152,9 +221,11 @@ ChartLayout Chart::layoutFor(const QSizeF& size) const {
     const double legendH = rows * itemH + 8;
     const double legendTop = top + std::max(0.0, (H - kMargin - top - legendH) / 2);
     l.legend = QRectF(W - kMargin - legendW, legendTop, legendW, legendH);
+    // Neighbours share their edges exactly, so no two entries overlap.
+    auto x = [&](int col) { return l.legend.left() + 4 + col * colW; };
+    auto y = [&](int row) { return l.legend.top() + 4 + row * itemH; };
     for (int i = 0; i < count; ++i)
-      l.legendItems.append(QRectF(l.legend.left() + 4 + (i / rows) * colW, l.legend.top() + 4 + (i % rows) * itemH,
-                                  colW, itemH));
+      l.legendItems.append(QRectF(QPointF(x(i / rows), y(i % rows)), QPointF(x(i / rows + 1), y(i % rows + 1))));
     areaRight = l.legend.left() - 10;
   }
 
@@ -183,14 +254,29 @@ ChartLayout Chart::layoutFor(const QSizeF& size) const {
   double tickW = 0;
   for (double v : l.ticks) tickW = std::max(tickW, textFm.horizontalAdvance(TickText(v)));
 
-  const double yTitleW = g.yTitle.isEmpty() ? 0 : axisFm.height() + 6;
-  const double xTitleH = g.xTitle.isEmpty() ? 0 : axisFm.height() + 6;
+  // The Y axis title reads upwards beside the numbers, wrapped at about the
+  // plot's height; its lines stand side by side, in at most a sixth of the width.
+  double yTitleW = 0;
+  if (!g.yTitle.isEmpty()) {
+    const double xTitleGuess = g.xTitle.isEmpty() ? 0 : axisFm.lineSpacing() + 6;
+    const double along = std::max(40.0, H - kMargin - top - textFm.height() * 1.5 - 6 - xTitleGuess);
+    l.yTitle = FitText(g.yTitle, AxisTitleFont(), std::min(along, H - kMargin - top), W / 6, kSmallestAxisTitle);
+    yTitleW = LinesHeight(l.yTitle, true) + 6;
+  }
   const double left = kMargin + yTitleW + tickW + 8;
   const double plotWGuess = std::max(1.0, areaRight - left);
   const double slotGuess = n > 0 ? plotWGuess / n : plotWGuess;
   const double depth = Depth(g.type, slotGuess);
   const double right = std::max(left + 1, areaRight - depth);
   const double slot = n > 0 ? (right - left) / n : right - left;
+
+  // The X axis title under the category labels, as wide as the plot, in at most
+  // a sixth of the height.
+  double xTitleH = 0;
+  if (!g.xTitle.isEmpty()) {
+    l.xTitle = FitText(g.xTitle, AxisTitleFont(), right - left, H / 6, kSmallestAxisTitle);
+    xTitleH = LinesHeight(l.xTitle, true) + 6;
+  }
 
   // Category labels lie across when they fit their slot, else stand upright.
   double labelW = 0;
@@ -200,6 +286,15 @@ ChartLayout Chart::layoutFor(const QSizeF& size) const {
   const double plotTop = top + depth + textFm.height() / 2;
   const double plotBottom = std::max(plotTop + 1, H - kMargin - xTitleH - labelH);
   l.plot = QRectF(QPointF(left, plotTop), QPointF(right, plotBottom));
+  if (!g.xTitle.isEmpty())
+    l.xTitle.box = QRectF(left, H - kMargin - (xTitleH - 4), right - left, xTitleH - 4);
+  if (!g.yTitle.isEmpty()) {
+    // Beside the plot's middle, and never past the title or the foot.
+    const double length = LongestLine(l.yTitle, true);
+    const double low = top + length / 2, high = H - kMargin - length / 2;
+    const double middle = low <= high ? std::clamp(l.plot.center().y(), low, high) : (top + H - kMargin) / 2;
+    l.yTitle.box = QRectF(kMargin, middle - length / 2, yTitleW - 6, length);
+  }
 
   // Numbers are left out evenly where they would overlap.
   const double step = l.plot.height() / divisions;
@@ -253,14 +348,12 @@ void Chart::render(QPainter& painter, const QRectF& target) const {
   const ChartGraph& g = graph_;
   const ChartLayout l = layoutFor(size);
   const int n = int(std::min<qsizetype>(g.labels.size(), g.values.size()));
-  const QFontMetricsF axisFm(AxisTitleFont()), textFm(TextFont());
+  const QFontMetricsF textFm(TextFont());
   const QPen black(Qt::black, 1);
 
-  if (!l.title.isEmpty()) {
-    painter.setFont(TitleFont());
+  if (!l.title.box.isEmpty()) {
     painter.setPen(Qt::black);
-    const QFontMetricsF fm(TitleFont());
-    painter.drawText(l.title, Qt::AlignCenter, fm.elidedText(g.title, Qt::ElideRight, l.title.width()));
+    DrawLines(painter, l.title, l.title.box, true);
   }
 
   if (HasAxes(g.type) && n > 0) {
@@ -357,17 +450,13 @@ void Chart::render(QPainter& painter, const QRectF& target) const {
 
     // Axis titles.
     painter.setPen(Qt::black);
-    painter.setFont(AxisTitleFont());
-    if (!g.xTitle.isEmpty()) {
-      const QRectF r(p.left(), size.height() - kMargin - axisFm.height() - 2, p.width(), axisFm.height() + 2);
-      painter.drawText(r, Qt::AlignCenter, axisFm.elidedText(g.xTitle, Qt::ElideRight, r.width()));
-    }
-    if (!g.yTitle.isEmpty()) {
+    if (!l.xTitle.box.isEmpty()) DrawLines(painter, l.xTitle, l.xTitle.box, true);
+    if (!l.yTitle.box.isEmpty()) {
+      const QRectF& b = l.yTitle.box;
       painter.save();
-      painter.translate(kMargin + axisFm.height() / 2, p.center().y());
+      painter.translate(b.center());
       painter.rotate(-90);
-      const QRectF r(-p.height() / 2, -axisFm.height() / 2, p.height(), axisFm.height());
-      painter.drawText(r, Qt::AlignCenter, axisFm.elidedText(g.yTitle, Qt::ElideRight, r.width()));
+      DrawLines(painter, l.yTitle, QRectF(-b.height() / 2, -b.width() / 2, b.height(), b.width()), true);
       painter.restore();
     }
   } else if (!HasAxes(g.type)) {

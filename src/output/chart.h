@@ -42,10 +42,22 @@ struct ChartGraph {
   ChartScale scale;
 };
 
+// A title as laid out: broken into lines that fit, at a size that leaves room
+// for the graph.
+struct ChartText {
+  // Where the lines stand; for the Y axis title, which reads upwards, the upright
+  // box they fill once turned (the first line at its left).
+  QRectF box;  // empty when there is no such title
+  QStringList lines;
+  int pixelSize = 0;  // the font's size in chart pixels
+};
+
 // Where render() puts things, in the target's coordinates; for tests and for
 // callers that want to know what fits.
 struct ChartLayout {
-  QRectF title;   // empty when there is no title
+  ChartText title;
+  ChartText xTitle;  // charts with axes only
+  ChartText yTitle;
   QRectF plot;    // the value area (the pie's square for a pie)
   QRectF legend;  // empty when no legend is shown
   QVector<QRectF> legendItems;   // one per legend entry, swatch and text

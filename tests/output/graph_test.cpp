@@ -8,12 +8,16 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QPaintEngine>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QToolButton>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -135,6 +139,110 @@ bool AnyInk(const QImage& img, const QRectF& r) {
       if (img.pixelColor(x, y) != QColor(Qt::white)) return true;
   return false;
 }
+
+
+// A paint device that keeps each text drawn on it with the box it takes on the
+// device, in drawing order.
+class TextRecorder : public QPaintDevice {
+ public:
+  struct Text {
+    QString text;
+    QRectF box;
+    bool bold;
+  };
+  explicit TextRecorder(QSize size) : size_(size), engine_(this) {}
+  ~TextRecorder() override = default;
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  QRectF rect() const { return QRectF(QPointF(0, 0), QSizeF(size_)); }
+  QList<Text> texts;
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return size_.width();
+      case PdmHeight: return size_.height();
+      case PdmWidthMM: return size_.width() * 254 / 960;
+      case PdmHeightMM: return size_.height() * 254 / 960;
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmNumColors: return INT_MAX;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+    }
+    return 0;
+  }
+
+ private:
+  class Engine : public QPaintEngine {
+   public:
+    explicit Engine(TextRecorder* device) : QPaintEngine(QPaintEngine::AllFeatures), device_(device) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+      const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+      device_->texts.append({item.text(), painter()->combinedTransform().mapRect(box), item.font().bold()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+   private:
+    TextRecorder* device_;
+  };
+  QSize size_;
+  mutable Engine engine_;
+};
+
+// The bold texts a chart draws (its title, then its axis titles), run together
+// without their blanks, and the lines they stand on.
+struct TitleTexts {
+  QString letters;
+  int titleLines = 0;
+  bool allInside = true;  // every text of the chart lies inside it
+};
+TitleTexts RecordTitles(const zv::Chart& chart, QSize size, const QString& title) {
+  TextRecorder device(size);
+  {
+    QPainter p(&device);
+    chart.render(p, device.rect());
+  }
+  TitleTexts t;
+  QSet<int> lineTops;
+  const QString titleLetters = QString(title).remove(QRegularExpression(QStringLiteral("\\s")));
+  for (const TextRecorder::Text& x : device.texts) {
+    if (!device.rect().adjusted(-0.5, -0.5, 0.5, 0.5).contains(x.box)) {
+      t.allInside = false;
+      ADD_FAILURE() << "past the chart's edge: " << x.text.toStdString();
+    }
+    if (!x.bold) continue;
+    if (t.letters.size() < titleLetters.size()) lineTops.insert(int(std::lround(x.box.top())));
+    t.letters += QString(x.text).remove(QRegularExpression(QStringLiteral("\\s")));
+  }
+  t.titleLines = int(lineTops.size());
+  return t;
+}
+
+// The runs of rows with ink between rows `top` and `bottom`: the lines of text there.
+int TextBands(const QImage& img, int top, int bottom) {
+  int bands = 0;
+  bool inBand = false;
+  for (int y = std::max(0, top); y <= std::min(bottom, img.height() - 1); ++y) {
+    const bool ink = AnyInk(img, QRectF(0, y, img.width(), 1));
+    if (ink && !inBand) ++bands;
+    inBand = ink;
+  }
+  return bands;
+}
+
+const QString kLongTitle = QStringLiteral(
+    "Quels animaux les élèves de la classe préfèrent-ils : à poils, à plumes ou à écailles ? Répondez après la "
+    "récréation, merci");
+const QString kLongXTitle =
+    QStringLiteral("Les animaux préférés des élèves de la classe de madame Dupré, rangés par espèce et par pelage");
+const QString kLongYTitle =
+    QStringLiteral("Nombre d'élèves qui ont choisi cet animal comme préféré lors du sondage de décembre");
 
 }  // namespace
 
@@ -527,7 +635,7 @@ TEST_F(GraphTest, ChartDrawsEveryKindWithItsLabelsValuesAndColours) {
       EXPECT_NEAR(l.plot.bottom() - (type == ChartType::Line ? l.marks[i].center().y() : l.marks[i].top()),
                   values[i] / 4 * l.plot.height(), 1e-6);
     }
-    EXPECT_TRUE(AnyInk(img, l.title));
+    EXPECT_TRUE(AnyInk(img, l.title.box));
     // The 3-D bars show a lit top face above the front.
     const QPointF aboveBar = l.marks[2].topLeft() + QPointF(l.marks[2].width() / 2, -2);
     EXPECT_EQ(img.pixel(aboveBar.toPoint()) == zv::Chart::seriesColour().lighter(135).rgb(), type == ChartType::Bar3D);
@@ -757,4 +865,68 @@ TEST_F(GraphTest, EnterGoesToTheNextPageAndOnTheLastPageIsOk) {
   EXPECT_EQ(g.type, ChartType::Line);
   EXPECT_EQ(g.title, QStringLiteral("Legs"));
   EXPECT_EQ(g.values, (QVector<double>{4, 2})) << "every card's own value";
+}
+
+// ---------------------------------------------------------------- long titles
+
+TEST_F(GraphTest, LongTitlesWrapOntoMoreLinesAndNothingOfThemIsCut) {
+  struct Case {
+    ChartType type;
+    QSize size;
+    int leastTitleLines;
+  };
+  // The chart of the narrowest main window, the smallest drawing (shrunk) and a wide one.
+  const Case cases[] = {{ChartType::Bar, {712, 565}, 2},  {ChartType::Line, {712, 565}, 2},
+                        {ChartType::Bar3D, {712, 565}, 2}, {ChartType::Pie, {712, 565}, 2},
+                        {ChartType::Bar, {300, 200}, 3},   {ChartType::Pie, {300, 200}, 3},
+                        {ChartType::Line, {1400, 700}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.size.width() << "x" << c.size.height());
+    zv::ChartGraph g = Graph(c.type, {"Chat", "Chien", "Poule"}, {4, 4, 2});
+    g.title = kLongTitle;
+    const bool axes = c.type == ChartType::Bar || c.type == ChartType::Line;
+    if (axes) g.xTitle = kLongXTitle, g.yTitle = kLongYTitle;
+    g.legend = c.type != ChartType::Line;
+    g.seriesLabel = QStringLiteral("Élèves");
+    zv::Chart chart;
+    chart.resize(c.size);
+    chart.setGraph(g);
+    const TitleTexts t = RecordTitles(chart, c.size, kLongTitle);
+    const QString all = kLongTitle + (axes ? kLongXTitle + kLongYTitle : QString());
+    EXPECT_EQ(t.letters.toStdString(), QString(all).remove(QRegularExpression(QStringLiteral("\\s"))).toStdString());
+    EXPECT_GE(t.titleLines, c.leastTitleLines);
+    EXPECT_TRUE(t.allInside);
+    // The plot keeps room of its own under the lines.
+    const zv::ChartLayout l = chart.layoutFor(QSizeF(std::max(400, c.size.width()), std::max(300, c.size.height())));
+    EXPECT_GT(l.plot.top(), l.title.box.bottom());
+    if (axes) {
+      EXPECT_FALSE(l.xTitle.box.intersects(l.plot));
+      EXPECT_FALSE(l.yTitle.box.intersects(l.plot));
+      EXPECT_GT(l.plot.height(), 60);
+    }
+  }
+}
+
+TEST_F(GraphTest, TheCopiedGraphCarriesTheWholeTitleOnItsLines) {
+  form->resize(zv::Form1::minimumArea().width(), 600);
+  graphWiz* w = graphWiz::instance();
+  w->graphTitle->setText(kLongTitle);
+  w->graphXTitle->setText(kLongXTitle);
+  w->graphYTitle->setText(kLongYTitle);
+  GD.graphType = 0;
+  Table({"Chat", "Chien", "Poule"}, {4, 4, 2});
+  ASSERT_TRUE(zv::DrawGraph());
+  QTest::mouseClick(zvtest::Child<QPushButton>(form, "cmdCopyGraph"), Qt::LeftButton);
+  ASSERT_EQ(sp->countMessages(kCopied), 1);
+  const QImage copy = sp->clipboardImage.convertToFormat(QImage::Format_RGB32);
+  const zv::Chart* chart = zvtest::Child<zv::Chart>(form, "MSChart");
+  ASSERT_EQ(copy.size(), chart->size());
+  // What the copy's drawing puts down at its size: every letter, inside.
+  const TitleTexts t = RecordTitles(*chart, copy.size(), kLongTitle);
+  EXPECT_EQ(t.letters.toStdString(),
+            QString(kLongTitle + kLongXTitle + kLongYTitle).remove(QRegularExpression(QStringLiteral("\\s"))).toStdString());
+  EXPECT_GE(t.titleLines, 2);
+  // And the picture shows the title on as many lines above the plot.
+  const zv::ChartLayout l = chart->layoutFor(copy.size());
+  EXPECT_EQ(TextBands(copy, 0, int(l.plot.top()) - 10), t.titleLines);
 }
