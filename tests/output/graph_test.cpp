@@ -832,39 +832,40 @@ TEST_F(GraphTest, ValuesThatAreNotNumbersAreLeftOutAndTheOthersStillDrawn) {
 
 TEST_F(GraphTest, EnterGoesToTheNextPageAndOnTheLastPageIsOk) {
   Cards({{"Rex", "Red", "4"}, {"Tom", "Blue", "2"}});
-  struct Press {
-    const char* where;
-    std::function<QWidget*(graphWiz*)> focus;  // makes the page's choice, returns the widget with the keyboard
-    Qt::Key key;
-    int pageAfter;  // -1: the wizard has closed with OK
-  };
-  // Field 3 is a number field: every page is passed.
-  const Press presses[] = {
-      {"the field list", [](graphWiz* w) -> QWidget* { return w->fieldCombo; }, Qt::Key_Return, 1},
-      {"a kind", [](graphWiz* w) -> QWidget* { w->graphOpt[2]->click(); return w->graphOpt[2]; }, Qt::Key_Enter, 2},
-      {"the counting", [](graphWiz* w) -> QWidget* { w->groupCount[1]->click(); return w->groupCount[1]; },
-       Qt::Key_Return, 3},
-      {"a title box", [](graphWiz* w) -> QWidget* { w->graphTitle->setText(QStringLiteral("Legs")); return w->graphTitle; },
-       Qt::Key_Return, -1}};
+  // A pupil on the keyboard: each page's choice has the keys, Enter goes on.
   RunWizard([&](graphWiz* w) {
-    w->fieldCombo->setCurrentIndex(2);
-    for (const Press& p : presses) {
-      SCOPED_TRACE(p.where);
-      QWidget* target = p.focus(w);
-      target->setFocus();
-      QTest::keyClick(target, p.key);
-      if (p.pageAfter < 0) {
-        EXPECT_FALSE(w->isVisible());
-        EXPECT_TRUE(w->confirmed());
-      } else {
-        EXPECT_EQ(w->currentPage(), p.pageAfter);
-      }
-    }
+    EXPECT_EQ(QApplication::focusWidget(), w->fieldCombo);
+    w->fieldCombo->setCurrentIndex(2);  // a number field: every page is passed
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->currentPage(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->graphOpt[0]) << "the kind chosen";
+    w->graphOpt[2]->click();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(w->currentPage(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), w->groupCount[0]) << "the counting chosen";
+    w->groupCount[1]->click();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->currentPage(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), w->graphTitle);
+    // Typing replaces the placeholder, blanks and all; Enter is OK.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Our legs"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->confirmed());
   });
   const zv::ChartGraph& g = zvtest::Child<zv::Chart>(form, "MSChart")->graph();
   EXPECT_EQ(g.type, ChartType::Line);
-  EXPECT_EQ(g.title, QStringLiteral("Legs"));
+  EXPECT_EQ(g.title, QStringLiteral("Our legs"));
   EXPECT_EQ(g.values, (QVector<double>{4, 2})) << "every card's own value";
+
+  // Opened again, the kind page gives the keyboard to the kind chosen last time.
+  RunWizard([&](graphWiz* w) {
+    Next(w);
+    w->graphOpt[3]->setFocus();
+    Back(w), Next(w);
+    EXPECT_EQ(QApplication::focusWidget(), w->graphOpt[2]) << "the kind chosen last time";
+    QTest::mouseClick(w->Btncancel, Qt::LeftButton);
+  });
 }
 
 // ---------------------------------------------------------------- long titles
