@@ -26,6 +26,7 @@
 #include "database/textutil.h"
 #include "mainwindow/cardpictures.h"
 #include "mainwindow/folderwatch.h"
+#include "mainwindow/menuparts.h"
 #include "mainwindow/overlaylayer.h"
 #include "mainwindow/tableview.h"
 #include "output/chart.h"
@@ -45,6 +46,17 @@ QString PadPosition(double v) {
   if (s.size() < 4) s = QStringLiteral("0000").left(4 - s.size()) + s;
   return s;
 }
+
+// The band's controls right of the menu titles, where they stand in a window
+// wide enough for all of them.
+const QRect kQuestionPlace(335, 0, 41, 33);
+const QRect kCardsPlace(376, 0, 41, 33);
+const QRect kTablePlace(416, 0, 41, 33);
+const QRect kRefreshPicturePlace(475, 0, 32, 32);
+const QRect kRefreshBoxPlace(512, 4, 177, 22);
+const QRect kCopyGraphPlace(696, 0, 121, 33);
+// Between neighbours in the band, and between "Copy Graph" and the window's edge.
+constexpr int kBandGap = 4;
 
 constexpr int kRefreshMs = 2000;
 constexpr int kLongestRefreshMs = 60000;
@@ -217,7 +229,7 @@ void Form1::BuildBand() {
 
   cmdQuestion = new PictureButton(this);
   cmdQuestion->setObjectName(QStringLiteral("cmdQuestion"));
-  cmdQuestion->setGeometry(335, 0, 41, 33);
+  cmdQuestion->setGeometry(kQuestionPlace);
   cmdQuestion->setPicture(QIcon(QStringLiteral(":/pictures/clue.svg")));
   cmdQuestion->hide();
   connect(cmdQuestion, &QAbstractButton::clicked, this, &Form1::cmdQuestion_Click);
@@ -225,7 +237,7 @@ void Form1::BuildBand() {
 
   btnCards = new PictureButton(this);
   btnCards->setObjectName(QStringLiteral("btnCards"));
-  btnCards->setGeometry(376, 0, 41, 33);
+  btnCards->setGeometry(kCardsPlace);
   btnCards->setTag(QStringLiteral("card"));
   btnCards->setPicture(QIcon(QStringLiteral(":/pictures/cardview.svg")));
   btnCards->setEnabled(false);
@@ -234,7 +246,7 @@ void Form1::BuildBand() {
 
   btnTable = new PictureButton(this);
   btnTable->setObjectName(QStringLiteral("btnTable"));
-  btnTable->setGeometry(416, 0, 41, 33);
+  btnTable->setGeometry(kTablePlace);
   btnTable->setTag(QStringLiteral("table"));
   btnTable->setPicture(QIcon(QStringLiteral(":/pictures/tableview.svg")));
   btnTable->setEnabled(false);
@@ -243,21 +255,21 @@ void Form1::BuildBand() {
 
   PicRef = new QLabel(this);
   PicRef->setObjectName(QStringLiteral("PicRef"));
-  PicRef->setGeometry(475, 0, 32, 32);
+  PicRef->setGeometry(kRefreshPicturePlace);
   PicRef->setAlignment(Qt::AlignCenter);
   PicRef->setPixmap(QIcon(QStringLiteral(":/pictures/refresh.svg")).pixmap(26, 26));
   PicRef->setEnabled(false);
 
   refreshCheck = new QCheckBox(QStringLiteral("Refresh Database"), this);
   refreshCheck->setObjectName(QStringLiteral("refreshCheck"));
-  refreshCheck->setGeometry(512, 4, 177, 22);
+  refreshCheck->setGeometry(kRefreshBoxPlace);
   refreshCheck->setFont(ChildFont(10, true));
   refreshCheck->setEnabled(false);
   connect(refreshCheck, &QCheckBox::clicked, this, &Form1::refreshCheck_Click);
 
   cmdCopyGraph = new QPushButton(QStringLiteral("Copy Graph"), this);
   cmdCopyGraph->setObjectName(QStringLiteral("cmdCopyGraph"));
-  cmdCopyGraph->setGeometry(696, 0, 121, 33);
+  cmdCopyGraph->setGeometry(kCopyGraphPlace);
   cmdCopyGraph->setFont(ChildFont(10, true));
   cmdCopyGraph->hide();
   connect(cmdCopyGraph, &QPushButton::clicked, this, &Form1::cmdCopyGraph_Click);
@@ -1031,6 +1043,7 @@ void Form1::LayoutMainWindow() {
   menuWhiteLine->setGeometry(0, 33, S + 800, 1);
   toolbarBlock->setGeometry(0, 0, lineRight(menuWhiteLine), 33);
   toolbarBlock->lower();
+  LayoutBand();
   const int y1 = 33;
   auto fail = [] {
     platform().beep();
@@ -1044,6 +1057,32 @@ void Form1::LayoutMainWindow() {
   MSChart->setGeometry(MSChart->x(), y1 + 2, std::max(0, W - MSChart->x()), H - (y1 + 2));
   // 6.-7. The grid and its scroll bar inside the panel.
   if (!tablePanel->LayoutGrid()) return fail();
+}
+
+// The band's buttons keep their places while the window is wide enough. In a
+// narrower one "Copy Graph" keeps to the window's right edge, the refresh box
+// gives up the empty width after its text, and when that is not enough the
+// buttons from the clue button to the refresh box move left, into the space
+// after the menu titles. Only then, and no narrower than its text needs, does
+// "Copy Graph" itself get narrower; so it is whole at every width the window takes.
+void Form1::LayoutBand() {
+  const int W = width();
+  QRect copy = kCopyGraphPlace;
+  if (copy.right() + 1 + kBandGap > W) copy.moveRight(W - 1 - kBandGap);
+  QRect box = kRefreshBoxPlace;
+  const int limit = copy.left() - kBandGap;  // the refresh box ends before this
+  if (box.right() + 1 > limit) box.setWidth(std::max(refreshCheck->sizeHint().width(), limit - box.left()));
+  const int menusEnd = MenuTop[3] ? MenuTop[3]->geometry().right() + 1 : 0;
+  const int shift = std::clamp(box.right() + 1 - limit, 0, std::max(0, kQuestionPlace.left() - kBandGap - menusEnd));
+  cmdQuestion->setGeometry(kQuestionPlace.translated(-shift, 0));
+  btnCards->setGeometry(kCardsPlace.translated(-shift, 0));
+  btnTable->setGeometry(kTablePlace.translated(-shift, 0));
+  PicRef->setGeometry(kRefreshPicturePlace.translated(-shift, 0));
+  box.translate(-shift, 0);
+  refreshCheck->setGeometry(box);
+  if (box.right() + 1 + kBandGap > copy.left())
+    copy.setLeft(std::min(box.right() + 1 + kBandGap, copy.right() + 1 - cmdCopyGraph->sizeHint().width()));
+  cmdCopyGraph->setGeometry(copy);
 }
 
 // ---------------------------------------------------------------- views

@@ -308,6 +308,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
 
   void Form_Load();
   void BuildBand();
+  // Places the band's buttons for the window's width (see form1.cpp).
+  void LayoutBand();
   void BuildTablePanel();
   void ViewButtonClick(PictureButton* self, PictureButton* other);
   bool LoadCards(bool refreshing);

@@ -36,21 +36,36 @@ struct ChartGraph {
   // The bar and line charts' one series name: the bar chart's legend entry.
   QString seriesLabel;
   // One category per slot, in drawing order (labels may repeat or be empty).
+  // Values that are not finite numbers are left out of the drawing.
   QStringList labels;
   QVector<double> values;
   ChartScale scale;
 };
 
+// A title as laid out: broken into lines that fit, at a size that leaves room
+// for the graph.
+struct ChartText {
+  // Where the lines stand; for the Y axis title, which reads upwards, the upright
+  // box they fill once turned (the first line at its left).
+  QRectF box;  // empty when there is no such title
+  QStringList lines;
+  int pixelSize = 0;  // the font's size in chart pixels
+};
+
 // Where render() puts things, in the target's coordinates; for tests and for
 // callers that want to know what fits.
 struct ChartLayout {
-  QRectF title;   // empty when there is no title
+  ChartText title;
+  ChartText xTitle;  // charts with axes only
+  ChartText yTitle;
   QRectF plot;    // the value area (the pie's square for a pie)
   QRectF legend;  // empty when no legend is shown
   QVector<QRectF> legendItems;   // one per legend entry, swatch and text
   QStringList legendTexts;
   QVector<QRectF> categoryLabels;  // bar and line: one per category
-  QVector<QRectF> marks;  // bar: each bar's front; line: each point; pie: unused
+  // Bar: each bar's front; line: each point; pie: unused. A value that is not a
+  // finite number has an empty (null) mark and is not drawn.
+  QVector<QRectF> marks;
   QVector<double> sliceSpans;      // pie: each slice's angle in degrees (0: none)
   QVector<double> ticks;           // bar and line: the value axis' numbers
   QStringList tickTexts;           // as shown ("" for a number left out for room)

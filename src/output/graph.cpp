@@ -2,6 +2,7 @@
 // and "Copy Graph".
 #include "output/graph.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -241,8 +242,23 @@ void GraphWizShowPage() {
   w->nextBut->setVisible(page != 3);
   w->prevBut->setVisible(page != 0);
   w->OKbut->setVisible(page == 3);
+  // Enter goes on to the next page, and on the last one it is OK.
+  (page == 3 ? w->OKbut : w->nextBut)->setDefault(true);
   for (QFrame* f : w->Frame) f->hide();
   w->Frame[page]->show();
+  // The keyboard goes to the page's own choice, not to a button that is left
+  // (where a typed blank would press Cancel).
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && w->Frame[page]->isAncestorOf(focus)) return;
+  QWidget* first = w->graphTitle;
+  if (page == 0) first = w->fieldCombo;
+  if (page == 1) {
+    first = w->graphOpt[0];
+    for (QRadioButton* o : w->graphOpt)
+      if (o->isChecked() && !o->isHidden()) first = o;
+  }
+  if (page == 2) first = w->groupCount[1]->isChecked() ? w->groupCount[1] : w->groupCount[0];
+  first->setFocus();
 }
 
 // ---------------------------------------------------------------- the command

@@ -291,9 +291,10 @@ TEST_F(MainWinTest, LayoutOfAn800By600Area) {
   EXPECT_EQ(zvtest::Child<zv::PictureButton>(f, "btnCards")->geometry(), QRect(376, 0, 41, 33));
   EXPECT_EQ(zvtest::Child<zv::PictureButton>(f, "btnTable")->geometry(), QRect(416, 0, 41, 33));
   EXPECT_EQ(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->geometry(), QRect(335, 0, 41, 33));
-  EXPECT_EQ(zvtest::Child<QCheckBox>(f, "refreshCheck")->geometry(), QRect(512, 4, 177, 22));
+  // "Copy Graph" keeps inside the window; the refresh box gives up empty width for it.
+  EXPECT_EQ(zvtest::Child<QCheckBox>(f, "refreshCheck")->geometry(), QRect(512, 4, 159, 22));
   EXPECT_EQ(zvtest::Child<QLabel>(f, "PicRef")->geometry(), QRect(475, 0, 32, 32));
-  EXPECT_EQ(zvtest::Child<QPushButton>(f, "cmdCopyGraph")->geometry(), QRect(696, 0, 121, 33));
+  EXPECT_EQ(zvtest::Child<QPushButton>(f, "cmdCopyGraph")->geometry(), QRect(675, 0, 121, 33));
   EXPECT_EQ(zvtest::Child<zv::PictureButton>(f, "btnCards")->tag(), QStringLiteral("card"));
   EXPECT_EQ(zvtest::Child<zv::PictureButton>(f, "btnTable")->tag(), QStringLiteral("table"));
 
@@ -302,6 +303,44 @@ TEST_F(MainWinTest, LayoutOfAn800By600Area) {
   f->resize(1000, 700);
   EXPECT_EQ(zv::Form1::lineRight(zvtest::Child<QWidget>(f, "menuGreyLine")), s + 800);
   EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->size(), QSize(959, 645));
+}
+
+TEST_F(MainWinTest, CopyGraphStaysWholeInsideTheWindowAtEveryWidth) {
+  zv::Form1* f = form();
+  f->show();
+  auto* copy = zvtest::Child<QPushButton>(f, "cmdCopyGraph");
+  auto* refresh = zvtest::Child<QCheckBox>(f, "refreshCheck");
+  copy->show();
+  const QWidget* band[] = {zvtest::Child<QWidget>(f, "cmdQuestion"), zvtest::Child<QWidget>(f, "btnCards"),
+                           zvtest::Child<QWidget>(f, "btnTable"), zvtest::Child<QWidget>(f, "PicRef"), refresh, copy};
+  const int narrowest = zv::Form1::minimumArea().width();
+  const int widths[] = {narrowest, narrowest + 1, 740, 760, 780, 800, 816, 820, 821, 900, 1280};
+  for (int width : widths) {
+    SCOPED_TRACE(width);
+    f->resize(width, 600);
+    ASSERT_EQ(f->width(), width);
+    // Whole inside the window, at its full height, and wide enough for its caption.
+    EXPECT_GE(copy->x(), 0);
+    EXPECT_LE(copy->geometry().right(), width - 1);
+    EXPECT_EQ(copy->y(), 0);
+    EXPECT_EQ(copy->height(), 33);
+    EXPECT_GE(copy->width(), copy->sizeHint().width());
+    // Its neighbours whole too: after the menu titles, none over another (the
+    // two view buttons share their edge pixel, as designed), the refresh box's
+    // text not cut.
+    EXPECT_GT(band[0]->x(), zvtest::Child<QWidget>(f, "MenuTop3")->geometry().right());
+    for (size_t i = 1; i < std::size(band); ++i) {
+      EXPECT_GE(band[i]->x(), band[i - 1]->geometry().right()) << band[i]->objectName().toStdString();
+      EXPECT_LE(band[i]->geometry().right(), width - 1) << band[i]->objectName().toStdString();
+    }
+    EXPECT_GE(refresh->width(), refresh->sizeHint().width());
+    // A window wide enough for the band keeps every control in its place.
+    if (width >= 821) {
+      EXPECT_EQ(copy->geometry(), QRect(696, 0, 121, 33));
+      EXPECT_EQ(refresh->geometry(), QRect(512, 4, 177, 22));
+      EXPECT_EQ(band[0]->geometry(), QRect(335, 0, 41, 33));
+    }
+  }
 }
 
 TEST_F(MainWinTest, ShrinkingBelowTheWorkableSizeStopsAtTheMinimumWithoutAWarning) {

@@ -2,6 +2,9 @@
 // onto one landscape page in its own proportion, and its picture onto the
 // clipboard.
 #include <QApplication>
+#include <QSet>
+
+#include <cmath>
 
 #include "database/module1.h"
 #include "output/chart.h"
@@ -15,11 +18,14 @@ using zv::M;
 namespace {
 class GraphPrintTest : public PrintTest {
  protected:
-  void ShowGraph() {
+  void ShowGraph(const QString& title = QStringLiteral("Legs"), const QString& xTitle = QString(),
+                 const QString& yTitle = QString()) {
     form->show();
     zv::ChartGraph g;
     g.type = zv::ChartType::Bar;
-    g.title = QStringLiteral("Legs");
+    g.title = title;
+    g.xTitle = xTitle;
+    g.yTitle = yTitle;
     g.labels = QStringList{"Cat", "Dog", "Hen"};
     g.values = {4, 4, 2};
     g.scale = {0, 4, 4};
@@ -86,5 +92,54 @@ TEST_F(GraphPrintTest, TheChartPrintsInItsProportionOnOnePageAndStaysOnTheClipbo
     EXPECT_LE(ink.bottom(), (m + h) * px + 2);
     EXPECT_GT(ink.width(), 0.7 * w * px) << "the chart fills its width";
     EXPECT_GT(ink.height(), 0.7 * h * px) << "and its height";
+  }
+}
+
+TEST_F(GraphPrintTest, LongTitlesPrintWholeOnMoreLinesInsideTheChart) {
+  const QString title = QStringLiteral(
+      "Quels animaux les élèves de la classe préfèrent-ils : à poils, à plumes ou à écailles ? Répondez après la "
+      "récréation, merci");
+  const QString xTitle =
+      QStringLiteral("Les animaux préférés des élèves de la classe de madame Dupré, rangés par espèce et par pelage");
+  const QString yTitle = QStringLiteral("Nombre d'élèves qui ont choisi cet animal lors du sondage de décembre");
+  // The narrowest main window, and a wide low one.
+  const QSize windows[] = {{zv::Form1::minimumArea().width(), 600}, {1600, 500}};
+  for (const QSize& size : windows) {
+    SCOPED_TRACE(size.width());
+    form->resize(size);
+    ShowGraph(title, xTitle, yTitle);
+    RunPrintCommand([](zv::FrmPrint* d) {
+      d->Option3->click();
+      d->YesBut->click();
+    });
+    ASSERT_TRUE(sp->messages.isEmpty());
+    const QString pdf = LastJob();
+    const QList<PdfWord> words = PdfWords(pdf);
+    // The chart's rectangle on the page, as the chart is printed.
+    const QSizeF paper = PdfPageSize(pdf);
+    const double m = PageX(zv::LastPageSetup().printMargin);
+    const double aspect = double(zvtest::Child<zv::Chart>(form, "MSChart")->width()) /
+                          zvtest::Child<zv::Chart>(form, "MSChart")->height();
+    double w = zv::LastPageSetup().printWidth / 20.0;
+    w = std::min({w, paper.width() - 2 * m, (paper.height() - 2 * m) * aspect});
+    const QRectF chart(m, m, w, w / aspect);
+    for (const QString& text : {title, xTitle, yTitle}) {
+      SCOPED_TRACE(text.left(12).toStdString());
+      // Each word, in order, inside the chart.
+      qsizetype from = 0;
+      QSet<int> lines;
+      for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        qsizetype at = from;
+        while (at < words.size() && words[at].text != word) ++at;
+        if (at == words.size()) {
+          ADD_FAILURE() << "not printed: " << word.toStdString();
+          continue;
+        }
+        EXPECT_TRUE(chart.adjusted(-1, -1, 1, 1).contains(words[at].box)) << word.toStdString();
+        lines.insert(int(std::lround(text == yTitle ? words[at].box.left() : words[at].box.top())));
+        from = at + 1;
+      }
+      if (text == title) EXPECT_GE(lines.size(), 2) << "the title takes more than one line";
+    }
   }
 }

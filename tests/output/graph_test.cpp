@@ -8,11 +8,20 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QPaintEngine>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QToolButton>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <set>
 
 #include "database/module1.h"
 #include "mainwindow/form1.h"
@@ -130,6 +139,110 @@ bool AnyInk(const QImage& img, const QRectF& r) {
       if (img.pixelColor(x, y) != QColor(Qt::white)) return true;
   return false;
 }
+
+
+// A paint device that keeps each text drawn on it with the box it takes on the
+// device, in drawing order.
+class TextRecorder : public QPaintDevice {
+ public:
+  struct Text {
+    QString text;
+    QRectF box;
+    bool bold;
+  };
+  explicit TextRecorder(QSize size) : size_(size), engine_(this) {}
+  ~TextRecorder() override = default;
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  QRectF rect() const { return QRectF(QPointF(0, 0), QSizeF(size_)); }
+  QList<Text> texts;
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return size_.width();
+      case PdmHeight: return size_.height();
+      case PdmWidthMM: return size_.width() * 254 / 960;
+      case PdmHeightMM: return size_.height() * 254 / 960;
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmNumColors: return INT_MAX;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+    }
+    return 0;
+  }
+
+ private:
+  class Engine : public QPaintEngine {
+   public:
+    explicit Engine(TextRecorder* device) : QPaintEngine(QPaintEngine::AllFeatures), device_(device) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+      const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+      device_->texts.append({item.text(), painter()->combinedTransform().mapRect(box), item.font().bold()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+   private:
+    TextRecorder* device_;
+  };
+  QSize size_;
+  mutable Engine engine_;
+};
+
+// The bold texts a chart draws (its title, then its axis titles), run together
+// without their blanks, and the lines they stand on.
+struct TitleTexts {
+  QString letters;
+  int titleLines = 0;
+  bool allInside = true;  // every text of the chart lies inside it
+};
+TitleTexts RecordTitles(const zv::Chart& chart, QSize size, const QString& title) {
+  TextRecorder device(size);
+  {
+    QPainter p(&device);
+    chart.render(p, device.rect());
+  }
+  TitleTexts t;
+  QSet<int> lineTops;
+  const QString titleLetters = QString(title).remove(QRegularExpression(QStringLiteral("\\s")));
+  for (const TextRecorder::Text& x : device.texts) {
+    if (!device.rect().adjusted(-0.5, -0.5, 0.5, 0.5).contains(x.box)) {
+      t.allInside = false;
+      ADD_FAILURE() << "past the chart's edge: " << x.text.toStdString();
+    }
+    if (!x.bold) continue;
+    if (t.letters.size() < titleLetters.size()) lineTops.insert(int(std::lround(x.box.top())));
+    t.letters += QString(x.text).remove(QRegularExpression(QStringLiteral("\\s")));
+  }
+  t.titleLines = int(lineTops.size());
+  return t;
+}
+
+// The runs of rows with ink between rows `top` and `bottom`: the lines of text there.
+int TextBands(const QImage& img, int top, int bottom) {
+  int bands = 0;
+  bool inBand = false;
+  for (int y = std::max(0, top); y <= std::min(bottom, img.height() - 1); ++y) {
+    const bool ink = AnyInk(img, QRectF(0, y, img.width(), 1));
+    if (ink && !inBand) ++bands;
+    inBand = ink;
+  }
+  return bands;
+}
+
+const QString kLongTitle = QStringLiteral(
+    "Quels animaux les élèves de la classe préfèrent-ils : à poils, à plumes ou à écailles ? Répondez après la "
+    "récréation, merci");
+const QString kLongXTitle =
+    QStringLiteral("Les animaux préférés des élèves de la classe de madame Dupré, rangés par espèce et par pelage");
+const QString kLongYTitle =
+    QStringLiteral("Nombre d'élèves qui ont choisi cet animal comme préféré lors du sondage de décembre");
 
 }  // namespace
 
@@ -522,7 +635,7 @@ TEST_F(GraphTest, ChartDrawsEveryKindWithItsLabelsValuesAndColours) {
       EXPECT_NEAR(l.plot.bottom() - (type == ChartType::Line ? l.marks[i].center().y() : l.marks[i].top()),
                   values[i] / 4 * l.plot.height(), 1e-6);
     }
-    EXPECT_TRUE(AnyInk(img, l.title));
+    EXPECT_TRUE(AnyInk(img, l.title.box));
     // The 3-D bars show a lit top face above the front.
     const QPointF aboveBar = l.marks[2].topLeft() + QPointF(l.marks[2].width() / 2, -2);
     EXPECT_EQ(img.pixel(aboveBar.toPoint()) == zv::Chart::seriesColour().lighter(135).rgb(), type == ChartType::Bar3D);
@@ -569,4 +682,252 @@ TEST_F(GraphTest, ChartScalesIntoAnyRectangleAndNumbersTakeTheUsersForm) {
   c.setGraph(big);
   EXPECT_TRUE(c.layoutFor(QSizeF(500, 400)).tickTexts.contains(QStringLiteral("1400000")));
   QLocale::setDefault(before);
+}
+
+// ---------------------------------------------------------------- extreme values
+
+namespace {
+// Whether `r` lies in `outer` (a bar of value 0 has no height, and QRectF
+// counts such a rectangle as contained nowhere).
+bool Within(const QRectF& r, const QRectF& outer) {
+  return r.left() >= outer.left() && r.right() <= outer.right() && r.top() >= outer.top() &&
+         r.bottom() <= outer.bottom();
+}
+// Paints the chart once into a picture of its size and returns how long it took.
+double SecondsToPaint(const zv::Chart& c, QImage* img) {
+  QElapsedTimer t;
+  t.start();
+  *img = c.picture();
+  return t.nsecsElapsed() / 1e9;
+}
+}  // namespace
+
+TEST_F(GraphTest, CardsOfExtremeNumbersMakeEveryKindOfGraphAtOnce) {
+  // What pupils type: empty, huge, overflowing, not numbers, hexadecimal and
+  // octal, among ordinary numbers (one card each, in this order).
+  const QByteArray hex = "&H" + QByteArray(300, 'F');
+  const QByteArray octal = "&O" + QByteArray(400, '7');
+  const char* const values[] = {"-1.7976931348623157e308",
+                                "3",
+                                "7",
+                                "",
+                                "1e309",
+                                "12",
+                                "nan",
+                                "-1e308",
+                                "inf",
+                                "1.7976931348623157e308",
+                                hex.constData(),
+                                "1234567890123456789012345678901234567890",
+                                octal.constData(),
+                                "1e308",
+                                "-5",
+                                "4.5",
+                                "-0"};
+  QList<std::array<const char*, 3>> cards;
+  static QByteArray names[std::size(values)];
+  for (size_t i = 0; i < std::size(values); ++i) {
+    names[i] = QByteArray("Card ") + QByteArray::number(int(i + 10));
+    cards.append({names[i].constData(), "Red", values[i]});
+  }
+  Cards(cards);
+  struct Case {
+    int kind;
+    ChartType type;
+    bool showAll;
+  };
+  const Case cases[] = {{0, ChartType::Bar, true},  {1, ChartType::Bar3D, true}, {2, ChartType::Line, true},
+                        {3, ChartType::Pie, true},  {2, ChartType::Line, false}, {0, ChartType::Bar, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << (c.showAll ? " all data" : " in groups"));
+    GD.graphType = c.kind;
+    RunWizard([&](graphWiz* w) {
+      w->fieldCombo->setCurrentIndex(2);
+      Next(w);
+      w->graphOpt[c.kind]->setChecked(true);
+      GD.graphType = c.kind;
+      Next(w);
+      w->groupCount[c.showAll ? 1 : 0]->setChecked(true);
+      Ok(w);
+    });
+    auto* chart = zvtest::Child<zv::Chart>(form, "MSChart");
+    ASSERT_EQ(chart->graph().type, c.type);
+    QImage img;
+    // Minutes, not milliseconds, is the fault guarded against here.
+    EXPECT_LT(SecondsToPaint(*chart, &img), 5.0);
+    const zv::ChartLayout l = chart->layoutFor(img.size());
+    const zv::ChartGraph& g = chart->graph();
+    ASSERT_EQ(g.values.size(), c.showAll ? qsizetype(std::size(values)) : g.values.size());
+    if (c.type == ChartType::Pie) {
+      double total = 0;
+      for (double s : l.sliceSpans) {
+        EXPECT_TRUE(std::isfinite(s));
+        total += s;
+      }
+      EXPECT_NEAR(total, 360, 1e-6);
+      continue;
+    }
+    ASSERT_EQ(l.marks.size(), g.values.size());
+    const QRectF plot = l.plot.adjusted(-4, -4, 4, 4);
+    for (int i = 0; i < g.values.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(std::isfinite(g.values[i]));
+      EXPECT_TRUE(Within(l.marks[i], plot)) << "inside the plot";
+      if (c.type == ChartType::Line) EXPECT_EQ(img.pixelColor(l.marks[i].center().toPoint()), zv::Chart::seriesColour());
+    }
+  }
+}
+
+TEST_F(GraphTest, ValuesThatAreNotNumbersAreLeftOutAndTheOthersStillDrawn) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const QList<double> values{2, nan, inf, 4, -inf, 3};
+  const std::set<int> leftOut{1, 2, 4};
+  struct Case {
+    ChartType type;
+    zv::ChartScale scale;  // as handed over, whatever made it
+  };
+  const Case cases[] = {{ChartType::Bar, {0, 4, 4}},
+                        {ChartType::Bar3D, {0, 4, 4}},
+                        {ChartType::Line, {0, 4, 4}},
+                        {ChartType::Pie, {0, 4, 4}},
+                        {ChartType::Line, {-DBL_MAX, DBL_MAX, 8}},
+                        {ChartType::Bar, {nan, inf, 4}},
+                        {ChartType::Line, {4, 0, std::numeric_limits<int>::max()}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.scale.minimum << ".." << c.scale.maximum);
+    zv::ChartGraph g;
+    g.type = c.type;
+    g.title = QStringLiteral("Pets");
+    g.legend = true;
+    g.labels = QStringList{"a", "b", "c", "d", "e", "f"};
+    g.values = QVector<double>(values.begin(), values.end());
+    g.scale = c.scale;
+    zv::Chart chart;
+    chart.resize(640, 480);
+    chart.setGraph(g);
+    QImage img;
+    EXPECT_LT(SecondsToPaint(chart, &img), 5.0);
+    const zv::ChartLayout l = chart.layoutFor(img.size());
+    if (c.type == ChartType::Pie) {
+      ASSERT_EQ(l.sliceSpans.size(), 6);
+      for (int i : leftOut) EXPECT_EQ(l.sliceSpans[i], 0) << i;
+      EXPECT_NEAR(l.sliceSpans[0] + l.sliceSpans[3] + l.sliceSpans[5], 360, 1e-9);
+      EXPECT_NEAR(l.sliceSpans[3], 160, 1e-9);
+      continue;
+    }
+    EXPECT_LE(l.ticks.size(), 1001);
+    for (double t : l.ticks) EXPECT_TRUE(std::isfinite(t));
+    ASSERT_EQ(l.marks.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(i);
+      if (leftOut.count(i)) {
+        EXPECT_TRUE(l.marks[i].isNull());
+        continue;
+      }
+      EXPECT_TRUE(Within(l.marks[i], l.plot.adjusted(-4, -4, 4, 4)));
+      EXPECT_EQ(img.pixelColor(l.marks[i].center().toPoint()), zv::Chart::seriesColour());
+    }
+  }
+}
+
+TEST_F(GraphTest, EnterGoesToTheNextPageAndOnTheLastPageIsOk) {
+  Cards({{"Rex", "Red", "4"}, {"Tom", "Blue", "2"}});
+  // A pupil on the keyboard: each page's choice has the keys, Enter goes on.
+  RunWizard([&](graphWiz* w) {
+    EXPECT_EQ(QApplication::focusWidget(), w->fieldCombo);
+    w->fieldCombo->setCurrentIndex(2);  // a number field: every page is passed
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->currentPage(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->graphOpt[0]) << "the kind chosen";
+    w->graphOpt[2]->click();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(w->currentPage(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), w->groupCount[0]) << "the counting chosen";
+    w->groupCount[1]->click();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->currentPage(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), w->graphTitle);
+    // Typing replaces the placeholder, blanks and all; Enter is OK.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Our legs"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->confirmed());
+  });
+  const zv::ChartGraph& g = zvtest::Child<zv::Chart>(form, "MSChart")->graph();
+  EXPECT_EQ(g.type, ChartType::Line);
+  EXPECT_EQ(g.title, QStringLiteral("Our legs"));
+  EXPECT_EQ(g.values, (QVector<double>{4, 2})) << "every card's own value";
+
+  // Opened again, the kind page gives the keyboard to the kind chosen last time.
+  RunWizard([&](graphWiz* w) {
+    Next(w);
+    w->graphOpt[3]->setFocus();
+    Back(w), Next(w);
+    EXPECT_EQ(QApplication::focusWidget(), w->graphOpt[2]) << "the kind chosen last time";
+    QTest::mouseClick(w->Btncancel, Qt::LeftButton);
+  });
+}
+
+// ---------------------------------------------------------------- long titles
+
+TEST_F(GraphTest, LongTitlesWrapOntoMoreLinesAndNothingOfThemIsCut) {
+  struct Case {
+    ChartType type;
+    QSize size;
+    int leastTitleLines;
+  };
+  // The chart of the narrowest main window, the smallest drawing (shrunk) and a wide one.
+  const Case cases[] = {{ChartType::Bar, {712, 565}, 2},  {ChartType::Line, {712, 565}, 2},
+                        {ChartType::Bar3D, {712, 565}, 2}, {ChartType::Pie, {712, 565}, 2},
+                        {ChartType::Bar, {300, 200}, 3},   {ChartType::Pie, {300, 200}, 3},
+                        {ChartType::Line, {1400, 700}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.size.width() << "x" << c.size.height());
+    zv::ChartGraph g = Graph(c.type, {"Chat", "Chien", "Poule"}, {4, 4, 2});
+    g.title = kLongTitle;
+    const bool axes = c.type == ChartType::Bar || c.type == ChartType::Line;
+    if (axes) g.xTitle = kLongXTitle, g.yTitle = kLongYTitle;
+    g.legend = c.type != ChartType::Line;
+    g.seriesLabel = QStringLiteral("Élèves");
+    zv::Chart chart;
+    chart.resize(c.size);
+    chart.setGraph(g);
+    const TitleTexts t = RecordTitles(chart, c.size, kLongTitle);
+    const QString all = kLongTitle + (axes ? kLongXTitle + kLongYTitle : QString());
+    EXPECT_EQ(t.letters.toStdString(), QString(all).remove(QRegularExpression(QStringLiteral("\\s"))).toStdString());
+    EXPECT_GE(t.titleLines, c.leastTitleLines);
+    EXPECT_TRUE(t.allInside);
+    // The plot keeps room of its own under the lines.
+    const zv::ChartLayout l = chart.layoutFor(QSizeF(std::max(400, c.size.width()), std::max(300, c.size.height())));
+    EXPECT_GT(l.plot.top(), l.title.box.bottom());
+    if (axes) {
+      EXPECT_FALSE(l.xTitle.box.intersects(l.plot));
+      EXPECT_FALSE(l.yTitle.box.intersects(l.plot));
+      EXPECT_GT(l.plot.height(), 60);
+    }
+  }
+}
+
+TEST_F(GraphTest, TheCopiedGraphCarriesTheWholeTitleOnItsLines) {
+  form->resize(zv::Form1::minimumArea().width(), 600);
+  graphWiz* w = graphWiz::instance();
+  w->graphTitle->setText(kLongTitle);
+  w->graphXTitle->setText(kLongXTitle);
+  w->graphYTitle->setText(kLongYTitle);
+  GD.graphType = 0;
+  Table({"Chat", "Chien", "Poule"}, {4, 4, 2});
+  ASSERT_TRUE(zv::DrawGraph());
+  QTest::mouseClick(zvtest::Child<QPushButton>(form, "cmdCopyGraph"), Qt::LeftButton);
+  ASSERT_EQ(sp->countMessages(kCopied), 1);
+  const QImage copy = sp->clipboardImage.convertToFormat(QImage::Format_RGB32);
+  const zv::Chart* chart = zvtest::Child<zv::Chart>(form, "MSChart");
+  ASSERT_EQ(copy.size(), chart->size());
+  // What the copy's drawing puts down at its size: every letter, inside.
+  const TitleTexts t = RecordTitles(*chart, copy.size(), kLongTitle);
+  EXPECT_EQ(t.letters.toStdString(),
+            QString(kLongTitle + kLongXTitle + kLongYTitle).remove(QRegularExpression(QStringLiteral("\\s"))).toStdString());
+  EXPECT_GE(t.titleLines, 2);
+  // And the picture shows the title on as many lines above the plot.
+  const zv::ChartLayout l = chart->layoutFor(copy.size());
+  EXPECT_EQ(TextBands(copy, 0, int(l.plot.top()) - 10), t.titleLines);
 }

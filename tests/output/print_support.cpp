@@ -22,6 +22,18 @@ QString Poppler(const QString& tool, const QStringList& args) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+namespace {
+// pdftotext's words as written in its XHTML: "&amp;", "&#39;" and the like back to their characters.
+QString Unescaped(QString text) {
+  static const QRegularExpression numbered(QStringLiteral("&#(\\d+);"));
+  for (auto m = numbered.match(text); m.hasMatch(); m = numbered.match(text))
+    text.replace(m.capturedStart(), m.capturedLength(), QChar(m.captured(1).toInt()));
+  text.replace(QLatin1String("&apos;"), QLatin1String("'")).replace(QLatin1String("&quot;"), QLatin1String("\""));
+  text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+  return text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+}  // namespace
+
 QList<PdfWord> PdfWords(const QString& pdf) {
   QList<PdfWord> words;
   const QString html = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
@@ -30,7 +42,7 @@ QList<PdfWord> PdfWords(const QString& pdf) {
   for (auto it = re.globalMatch(html); it.hasNext();) {
     const auto m = it.next();
     const double x1 = m.captured(1).toDouble(), y1 = m.captured(2).toDouble();
-    words.append({m.captured(5), QRectF(QPointF(x1, y1), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    words.append({Unescaped(m.captured(5)), QRectF(QPointF(x1, y1), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
   }
   return words;
 }
