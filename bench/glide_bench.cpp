@@ -68,7 +68,7 @@ zv::Form1* CardsOnShow(int n) {
   zv::M.setNumCards(n);
   for (int i = 1; i <= n; ++i) {
     zv::M.setCardData(i, 1, QStringLiteral("Card %1").arg((i * 37) % 100, 3, 10, QLatin1Char('0')));
-    zv::M.cardPicture = zv::BlankCardPicture();
+    zv::CardBoard::setCardPicture(zv::BlankCardPicture());
     form->MakeCardThumbnail(i);
     form->box(i)->setPos((i * 97) % 900, 60 + (i * 53) % 560);
     form->box(i)->show();

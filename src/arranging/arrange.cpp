@@ -7,8 +7,8 @@
 #include "arranging/arranging.h"
 #include "arranging/glide.h"
 #include "arranging/moveform.h"
+#include "board/cardboard.h"
 #include "database/module1.h"
-#include "mainwindow/cardboard.h"
 #include "platform/platform.h"
 
 namespace zv {

@@ -7,11 +7,11 @@
 #include "arranging/arranging.h"
 #include "arranging/findform.h"
 #include "arranging/glide.h"
+#include "board/overlaylayer.h"
 #include "controls/custommsgbox.h"
 #include "database/module1.h"
+#include "board/cardboard.h"
 #include "database/textutil.h"
-#include "mainwindow/cardboard.h"
-#include "mainwindow/overlaylayer.h"
 
 namespace zv {
 

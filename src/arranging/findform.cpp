@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "board/cardboard.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
-#include "mainwindow/cardboard.h"
 
 namespace zv {
 

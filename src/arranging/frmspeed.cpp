@@ -9,8 +9,8 @@
 #include <QScreen>
 
 #include "arranging/glide.h"
+#include "board/cardboard.h"
 #include "database/module1.h"
-#include "mainwindow/cardboard.h"
 
 namespace zv {
 

@@ -17,9 +17,9 @@
 #include <cmath>
 
 #include "arranging/frmspeed.h"
+#include "board/cardboard.h"
 #include "controls/okcancel.h"
 #include "database/module1.h"
-#include "mainwindow/cardboard.h"
 
 namespace zv {
 

@@ -9,9 +9,9 @@
 #include "arranging/arranging.h"
 #include "arranging/glide.h"
 #include "arranging/groupform.h"
+#include "board/overlaylayer.h"
+#include "board/cardboard.h"
 #include "database/module1.h"
-#include "mainwindow/cardboard.h"
-#include "mainwindow/overlaylayer.h"
 #include "platform/platform.h"
 
 namespace zv {

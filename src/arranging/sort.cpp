@@ -8,9 +8,9 @@
 #include "arranging/arranging.h"
 #include "arranging/glide.h"
 #include "arranging/sortform.h"
+#include "board/cardboard.h"
 #include "database/module1.h"
 #include "database/textutil.h"
-#include "mainwindow/cardboard.h"
 #include "platform/platform.h"
 
 namespace zv {

@@ -8,9 +8,9 @@
 
 #include "arranging/findform.h"
 #include "arranging/glide.h"
+#include "board/overlaylayer.h"
+#include "board/cardboard.h"
 #include "database/module1.h"
-#include "mainwindow/cardboard.h"
-#include "mainwindow/overlaylayer.h"
 
 namespace zv {
 

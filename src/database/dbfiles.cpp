@@ -495,10 +495,10 @@ DbResult LoadDbInfo() {
 
 // ---------------------------------------------------------------- card files
 
-DbResult SaveCardFile(int card) {
+DbResult SaveCardFile(int card, const std::array<QString, kFieldSlots>& values) {
   if (card < 1 || card >= kCardSlots) return DbResult::Failed(QString());
   const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
-  for (int f = 1; f <= n; ++f) M.setCardData(card, f, M.dataBox[f]);
+  for (int f = 1; f <= n; ++f) M.setCardData(card, f, values[f]);
   const QString path = CardFilePath(card, QStringLiteral(".zcd"));
   if (path.isEmpty())
     return DbResult::Failed(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
@@ -539,14 +539,14 @@ void SetCardDataFromBytes(int card, const QByteArray& bytes) {
 
 // ---------------------------------------------------------------- card pictures
 
-DbResult SaveCardPicture(int card) {
+DbResult SaveCardPicture(int card, const QImage& picture) {
   if (M.cardSize() == 2) return {};
   if (card < 1 || card >= kCardSlots) return DbResult::Failed(QString());
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
   if (path.isEmpty())
     return DbResult::Failed(
         QStringLiteral("This card has no file in an open database, so its picture cannot be saved."));
-  QImage image = M.cardPicture.isNull() ? BlankCardPicture() : M.cardPicture;
+  QImage image = picture.isNull() ? BlankCardPicture() : picture;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -557,8 +557,8 @@ DbResult SaveCardPicture(int card) {
   return {};
 }
 
-DbResult LoadCardPicture(int card) {
-  M.cardPicture = BlankCardPicture();
+DbResult LoadCardPicture(int card, QImage* picture) {
+  *picture = BlankCardPicture();
   if (M.cardSize() == 2) return {};
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
   QString why;
@@ -570,7 +570,7 @@ DbResult LoadCardPicture(int card) {
     if (loaded.isNull() && why.isEmpty()) why = QStringLiteral("Invalid picture: \"%1\"").arg(QDir::toNativeSeparators(path));
   }
   if (!why.isEmpty()) return DbResult::Failed(why);
-  M.cardPicture = CardPictureFrom(loaded);
+  *picture = CardPictureFrom(loaded);
   return {};
 }
 

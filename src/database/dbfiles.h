@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
+
+#include "database/module1.h"
+
 namespace zv {
 
 // What a reader or writer of the database folder did: done, or the sentence
@@ -63,8 +67,8 @@ QStringList ListCardFiles();
 QStringList CardFileNamesInFolder();
 // Removes the card's file, picture and sound. Failures are passed over.
 void DeleteCardFiles(int card);
-// Copies the values of dataBox into the card and writes its file.
-DbResult SaveCardFile(int card);
+// Copies values 1..numFields into the card and writes its file.
+DbResult SaveCardFile(int card, const std::array<QString, kFieldSlots>& values);
 enum class FileRead;
 struct FileStamp;
 // Reads the card file into cardData(card, 0..numFields); never reports. A
@@ -75,12 +79,12 @@ struct FileStamp;
 FileRead LoadCardFile(int card, FileStamp* stamp = nullptr);
 // The same from a card file's bytes already read.
 void SetCardDataFromBytes(int card, const QByteArray& bytes);
-// Writes M.cardPicture as the card's picture (nothing for cards without pictures).
-DbResult SaveCardPicture(int card);
-// Loads the card's picture into M.cardPicture (a blank picture for cardSize 2
-// and when the picture cannot be loaded). Fails, with the reason, when it
-// could not be loaded.
-DbResult LoadCardPicture(int card);
+// Writes that picture as the card's picture (nothing for cards without pictures).
+DbResult SaveCardPicture(int card, const QImage& picture);
+// Loads the card's picture into *picture (a blank picture for cardSize 2 and
+// when the picture cannot be loaded). Fails, with the reason, when it could
+// not be loaded.
+DbResult LoadCardPicture(int card, QImage* picture);
 // A loaded picture as a card picture: at its own size in the top-left corner
 // of a blank one.
 QImage CardPictureFrom(const QImage& loaded);

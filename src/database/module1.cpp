@@ -24,11 +24,10 @@ namespace {
 bool InRange(int i, int count) { return i >= 0 && i < count; }
 }  // namespace
 
-Module1::Module1() { cardPicture = BlankCardPicture(); }
+Module1::Module1() = default;
 
 void Module1::reset() {
   static_cast<SharedState&>(*this) = SharedState{};
-  cardPicture = BlankCardPicture();
   numCards_ = 0;
   cards_ = {};
   numFields_ = 3;

@@ -21,7 +21,7 @@ constexpr int kCardSlots = 101;   // cards 0..100
 constexpr int kFieldSlots = 13;   // fields 0..12
 constexpr int kMenuColumns = 5;   // menu columns 0..4
 constexpr int kMenuRows = 9;      // menu rows 0..8
-constexpr int kPictureWidth = 159;   // the card picture buffer
+constexpr int kPictureWidth = 159;   // a card picture
 constexpr int kPictureHeight = 120;
 
 // A field's kind as the information file writes it: "Abc" (text) or "123" (number).
@@ -67,13 +67,6 @@ struct SharedState {
   int currentCard = 0;
   int maxCards = 99;
   int maxFields = 12;
-
-  // --- transfer buffers shared with the card editor ---
-  // The field values of the card being saved (the editor's value boxes 1..12).
-  std::array<QString, kFieldSlots> dataBox{};
-  // The card picture: what the editor shows and edits, what thumbnails are
-  // drawn from and what SaveCardPicture writes.
-  QImage cardPicture;
 
   // --- dialogs, menus, arrangements ---
   int selectedField = 0;

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
+#include "board/cardboard.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "editing/editing.h"
-#include "mainwindow/form1.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -36,10 +36,9 @@ QString NewCardName(int newCard) {
 
 // Takes the new card away again: it is no longer counted or shown, and the
 // files written for it are deleted.
-void RemoveNewCard(Form1* f, int card) {
+void RemoveNewCard(CardBoard& board, int card) {
   DeleteCardFiles(card);
   M.setNumCards(card - 1);
-  CardBoard& board = f->board();
   board.setShown(card, false);
   M.setCardRecord(card, CardRecord{});
   M.currentCard = M.numCards();
@@ -53,8 +52,8 @@ void RemoveNewCard(Form1* f, int card) {
 
 void AddCard() {
   if (M.dbPath().isEmpty()) return;  // no database open
-  Form1* f = Form1::instance();
-  f->ShowCardView();
+  CardBoard& board = CardBoard::instance();
+  board.showCardView();
   if (M.numCards() >= M.maxCards || M.numCards() + 1 >= kCardSlots) return;
 
   M.setNumCards(M.numCards() + 1);
@@ -65,31 +64,28 @@ void AddCard() {
 
   const QString name = NewCardName(card);
   if (name.isEmpty()) {
-    RemoveNewCard(f, card);
+    RemoveNewCard(board, card);
     ReportError(QStringLiteral("No free name for a new card could be found in this database folder."));
-    f->UpdateTitle();
     return;
   }
   M.setCardName(card, name);
 
   // The editor opens the card's picture file, so a blank one is written first.
-  M.cardPicture = BlankCardPicture();
-  if (M.cardSize() != 2 && !ShowIfCardNotSaved(SaveCardPicture(card))) {
-    RemoveNewCard(f, card);
-    f->UpdateTitle();
+  CardBoard::setCardPicture(BlankCardPicture());
+  if (M.cardSize() != 2 && !ShowIfCardNotSaved(SaveCardPicture(card, CardBoard::cardPicture()))) {
+    RemoveNewCard(board, card);
     return;
   }
 
-  f->MakeCardThumbnail(card);  // a blank card image of the current size
-  CardBoard& board = f->board();
+  board.MakeCardThumbnail(card);  // a blank card image of the current size
   board.placeRandomly(card);
   board.setShown(card, true);
   board.raiseAmongCards(card);  // the bin and an open menu stay in front
   board.showSelection(card);
-  f->StoreCardPosition(card);
+  board.StoreCardPosition(card);
 
-  if (!OpenCardEditor(card)) RemoveNewCard(f, card);
-  f->UpdateTitle();
+  // The window's title follows the number of cards.
+  if (!OpenCardEditor(card)) RemoveNewCard(board, card);
 }
 
 }  // namespace zv

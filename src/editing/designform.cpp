@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "board/cardboard.h"
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
 #include "mainwindow/dbreport.h"
@@ -23,7 +24,6 @@
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
-#include "mainwindow/cardboard.h"
 #include "platform/platform.h"
 #include "teacher/teacher.h"
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "board/cardboard.h"
 #include "controls/refusaltip.h"
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
@@ -27,7 +28,6 @@
 #include "database/textutil.h"
 #include "editing/editing.h"
 #include "editing/picedit.h"
-#include "mainwindow/form1.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -107,9 +107,9 @@ void CardPictureBox::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QRect inner = contentsRect();
     p.fillRect(inner, Qt::white);
-    if (!M.cardPicture.isNull()) {
+    if (const QImage& picture = CardBoard::cardPicture(); !picture.isNull()) {
       p.setClipRect(inner);
-      p.drawImage(inner.topLeft(), M.cardPicture);
+      p.drawImage(inner.topLeft(), picture);
     }
   }
   QFrame::paintEvent(e);
@@ -287,21 +287,21 @@ void editCard::Fill(int card) {
   setWindowTitle(QStringLiteral("Edit Card ") + QString::number(card));
 
   // The card image drawn at OK takes the size of the card images shown now.
-  if (Form1* f = Form1::existing()) {
-    QSize size = f->board().size(1);
+  if (CardBoard* board = CardBoard::existing()) {
+    QSize size = board->size(1);
     if (size.isEmpty()) size = QSize(M.cardWidth(), M.cardHeight());
-    f->drawingSurface() = QImage(size, QImage::Format_RGB32);
-    f->drawingSurface().fill(Qt::white);
+    board->setDrawingSurfaceSize(size);
   }
 
-  M.cardPicture = BlankCardPicture();
+  CardBoard::setCardPicture(BlankCardPicture());
   pictureLoaded_ = false;
   pictureChanged_ = false;
   if (M.cardSize() != 2) {
     // A missing or damaged picture file opens as a blank picture; the file is
     // then left alone at OK unless the pupil gives the card a new picture.
-    pictureLoaded_ = LoadCardPicture(card).ok;
-    if (!pictureLoaded_) M.cardPicture = BlankCardPicture();
+    QImage picture;
+    pictureLoaded_ = LoadCardPicture(card, &picture).ok;
+    CardBoard::setCardPicture(pictureLoaded_ ? picture : BlankCardPicture());
     Picture1->show();
   } else {
     Picture1->hide();
@@ -547,7 +547,7 @@ void editCard::Picture1_OLEDragDrop(const QString& path) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.drawImage(QRect(0, 0, picture.width(), picture.height()), image);
   p.end();
-  M.cardPicture = picture;
+  CardBoard::setCardPicture(picture);
   pictureChanged_ = true;
   Picture1->update();
 }
@@ -580,7 +580,8 @@ void editCard::ok_but_Click() {
   const int card = M.currentCard;
   if (card < 1 || card >= kCardSlots) return;
   const int fields = std::clamp(M.numFields(), 0, 12);
-  for (int i = 1; i <= fields; ++i) M.dataBox[i] = DataBox[i]->text();
+  std::array<QString, kFieldSlots> values{};
+  for (int i = 1; i <= fields; ++i) values[i] = DataBox[i]->text();
 
   // Another pupil saved this card (or removed it) since its values were read:
   // this pupil chooses whose values stay, nothing is overwritten unasked.
@@ -593,24 +594,24 @@ void editCard::ok_but_Click() {
     if (keepMine != MsgAnswer::Yes) {
       if (anim_) anim_->stop();
       result_ = DialogResult::Cancel;
-      Form1::instance()->LoadAllCards();  // the card as the other pupil left it
+      CardBoard::instance().LoadAllCards();  // the card as the other pupil left it
       close();
       return;
     }
   }
   // A failed write is reported; the editor stays open with the pupil's
   // values, and what was written already stays written.
-  if (!ShowIfCardNotSaved(SaveCardFile(card))) return;
+  if (!ShowIfCardNotSaved(SaveCardFile(card, values))) return;
   if (M.cardSize() != 2 && (pictureLoaded_ || pictureChanged_)) {
-    if (!ShowIfCardNotSaved(SaveCardPicture(card))) return;
+    if (!ShowIfCardNotSaved(SaveCardPicture(card, CardBoard::cardPicture()))) return;
   }
   if (!KeepRecording()) return;
-  Form1* f = Form1::instance();
-  f->MakeCardThumbnail(card);
+  CardBoard& board = CardBoard::instance();
+  board.MakeCardThumbnail(card);
   if (anim_) anim_->stop();
   confirmed_ = true;
   result_ = DialogResult::OK;
-  f->LoadAllCards();
+  board.LoadAllCards();
   accept();
 }
 
@@ -646,7 +647,7 @@ bool ShowIfCardNotSaved(const DbResult& result) {
 
 bool OpenCardEditor(int card) {
   if (card < 1 || card >= kCardSlots) return false;
-  auto* editor = new editCard(Form1::existing());
+  auto* editor = new editCard(CardBoard::mainWindow());
   editor->Fill(card);
   editor->ModalDialog();
   // Saved only when its OK wrote the card (a failed write keeps it open).

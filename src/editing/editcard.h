@@ -29,8 +29,8 @@ class QScrollArea;
 
 namespace zv {
 
-// The card picture area: shows the card picture buffer M.cardPicture and takes
-// picture files dropped on it.
+// The card picture area: shows the card picture buffer
+// (CardBoard::cardPicture) and takes picture files dropped on it.
 class CardPictureBox : public QFrame {
   Q_OBJECT
  public:

@@ -6,13 +6,13 @@
 #include <QPointer>
 #include <QTemporaryFile>
 
+#include "board/cardboard.h"
 #include "database/dbfiles.h"
 #include "database/safefile.h"
 #include "mainwindow/dbreport.h"
 #include "database/textutil.h"
 #include "editing/editcard.h"
 #include "editing/editing.h"
-#include "mainwindow/form1.h"
 #include "platform/platform.h"
 #include "platform/wavfile.h"
 
@@ -163,7 +163,7 @@ void editCard::BtnDelSnd_Click() {
                         MsgButtons::Ok);
 }
 
-void editCard::soundBut_Click() { Form1::instance()->PlayCardSound(M.currentCard); }
+void editCard::soundBut_Click() { CardBoard::instance().PlayCardSound(M.currentCard); }
 
 // ---------------------------------------------------------------- recording
 

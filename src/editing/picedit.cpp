@@ -16,10 +16,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/cardboard.h"
 #include "controls/hovertip.h"
 #include "database/imageload.h"
 #include "database/module1.h"
-#include "mainwindow/cardboard.h"
 
 namespace zv {
 
@@ -879,7 +879,7 @@ bool EditPicture(QWidget* caller) {
   w->Timer1->start();
   SelectColour(0);
   SelectTool(0);
-  w->Picture1->image = DoublePicture(M.cardPicture);
+  w->Picture1->image = DoublePicture(CardBoard::cardPicture());
   w->Picture1->update();
   SaveUndo();
 
@@ -887,7 +887,7 @@ bool EditPicture(QWidget* caller) {
   w->exec();
   if (!guard) return false;
   if (w->confirmed) {
-    M.cardPicture = HalvePicture(w->Picture1->image);
+    CardBoard::setCardPicture(HalvePicture(w->Picture1->image));
     w->Picture1->image.fill(Qt::white);
     w->undoPic = QImage();
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The picture editor "Zorvane Image Editor": a pupil draws the card picture on
 // a canvas twice its size with ten tools and 26 colours, then OK puts the
-// drawing back into the card picture buffer M.cardPicture at half size.
+// drawing back into the card picture buffer (CardBoard::cardPicture) at half
+// size.
 //
 // Canvas coordinates: the canvas image is 318 x 240 pixels; a coordinate (x, y)
 // is a point of its pixel grid, pixel (i, j) being the unit square from (i, j)
@@ -255,9 +256,9 @@ QImage StretchOverCanvas(const QImage& picture);
 // The import dialog's request, with the last file chosen.
 OpenFileRequest ImportRequest(const QString& lastFile);
 
-// Runs the picture editor on M.cardPicture from opening to closing. Returns
-// true when the editor's own OK closed it, the picture then replaced by the
-// drawing; false leaves the picture as it was.
+// Runs the picture editor on the card picture buffer (CardBoard::cardPicture)
+// from opening to closing. Returns true when the editor's own OK closed it,
+// the picture then replaced by the drawing; false leaves the picture as it was.
 bool EditPicture(QWidget* caller);
 
 }  // namespace zv

@@ -5,13 +5,13 @@
 #include <QLabel>
 
 #include "arranging/arranging.h"
+#include "board/overlaylayer.h"
 #include "database/dbfiles.h"
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/overlaylayer.h"
 #include "mainwindow/menuparts.h"
 #include "output/output.h"
 #include "platform/platform.h"

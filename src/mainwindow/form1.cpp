@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/overlaylayer.h"
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
 #include "database/dbfiles.h"
@@ -27,7 +28,6 @@
 #include "mainwindow/cardpictures.h"
 #include "mainwindow/folderwatch.h"
 #include "mainwindow/menuparts.h"
-#include "mainwindow/overlaylayer.h"
 #include "mainwindow/tableview.h"
 #include "output/chart.h"
 #include "platform/platform.h"
@@ -209,6 +209,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setMinimumSize(minimumArea());
   connect(&M, &Module1::cardSaved, this, [this](int card) { setCardHoverText(card, M.cardData(card, 1)); });
   connect(&M, &Module1::mapPictureChanged, this, &Form1::setMapPicture);
+  // The title counts the cards: it follows every change of their number.
+  connect(&M, &Module1::cardsChanged, this, &Form1::UpdateTitle);
   SetupMenusAndCards();
 }
 
@@ -440,7 +442,7 @@ QColor TitleColourOf(const QString& setting, const QColor& inForce) {
 }
 }  // namespace
 
-void Form1::MakeCardThumbnail(int card) { MakeCardThumbnail(card, M.cardPicture); }
+void Form1::MakeCardThumbnail(int card) { MakeCardThumbnail(card, CardBoard::cardPicture()); }
 
 ThumbnailLook Form1::ThumbnailLookNow() {
   ThumbnailLook look;
@@ -722,7 +724,7 @@ bool Form1::LoadCards(bool refreshing) {
         rememberShown[i] = loaded;
       }
       // The picture area holds the last card's (one still to be decoded: below).
-      if (i == M.numCards() && undecoded.isEmpty()) M.cardPicture = picture.copy();
+      if (i == M.numCards() && undecoded.isEmpty()) CardBoard::setCardPicture(picture.copy());
     }
     if (b->left() < 1 && b->top() < menuGreyLine->y()) {
       PlaceCardRandomly(i);
@@ -734,7 +736,7 @@ bool Form1::LoadCards(bool refreshing) {
     box_[d.card]->setPicture(d.image);
     if (!d.decoded) NotePictureFailure(d.card, QString());
     if (rememberShown[d.card] && d.decoded) pictures_->rememberShown(d.card, d.image.cacheKey());
-    if (d.card == M.numCards()) M.cardPicture = d.picture.copy();
+    if (d.card == M.numCards()) CardBoard::setCardPicture(d.picture.copy());
   });
 
   if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, refreshing);

@@ -17,8 +17,8 @@
 #include "controls/firstuse.h"
 #include "database/module1.h"
 #include "database/safefile.h"
-#include "mainwindow/cardboard.h"
 #include "mainwindow/cardimage.h"
+#include "mainwindow/form1board.h"
 #include "mainwindow/thumbnails.h"
 #include "output/chart.h"
 
@@ -147,8 +147,9 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // The off-screen surface card images are composed on.
   QImage& drawingSurface() { return surface_; }
 
+  // From the card picture buffer (CardBoard::cardPicture).
   void MakeCardThumbnail(int card);
-  // The same from the given card picture (M.cardPicture is left alone).
+  // The same from the given card picture (the buffer is left alone).
   void MakeCardThumbnail(int card, const QImage& picture);
   void StoreCardPosition(int card);
   void PlaceCardFromData(int card);
@@ -373,8 +374,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   bool viewButtonsOn_ = false;
   // The arrangements' labels, titles and Venn shapes.
   OverlayLayer* overlays_ = nullptr;
-  CardBoard board_{this};
-  friend class CardBoard;
+  Form1Board board_{this};
+  friend class Form1Board;
 };
 
 // The window title pieces: " Release 1.2 (Build 71)".

@@ -320,8 +320,8 @@ void TableView::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
       p.setRenderHint(QPainter::SmoothPixmapTransform);
       p.drawImage(QRect(1, 1, picture.width(), picture.height()), dropped);
     }
-    M.cardPicture = picture;
-    ShowIfFailed(SaveCardPicture(card));
+    CardBoard::setCardPicture(picture);
+    ShowIfFailed(SaveCardPicture(card, picture));
     form_->MakeCardThumbnail(card);
     if (QTableWidgetItem* it = Grid->item(r, 1))
       it->setData(Qt::DecorationRole, QPixmap::fromImage(form_->box(card)->picture()));

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "board/cardboard.h"
 #include "database/module1.h"
 #include "database/settings.h"
-#include "mainwindow/cardboard.h"
 #include "output/output.h"
 #include "output/screenprint.h"
 #include "platform/platform.h"

@@ -19,9 +19,9 @@
 #include <cfloat>
 #include <cmath>
 
+#include "board/cardboard.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
-#include "mainwindow/cardboard.h"
 #include "output/chart.h"
 #include "output/graphdata.h"
 #include "output/output.h"

@@ -2,7 +2,7 @@
 // proportion; its picture is left on the clipboard, as "Copy Graph" leaves it.
 #include "output/frmprint.h"
 
-#include "mainwindow/cardboard.h"
+#include "board/cardboard.h"
 #include "output/chart.h"
 #include "output/output.h"
 #include "output/printing.h"

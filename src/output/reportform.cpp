@@ -8,12 +8,12 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include "board/cardboard.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/safefile.h"
 #include "database/settings.h"
 #include "database/textutil.h"
-#include "mainwindow/cardboard.h"
 #include "output/output.h"
 #include "output/textprint.h"
 #include "platform/platform.h"

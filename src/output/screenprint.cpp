@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
+#include "board/overlaylayer.h"
 #include "database/dbfiles.h"
+#include "board/cardboard.h"
 #include "database/module1.h"
-#include "mainwindow/cardboard.h"
-#include "mainwindow/overlaylayer.h"
 #include "output/printing.h"
 
 namespace zv {

@@ -10,10 +10,10 @@
 #include <cmath>
 #include <limits>
 
+#include "board/cardboard.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/textutil.h"
-#include "mainwindow/cardboard.h"
 #include "output/graphdata.h"
 #include "output/output.h"
 #include "output/textprint.h"

@@ -14,8 +14,8 @@
 #include "arranging/moveform.h"
 #include "arranging/sortform.h"
 #include "arranging_support.h"
+#include "board/overlaylayer.h"
 #include "mainwindow/menuparts.h"
-#include "mainwindow/overlaylayer.h"
 
 using namespace zv;
 using zvtest::ArrangingTest;

@@ -43,17 +43,20 @@ class CardFileTest : public zvtest::ZvTest {
   }
   QString file(const QString& name) const { return M.dbPath() + QLatin1Char('/') + name; }
   void fillBoxes(const char* a, const char* b, const char* c) {
-    M.dataBox[1] = QString::fromUtf8(a);
-    M.dataBox[2] = QString::fromUtf8(b);
-    M.dataBox[3] = QString::fromUtf8(c);
+    values[1] = QString::fromUtf8(a);
+    values[2] = QString::fromUtf8(b);
+    values[3] = QString::fromUtf8(c);
   }
   HoverView view;
+  // The values a save writes, and the picture saved and loaded.
+  std::array<QString, kFieldSlots> values{};
+  QImage picture = BlankCardPicture();
 };
 
 TEST_F(CardFileTest, WorkedExampleIsWrittenByteForByteAndReadBack) {
   M.setCardData(1, 0, QStringLiteral("01200045"));
   fillBoxes("Rex", "7", "Blue");
-  ASSERT_TRUE(ShowIfFailed(SaveCardFile(1)));
+  ASSERT_TRUE(ShowIfFailed(SaveCardFile(1, values)));
   EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))),
             zvtest::ReadBytes(zvtest::Fixture(QStringLiteral("worked/ABCDEFGH.zcd"))));
   EXPECT_EQ(M.cardData(1, 1), "Rex");  // the boxes went into the table first
@@ -73,7 +76,7 @@ TEST_F(CardFileTest, ValuesWithCommasAndAccentsSurviveAndEmptyFirstFieldEmptiesT
   M.setCardData(1, 0, QStringLiteral("00100020"));
   fillBoxes("", "Smith, John", "Caf\u00e9 \u20ac");
   view.hover[1] = QStringLiteral("old");
-  ASSERT_TRUE(ShowIfFailed(SaveCardFile(1)));
+  ASSERT_TRUE(ShowIfFailed(SaveCardFile(1, values)));
   EXPECT_EQ(view.hover[1], "");
   EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))),
             zvtest::CrLf({"\"00100020\"", "\"\"", "\"Smith, John\"", "\"Caf\xe9 \x80\""}));
@@ -100,8 +103,8 @@ TEST_F(CardFileTest, LongerFilesAndMissingFiles) {
   M.setNumFields(2);
   LoadCardFile(1);
   EXPECT_EQ(M.cardData(1, 2), "7");
-  for (int f = 1; f <= 2; ++f) M.dataBox[f] = M.cardData(1, f);
-  ASSERT_TRUE(ShowIfFailed(SaveCardFile(1)));  // the extra lines are dropped at the next save
+  for (int f = 1; f <= 2; ++f) values[f] = M.cardData(1, f);
+  ASSERT_TRUE(ShowIfFailed(SaveCardFile(1, values)));  // the extra lines are dropped at the next save
   EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))), zvtest::CrLf({"\"01200045\"", "\"Rex\"", "\"7\""}));
 
   M.setCardName(2, QStringLiteral("NOSUCHCA"));
@@ -120,7 +123,7 @@ TEST_F(CardFileTest, FailedSaveIsReportedAndKeepsTheValuesInMemory) {
   view.hover[1] = QStringLiteral("before");
   M.setDbPath(tempPath(QStringLiteral("Gone")));
   fillBoxes("Rex", "7", "Blue");
-  EXPECT_FALSE(ShowIfFailed(SaveCardFile(1)));
+  EXPECT_FALSE(ShowIfFailed(SaveCardFile(1, values)));
   EXPECT_EQ(M.cardData(1, 1), "Rex");
   EXPECT_EQ(view.hover[1], "before");
   ASSERT_EQ(sp->messages.size(), 1);
@@ -129,11 +132,11 @@ TEST_F(CardFileTest, FailedSaveIsReportedAndKeepsTheValuesInMemory) {
   EXPECT_EQ(sp->beeps, 1);
 
   M.setDbPath(QString());  // no database open: nothing is written anywhere
-  EXPECT_FALSE(ShowIfFailed(SaveCardFile(1)));
+  EXPECT_FALSE(ShowIfFailed(SaveCardFile(1, values)));
   EXPECT_EQ(sp->messages.size(), 2);
   M.setDbPath(tempPath(QStringLiteral("Pets")));
   M.setCardName(1, QString());  // a card without a name has no file
-  EXPECT_FALSE(ShowIfFailed(SaveCardFile(1)));
+  EXPECT_FALSE(ShowIfFailed(SaveCardFile(1, values)));
   EXPECT_EQ(sp->messages.size(), 3);
   EXPECT_TRUE(QDir(M.dbPath()).entryList(QDir::Files).isEmpty());
 }
@@ -152,9 +155,9 @@ TEST_F(CardFileTest, WriteFailingHalfWayKeepsTheStoredCard) {
   rlimit small = saved;
   small.rlim_cur = 16;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved1 = ShowIfFailed(SaveCardFile(1));
-  M.cardPicture.fill(Qt::red);
-  const bool saved2 = ShowIfFailed(SaveCardPicture(1));
+  const bool saved1 = ShowIfFailed(SaveCardFile(1, values));
+  picture.fill(Qt::red);
+  const bool saved2 = ShowIfFailed(SaveCardPicture(1, picture));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
@@ -168,74 +171,74 @@ TEST_F(CardFileTest, WriteFailingHalfWayKeepsTheStoredCard) {
 #endif
 
 TEST_F(CardFileTest, PictureIsSavedAsBitmapAndLoadedBack) {
-  M.cardPicture.fill(Qt::white);
-  for (int x = 0; x < 20; ++x) M.cardPicture.setPixelColor(x, 5, Qt::blue);
-  ASSERT_TRUE(ShowIfFailed(SaveCardPicture(1)));
+  picture.fill(Qt::white);
+  for (int x = 0; x < 20; ++x) picture.setPixelColor(x, 5, Qt::blue);
+  ASSERT_TRUE(ShowIfFailed(SaveCardPicture(1, picture)));
   const QByteArray bytes = zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.bmp")));
   EXPECT_TRUE(bytes.startsWith("BM"));
   QImage written;
   ASSERT_TRUE(written.loadFromData(bytes, "BMP"));
   EXPECT_EQ(written.size(), QSize(159, 120));
 
-  M.cardPicture.fill(Qt::green);
-  EXPECT_TRUE(ShowIfFailed(LoadCardPicture(1)));
-  EXPECT_EQ(M.cardPicture.size(), QSize(159, 120));
-  EXPECT_EQ(M.cardPicture.pixelColor(3, 5), QColor(Qt::blue));
-  EXPECT_EQ(M.cardPicture.pixelColor(3, 6), QColor(Qt::white));
+  picture.fill(Qt::green);
+  EXPECT_TRUE(ShowIfFailed(LoadCardPicture(1, &picture)));
+  EXPECT_EQ(picture.size(), QSize(159, 120));
+  EXPECT_EQ(picture.pixelColor(3, 5), QColor(Qt::blue));
+  EXPECT_EQ(picture.pixelColor(3, 6), QColor(Qt::white));
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
 TEST_F(CardFileTest, GifAndJpegPicturesAreReadIntoTheTopLeftCorner) {
   QFile::copy(zvtest::Fixture(QStringLiteral("pictures/redblue.gif")), file(QStringLiteral("ABCDEFGH.bmp")));
-  EXPECT_TRUE(ShowIfFailed(LoadCardPicture(1)));
-  EXPECT_EQ(M.cardPicture.size(), QSize(159, 120));
-  EXPECT_EQ(M.cardPicture.pixelColor(1, 1), QColor(Qt::red));
-  EXPECT_EQ(M.cardPicture.pixelColor(6, 1), QColor(Qt::blue));
-  EXPECT_EQ(M.cardPicture.pixelColor(50, 50), QColor(Qt::white));
+  EXPECT_TRUE(ShowIfFailed(LoadCardPicture(1, &picture)));
+  EXPECT_EQ(picture.size(), QSize(159, 120));
+  EXPECT_EQ(picture.pixelColor(1, 1), QColor(Qt::red));
+  EXPECT_EQ(picture.pixelColor(6, 1), QColor(Qt::blue));
+  EXPECT_EQ(picture.pixelColor(50, 50), QColor(Qt::white));
 
   QImage big(400, 300, QImage::Format_RGB32);
   big.fill(QColor(0, 0, 0));
   ASSERT_TRUE(big.save(file(QStringLiteral("ABCDEFGH.bmp")), "JPEG"));
-  EXPECT_TRUE(ShowIfFailed(LoadCardPicture(1)));
-  EXPECT_EQ(M.cardPicture.size(), QSize(159, 120));
-  EXPECT_LT(M.cardPicture.pixelColor(158, 119).lightness(), 20);
+  EXPECT_TRUE(ShowIfFailed(LoadCardPicture(1, &picture)));
+  EXPECT_EQ(picture.size(), QSize(159, 120));
+  EXPECT_LT(picture.pixelColor(158, 119).lightness(), 20);
 }
 
 TEST_F(CardFileTest, PictureThatFailsLeavesABlankPicture) {
-  M.cardPicture.fill(Qt::red);
-  EXPECT_FALSE(ShowIfFailed(LoadCardPicture(1)));  // missing
-  EXPECT_EQ(M.cardPicture, BlankCardPicture());
+  picture.fill(Qt::red);
+  EXPECT_FALSE(ShowIfFailed(LoadCardPicture(1, &picture)));  // missing
+  EXPECT_EQ(picture, BlankCardPicture());
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(sp->messages[0].title, "Error");
   EXPECT_EQ(sp->beeps, 1);
 
   zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.bmp")), "BM this is no picture");
-  M.cardPicture.fill(Qt::red);
-  const DbResult loaded = LoadCardPicture(1);  // told, not shown
+  picture.fill(Qt::red);
+  const DbResult loaded = LoadCardPicture(1, &picture);  // told, not shown
   EXPECT_FALSE(loaded);
   EXPECT_FALSE(loaded.error.isEmpty());
   EXPECT_EQ(sp->messages.size(), 1);
-  EXPECT_EQ(M.cardPicture, BlankCardPicture());
+  EXPECT_EQ(picture, BlankCardPicture());
 }
 
 TEST_F(CardFileTest, TextOnlyCardsHaveNoPicture) {
   M.setCardSize(2);
-  M.cardPicture.fill(Qt::red);
-  EXPECT_TRUE(ShowIfFailed(SaveCardPicture(1)));
+  picture.fill(Qt::red);
+  EXPECT_TRUE(ShowIfFailed(SaveCardPicture(1, picture)));
   EXPECT_FALSE(QFile::exists(file(QStringLiteral("ABCDEFGH.bmp"))));
-  EXPECT_TRUE(ShowIfFailed(LoadCardPicture(1)));
-  EXPECT_EQ(M.cardPicture, BlankCardPicture());
+  EXPECT_TRUE(ShowIfFailed(LoadCardPicture(1, &picture)));
+  EXPECT_EQ(picture, BlankCardPicture());
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
 TEST_F(CardFileTest, FailedPictureSaveKeepsTheOldPicture) {
-  M.cardPicture.fill(Qt::blue);
-  ASSERT_TRUE(ShowIfFailed(SaveCardPicture(1)));
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(ShowIfFailed(SaveCardPicture(1, picture)));
   const QByteArray old = zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.bmp")));
   const QString pets = M.dbPath();
   zvtest::WriteBytes(tempPath(QStringLiteral("AFile")), "x");
   M.setDbPath(tempPath(QStringLiteral("AFile/inside")));
-  EXPECT_FALSE(ShowIfFailed(SaveCardPicture(1)));
+  EXPECT_FALSE(ShowIfFailed(SaveCardPicture(1, picture)));
   EXPECT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(zvtest::ReadBytes(pets + QStringLiteral("/ABCDEFGH.bmp")), old);
 }
@@ -269,11 +272,11 @@ TEST_F(CardFileTest, CardFilesFromWindowsAreFoundRegardlessOfCase) {
   EXPECT_EQ(CardFilePath(1, QStringLiteral(".zcd")), file(QStringLiteral("ABCDEFGH.ZCD")));
   EXPECT_EQ(LoadCardFile(1), FileRead::Ok);
   EXPECT_EQ(M.cardData(1, 1), "Rex");
-  EXPECT_TRUE(LoadCardPicture(1));
-  EXPECT_EQ(M.cardPicture.pixelColor(5, 5), QColor(Qt::red));
+  EXPECT_TRUE(LoadCardPicture(1, &picture));
+  EXPECT_EQ(picture.pixelColor(5, 5), QColor(Qt::red));
 
   fillBoxes("Max", "8", "");
-  ASSERT_TRUE(SaveCardFile(1));
+  ASSERT_TRUE(SaveCardFile(1, values));
   EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.ZCD"))),
             zvtest::CrLf({"\"01200045\"", "\"Max\"", "\"8\"", "\"\""}));
   EXPECT_FALSE(QFile::exists(file(QStringLiteral("ABCDEFGH.zcd"))));

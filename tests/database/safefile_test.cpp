@@ -160,8 +160,8 @@ TEST_F(SafeFileTest, TheDatabaseSavesRefuseLinks) {
     const char* file;
     std::function<void()> save;
   } cases[] = {
-      {"LINKCARD.zcd", [] { ShowIfFailed(SaveCardFile(1)); }},
-      {"LINKCARD.bmp", [] { ShowIfFailed(SaveCardPicture(1)); }},
+      {"LINKCARD.zcd", [] { ShowIfFailed(SaveCardFile(1, {})); }},
+      {"LINKCARD.bmp", [] { ShowIfFailed(SaveCardPicture(1, BlankCardPicture())); }},
       {"db-info.zdb", [] { ShowIfFailed(SaveDbInfo()); }},
   };
   for (const auto& c : cases) {

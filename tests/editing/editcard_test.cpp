@@ -72,8 +72,8 @@ TEST_F(EditCardTest, OpensWithTheCardsValuesAndRows) {
     EXPECT_FALSE(ed.FTab1->isVisible());  // [Sound] Status "0" by default
     EXPECT_FALSE(ed.AnswerHolder->isVisible());
     // the card's picture: 20 x 15 red in the top-left corner of a white area
-    EXPECT_EQ(M.cardPicture.pixelColor(5, 5), QColor(200, 40, 40));
-    EXPECT_EQ(M.cardPicture.pixelColor(100, 100), QColor(Qt::white));
+    EXPECT_EQ(CardBoard::cardPicture().pixelColor(5, 5), QColor(200, 40, 40));
+    EXPECT_EQ(CardBoard::cardPicture().pixelColor(100, 100), QColor(Qt::white));
     EXPECT_TRUE(sp->messages.isEmpty());
   });
   EXPECT_FALSE(OpenCardEditor(1));
@@ -226,7 +226,7 @@ TEST_F(EditCardTest, OkWritesTheCardAndPictureAndReloads) {
     QTest::keyClicks(ed.DataBox[1], "Tiger");
     Drop(ed.Picture1, png);
     EXPECT_TRUE(ed.pictureChanged());
-    EXPECT_EQ(M.cardPicture.pixelColor(150, 110), QColor(0, 160, 0));  // stretched over the whole area
+    EXPECT_EQ(CardBoard::cardPicture().pixelColor(150, 110), QColor(0, 160, 0));  // stretched over the whole area
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);
   });
   EXPECT_TRUE(OpenCardEditor(2));
@@ -348,7 +348,7 @@ TEST_F(EditCardTest, AMissingOrDamagedPictureIsLeftAloneUnlessChanged) {
     sp->messages.clear();
     OnEditor([&](editCard& ed) {
       EXPECT_FALSE(ed.pictureLoaded());
-      EXPECT_EQ(M.cardPicture.pixelColor(5, 5), QColor(Qt::white));  // blank
+      EXPECT_EQ(CardBoard::cardPicture().pixelColor(5, 5), QColor(Qt::white));  // blank
       EXPECT_TRUE(sp->messages.isEmpty());
       QTest::mouseClick(ed.ok_but, Qt::LeftButton);
     });
@@ -378,7 +378,7 @@ TEST_F(EditCardTest, ALargePhotoDroppedOnThePictureShowsOnTheCard) {
   OnEditor([&](editCard& ed) {
     Drop(ed.Picture1, photo);
     EXPECT_TRUE(sp->messages.isEmpty());
-    const QColor shown = M.cardPicture.pixelColor(80, 60);
+    const QColor shown = CardBoard::cardPicture().pixelColor(80, 60);
     EXPECT_LT(qAbs(shown.red() - 0) + qAbs(shown.green() - 96) + qAbs(shown.blue() - 200), 20);
   });
   OpenCardEditor(1);
@@ -388,9 +388,9 @@ TEST_F(EditCardTest, ADroppedFileThatIsNoPictureChangesNothing) {
   OpenPets();
   WriteBytes(tempPath("notes.txt"), "hello");
   OnEditor([&](editCard& ed) {
-    const QImage before = M.cardPicture;
+    const QImage before = CardBoard::cardPicture();
     Drop(ed.Picture1, tempPath("notes.txt"));
-    EXPECT_EQ(M.cardPicture, before);
+    EXPECT_EQ(CardBoard::cardPicture(), before);
     EXPECT_FALSE(ed.pictureChanged());
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].text, "Sorry. This file can't be opened.");
@@ -398,7 +398,7 @@ TEST_F(EditCardTest, ADroppedFileThatIsNoPictureChangesNothing) {
     // The picture editor opens on the picture; its Cancel leaves the picture unchanged.
     zvtest::OnPicEdit([](picEdit& w) { w.NoBut_Click(); });
     QTest::mouseClick(ed.Picture1, Qt::LeftButton);
-    EXPECT_EQ(M.cardPicture, before);
+    EXPECT_EQ(CardBoard::cardPicture(), before);
     EXPECT_FALSE(ed.pictureChanged());
     EXPECT_TRUE(ed.isVisible());
     QTest::mouseClick(ed.ok_but, Qt::LeftButton);

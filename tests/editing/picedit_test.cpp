@@ -320,8 +320,8 @@ TEST_F(PicEditCanvas, ToolsSetCursorWidthAndBorderAndColoursTheSquares) {
 }
 
 TEST_F(PicEditCanvas, UndoBringsBackTheLastPress) {
-  M.cardPicture = PatternPicture();
-  const QImage opening = DoublePicture(M.cardPicture);
+  CardBoard::setCardPicture(PatternPicture());
+  const QImage opening = DoublePicture(CardBoard::cardPicture());
   WithEditor([&](picEdit& w) {
     auto undo = [&] {
       QTest::mousePress(w.UndoBut, Qt::LeftButton);
@@ -354,7 +354,7 @@ TEST_F(PicEditCanvas, UndoBringsBackTheLastPress) {
 
 TEST_F(PicEditCanvas, EachOpeningResetsAndOnlyOkCopiesBack) {
   const QImage card = PatternPicture();
-  M.cardPicture = card;
+  CardBoard::setCardPicture(card);
 
   // First opening: the canvas is dead until a tool picture is clicked.
   WithEditor([&](picEdit& w) {
@@ -377,7 +377,7 @@ TEST_F(PicEditCanvas, EachOpeningResetsAndOnlyOkCopiesBack) {
     QTest::mouseClick(w.NoBut, Qt::LeftButton);
   });
   EXPECT_EQ(picEdit::existing(), nullptr);  // Cancel unloads the window
-  EXPECT_EQ(M.cardPicture, card);
+  EXPECT_EQ(CardBoard::cardPicture(), card);
 
   // The close box leaves the picture too.
   WithEditor([&](picEdit& w) {
@@ -386,7 +386,7 @@ TEST_F(PicEditCanvas, EachOpeningResetsAndOnlyOkCopiesBack) {
     w.close();
   });
   EXPECT_EQ(picEdit::existing(), nullptr);
-  EXPECT_EQ(M.cardPicture, card);
+  EXPECT_EQ(CardBoard::cardPicture(), card);
 
   // OK at once gives the picture back byte for byte, and keeps the window.
   bool ok = false;
@@ -397,7 +397,7 @@ TEST_F(PicEditCanvas, EachOpeningResetsAndOnlyOkCopiesBack) {
   });
   ok = EditPicture(nullptr);
   EXPECT_TRUE(ok);
-  EXPECT_EQ(M.cardPicture, card);
+  EXPECT_EQ(CardBoard::cardPicture(), card);
   picEdit* kept = picEdit::existing();
   ASSERT_NE(kept, nullptr);
   EXPECT_TRUE(kept->undoPic.isNull());
@@ -422,9 +422,9 @@ TEST_F(PicEditCanvas, EachOpeningResetsAndOnlyOkCopiesBack) {
   EXPECT_TRUE(ok);
   // Pixels 99 and 100 of the canvas fall in two blocks: each holds one red pixel of four.
   const QRgb tint = qRgb((192 + 3 * 255 + 2) / 4, (3 * 255 + 2) / 4, (3 * 255 + 2) / 4);
-  EXPECT_EQ(M.cardPicture.pixel(49, 49), tint);
-  EXPECT_EQ(M.cardPicture.pixel(50, 50), tint);
-  EXPECT_EQ(M.cardPicture.pixel(48, 48), qRgb(255, 255, 255));
+  EXPECT_EQ(CardBoard::cardPicture().pixel(49, 49), tint);
+  EXPECT_EQ(CardBoard::cardPicture().pixel(50, 50), tint);
+  EXPECT_EQ(CardBoard::cardPicture().pixel(48, 48), qRgb(255, 255, 255));
 }
 
 int BlackPixels(QWidget* w) {

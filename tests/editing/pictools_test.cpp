@@ -453,8 +453,8 @@ TEST_F(PicToolsTest, AHugeBitmapOfOneBitIsImportedAndDroppedSmall) {
 
 TEST_F(PicToolsTest, ImportsAndDropsCanBeUndone) {
   const QString good = FourQuarters(tempPath("four.bmp"), "bmp");
-  M.cardPicture = PatternPicture();
-  const QImage opening = DoublePicture(M.cardPicture);
+  CardBoard::setCardPicture(PatternPicture());
+  const QImage opening = DoublePicture(CardBoard::cardPicture());
   WithEditor([&](picEdit& w) {
     auto undo = [&] {
       QTest::mousePress(w.UndoBut, Qt::LeftButton);

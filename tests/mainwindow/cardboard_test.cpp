@@ -2,9 +2,9 @@
 // sees of the main window.
 #include <QLabel>
 
-#include "mainwindow/cardboard.h"
+#include "board/cardboard.h"
+#include "board/overlaylayer.h"
 #include "mainwindow/mainwindow_support.h"
-#include "mainwindow/overlaylayer.h"
 
 namespace {
 

@@ -130,7 +130,7 @@ TEST_F(MainWinTest, ThumbnailShowsPictureTitleAndHoverText) {
   zv::Form1* f = form();
   M.setCardSize(1);
   M.setCardData(1, 1, QStringLiteral("<b>Rex</b>"));
-  M.cardPicture = PlainPicture(QColor(0, 0, 255));
+  zv::CardBoard::setCardPicture(PlainPicture(QColor(0, 0, 255)));
   f->ColText = QStringLiteral("255");  // red titles
   f->MakeCardThumbnail(1);
   const QImage img = f->box(1)->picture();
@@ -180,7 +180,7 @@ TEST_F(MainWinTest, ACardTitleKeepsItsAccentsAndStandsClearOfTheFrame) {
     M.setCardSize(size);
     f->ApplyCardSize();
     M.setNumCards(1);
-    M.cardPicture = PlainPicture(QColor(255, 255, 255));
+    zv::CardBoard::setCardPicture(PlainPicture(QColor(255, 255, 255)));
     auto titled = [&](const char* title) {
       M.setCardData(1, 1, QString::fromUtf8(title));
       f->MakeCardThumbnail(1);
@@ -307,6 +307,19 @@ TEST_F(MainWinTest, ACardInTheTopLeftCornerGetsANewPlaceAtEveryReload) {
   f->box(1)->setPos(0.5, 20);
   ASSERT_TRUE(f->LoadAllCards());
   EXPECT_GE(f->box(1)->top(), 100);
+}
+
+// Whoever adds or takes away a card, the title counts the cards at once.
+TEST_F(MainWinTest, TheTitleCountsTheCardsWheneverTheirNumberChanges) {
+  const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100"), QStringLiteral("02000200")});
+  zv::Form1* f = form();
+  M.setDbPath(db);
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("[%1 - 2 Card(s)] - Zorvane Release 1.2 (Build 71)").arg(db));
+  M.setNumCards(3);
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("[%1 - 3 Card(s)] - Zorvane Release 1.2 (Build 71)").arg(db));
+  M.setNumCards(1);
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("[%1 - 1 Card(s)] - Zorvane Release 1.2 (Build 71)").arg(db));
 }
 
 TEST_F(MainWinTest, EmptyAndMissingFolders) {
@@ -495,7 +508,7 @@ TEST_F(MainWinTest, ThumbnailTitleLooksAsWhenEachPassLaidItOut) {
   f->ColText = QStringLiteral("65280");  // green titles
   for (const char* title : {"Rex", "A long title that runs past the card", "Écureuil 12", ""}) {
     M.setCardData(1, 1, QString::fromUtf8(title));
-    M.cardPicture = PlainPicture(QColor(40, 90, 200));
+    zv::CardBoard::setCardPicture(PlainPicture(QColor(40, 90, 200)));
     f->MakeCardThumbnail(1);
     QImage expected(80, 60, QImage::Format_RGB32);
     {
@@ -503,7 +516,7 @@ TEST_F(MainWinTest, ThumbnailTitleLooksAsWhenEachPassLaidItOut) {
       QFont font(QStringLiteral("Comic Sans MS"), 10);
       font.setBold(true);
       p.setFont(font);
-      p.drawImage(expected.rect(), M.cardPicture);
+      p.drawImage(expected.rect(), zv::CardBoard::cardPicture());
       const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
       // Clear of the frame, with room above for accents.
       const QFontMetrics fm(font);
@@ -558,7 +571,7 @@ TEST_F(MainWinTest, ThumbnailsDrawnWhileLoadingLookAsTheWindowDrawsThem) {
     for (int i = 1; i <= M.numCards(); ++i) loaded.append(f->box(i)->picture());
     // The picture area holds the last card's picture.
     const QImage last(zv::CardFilePath(M.numCards(), QStringLiteral(".bmp")));
-    EXPECT_EQ(M.cardPicture, last.isNull() ? zv::BlankCardPicture() : zv::CardPictureFrom(last));
+    EXPECT_EQ(zv::CardBoard::cardPicture(), last.isNull() ? zv::BlankCardPicture() : zv::CardPictureFrom(last));
     for (int i = 1; i <= M.numCards(); ++i) {
       const QImage picture(zv::CardFilePath(i, QStringLiteral(".bmp")));
       f->MakeCardThumbnail(i, picture.isNull() ? zv::BlankCardPicture() : zv::CardPictureFrom(picture));

@@ -27,12 +27,10 @@ void WriteDatabase(const QString& folder, const QStringList& fieldNames, const Q
   for (const SampleCard& c : cards) {
     zv::M.setCardName(1, c.name);
     zv::M.setCardData(1, 0, c.position);
-    for (int f = 1; f <= zv::M.numFields(); ++f) zv::M.dataBox[f] = f - 1 < c.values.size() ? c.values[f - 1] : QString();
-    zv::SaveCardFile(1);
-    if (!c.picture.isNull()) {
-      zv::M.cardPicture = c.picture;
-      zv::SaveCardPicture(1);
-    }
+    std::array<QString, zv::kFieldSlots> values{};
+    for (int f = 1; f <= zv::M.numFields(); ++f) values[f] = f - 1 < c.values.size() ? c.values[f - 1] : QString();
+    zv::SaveCardFile(1, values);
+    if (!c.picture.isNull()) zv::SaveCardPicture(1, c.picture);
   }
   zv::ResetModule1();
 }

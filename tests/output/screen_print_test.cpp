@@ -5,8 +5,8 @@
 
 #include "arranging/arranging.h"
 #include "arranging/groupform.h"
+#include "board/overlaylayer.h"
 #include "database/module1.h"
-#include "mainwindow/overlaylayer.h"
 #include "output/screenprint.h"
 #include "print_support.h"
 

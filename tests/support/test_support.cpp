@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "board/cardboard.h"
 #include "database/module1.h"
 
 namespace zvtest {
@@ -52,11 +53,13 @@ void ZvTest::SetUp() {
   zv::setPlatform(&platform_);
   sp = &platform_;
   zv::ResetModule1();
+  zv::ResetCardPicture();
 }
 
 void ZvTest::TearDown() {
   zv::setPlatform(nullptr);
   zv::ResetModule1();
+  zv::ResetCardPicture();
 }
 
 QString ZvTest::tempPath(const QString& name) const {

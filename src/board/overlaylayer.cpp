@@ -1,9 +1,9 @@
-#include "mainwindow/overlaylayer.h"
+#include "board/overlaylayer.h"
 
 #include <QLabel>
 #include <QPalette>
 
-#include "mainwindow/vennshape.h"
+#include "board/vennshape.h"
 
 namespace zv {
 

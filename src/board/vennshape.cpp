@@ -1,4 +1,4 @@
-#include "mainwindow/vennshape.h"
+#include "board/vennshape.h"
 
 #include <QPainter>
 
