@@ -13,6 +13,7 @@
 #include "arranging/frmspeed.h"
 #include "arranging/glide.h"
 #include "arranging/sortform.h"
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
 #include "platform/scripted_platform.h"
@@ -61,6 +62,7 @@ class PaintCounter : public QObject {
 
 zv::Form1* CardsOnShow(int n) {
   zv::ResetModule1();
+  zv::ResetWindowState();
   zv::Form1* form = zv::Form1::instance();
   form->resize(1024, 700);
   form->show();

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
@@ -38,6 +39,7 @@ void MakeFolder(const QString& folder) {
     zv::SaveCardPicture(1, pic);
   }
   zv::ResetModule1();
+  zv::ResetWindowState();
 }
 
 void BM_LoadAllCards(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "arranging/glide.h"
 #include "arranging/moveform.h"
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "platform/platform.h"
 
@@ -144,7 +145,7 @@ void ArrangeBy(const QString& e) {
 }
 
 void ArrangeCards() {
-  if (M.arrangementRunning) return;
+  if (W().arrangementRunning) return;
   CardBoard::instance().showCardView();  // the view switch clears every overlay, the Venn shapes too
   moveForm* d = moveForm::instance();
   d->setChoices(kEntries);

@@ -8,6 +8,7 @@
 #include "arranging/findform.h"
 #include "arranging/glide.h"
 #include "board/overlaylayer.h"
+#include "board/windowstate.h"
 #include "controls/custommsgbox.h"
 #include "database/module1.h"
 #include "board/cardboard.h"
@@ -100,7 +101,7 @@ bool TestCondition(int row, int card) {
 }
 
 void FindCards() {
-  if (M.arrangementRunning) return;
+  if (W().arrangementRunning) return;
   CardBoard::instance().showCardView();  // the view switch clears every overlay, the Venn shapes too
   findForm* d = findForm::instance();
   QStringList fieldNames;

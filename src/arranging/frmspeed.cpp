@@ -10,6 +10,7 @@
 
 #include "arranging/glide.h"
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "database/module1.h"
 
 namespace zv {
@@ -112,8 +113,8 @@ void FrmSpeed::Form_Load() {
 void FrmSpeed::setSliderPosition(int position) { Slider1->setValue(position); }
 
 void FrmSpeed::BtnPause_Click() {
-  M.savedStep = M.animationStep;
-  M.animationStep = 0;
+  W().savedStep = W().animationStep;
+  W().animationStep = 0;
   BtnResume->show();
   BtnPause->hide();
   BtnResume->setFocus();
@@ -121,7 +122,7 @@ void FrmSpeed::BtnPause_Click() {
 }
 
 void FrmSpeed::BtnResume_Click() {
-  M.animationStep = M.savedStep;
+  W().animationStep = W().savedStep;
   BtnPause->show();
   BtnResume->hide();
   BtnPause->setFocus();
@@ -130,14 +131,14 @@ void FrmSpeed::BtnResume_Click() {
 
 void FrmSpeed::Slider1_Change(int position) {
   if (position < 1 || position > 9) return;
-  M.savedStep = StepOfPosition(position);
-  if (!BtnPause->isHidden()) M.animationStep = M.savedStep;
+  W().savedStep = StepOfPosition(position);
+  if (!BtnPause->isHidden()) W().animationStep = W().savedStep;
   WakeGlide();
 }
 
 void FrmSpeed::closeEvent(QCloseEvent* e) {
-  M.animationStep = 0;
-  M.animationSkip = true;
+  W().animationStep = 0;
+  W().animationSkip = true;
   WakeGlide();
   e->accept();
   // The next arrangement creates a fresh panel, even before this one is deleted.

@@ -18,6 +18,7 @@
 
 #include "arranging/frmspeed.h"
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "controls/okcancel.h"
 #include "database/module1.h"
 
@@ -80,9 +81,9 @@ bool GlidePhase(int card, bool across, double target) {
       board->move(card, board->left(card), v);
   };
   double last = clock.seconds();
-  while (board && !M.animationSkip) {
-    if (std::abs(target - pos()) <= M.animationStep) break;
-    if (M.animationStep <= 0) {
+  while (board && !W().animationSkip) {
+    if (std::abs(target - pos()) <= W().animationStep) break;
+    if (W().animationStep <= 0) {
       clock.waitPaused();
       board = CardBoard::existing();
       last = clock.seconds();
@@ -90,16 +91,16 @@ bool GlidePhase(int card, bool across, double target) {
     }
     clock.waitFrame();
     board = CardBoard::existing();
-    if (!board || M.animationSkip) break;
+    if (!board || W().animationSkip) break;
     const double now = clock.seconds();
     const double dt = std::max(0.0, now - last);
     last = now;
     // The direction is taken afresh at every step: an image never runs past its target.
     const double d = target - pos();
-    const double move = std::min(std::abs(d), std::max(0.0, M.animationStep) * kGlideSpeedPerStep * dt);
+    const double move = std::min(std::abs(d), std::max(0.0, W().animationStep) * kGlideSpeedPerStep * dt);
     setPos(pos() + (d < 0 ? -move : move));
   }
-  if (!board || M.animationSkip) return false;
+  if (!board || W().animationSkip) return false;
   setPos(target);
   return true;
 }
@@ -134,11 +135,11 @@ void WakeGlide() { emit GlideWaker::instance()->woken(); }
 
 bool GlideCard(int card, double left, double top, Stacking order, int axes) {
   if (!CardBoard::existing() || card < 0 || card >= kCardSlots) return false;
-  if (M.animationSkip) return false;
+  if (W().animationSkip) return false;
   if ((axes & GlideAcross) && !GlidePhase(card, true, left)) return false;
   if ((axes & GlideDown) && !GlidePhase(card, false, top)) return false;
   CardBoard* board = CardBoard::existing();
-  if (!board || M.animationSkip) return false;
+  if (!board || W().animationSkip) return false;
   if (order == Stacking::Front)
     board->bringToFront(card);  // the bin and an open menu stay in front of the cards
   else if (order == Stacking::Back)
@@ -147,8 +148,8 @@ bool GlideCard(int card, double left, double top, Stacking order, int axes) {
 }
 
 void ShowSpeedWindow() {
-  M.animationStep = 0.3;
-  M.animationSkip = false;
+  W().animationStep = 0.3;
+  W().animationSkip = false;
   FrmSpeed* panel = FrmSpeed::instance();
   panel->setSliderPosition(5);
   // By the main window's right edge (240 twips inside it), 120 twips below
@@ -198,7 +199,7 @@ int CompareTexts(const QString& a, const QString& b) {
 }
 
 ArrangementRun::ArrangementRun() {
-  M.arrangementRunning = true;
+  W().arrangementRunning = true;
   ShowSpeedWindow();
   ShowSpeedPanel();
   if (QWidget* form = CardBoard::mainWindow()) {
@@ -216,7 +217,7 @@ ArrangementRun::~ArrangementRun() {
   delete closeWatch_;
   if (refreshWasOn_ && sameWindow)
     if (CardBoard* board = CardBoard::existing()) board->resumeRefresh();
-  M.arrangementRunning = false;
+  W().arrangementRunning = false;
 }
 
 int AskForField(FieldDialog& dialog) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "board/windowstate.h"
 #include "controls/okcancel.h"
 
 namespace zv {
@@ -87,7 +88,7 @@ class FieldDialog : public ZDialog {
 // or 0 when the dialog was cancelled or no field was chosen.
 int AskForField(FieldDialog& dialog);
 
-// Holds an animated arrangement: the arrangement lock (M.arrangementRunning)
+// Holds an animated arrangement: the arrangement lock (W().arrangementRunning)
 // is set, the speed panel is prepared and shown; closing the main window stops
 // the glides. On destruction the panel closes and the lock is released.
 class ArrangementRun {

@@ -11,6 +11,7 @@
 #include "arranging/groupform.h"
 #include "board/overlaylayer.h"
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "platform/platform.h"
 
@@ -79,7 +80,7 @@ void groupForm::NoBut_Click() {
 
 void GroupCards(int field) {
   CardBoard& board = CardBoard::instance();
-  M.numGroups = 0;
+  W().numGroups = 0;
   if (field < 0 || field >= kFieldSlots) return;
   struct Group {
     QString value;
@@ -100,13 +101,13 @@ void GroupCards(int field) {
   }
   // Most frequent first; equal counts keep the order the values first appeared in.
   std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count > b.count; });
-  M.numGroups = std::min<int>(int(groups.size()), kMaxGroups);
+  W().numGroups = std::min<int>(int(groups.size()), kMaxGroups);
   OverlayLayer& overlays = board.overlays();
-  const int w = board.areaWidth() / (M.numGroups + 1);
+  const int w = board.areaWidth() / (W().numGroups + 1);
   const int h = OverlayLayer::kGroupLabelHeight;
   const int top = board.areaHeight() - h;
-  for (int g = 1; g <= M.numGroups; ++g) overlays.showGroupLabel(g, groups[g - 1].value, QRect((g - 1) * w, top, w, h));
-  overlays.showGroupLabel(0, QStringLiteral("Other"), QRect(M.numGroups * w, top, w, h));
+  for (int g = 1; g <= W().numGroups; ++g) overlays.showGroupLabel(g, groups[g - 1].value, QRect((g - 1) * w, top, w, h));
+  overlays.showGroupLabel(0, QStringLiteral("Other"), QRect(W().numGroups * w, top, w, h));
 }
 
 void AnimateGroups(int field) {
@@ -115,7 +116,7 @@ void AnimateGroups(int field) {
   CardBoard& board = CardBoard::instance();
   OverlayLayer& overlays = board.overlays();
   ArrangementRun run;
-  const int numGroups = std::clamp(M.numGroups, 0, kMaxGroups);
+  const int numGroups = std::clamp(W().numGroups, 0, kMaxGroups);
   std::array<QString, kMaxGroups + 1> caption{};
   for (int g = 1; g <= numGroups; ++g) caption[g] = CaseFold(overlays.groupLabelText(g));
   // The label of a card: the last label whose caption is its value, else "Other".
@@ -155,7 +156,7 @@ void AnimateGroups(int field) {
 }
 
 void GroupCommand() {
-  if (M.arrangementRunning) return;
+  if (W().arrangementRunning) return;
   CardBoard& board = CardBoard::instance();
   board.clearOverlays();
   board.showCardView();

@@ -9,6 +9,7 @@
 #include "arranging/glide.h"
 #include "arranging/sortform.h"
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "database/textutil.h"
 #include "platform/platform.h"
@@ -35,7 +36,7 @@ void SortCards(int field, KeyKind kind, bool up) {
       num[j] = NumberValue(M.cardData(j, field));
     else
       text[j] = CaseFold(M.cardData(j, field));
-    M.cardPlaced[j] = false;
+    W().cardPlaced[j] = false;
   }
   // -1, 0, 1 as key j stands to key k (k = 0: the running best).
   double bestNum = 0;
@@ -61,7 +62,7 @@ void SortCards(int field, KeyKind kind, bool up) {
     bestText = extremeText;
     int chosen = 0;
     for (int j = 1; j <= n; ++j) {
-      if (M.cardPlaced[j]) continue;
+      if (W().cardPlaced[j]) continue;
       const int c = compare(j);
       if (up ? c <= 0 : c >= 0) {
         chosen = j;
@@ -73,7 +74,7 @@ void SortCards(int field, KeyKind kind, bool up) {
     }
     if (chosen == 0) continue;
     if (GlideCard(chosen, cornerLeft + (k - 1) * steps.x, cornerTop + (k - 1) * steps.y, Stacking::Front))
-      M.cardPlaced[chosen] = true;
+      W().cardPlaced[chosen] = true;
   }
 }
 }  // namespace
@@ -130,7 +131,7 @@ void sortForm::sortCombo_Click(int index) {
 }
 
 void sortForm::sortOpt_Click(int index) {
-  M.sortOrder = index == 1 ? SortOrder::Cba : SortOrder::Abc;
+  W().sortOrder = index == 1 ? SortOrder::Cba : SortOrder::Abc;
 }
 
 void sortForm::NoBut_Click() {
@@ -158,7 +159,7 @@ void SortTextUp(int field) { SortCards(field, KeyKind::Text, true); }
 void SortTextDown(int field) { SortCards(field, KeyKind::Text, false); }
 
 void SortCommand() {
-  if (M.arrangementRunning) return;
+  if (W().arrangementRunning) return;
   CardBoard& board = CardBoard::instance();
   board.showCardView();
   board.clearOverlays();
@@ -166,12 +167,12 @@ void SortCommand() {
   const int f = AskForField(*d);
   if (f == 0) return;
   if (M.fieldType(f) == FieldKind::Abc) {
-    if (M.sortOrder == SortOrder::Cba)
+    if (W().sortOrder == SortOrder::Cba)
       SortTextDown(f);
     else
       SortTextUp(f);
   } else {
-    if (M.sortOrder == SortOrder::Abc)
+    if (W().sortOrder == SortOrder::Abc)
       SortNumbersUp(f);
     else
       SortNumbersDown(f);

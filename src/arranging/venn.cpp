@@ -10,6 +10,7 @@
 #include "arranging/glide.h"
 #include "board/overlaylayer.h"
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "database/module1.h"
 
 namespace zv {
@@ -98,7 +99,7 @@ bool SlideCardTo(int card, int x, int y) {
   const double left = RoundEven(x - size.width() / 2.0);
   const double top = RoundEven(y - size.height() / 2.0);
   const bool arrived = GlideCard(card, left, top, Stacking::Keep);
-  if (arrived) M.cardPlaced[card] = true;
+  if (arrived) W().cardPlaced[card] = true;
   return arrived;
 }
 

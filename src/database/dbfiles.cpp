@@ -405,14 +405,6 @@ void ReadDbVersion() {
   if (ReadDbInfoBytes(&bytes)) M.setDbVersion(VersionOf(bytes));
 }
 
-void ApplyAccessToMenus() {
-  const bool writable = M.folderWritable();
-  const auto offered = [](bool on) { return on ? MenuState::Show : MenuState::DontShow; };
-  M.menuState.set(CommandId::DeleteCard, offered(writable && M.dbAccess() != DbAccess::ReadOnly));
-  M.menuState.set(CommandId::AddCard, offered(writable));
-  M.menuState.set(CommandId::DesignCards, offered(writable));
-}
-
 DbResult LoadDbInfo() {
   bool problem = false;
   for (int f = 1; f <= 12; ++f) M.setFieldLabel(f, QStringLiteral("Fieldname") + QString::number(f));
@@ -485,7 +477,6 @@ DbResult LoadDbInfo() {
   }
 
   if (next(&item)) M.setDbAccessText(item);
-  ApplyAccessToMenus();
 
   if (haveMap) M.setMapPicturePath(mapPath);  // told to the main window when it changed
 

@@ -45,14 +45,11 @@ DbResult SaveDbInfo();
 // Reads the information file into the model. Fails when the file was missing
 // or damaged, with the sentence that tells the pupil. A value that cannot be read keeps what it
 // held before; a field count outside 2..12 is a problem and leaves numFields
-// as it was. The card editor's field labels take the names read.
+// as it was. The card editor's field labels take the names read. The Card
+// menu follows the access read when the caller applies it (ApplyAccessToMenus).
 DbResult LoadDbInfo();
 void ReadDbVersion();
 QString DbInfoPath();
-// The Card menu offers what the open database allows: "Delete Card" only when
-// it is not marked read-only and its folder can be written, "Add Card..." and
-// "Design Cards..." only when its folder can be written.
-void ApplyAccessToMenus();
 
 // ---- card files and pictures ----
 // The card's file with this extension (".zcd", ".bmp") in the database

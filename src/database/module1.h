@@ -1,19 +1,19 @@
 #pragma once
-// The open database in memory and the values every window shares. Cards are
-// numbered 1..numCards and fields 1..numFields; slot 0 of every table holds no
-// card and no field. Tests start each case from ResetModule1().
+// The open database in memory. Cards are numbered 1..numCards and fields
+// 1..numFields; slot 0 of every table holds no card and no field. Tests start
+// each case from ResetModule1().
 //
-// `M` is the model: the database part (cards, fields, the folder and its
-// settings) is read through accessors and changed through setters, which
-// tell listeners what changed (see the signals). The values the windows
-// share among themselves (menus, arrangements, dialogs) are plain members.
+// `M` is the model: the database (cards, fields, the folder and its settings)
+// is read through accessors and changed through setters, which tell
+// listeners what changed (see the signals). What the windows share among
+// themselves (current card, menus, arrangements) is the window state
+// (board/windowstate.h).
 #include <QImage>
 #include <QObject>
 #include <QString>
 
 #include <array>
 
-#include "database/menustate.h"
 
 namespace zv {
 
@@ -38,9 +38,6 @@ enum class DbAccess { ReadWrite, ReadOnly };
 DbAccess ParseDbAccess(const QString& stored);
 QString DbAccessText(DbAccess access);
 
-// The order of the last sort: "ABC" (A to Z, small to large) or "CBA".
-enum class SortOrder { Abc, Cba };
-
 // One field of the design.
 struct FieldRecord {
   QString name;
@@ -62,45 +59,14 @@ struct CardRecord {
   std::array<QString, kFieldSlots> data{};
 };
 
-// The values the windows share among themselves.
+// Bounds of the tables, and settings the windows mirror.
 struct SharedState {
-  int currentCard = 0;
   int maxCards = 99;
   int maxFields = 12;
-
-  // --- dialogs, menus, arrangements ---
-  int selectedField = 0;
-  SortOrder sortOrder = SortOrder::Abc;
-  int openMenu = -1;
-  // The rows offered on the menu bar, by command (captions: mainwindow/commands.h).
-  MenuStates menuState;
-  int graphMode = 0;
-  // Group labels 1..numGroups carry the values of the last grouping.
-  int numGroups = 0;
-  // True while cards glide in an arrangement: commands, drags, double-clicks,
-  // view buttons, the waste bin and the refresh box then do nothing.
-  bool arrangementRunning = false;
-  double animationStep = 1;
-  double marginFactor = 0.08;
 
   // --- settings mirrored at start-up ---
   QString teacherKey;
   bool caseSensitive = false;
-
-  // --- card arranging: glides, sort, group ---
-  // The step last chosen on the speed panel, or the one saved by Pause.
-  double savedStep = 0;
-  // The stop flag: while set every glide ends at once and places nothing.
-  bool animationSkip = false;
-  // Cards that reached their place in the last sort (or Venn view).
-  std::array<bool, kCardSlots> cardPlaced{};
-
-  // --- screen ---
-  double twipsPerPixelX = 15;
-  int twipsPerPixelY = 15;
-  double dragX = 0;
-  double dragY = 0;
-
 };
 
 class Module1 : public QObject, public SharedState {

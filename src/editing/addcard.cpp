@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "editing/editing.h"
@@ -41,9 +42,9 @@ void RemoveNewCard(CardBoard& board, int card) {
   M.setNumCards(card - 1);
   board.setShown(card, false);
   M.setCardRecord(card, CardRecord{});
-  M.currentCard = M.numCards();
-  if (M.currentCard >= 1)
-    board.showSelection(M.currentCard);
+  W().currentCard = M.numCards();
+  if (W().currentCard >= 1)
+    board.showSelection(W().currentCard);
   else
     board.hideSelection();
 }
@@ -58,7 +59,7 @@ void AddCard() {
 
   M.setNumCards(M.numCards() + 1);
   const int card = M.numCards();
-  M.currentCard = card;
+  W().currentCard = card;
   ClearCardData(card);
   M.setCardData(card, 0, QString());  // a position left in the slot by an earlier card is not taken over
 

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
 #include "mainwindow/dbreport.h"
@@ -107,6 +108,7 @@ void DesignCards() {
         QStringLiteral("The design has changed"), MsgIcon::Question, MsgButtons::YesNo);
     if (keepMine != MsgAnswer::Yes) {
       ShowIfFailed(LoadDbInfo());
+      ApplyAccessToMenus();
       if (M.cardSize() != sizeBefore) board.applyCardSize();
       return;
     }

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "controls/refusaltip.h"
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
@@ -282,7 +283,7 @@ int editCard::dataBoxWidth() const { return DataBox[1]->width(); }
 void editCard::Fill(int card) {
   soundCardName_ = M.cardName(card);
   soundFileExists_ = !FindCardSound(card).isEmpty();
-  M.currentCard = card;
+  W().currentCard = card;
   Timer2->start();
   setWindowTitle(QStringLiteral("Edit Card ") + QString::number(card));
 
@@ -577,7 +578,7 @@ void editCard::Timer2_Timer() {
 
 void editCard::ok_but_Click() {
   if (!ok_but->isEnabled()) return;
-  const int card = M.currentCard;
+  const int card = W().currentCard;
   if (card < 1 || card >= kCardSlots) return;
   const int fields = std::clamp(M.numFields(), 0, 12);
   std::array<QString, kFieldSlots> values{};

@@ -1,6 +1,6 @@
 #pragma once
 // The card editor: one card's values, its picture and (when the teacher allows
-// sounds) its sound page. Always modal, always on the card M.currentCard.
+// sounds) its sound page. Always modal, always on the card W().currentCard.
 // Created on first use by OpenCardEditor and destroyed when it closes, so each
 // opening starts from the designed state.
 #include <QFrame>
@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 
+#include "board/windowstate.h"
 #include "controls/firstuse.h"
 #include "controls/okcancel.h"
 #include "database/module1.h"

@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "database/safefile.h"
 #include "mainwindow/dbreport.h"
@@ -163,7 +164,7 @@ void editCard::BtnDelSnd_Click() {
                         MsgButtons::Ok);
 }
 
-void editCard::soundBut_Click() { CardBoard::instance().PlayCardSound(M.currentCard); }
+void editCard::soundBut_Click() { CardBoard::instance().PlayCardSound(W().currentCard); }
 
 // ---------------------------------------------------------------- recording
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/windowstate.h"
 #include "database/module1.h"
 
 namespace zv {
@@ -70,18 +71,18 @@ void CardImage::paintEvent(QPaintEvent*) {
 }
 
 void CardImage::mousePressEvent(QMouseEvent* e) {
-  emit mouseDown(index_, e->button(), e->position().x() * M.twipsPerPixelX,
-                 e->position().y() * M.twipsPerPixelY);
+  emit mouseDown(index_, e->button(), e->position().x() * W().twipsPerPixelX,
+                 e->position().y() * W().twipsPerPixelY);
 }
 
 void CardImage::mouseMoveEvent(QMouseEvent* e) {
-  emit mouseMove(index_, e->buttons(), e->position().x() * M.twipsPerPixelX,
-                 e->position().y() * M.twipsPerPixelY);
+  emit mouseMove(index_, e->buttons(), e->position().x() * W().twipsPerPixelX,
+                 e->position().y() * W().twipsPerPixelY);
 }
 
 void CardImage::mouseReleaseEvent(QMouseEvent* e) {
-  emit mouseUp(index_, e->button(), e->position().x() * M.twipsPerPixelX,
-               e->position().y() * M.twipsPerPixelY);
+  emit mouseUp(index_, e->button(), e->position().x() * W().twipsPerPixelX,
+               e->position().y() * W().twipsPerPixelY);
 }
 
 void CardImage::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(index_); }

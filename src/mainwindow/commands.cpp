@@ -5,6 +5,7 @@
 #include <array>
 #include <exception>
 
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "mainwindow/dispatcher.h"
 #include "mainwindow/form1.h"
@@ -23,7 +24,7 @@ using E = MenuEntryPoints;
 
 // The graph flag goes to 0, then the entry point runs.
 void GraphOffThen(std::function<void()> MenuEntryPoints::*entry) {
-  M.graphMode = 0;
+  W().graphMode = 0;
   Call(entry);
 }
 
@@ -35,7 +36,7 @@ void ArrangeThenColour(Form1& f, std::function<void()> MenuEntryPoints::*entry) 
 
 // Reports and statistics need a card: with none their notice is shown instead.
 void WithCards(void (*noCardsNotice)(), std::function<void()> MenuEntryPoints::*entry) {
-  M.graphMode = 0;
+  W().graphMode = 0;
   if (M.numCards() <= 0)
     noCardsNotice();
   else
@@ -48,21 +49,21 @@ constexpr std::array<Command, kCommandCount> kCommands{{
      [](Form1& f) {
        f.UpdateTitle();
        Call(&E::DeleteAnswersFile);
-       M.graphMode = 0;
+       W().graphMode = 0;
        f.ClearDatabase();
        Call(&E::StartNewDatabase);
      }},
     {CommandId::Open, "Open...", 1, 0, 1, false,
      [](Form1&) {
        Call(&E::DeleteAnswersFile);
-       M.graphMode = 0;
+       W().graphMode = 0;
        Call(&E::OpenDatabase);
      }},
     // Printing keeps the arranged screen with its labels and titles.
     {CommandId::Print, "Print...", 2, 0, 2, true, [](Form1&) { Call(&E::PrintCommand); }},
     {CommandId::Exit, "Exit", 3, 0, 3, false,
      [](Form1& f) {
-       M.graphMode = 0;
+       W().graphMode = 0;
        Call(&E::DeleteAnswersFile);
        f.close();
      }},
@@ -70,7 +71,7 @@ constexpr std::array<Command, kCommandCount> kCommands{{
     {CommandId::AddCard, "Add Card...", 6, 1, 0, false, [](Form1&) { GraphOffThen(&E::AddCard); }},
     {CommandId::DeleteCard, "Delete Card", 7, 1, 1, false,
      [](Form1& f) {
-       M.graphMode = 0;
+       W().graphMode = 0;
        f.ShowDeleteBin();
      }},
     {CommandId::DesignCards, "Design Cards...", 8, 1, 2, false, [](Form1&) { GraphOffThen(&E::DesignCards); }},
@@ -84,7 +85,7 @@ constexpr std::array<Command, kCommandCount> kCommands{{
     // The flag is set also when the notice is shown instead of the graph.
     {CommandId::MakeGraph, "Make Graph...", 14, 2, 2, false,
      [](Form1&) {
-       M.graphMode = 1;
+       W().graphMode = 1;
        if (M.numCards() > kMaxGraphCards)
          MsgTooManyCardsForGraph();
        else
@@ -99,7 +100,7 @@ constexpr std::array<Command, kCommandCount> kCommands{{
 
     {CommandId::DataMap, "Data Map...", -1, kNoPlace, 0, false,
      [](Form1&) {
-       M.graphMode = 0;
+       W().graphMode = 0;
        platform().beep();
        platform().messageBox(
            QStringLiteral("This feature is currently not available. It will be in the final release."),

@@ -3,14 +3,14 @@
 // id, caption, icon, place on the bar and entry point. The bar draws its rows
 // from it, the dispatcher runs commands by id through it.
 //
-// Adding a command: give it an id in database/menustate.h, then one line in
+// Adding a command: give it an id in board/menustate.h, then one line in
 // kCommands (commands.cpp) in the same order: caption, icon, column and row
 // (or kNoPlace), whether it keeps the arranged screen, and its entry point.
 #include <QString>
 
 #include <span>
 
-#include "database/menustate.h"
+#include "board/menustate.h"
 
 namespace zv {
 

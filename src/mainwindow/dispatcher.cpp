@@ -6,6 +6,7 @@
 
 #include "arranging/arranging.h"
 #include "board/overlaylayer.h"
+#include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "database/settings.h"
 #include "database/textutil.h"
@@ -56,12 +57,12 @@ void CallEntryPoint(std::function<void()> MenuEntryPoints::*entry) {
 }
 
 void Form1::DoMenuCommand(int row) {
-  if (M.arrangementRunning) return;
-  if (M.openMenu < 0 || M.openMenu >= kMenuColumns || row < 0 || row >= kMenuRows) return;
+  if (W().arrangementRunning) return;
+  if (W().openMenu < 0 || W().openMenu >= kMenuColumns || row < 0 || row >= kMenuRows) return;
 
   SetAutoRefresh(QStringLiteral("OFF"));
   CallEntryPoint(&MenuEntryPoints::HidePullDown);
-  const Command* command = CommandAt(M.openMenu, row);
+  const Command* command = CommandAt(W().openMenu, row);
   if (!command || !command->keepsOverlays) ClearOverlays();
   // A greyed row (its icon or strip was clicked) is refused; the panel stays open.
   if (row >= int(menuCaption.size()) || !menuCaption[row]->isEnabled()) return;
@@ -78,7 +79,7 @@ void Form1::SetBackColourFromBCol() {
 }
 
 void Form1::ClearOverlays() {
-  overlays_->clear(M.numGroups);
+  overlays_->clear(W().numGroups);
   SetBackColourFromBCol();
 }
 

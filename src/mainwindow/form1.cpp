@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "board/overlaylayer.h"
+#include "board/windowstate.h"
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
 #include "database/dbfiles.h"
@@ -364,7 +365,7 @@ bool Form1::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift) {
 
 void Form1::keyPressEvent(QKeyEvent* e) {
   // Esc closes an open menu panel.
-  if (e->key() == Qt::Key_Escape && M.openMenu >= 0) {
+  if (e->key() == Qt::Key_Escape && W().openMenu >= 0) {
     PutAwayMenu();
     return;
   }
@@ -375,7 +376,7 @@ bool Form1::event(QEvent* e) {
   // Another window takes the keyboard (a dialog, the clues, another program):
   // an open menu panel closes, as it does for a click elsewhere.
   if (e->type() == QEvent::WindowDeactivate || e->type() == QEvent::WindowBlocked) {
-    if (M.openMenu >= 0) PutAwayMenu();
+    if (W().openMenu >= 0) PutAwayMenu();
   }
   return QWidget::event(e);
 }
@@ -623,6 +624,7 @@ bool Form1::LoadCards(bool refreshing) {
   } else {
     ShowIfFailed(LoadDbInfo());
   }
+  ApplyAccessToMenus();
 
   // Where each card stands now, by name. Files that come or go (a card added
   // or deleted here or by another pupil) change the cards' numbers; a card
@@ -636,7 +638,7 @@ bool Form1::LoadCards(bool refreshing) {
     if (!shownAt.contains(M.cardName(i))) shownAt.insert(M.cardName(i), QPointF(box_[i]->left(), box_[i]->top()));
   }
   const QString currentName =
-      M.currentCard >= 1 && M.currentCard <= M.numCards() && M.currentCard < kCardSlots ? M.cardName(M.currentCard)
+      W().currentCard >= 1 && W().currentCard <= M.numCards() && W().currentCard < kCardSlots ? M.cardName(W().currentCard)
                                                                                      : QString();
   int currentFound = 0;
 
@@ -742,8 +744,8 @@ bool Form1::LoadCards(bool refreshing) {
   if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, refreshing);
   if (pictures_->pending() == 0) ReportPictureFailures();
 
-  if (currentFound != 0 && currentFound != M.currentCard) {
-    M.currentCard = currentFound;
+  if (currentFound != 0 && currentFound != W().currentCard) {
+    W().currentCard = currentFound;
     if (!selectBox_->isHidden()) ShowSelectBox(currentFound);
   }
 
@@ -986,7 +988,7 @@ void Form1::SetAutoRefresh(const QString& onOff) {
 
 void Form1::refreshCheck_Click() {
   // While cards glide the box keeps its state: a reload would renumber them mid-way.
-  if (M.arrangementRunning) {
+  if (W().arrangementRunning) {
     QSignalBlocker block(refreshCheck);
     refreshCheck->setChecked(!refreshCheck->isChecked());
     return;
@@ -995,7 +997,7 @@ void Form1::refreshCheck_Click() {
 }
 
 void Form1::refreshTimer_Timer() {
-  if (M.arrangementRunning) return;  // the next tick after the cards stand still reloads
+  if (W().arrangementRunning) return;  // the next tick after the cards stand still reloads
   // A load still running (or its pictures still being decoded) is left to finish.
   if (loadRunning()) return;
   if (refreshTimer->isActive()) RefreshChangedCards();
@@ -1113,9 +1115,9 @@ void Form1::ShowCardView() {
 }
 
 void Form1::ViewButtonClick(PictureButton* self, PictureButton* other) {
-  if (M.arrangementRunning) return;
+  if (W().arrangementRunning) return;
   if (!LoadAllCards()) ReportError(kUnableToOpen);
-  M.graphMode = 0;
+  W().graphMode = 0;
   other->setPressed(false);
   self->setPressed(true);
   SwitchView(self->tag());

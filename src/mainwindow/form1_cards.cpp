@@ -7,6 +7,7 @@
 #include <cmath>
 #include <QFile>
 
+#include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
@@ -75,30 +76,30 @@ void Form1::RaiseAmongCards(QWidget* w) {
 }
 
 void Form1::box_MouseDown(int card, int, int, double x, double y) {
-  if (M.arrangementRunning || !ValidCard(card)) return;
+  if (W().arrangementRunning || !ValidCard(card)) return;
   cardPressedOnce_[card] = true;
   SetCardCursor(card, CardCursor::GrabHand);
-  M.dragX = x;
-  M.dragY = y;
-  M.currentCard = card;
-  ShowSelectBox(M.currentCard);
+  W().dragX = x;
+  W().dragY = y;
+  W().currentCard = card;
+  ShowSelectBox(W().currentCard);
   KeepPanelsInFront();
 }
 
 void Form1::box_MouseMove(int card, int button, int, double x, double y) {
-  if (M.arrangementRunning || !ValidCard(card)) return;
+  if (W().arrangementRunning || !ValidCard(card)) return;
   if (!FindCardSound(card).isEmpty()) SetCardCursor(card, CardCursor::SoundHand);
   CardImage* b = box(card);
   RaiseAmongCards(b);
   if (button != 0) {
-    b->setPos(b->left() + (x - M.dragX) / M.twipsPerPixelX, b->top() + (y - M.dragY) / M.twipsPerPixelY);
-    if (M.currentCard >= 0 && M.currentCard < kCardSlots) ShowSelectBox(M.currentCard);
+    b->setPos(b->left() + (x - W().dragX) / W().twipsPerPixelX, b->top() + (y - W().dragY) / W().twipsPerPixelY);
+    if (W().currentCard >= 0 && W().currentCard < kCardSlots) ShowSelectBox(W().currentCard);
     KeepPanelsInFront();
   }
 }
 
 void Form1::box_MouseUp(int card, int button, int, double, double) {
-  if (M.arrangementRunning || !ValidCard(card)) return;
+  if (W().arrangementRunning || !ValidCard(card)) return;
   SetCardCursor(card, CardCursor::OpenHand);
   // A card let go past the edge of the card area (the window under the menu
   // bar's groove) comes back inside it, so no card is lost from sight; one let
@@ -118,16 +119,16 @@ void Form1::box_MouseUp(int card, int button, int, double, double) {
   if (!moved) CheckCardDroppedOnBin(card);
   // A card deleted in the bin may have been the last one: no outline is left
   // around the place where it stood.
-  if (M.currentCard >= 1 && M.currentCard <= M.numCards() && M.currentCard < kCardSlots)
-    ShowSelectBox(M.currentCard);
+  if (W().currentCard >= 1 && W().currentCard <= M.numCards() && W().currentCard < kCardSlots)
+    ShowSelectBox(W().currentCard);
   else
     selectBox_->hide();
   KeepPanelsInFront();
-  if (button == 2) PlayCardSound(M.currentCard);
+  if (button == 2) PlayCardSound(W().currentCard);
 }
 
 void Form1::box_DblClick(int card) {
-  if (M.arrangementRunning || !ValidCard(card)) return;
+  if (W().arrangementRunning || !ValidCard(card)) return;
   SetAutoRefresh(QStringLiteral("OFF"));
   OpenCardEditor(card);
 }

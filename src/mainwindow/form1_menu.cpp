@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMouseEvent>
 
+#include "board/windowstate.h"
 #include "controls/hovertip.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/form1.h"
@@ -200,7 +201,7 @@ void Form1::SetupMenusAndCards() {
 
 void Form1::InitMenus() {
   // Every row the table places on the bar is offered.
-  M.menuState.setAll(MenuState::Show);
+  W().menuState.setAll(MenuState::Show);
 }
 
 void Form1::PlaceMenuUnder(int title) {
@@ -211,7 +212,7 @@ void Form1::PlaceMenuUnder(int title) {
 }
 
 void Form1::ShowMenu(int column) {
-  M.openMenu = column;
+  W().openMenu = column;
   HoverTip::hideAll();  // an open menu is never under a tip
   const int last = menuLast(column);
   const QColor back = MenuHolder->palette().color(QPalette::Window);
@@ -221,7 +222,7 @@ void Form1::ShowMenu(int column) {
     menuPic[r]->setPixmap(c && c->icon >= 0 ? menuIconStore[c->icon] : QPixmap());
     SetFill(menuHighlight[r], back);
     SetTextColour(menuCaption[r], Qt::black);
-    menuCaption[r]->setEnabled(c && M.menuState.shown(c->id));
+    menuCaption[r]->setEnabled(c && W().menuState.shown(c->id));
   }
   const int lastRow = std::clamp(last, 0, kRows - 1);
   MenuHolder->resize(kPanelWidth, kCaptionTop[lastRow] + 41);
@@ -235,7 +236,7 @@ void Form1::CloseMenu() {
 }
 
 void Form1::PutAwayMenu() {
-  M.openMenu = -1;
+  W().openMenu = -1;
   MenuHolder->hide();
   // The frame drawn round the title of the open panel goes with the panel.
   HideTitleFrame();
@@ -254,7 +255,7 @@ void Form1::HighlightMenuTop() {
 }
 
 void Form1::MenuTop_Click(int index) {
-  if (index != M.openMenu) {
+  if (index != W().openMenu) {
     PlaceMenuUnder(index);
     ShowMenu(index);
   } else if (MenuHolder->isVisible()) {
@@ -282,19 +283,19 @@ void Form1::MenuTop_MouseMove(int index) {
 
 void Form1::MenuTop_MouseLeave(int) {
   // Without an open panel the frame only shows the title under the mouse.
-  if (M.openMenu < 0) HideTitleFrame();
+  if (W().openMenu < 0) HideTitleFrame();
 }
 
 void Form1::menuRow_Click(int index) {
-  if (M.openMenu < 0) return;
+  if (W().openMenu < 0) return;
   DoMenuCommand(index);
 }
 
 void Form1::menuRow_MouseMove(int index) {
-  if (M.openMenu < 0) return;
+  if (W().openMenu < 0) return;
   const QColor back = MenuHolder->palette().color(QPalette::Window);
   const QColor fore = MenuHolder->palette().color(QPalette::WindowText);
-  for (int r = 0; r <= menuLast(M.openMenu) && r < kRows; ++r) {
+  for (int r = 0; r <= menuLast(W().openMenu) && r < kRows; ++r) {
     SetFill(menuHighlight[r], back);
     SetTextColour(menuCaption[r], Qt::black);
   }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 
+#include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "database/settings.h"
 #include "database/textutil.h"
@@ -80,7 +81,7 @@ static bool LoadOpenedFolder(Form1* f) {
   M.setDesignCleared(false);
   for (int card = 1; card <= M.numCards() && card < kCardSlots; ++card) f->StoreCardPosition(card);
   f->EnableDatabaseCommands();
-  M.currentCard = 1;
+  W().currentCard = 1;
   f->UpdateTitle();
   f->TileCards();
   if (M.numCards() >= 1) f->ShowSelectBox(1);
@@ -122,10 +123,10 @@ void Form1::OpenLastDatabase() {
 }
 
 void Form1::EnableDatabaseCommands() {
-  M.menuState.set(CommandId::Print, MenuState::Show);
+  W().menuState.set(CommandId::Print, MenuState::Show);
   // The outline shows round a card; a database without cards (a new one) has
   // none to show it round, and an outline on its own sits over the menu titles.
-  if (M.numCards() >= 1 && M.currentCard >= 1 && M.currentCard <= M.numCards())
+  if (M.numCards() >= 1 && W().currentCard >= 1 && W().currentCard <= M.numCards())
     SelectBox()->show();
   else
     SelectBox()->hide();
@@ -137,9 +138,9 @@ void Form1::EnableDatabaseCommands() {
 void Form1::DisableDatabaseCommands() {
   M.setDbPath(QString());
   M.setNumCards(0);
-  M.currentCard = 0;
+  W().currentCard = 0;
   SetNoDatabaseTitle();
-  M.menuState.set(CommandId::Print, MenuState::IfSelect);
+  W().menuState.set(CommandId::Print, MenuState::IfSelect);
   SelectBox()->hide();
   for (int t = 1; t <= 3; ++t) setMenuTitleEnabled(t, false);
   setRefreshBoxEnabled(false);

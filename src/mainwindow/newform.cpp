@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "board/windowstate.h"
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
 #include "database/settings.h"

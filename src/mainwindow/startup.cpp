@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTime>
 
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/frmstlogo.h"
@@ -23,9 +24,9 @@ void InitScreenMetrics() {
   platform().seedRandom(quint32(platform().now().time().msecsSinceStartOfDay()));
   const double dpiX = form->logicalDpiX() > 0 ? form->logicalDpiX() : 96;
   const double dpiY = form->logicalDpiY() > 0 ? form->logicalDpiY() : 96;
-  M.twipsPerPixelX = float(1440.0 / dpiX);
-  M.twipsPerPixelY = int(std::lround(1440.0 / dpiY));
-  M.sortOrder = SortOrder::Abc;
+  W().twipsPerPixelX = float(1440.0 / dpiX);
+  W().twipsPerPixelY = int(std::lround(1440.0 / dpiY));
+  W().sortOrder = SortOrder::Abc;
 }
 
 void InitDefaults() {
@@ -33,7 +34,7 @@ void InitDefaults() {
   // The card file list follows dbPath at every load; there is nothing to point yet.
   M.setDbAccess(DbAccess::ReadWrite);
   M.setMapPicturePath(QStringLiteral("none"));
-  M.openMenu = -1;
+  W().openMenu = -1;
   M.setNumCards(0);
   M.maxCards = 99;
   M.setNumFields(3);
@@ -46,10 +47,10 @@ void InitDefaults() {
   form->ClearGrid();
   // The menu bar starts closed, with "Print..." greyed.
   form->InitMenus();
-  M.menuState.set(CommandId::Print, MenuState::IfSelect);
+  W().menuState.set(CommandId::Print, MenuState::IfSelect);
   form->LayoutMainWindow();
-  M.animationStep = 1;
-  M.marginFactor = 0.08;
+  W().animationStep = 1;
+  W().marginFactor = 0.08;
 }
 
 void RunStartup() {

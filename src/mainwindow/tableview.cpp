@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "mainwindow/dbreport.h"
 #include "database/module1.h"
@@ -313,7 +314,7 @@ void TableView::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
                             QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
       return;
     }
-    M.currentCard = card;
+    W().currentCard = card;
     QImage picture = BlankCardPicture();
     {
       QPainter p(&picture);

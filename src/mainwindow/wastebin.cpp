@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "mainwindow/form1.h"
 #include "controls/hovertip.h"
@@ -57,9 +58,9 @@ void warnForm::Prepare(const QImage& picture, QSize pictureSize, const QString& 
   // The caption is as wide as its text, so a long title stays on one line.
   DiBoxCaption->setGeometry(captionLeft, DiBoxCaption->y(), std::max(225, textWidth), DiBoxCaption->height());
   // The width in twips, at least 4275 (285 pixels at 15 twips a pixel).
-  double widthTwips = double(textWidth + captionLeft + 28) * M.twipsPerPixelX;
+  double widthTwips = double(textWidth + captionLeft + 28) * W().twipsPerPixelX;
   if (widthTwips < kMinWidthTwips) widthTwips = kMinWidthTwips;
-  const int w = int(std::lround(widthTwips / M.twipsPerPixelX));
+  const int w = int(std::lround(widthTwips / W().twipsPerPixelX));
   setFixedSize(w, kInnerHeight);
   YesBut->move(w / 2 - YesBut->width() - 12, YesBut->y());
   NoBut->move(w / 2 + 12, NoBut->y());
@@ -76,28 +77,28 @@ void Form1::ShowDeleteBin() {
 }
 
 void Form1::BigBin_MouseDown(int, int, double x, double y) {
-  if (M.arrangementRunning) return;
-  M.dragX = x;
-  M.dragY = y;
+  if (W().arrangementRunning) return;
+  W().dragX = x;
+  W().dragY = y;
 }
 
 void Form1::BigBin_MouseMove(int button, int, double x, double y) {
-  if (M.arrangementRunning) return;
+  if (W().arrangementRunning) return;
   if (button != 0) {
     static const QCursor tilted(AssetPixmap(QStringLiteral(":/cursors/bin_drag_hand.svg"), QSize(32, 32)), 14, 14);
     BigBin->setCursor(tilted);
-    BigBin->move(int(std::lround(BigBin->x() + (x - M.dragX))), int(std::lround(BigBin->y() + (y - M.dragY))));
+    BigBin->move(int(std::lround(BigBin->x() + (x - W().dragX))), int(std::lround(BigBin->y() + (y - W().dragY))));
   }
   TTP2->showFor(BigBin, QString::fromLatin1(kBinTip));
 }
 
 void Form1::Image1_MouseDown() {
-  if (M.arrangementRunning) return;
+  if (W().arrangementRunning) return;
   BigBin->setPixmap(binDown);
 }
 
 void Form1::Image1_MouseUp() {
-  if (M.arrangementRunning) return;
+  if (W().arrangementRunning) return;
   PutAwayBin();
 }
 

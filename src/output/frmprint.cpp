@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "database/settings.h"
 #include "output/output.h"
@@ -103,10 +104,10 @@ void FrmPrint::Form_Load() {
   Option1->setChecked(true);
   g_printChoice = QStringLiteral("Screen");
   // The selected card's picture; with no card there is nothing to print.
-  const bool card = HasCard(M.currentCard);
+  const bool card = HasCard(W().currentCard);
   if (card) {
     if (const CardBoard* board = CardBoard::existing()) {
-      const QImage pic = board->picture(M.currentCard);
+      const QImage pic = board->picture(W().currentCard);
       if (!pic.isNull())
         CardPrev->setPixmap(QPixmap::fromImage(pic.scaled(CardPrev->size() - QSize(4, 4), Qt::KeepAspectRatio,
                                                           Qt::SmoothTransformation)));
@@ -166,14 +167,14 @@ void FrmPrint::keyPressEvent(QKeyEvent* e) {
 
 void PrintCommand() {
   const std::unique_ptr<FrmPrint> dialog(new FrmPrint(CardBoard::mainWindow()));
-  const bool graph = M.graphMode == 1 && GraphPrintable();
+  const bool graph = W().graphMode == 1 && GraphPrintable();
   dialog->Option3->setEnabled(graph);
   dialog->Label3->setEnabled(graph);
   if (dialog->ModalDialog() != DialogResult::OK) return;
   if (g_printChoice == QLatin1String("Screen"))
     PrintCardScreen();
   else if (g_printChoice == QLatin1String("Card"))
-    PrintCards(M.currentCard);
+    PrintCards(W().currentCard);
   else if (g_printChoice == QLatin1String("Graph"))
     PrintGraph();
 }

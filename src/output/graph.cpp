@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "output/chart.h"
@@ -161,7 +162,7 @@ graphWiz::graphWiz(QWidget* parent) : QDialog(parent) {
 }
 
 void graphWiz::fieldCombo_Click(int index) {
-  if (index >= 0) M.selectedField = index + 1;
+  if (index >= 0) W().selectedField = index + 1;
 }
 
 void graphWiz::graphOpt_Click(int index) { GD.graphType = index; }
@@ -201,7 +202,7 @@ bool graphWiz::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 bool ChosenFieldIsText() {
-  const int f = M.selectedField;
+  const int f = W().selectedField;
   return f >= 1 && f < kFieldSlots && M.fieldType(f) == FieldKind::Abc;
 }
 }  // namespace
@@ -272,7 +273,7 @@ void MakeGraph() {
   w->fieldCombo->clear();
   for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) w->fieldCombo->addItem(M.fieldName(f));
   if (w->fieldCombo->count() > 0) w->fieldCombo->setCurrentIndex(0);
-  M.selectedField = 1;
+  W().selectedField = 1;
   w->groupCount[0]->setChecked(true);
   w->setCurrentPage(0);
   GraphWizShowPage();
@@ -287,7 +288,7 @@ void MakeGraph() {
     graphWiz::destroyInstance();
     return;
   }
-  const int field = M.selectedField;
+  const int field = W().selectedField;
   if (field < 1 || field > M.numFields() || field >= kFieldSlots) return;
   const bool showAll = w->groupCount[1]->isChecked();
   if (showAll)
@@ -400,7 +401,7 @@ void CopyGraph() {
 bool GraphOnShow() {
   const CardBoard* board = CardBoard::existing();
   const Chart* chart = board ? board->chart() : nullptr;
-  return M.graphMode == 1 && chart && chart->isVisible() && chart->hasGraph();
+  return W().graphMode == 1 && chart && chart->isVisible() && chart->hasGraph();
 }
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "board/overlaylayer.h"
+#include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "board/cardboard.h"
 #include "database/module1.h"
@@ -33,7 +34,7 @@ float CardAreaProportion(const CardBoard& board) {
 bool PageSetup(PrintJob& job, double shrink) {
   if (!job.begin()) return false;
   const CardBoard& board = CardBoard::instance();
-  g_setup.printMargin = double(float(M.marginFactor) * float(job.pageHeight()));
+  g_setup.printMargin = double(float(W().marginFactor) * float(job.pageHeight()));
   g_setup.printHeight = job.pageHeight() - 2 * g_setup.printMargin;
   g_setup.printWidth = g_setup.printHeight * CardAreaProportion(board);
   g_setup.printWidth *= shrink;
@@ -144,7 +145,7 @@ void PrintCardScreen() {
     }
 
     // Label 0 holds the cards of no group ("Other"): its caption is not printed.
-    for (int g = 1; g <= std::min(M.numGroups, OverlayLayer::kGroupLabels - 1); ++g) {
+    for (int g = 1; g <= std::min(W().numGroups, OverlayLayer::kGroupLabels - 1); ++g) {
       if (!overlays.groupLabelShown(g)) continue;
       int card = overlays.groupLabelCard(g);
       if (card < 0 || card >= kCardSlots) card = 0;

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/textutil.h"
@@ -87,9 +88,9 @@ statsForm::statsForm(QWidget* parent) : ZDialog(parent) {
 
 void statsForm::fieldCombo_Click(int index) {
   if (index < 0) return;
-  M.selectedField = index + 1;
+  W().selectedField = index + 1;
   functionCombo->clear();
-  if (M.fieldType(M.selectedField) == FieldKind::Number)
+  if (M.fieldType(W().selectedField) == FieldKind::Number)
     functionCombo->addItems({QStringLiteral("Mean"), QStringLiteral("Maximum"), QStringLiteral("Minimum"),
                              QStringLiteral("Range"), QStringLiteral("Total")});
   else
@@ -102,7 +103,7 @@ void statsForm::equalsBut_Click() { CalcStatistic(); }
 
 void statsForm::CalcStatistic() {
   const QString f = functionCombo->currentText();
-  const int s = M.selectedField;
+  const int s = W().selectedField;
   const int n = std::min(M.numCards(), kCardSlots - 1);
   if (s < 1 || s >= kFieldSlots || n < 1) return;
   const QString name = M.fieldName(s);

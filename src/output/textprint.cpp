@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "output/printing.h"
 #include "output/reportform.h"
@@ -53,8 +54,8 @@ bool PrintWrappedText(PrintJob& job, const QString& text, const QString& fontNam
                       int boxWidth) {
   const double limit = boxWidth + 8;
   job.setFont(fontName, fontSize);
-  const double left = M.marginFactor * job.pageWidth();
-  const double top = M.marginFactor * job.pageHeight();
+  const double left = W().marginFactor * job.pageWidth();
+  const double top = W().marginFactor * job.pageHeight();
   const double bottom = top + 0.69 * job.pageHeight() - job.textHeight(QStringLiteral("Testy"));
   LinePrinter out(job, left, top, bottom);
 

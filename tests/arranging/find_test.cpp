@@ -10,6 +10,7 @@
 #include "arranging/findform.h"
 #include "arranging/frmspeed.h"
 #include "arranging_support.h"
+#include "board/windowstate.h"
 
 using namespace zv;
 using zvtest::ArrangingTest;
@@ -275,7 +276,7 @@ TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
     form->box(i)->setPos(100 * i, 300);
   }
   bool locked = true;
-  clock.onFrame = [&](int) { locked = locked && M.arrangementRunning; };
+  clock.onFrame = [&](int) { locked = locked && W().arrangementRunning; };
   QTimer::singleShot(0, [] {
     findForm* d = findForm::existing();
     SetRow(d, 0, 0, "starts with", "b");
@@ -285,7 +286,7 @@ TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
   });
   FindCards();
   EXPECT_TRUE(locked);
-  EXPECT_FALSE(M.arrangementRunning);
+  EXPECT_FALSE(W().arrangementRunning);
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
   EXPECT_EQ(FoundCount(), 2);
   // The conditions were copied at OK: the dialog changing afterwards changes nothing.

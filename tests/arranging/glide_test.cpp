@@ -8,6 +8,7 @@
 #include "arranging/frmspeed.h"
 #include "arranging/glide.h"
 #include "arranging_support.h"
+#include "board/windowstate.h"
 
 using namespace zv;
 using zvtest::ArrangingTest;
@@ -53,17 +54,17 @@ TEST_F(ArrangingTest, GlideGoesAcrossThenDownOnTheClockAndLandsExactly) {
 TEST_F(ArrangingTest, GlideWithinOneStepPlacesAtOnceAndOneAxisSkipsTheOther) {
   MakeCards({"a"});
   ShowSpeedWindow();
-  M.animationStep = 10;  // slider position 9
+  W().animationStep = 10;  // slider position 9
   form->box(1)->setPos(100, 100);
   ASSERT_TRUE(GlideCard(1, 109, 92, Stacking::Front));
   EXPECT_EQ(clock.frames, 0);
   EXPECT_EQ(Pos(1), QPointF(109, 92));
   // Step 0 (paused) with the image already on its target: nothing to wait for.
-  M.animationStep = 0;
+  W().animationStep = 0;
   ASSERT_TRUE(GlideCard(1, 109, 92, Stacking::Front));
   EXPECT_EQ(clock.pausedWaits, 0);
   // Down only: the left stays whatever the target left says.
-  M.animationStep = 10;
+  W().animationStep = 10;
   ASSERT_TRUE(GlideCard(1, 500, 300, Stacking::Front, GlideDown));
   EXPECT_EQ(Pos(1), QPointF(109, 300));
 }
@@ -76,7 +77,7 @@ TEST_F(ArrangingTest, SpeedFollowsTheSliderTableOnTheClock) {
     EXPECT_EQ(StepOfPosition(pos), steps[pos - 1]);
     ShowSpeedWindow();
     zvtest::Child<QSlider>(FrmSpeed::existing(), "Slider1")->setValue(pos);
-    EXPECT_EQ(M.animationStep, steps[pos - 1]);
+    EXPECT_EQ(W().animationStep, steps[pos - 1]);
     form->box(1)->setPos(0, 0);
     clock.t = 0;
     ASSERT_TRUE(GlideCard(1, 800, 0, Stacking::Front));
@@ -102,13 +103,13 @@ TEST_F(ArrangingTest, PauseWaitsWithoutMovingSliderWhilePausedSetsResumeStep) {
   clock.onPaused = [&](int n) {
     if (n == 1) {
       pausedAt = Pos(1).x();
-      EXPECT_EQ(M.animationStep, 0);
-      EXPECT_EQ(M.savedStep, 0.3);
+      EXPECT_EQ(W().animationStep, 0);
+      EXPECT_EQ(W().savedStep, 0.3);
       EXPECT_FALSE(resume->isHidden());
       EXPECT_TRUE(pause->isHidden());
       zvtest::Child<QSlider>(panel, "Slider1")->setValue(9);  // while paused only the saved step changes
-      EXPECT_EQ(M.animationStep, 0);
-      EXPECT_EQ(M.savedStep, 10);
+      EXPECT_EQ(W().animationStep, 0);
+      EXPECT_EQ(W().savedStep, 10);
     }
     EXPECT_EQ(Pos(1).x(), pausedAt);
     if (n == 3) QTest::mouseClick(resume, Qt::LeftButton);
@@ -116,7 +117,7 @@ TEST_F(ArrangingTest, PauseWaitsWithoutMovingSliderWhilePausedSetsResumeStep) {
   const int framesBefore = clock.frames;
   ASSERT_TRUE(GlideCard(1, 800, 0, Stacking::Front));
   EXPECT_EQ(clock.pausedWaits, 3);  // woken by events, not spinning
-  EXPECT_EQ(M.animationStep, 10);
+  EXPECT_EQ(W().animationStep, 10);
   EXPECT_TRUE(resume->isHidden());
   EXPECT_FALSE(pause->isHidden());
   // After Resume at step 10 the rest is one frame or two.
@@ -140,8 +141,8 @@ TEST_F(ArrangingTest, ClosingThePanelStopsThisAndEveryLaterGlide) {
   EXPECT_GT(stood.x(), 0);
   EXPECT_LT(stood.x(), 800);
   EXPECT_EQ(stood.y(), 0);
-  EXPECT_TRUE(M.animationSkip);
-  EXPECT_EQ(M.animationStep, 0);
+  EXPECT_TRUE(W().animationSkip);
+  EXPECT_EQ(W().animationStep, 0);
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
   const int frames = clock.frames;
   EXPECT_FALSE(GlideCard(2, 800, 300, Stacking::Front));
@@ -178,8 +179,8 @@ TEST_F(ArrangingTest, EachArrangementGetsAFreshPanelByTheMainWindowsRightEdge) {
   EXPECT_EQ(slider->value(), 5);
   EXPECT_FALSE(zvtest::Child<QPushButton>(panel, "BtnPause")->isHidden());
   EXPECT_TRUE(zvtest::Child<QPushButton>(panel, "BtnResume")->isHidden());
-  EXPECT_EQ(M.animationStep, 0.3);
-  EXPECT_FALSE(M.animationSkip);
+  EXPECT_EQ(W().animationStep, 0.3);
+  EXPECT_FALSE(W().animationSkip);
   const QRect f = form->frameGeometry();
   EXPECT_EQ(panel->frameGeometry().right(), f.right() - 16);
   EXPECT_EQ(panel->frameGeometry().top(), f.top() + 8);

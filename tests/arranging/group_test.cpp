@@ -7,6 +7,7 @@
 #include "arranging/frmspeed.h"
 #include "arranging/groupform.h"
 #include "arranging_support.h"
+#include "board/windowstate.h"
 
 using namespace zv;
 using zvtest::ArrangingTest;
@@ -14,7 +15,7 @@ using zvtest::ArrangingTest;
 namespace {
 QStringList Captions(Form1* form) {
   QStringList c;
-  for (int g = 1; g <= M.numGroups; ++g) c << zvtest::Child<QLabel>(form, "GroupLabel", g)->text();
+  for (int g = 1; g <= W().numGroups; ++g) c << zvtest::Child<QLabel>(form, "GroupLabel", g)->text();
   return c;
 }
 }  // namespace
@@ -46,14 +47,14 @@ TEST_F(ArrangingTest, GroupLabelsMostFrequentFirstThenOther) {
     M.caseSensitive = c.caseSensitive;
     GroupCards(1);
     EXPECT_EQ(Captions(form), c.captions);
-    EXPECT_EQ(M.numGroups, c.captions.size());
-    const int w = 800 / (M.numGroups + 1);
-    for (int g = 1; g <= M.numGroups; ++g) {
+    EXPECT_EQ(W().numGroups, c.captions.size());
+    const int w = 800 / (W().numGroups + 1);
+    for (int g = 1; g <= W().numGroups; ++g) {
       EXPECT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", g)->isHidden());
       EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", g)->geometry(), QRect((g - 1) * w, 542, w, 18));
     }
     EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 0)->text(), "Other");
-    EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 0)->geometry(), QRect(M.numGroups * w, 542, w, 18));
+    EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 0)->geometry(), QRect(W().numGroups * w, 542, w, 18));
     EXPECT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
     EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 0)->textFormat(), Qt::PlainText);
   }
@@ -79,7 +80,7 @@ TEST_F(ArrangingTest, GroupStacksCardsOnTheirLabelsEachArrivalBehind) {
   auto stack = [&](int c) { return form->children().indexOf(form->box(c)); };
   EXPECT_GT(stack(1), stack(3));
   EXPECT_GT(stack(3), stack(5));
-  EXPECT_FALSE(M.arrangementRunning);
+  EXPECT_FALSE(W().arrangementRunning);
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
 }
 
@@ -90,7 +91,7 @@ TEST_F(ArrangingTest, GroupSendsUnlabelledCardsToOtherAndSqueezesTallStacks) {
   for (int i = 1; i <= 11; ++i) values.push_back(QStringLiteral("u%1").arg(i));
   MakeCards(values);  // 20 cards, 12 values: "u11" gets no label
   GroupCards(1);
-  ASSERT_EQ(M.numGroups, 11);
+  ASSERT_EQ(W().numGroups, 11);
   EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 11)->text(), "u10");
   AnimateGroups(1);
   const int w = 800 / 12;

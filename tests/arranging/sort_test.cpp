@@ -10,6 +10,7 @@
 #include "arranging/frmspeed.h"
 #include "arranging/sortform.h"
 #include "arranging_support.h"
+#include "board/windowstate.h"
 
 using namespace zv;
 using zvtest::ArrangingTest;
@@ -87,12 +88,12 @@ TEST_F(ArrangingTest, SortLaysTheStaircaseFromImageZeroEachCardInFront) {
   MakeCards(values, "123");
   bool lockedWhileGliding = true;
   clock.onFrame = [&](int) {
-    lockedWhileGliding = lockedWhileGliding && M.arrangementRunning && FrmSpeed::existing() &&
+    lockedWhileGliding = lockedWhileGliding && W().arrangementRunning && FrmSpeed::existing() &&
                          FrmSpeed::existing()->isVisible();
   };
   SortNumbersUp(1);
   EXPECT_TRUE(lockedWhileGliding);
-  EXPECT_FALSE(M.arrangementRunning);
+  EXPECT_FALSE(W().arrangementRunning);
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
   // 800 x 560: steps 59 and 38 are cut to half a card, 40 and 30.
   EXPECT_EQ(SortStairSteps(12).x, 40);
@@ -100,7 +101,7 @@ TEST_F(ArrangingTest, SortLaysTheStaircaseFromImageZeroEachCardInFront) {
   for (int k = 1; k <= 12; ++k) {
     const int card = 13 - k;
     EXPECT_EQ(Pos(card), QPointF(4 + (k - 1) * 40, 40 + (k - 1) * 30)) << "place " << k;
-    EXPECT_TRUE(M.cardPlaced[card]);
+    EXPECT_TRUE(W().cardPlaced[card]);
     if (k > 1) EXPECT_GT(form->children().indexOf(form->box(card)), form->children().indexOf(form->box(card + 1)));
   }
   // A window too small for the staircase: the steps stop at 0.
@@ -122,7 +123,7 @@ TEST_F(ArrangingTest, SortCommandAsksThenSortsAndKeepsTheDirection) {
   AnswerSortDialog(1, 1);  // "Legs", going down
   SortCommand();
   EXPECT_EQ(sortForm::existing()->selectedField(), 2);
-  EXPECT_EQ(M.sortOrder, SortOrder::Cba);
+  EXPECT_EQ(W().sortOrder, SortOrder::Cba);
   EXPECT_EQ(OrderOnScreen(form), (std::vector<int>{2, 1, 3}));
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
   sortForm* d = sortForm::existing();
@@ -170,7 +171,7 @@ TEST_F(ArrangingTest, SortOfNoCardsReturnsAtOnce) {
   EXPECT_EQ(sortForm::existing()->result(), DialogResult::OK);
   EXPECT_TRUE(sp->messages.isEmpty());
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
-  EXPECT_FALSE(M.arrangementRunning);
+  EXPECT_FALSE(W().arrangementRunning);
 }
 
 TEST_F(ArrangingTest, StoppedSortLeavesTheRestUnmovedAndUnplaced) {
@@ -179,13 +180,13 @@ TEST_F(ArrangingTest, StoppedSortLeavesTheRestUnmovedAndUnplaced) {
     if (f == 40) FrmSpeed::existing()->close();  // during the second card's glide
   };
   SortTextUp(1);
-  EXPECT_TRUE(M.cardPlaced[3]);
-  EXPECT_FALSE(M.cardPlaced[2]);
-  EXPECT_FALSE(M.cardPlaced[1]);
+  EXPECT_TRUE(W().cardPlaced[3]);
+  EXPECT_FALSE(W().cardPlaced[2]);
+  EXPECT_FALSE(W().cardPlaced[1]);
   EXPECT_EQ(Pos(3), QPointF(4, 40));
   EXPECT_NE(Pos(2), QPointF(300, 300));
   EXPECT_EQ(Pos(1), QPointF(300, 300));
-  EXPECT_FALSE(M.arrangementRunning);
+  EXPECT_FALSE(W().arrangementRunning);
 }
 
 TEST_F(ArrangingTest, ClosingTheMainWindowStopsTheSortCleanly) {
@@ -193,21 +194,21 @@ TEST_F(ArrangingTest, ClosingTheMainWindowStopsTheSortCleanly) {
   form->show();
   clock.onFrame = [&](int f) {
     if (f == 5) {
-      EXPECT_TRUE(M.arrangementRunning);
+      EXPECT_TRUE(W().arrangementRunning);
       SortCommand();  // a second arrangement is refused while one runs
       form->close();
     }
   };
   SortTextUp(1);
-  EXPECT_TRUE(M.animationSkip);
-  EXPECT_FALSE(M.cardPlaced[3]);
+  EXPECT_TRUE(W().animationSkip);
+  EXPECT_FALSE(W().cardPlaced[3]);
   EXPECT_EQ(Pos(1), QPointF(300, 300));
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
-  EXPECT_FALSE(M.arrangementRunning);
+  EXPECT_FALSE(W().arrangementRunning);
   EXPECT_EQ(sortForm::existing(), nullptr);
   // The main window going away altogether mid-glide ends the glide too.
-  M.animationSkip = false;
-  M.animationStep = 0.3;
+  W().animationSkip = false;
+  W().animationStep = 0.3;
   int frames = 0;
   clock.onFrame = [&](int) {
     if (++frames == 3) Form1::destroyInstance();

@@ -15,6 +15,7 @@
 #include "arranging/sortform.h"
 #include "arranging_support.h"
 #include "board/overlaylayer.h"
+#include "board/windowstate.h"
 #include "mainwindow/menuparts.h"
 
 using namespace zv;
@@ -98,7 +99,7 @@ TEST_F(ArrangingTest, VennViewGlidesEachCardIntoItsRegion) {
   form->resize(800, 545);
   bool locked = true;
   clock.onFrame = [&](int) {
-    locked = locked && M.arrangementRunning;
+    locked = locked && W().arrangementRunning;
     M.setCardData(4, 1, "ab");  // a value changing under the view does not move the card to another region
   };
   AnswerVenn("a", "b");
@@ -108,7 +109,7 @@ TEST_F(ArrangingTest, VennViewGlidesEachCardIntoItsRegion) {
   EXPECT_EQ(Pos(2), QPointF(292, 427));
   EXPECT_EQ(Pos(3), QPointF(517, 427));
   EXPECT_EQ(Pos(4), QPointF(40, 87));
-  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(M.cardPlaced[i]);
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(W().cardPlaced[i]);
   for (QWidget* s : {zvtest::Child<QWidget>(form, "VennBox"), zvtest::Child<QWidget>(form, "VennLeftCircle"), zvtest::Child<QWidget>(form, "VennRightCircle")}) EXPECT_FALSE(s->isHidden());
   // Both and neither in front of the shapes, the single-condition cards behind them.
   EXPECT_GT(StackIndex(form, form->box(1)), StackIndex(form, zvtest::Child<QWidget>(form, "VennBox")));
@@ -126,7 +127,7 @@ TEST_F(ArrangingTest, VennViewGlidesEachCardIntoItsRegion) {
   EXPECT_TRUE(findForm::existing()->isHidden());
   EXPECT_FALSE(zvtest::Child<QCheckBox>(findForm::existing(), "vennTick")->isChecked());
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
-  EXPECT_FALSE(M.arrangementRunning);
+  EXPECT_FALSE(W().arrangementRunning);
 }
 
 TEST_F(ArrangingTest, VennOnlyForTwoAndConditionsAndWithNoCardsStillDraws) {
@@ -156,9 +157,9 @@ TEST_F(ArrangingTest, StoppedVennLeavesTheRestInTheirRegionsStacking) {
   };
   AnswerVenn("a", "b");
   FindCards();
-  EXPECT_TRUE(M.cardPlaced[1]);
-  EXPECT_FALSE(M.cardPlaced[2]);
-  EXPECT_FALSE(M.cardPlaced[3]);
+  EXPECT_TRUE(W().cardPlaced[1]);
+  EXPECT_FALSE(W().cardPlaced[2]);
+  EXPECT_FALSE(W().cardPlaced[3]);
   EXPECT_EQ(Pos(3), QPointF(300, 300));
   EXPECT_LT(StackIndex(form, form->box(3)), StackIndex(form, zvtest::Child<QWidget>(form, "VennBox")));
 }

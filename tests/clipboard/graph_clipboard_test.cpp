@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
 #include "output/chart.h"
@@ -44,6 +45,7 @@ TEST(GraphClipboard, AnotherProgramReadsTheCopiedGraphAsAPictureOfTheChart) {
   SystemClipboardPlatform platform;
   zv::setPlatform(&platform);
   zv::ResetModule1();
+  zv::ResetWindowState();
 
   zv::Form1* form = zv::Form1::instance();
   form->resize(800, 600);

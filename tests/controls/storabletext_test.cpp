@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "arranging/arranging.h"
+#include "board/windowstate.h"
 #include "controls/refusaltip.h"
 #include "database/textutil.h"
 #include "editing/designform.h"
@@ -173,7 +174,7 @@ std::vector<BoxCase> Boxes(const QString& db) {
   return {
       {"the card editor", "DataBox1", modal([] { OpenCardEditor(1); }), true, kAsWideAsTheBox,
        [](QWidget* w) {
-         const QString card = M.cardName(M.currentCard);
+         const QString card = M.cardName(W().currentCard);
          static_cast<editCard*>(w)->ok_but_Click();
          for (int c = 1; c <= M.numCards(); ++c)
            if (M.cardName(c) == card) return M.cardData(c, 1);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMap>
 
+#include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "mainwindow/dbreport.h"
@@ -25,8 +26,13 @@ class MapListener : public QObject {
 
 bool ReadOnly() { return M.dbAccess() == DbAccess::ReadOnly; }
 
-// What the windows do: read, and show the problem when there is one.
-bool LoadDbInfoShown() { return ShowIfFailed(LoadDbInfo()); }
+// What the windows do: read, show the problem when there is one, and offer
+// the Card menu's rows the access allows.
+bool LoadDbInfoShown() {
+  const bool read = ShowIfFailed(LoadDbInfo());
+  ApplyAccessToMenus();
+  return read;
+}
 
 }  // namespace
 
@@ -86,7 +92,7 @@ TEST_F(DbInfoTest, WorkedExampleIsWrittenByteForByteAndReadBack) {
   EXPECT_EQ(M.possAnswers(3, 4), "");
   EXPECT_EQ(M.dbAccessText(), "RW");
   EXPECT_EQ(M.dbVersion(), "1.1.0");
-  EXPECT_EQ(M.menuState.state(CommandId::DeleteCard), MenuState::Show);
+  EXPECT_EQ(W().menuState.state(CommandId::DeleteCard), MenuState::Show);
   EXPECT_FALSE(ReadOnly());
   // labels: names for the fields in use, "Fieldname" and the number above them
   EXPECT_EQ(M.fieldLabel(1), "Name");
@@ -114,7 +120,7 @@ TEST_F(DbInfoTest, ThreeFieldsWithoutListsWriteFourteenLinesAndTextIsNotEscaped)
   EXPECT_EQ(M.fieldName(1), "Name, first");  // a comma in quotes survives
   EXPECT_EQ(M.fieldName(2), QStringLiteral("Caf\u00e9"));
   EXPECT_EQ(M.dbAccessText(), "RO");
-  EXPECT_EQ(M.menuState.state(CommandId::DeleteCard), MenuState::DontShow);
+  EXPECT_EQ(W().menuState.state(CommandId::DeleteCard), MenuState::DontShow);
   EXPECT_TRUE(ReadOnly());
 }
 
@@ -189,10 +195,10 @@ TEST_F(DbInfoTest, MapPictureChangesOnlyWhenThePathDiffers) {
 TEST_F(DbInfoTest, AccessInSmallLettersIsNotReadOnly) {
   writeInfo(zvtest::CrLf({" 2 ", " 0 ", "\"none\"", "\"A\"", "\"Abc\"", "False", "\"B\"", "\"Abc\"", "False", "ro",
                           "VER=\"1.1.0\""}));
-  M.menuState.set(CommandId::DeleteCard, MenuState::DontShow);
+  W().menuState.set(CommandId::DeleteCard, MenuState::DontShow);
   EXPECT_TRUE(LoadDbInfoShown());
   EXPECT_EQ(M.dbAccessText(), "ro");
-  EXPECT_EQ(M.menuState.state(CommandId::DeleteCard), MenuState::Show);
+  EXPECT_EQ(W().menuState.state(CommandId::DeleteCard), MenuState::Show);
   EXPECT_FALSE(ReadOnly());
 }
 

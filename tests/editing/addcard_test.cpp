@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "board/windowstate.h"
 #include "editing/editing_support.h"
 
 using namespace zv;
@@ -58,7 +59,7 @@ TEST_F(AddCardTest, At98CardsTheLastCardIsAddedAndCancelTakesItAway) {
   OnEditor([&](editCard& ed) {
     EXPECT_EQ(ed.windowTitle(), "Edit Card 99");
     EXPECT_EQ(M.numCards(), 99);
-    EXPECT_EQ(M.currentCard, 99);
+    EXPECT_EQ(W().currentCard, 99);
     EXPECT_TRUE(QRegularExpression("^[A-Z]{8}$").match(M.cardName(99)).hasMatch()) << M.cardName(99).toStdString();
     EXPECT_EQ(ed.DataBox[2]->text(), "");
     // placed, shown, selected, and its place stored before the editor opened
@@ -77,7 +78,7 @@ TEST_F(AddCardTest, At98CardsTheLastCardIsAddedAndCancelTakesItAway) {
   });
   AddCard();
   EXPECT_EQ(M.numCards(), 98);
-  EXPECT_EQ(M.currentCard, 98);
+  EXPECT_EQ(W().currentCard, 98);
   EXPECT_FALSE(f->box(99)->isVisibleTo(f));
   EXPECT_TRUE(Files().isEmpty());  // the blank picture went with the card
   EXPECT_TRUE(f->windowTitle().contains(" - 98 Card(s)]"));

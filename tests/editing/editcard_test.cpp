@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include "board/windowstate.h"
 #include "controls/refusaltip.h"
 #include "editing/picedit_support.h"
 
@@ -50,7 +51,7 @@ TEST_F(EditCardTest, OpensWithTheCardsValuesAndRows) {
   OpenPets();
   OnEditor([&](editCard& ed) {
     EXPECT_EQ(ed.windowTitle(), "Edit Card 1");
-    EXPECT_EQ(M.currentCard, 1);
+    EXPECT_EQ(W().currentCard, 1);
     const char* values[] = {"", "Rex", "7", "Blue", "Kennel", "Big"};
     const char* names[] = {"", "Name", "Age", "Colour", "Home", "Size"};
     for (int i = 1; i <= 5; ++i) {

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "board/windowstate.h"
 #include "editing/editcard.h"
 #include "mainwindow/menus_fixture.h"
 
@@ -36,9 +37,9 @@ class CardHandlingTest : public MenusTest {
 
 TEST_F(CardHandlingTest, PressingSelectsAndReleasingStoresTheUnchangedPlace) {
   form->box_MouseDown(2, 1, 0, 150, 120);
-  EXPECT_EQ(M().currentCard, 2);
-  EXPECT_EQ(M().dragX, 150);
-  EXPECT_EQ(M().dragY, 120);
+  EXPECT_EQ(zv::W().currentCard, 2);
+  EXPECT_EQ(zv::W().dragX, 150);
+  EXPECT_EQ(zv::W().dragY, 120);
   EXPECT_TRUE(form->SelectBox()->isVisible());
   EXPECT_EQ(form->SelectBox()->geometry(), QRect(198, 98, 84, 64));
   form->box_MouseUp(2, 1, 0, 150, 120);
@@ -52,7 +53,7 @@ TEST_F(CardHandlingTest, DraggingKeepsTheGrabPointUnderTheMouse) {
   form->box_MouseMove(1, 1, 0, 300 + 35 * 15, 150 + 12.5 * 15);
   EXPECT_DOUBLE_EQ(form->box(1)->left(), 135);
   EXPECT_DOUBLE_EQ(form->box(1)->top(), 112.5);
-  EXPECT_EQ(M().dragX, 300);
+  EXPECT_EQ(zv::W().dragX, 300);
   EXPECT_EQ(form->SelectBox()->geometry().topLeft(), QPoint(133, 110));
   // Moving over it without a button moves nothing.
   form->box_MouseMove(1, 0, 0, 900, 900);
@@ -89,7 +90,7 @@ TEST_F(CardHandlingTest, ARealMouseDragMovesTheCard) {
   QTest::mouseMove(win, grab + QPoint(40, 30));
   QTest::mouseMove(win, grab + QPoint(60, 50));
   QTest::mouseRelease(win, Qt::LeftButton, {}, grab + QPoint(60, 50));
-  EXPECT_EQ(M().currentCard, 2);
+  EXPECT_EQ(zv::W().currentCard, 2);
   EXPECT_DOUBLE_EQ(form->box(2)->left(), 260);
   EXPECT_DOUBLE_EQ(form->box(2)->top(), 150);
   EXPECT_EQ(M().cardData(2, 0), "02600150");
@@ -132,7 +133,7 @@ TEST_F(CardHandlingTest, TheRightButtonPlaysTheCardsSoundOnRelease) {
     const double left = form->box(c.card)->left();
     Drag(c.card, c.button, 30, 30, 5, 0);
     EXPECT_DOUBLE_EQ(form->box(c.card)->left(), left + 5);  // every button drags
-    EXPECT_EQ(M().currentCard, c.card);
+    EXPECT_EQ(zv::W().currentCard, c.card);
     EXPECT_EQ(sp->soundsPlayed, c.plays ? QStringList{SoundOf(1)} : QStringList{});
   }
   EXPECT_TRUE(sp->messages.isEmpty());
@@ -186,16 +187,16 @@ TEST_F(CardHandlingTest, DoubleClickSwitchesRefreshOffAndOpensTheEditor) {
   cancel.stop();
   EXPECT_TRUE(editorOpened);
   EXPECT_TRUE(refreshOffThen);
-  EXPECT_EQ(M().currentCard, 2);
+  EXPECT_EQ(zv::W().currentCard, 2);
 }
 
 TEST_F(CardHandlingTest, CardsStayStillWhileAnArrangementGlides) {
-  M().arrangementRunning = true;
+  zv::W().arrangementRunning = true;
   zvtest::Child<QTimer>(form, "refreshTimer")->start();
-  M().currentCard = 3;
+  zv::W().currentCard = 3;
   Drag(1, 2, 30, 30, 20, 20);
   form->box_DblClick(1);
-  EXPECT_EQ(M().currentCard, 3);
+  EXPECT_EQ(zv::W().currentCard, 3);
   EXPECT_DOUBLE_EQ(form->box(1)->left(), 100);
   EXPECT_TRUE(M().cardData(1, 0).isEmpty());
   EXPECT_TRUE(sp->soundsPlayed.isEmpty());

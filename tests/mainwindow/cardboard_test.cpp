@@ -4,6 +4,7 @@
 
 #include "board/cardboard.h"
 #include "board/overlaylayer.h"
+#include "board/windowstate.h"
 #include "mainwindow/mainwindow_support.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(CardBoardTest, OverlaysShowReadBackAndClear) {
   EXPECT_TRUE(overlays.vennShown());
   EXPECT_EQ(overlays.vennPlace(Part::LeftCircle), QRect(50, 120, 300, 300));
 
-  zv::M.numGroups = 1;
+  zv::W().numGroups = 1;
   f->board().clearOverlays();
   EXPECT_FALSE(overlays.groupLabelShown(0));
   EXPECT_FALSE(overlays.groupLabelShown(1));
@@ -77,6 +78,28 @@ TEST_F(CardBoardTest, OverlaysShowReadBackAndClear) {
   EXPECT_EQ(overlays.groupLabelCard(1), 7) << "the card numbers stay for the screen print";
   EXPECT_FALSE(overlays.titleShown(Title::Search));
   EXPECT_FALSE(overlays.vennShown());
+}
+
+// Every case starts from the state of a program just loaded: the window state
+// and the card picture buffer as well as the model.
+class FreshStateTest : public zvtest::ZvTest {};
+
+TEST_F(FreshStateTest, ResetsTheWindowStateAndTheCardPictureBuffer) {
+  zv::W().currentCard = 7;
+  zv::W().openMenu = 2;
+  zv::W().arrangementRunning = true;
+  zv::W().menuState.set(zv::CommandId::Print, zv::MenuState::Show);
+  zv::W().cardPlaced[3] = true;
+  QImage red(zv::kPictureWidth, zv::kPictureHeight, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  CardBoard::setCardPicture(red);
+  zv::ResetWindowState();
+  EXPECT_EQ(zv::W().currentCard, 0);
+  EXPECT_EQ(zv::W().openMenu, -1);
+  EXPECT_FALSE(zv::W().arrangementRunning);
+  EXPECT_EQ(zv::W().menuState.state(zv::CommandId::Print), zv::MenuState::DontShow);
+  EXPECT_FALSE(zv::W().cardPlaced[3]);
+  EXPECT_EQ(CardBoard::cardPicture(), zv::BlankCardPicture());
 }
 
 }  // namespace

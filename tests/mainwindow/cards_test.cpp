@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include "board/windowstate.h"
 #include "controls/picturebutton.h"
 #include "database/dbfiles.h"
 #include "mainwindow/mainwindow_support.h"
@@ -16,6 +17,7 @@ namespace zvtest {
 namespace {
 
 using zv::M;
+using zv::W;
 
 QString Pos(const zv::Form1* f, int i) {
   return QStringLiteral("%1,%2").arg(f->box(i)->left()).arg(f->box(i)->top());
@@ -271,7 +273,7 @@ TEST_F(MainWinTest, ReloadKeepsShownCardsInPlaceAndRenumbersWhenFilesComeAndGo) 
   // A card whose file sorts first: every card moves one slot up, and each
   // card that was showing stays where it stood; the new one stands at its
   // stored place. The selection stays on its card.
-  M.currentCard = 3;
+  W().currentCard = 3;
   f->ShowSelectBox(3);
   WriteBytes(db + QStringLiteral("/AAAAAAAA.zcd"), CrLf({"\"07000450\"", "\"New\""}));
   ASSERT_TRUE(f->LoadAllCards());
@@ -283,7 +285,7 @@ TEST_F(MainWinTest, ReloadKeepsShownCardsInPlaceAndRenumbersWhenFilesComeAndGo) 
   EXPECT_EQ(Pos(f, 2), QStringLiteral("400,400")) << "the dragged card stays where it was dragged";
   EXPECT_EQ(f->box(4)->hoverText(), QStringLiteral("Card 3"));
   EXPECT_EQ(Pos(f, 4), QStringLiteral("300,300"));
-  EXPECT_EQ(M.currentCard, 4);
+  EXPECT_EQ(W().currentCard, 4);
   EXPECT_EQ(f->SelectBox()->geometry().topLeft(), QPoint(298, 298));
 
   // A card file goes: the cards after it keep their places, the last image is hidden.
@@ -448,7 +450,7 @@ TEST_F(MainWinTest, WhileCardsGlideTheRefreshBoxTheTickAndTheViewButtonsDoNothin
   f->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
   M.setDbPath(db);
-  M.arrangementRunning = true;
+  W().arrangementRunning = true;
   QTest::mouseClick(zvtest::Child<QCheckBox>(f, "refreshCheck"), Qt::LeftButton, {}, QPoint(10, 11));
   EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isChecked());
   EXPECT_FALSE(zvtest::Child<QTimer>(f, "refreshTimer")->isActive());
@@ -459,7 +461,7 @@ TEST_F(MainWinTest, WhileCardsGlideTheRefreshBoxTheTickAndTheViewButtonsDoNothin
   EXPECT_FALSE(zvtest::Child<zv::PictureButton>(f, "btnTable")->pressed());
 
   // Once the cards stand still, the box and the tick work again.
-  M.arrangementRunning = false;
+  W().arrangementRunning = false;
   f->refreshTimer_Timer();
   EXPECT_EQ(M.numCards(), 1);
   zvtest::Child<QTimer>(f, "refreshTimer")->stop();

@@ -2,6 +2,7 @@
 // the card-count guards and failures of the commands it runs.
 #include <stdexcept>
 
+#include "board/windowstate.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/menus_fixture.h"
 
@@ -55,7 +56,7 @@ class DispatcherTest : public MenusTest {
   }
 
   void ShowOverlays() {
-    M().numGroups = 2;
+    zv::W().numGroups = 2;
     for (int i : {0, 1, 2, 3}) {
       zvtest::Child<QLabel>(form, "GroupLabel", i)->setText(QStringLiteral("value %1").arg(i));
       zvtest::Child<QLabel>(form, "GroupLabel", i)->show();
@@ -88,7 +89,7 @@ class DispatcherTest : public MenusTest {
 TEST_F(DispatcherTest, CommonStepsComeFirstInTheirOrder) {
   ShowOverlays();
   zvtest::Child<QTimer>(form, "refreshTimer")->start();
-  M().graphMode = 1;
+  zv::W().graphMode = 1;
   bool refreshWasOff = false, overlaysStillShown = false, panelStillOpen = false;
   zv::menuEntryPoints().HidePullDown = [&] {
     log << "HidePullDown";
@@ -100,9 +101,9 @@ TEST_F(DispatcherTest, CommonStepsComeFirstInTheirOrder) {
   int graphModeSeen = -1;
   zv::menuEntryPoints().AddCard = [&] {
     log << "AddCard";
-    closedBeforeCommand = !zvtest::Child<QFrame>(form, "MenuHolder")->isVisible() && M().openMenu == -1;
+    closedBeforeCommand = !zvtest::Child<QFrame>(form, "MenuHolder")->isVisible() && zv::W().openMenu == -1;
     overlaysGone = !zvtest::Child<QLabel>(form, "searchTitle")->isVisible() && !zvtest::Child<QLabel>(form, "GroupLabel", 1)->isVisible();
-    graphModeSeen = M().graphMode;
+    graphModeSeen = zv::W().graphMode;
   };
   Choose(1, 0);
   EXPECT_EQ(log, QStringList({"HidePullDown", "AddCard"}));
@@ -117,8 +118,8 @@ TEST_F(DispatcherTest, CommonStepsComeFirstInTheirOrder) {
 TEST_F(DispatcherTest, GreyedRowsAreRefusedAndThePanelStaysOpen) {
   // Before a database is open: "Print..." greyed, clicked on its icon.
   ShowOverlays();
-  M().menuState.set(zv::CommandId::Print, zv::MenuState::IfSelect);
-  M().graphMode = 1;
+  zv::W().menuState.set(zv::CommandId::Print, zv::MenuState::IfSelect);
+  zv::W().graphMode = 1;
   zvtest::Child<QTimer>(form, "refreshTimer")->start();
   form->PlaceMenuUnder(0);
   form->ShowMenu(0);
@@ -128,12 +129,12 @@ TEST_F(DispatcherTest, GreyedRowsAreRefusedAndThePanelStaysOpen) {
   EXPECT_FALSE(zvtest::Child<QTimer>(form, "refreshTimer")->isActive());
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());  // "Print..." keeps the overlays
   EXPECT_TRUE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
-  EXPECT_EQ(M().openMenu, 0);
-  EXPECT_EQ(M().graphMode, 1);
+  EXPECT_EQ(zv::W().openMenu, 0);
+  EXPECT_EQ(zv::W().graphMode, 1);
 
   // A read-only database: "Delete Card" greyed; the overlays go, nothing runs.
   log.clear();
-  M().menuState.set(zv::CommandId::DeleteCard, zv::MenuState::DontShow);
+  zv::W().menuState.set(zv::CommandId::DeleteCard, zv::MenuState::DontShow);
   Choose(1, 1);
   EXPECT_EQ(log, QStringList({"HidePullDown"}));
   EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());
@@ -155,7 +156,7 @@ TEST_F(DispatcherTest, OverlaysAreKeptForPrintOnly) {
   EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 2)->text(), "Group Label");
   EXPECT_EQ(zvtest::Child<QLabel>(form, "GroupLabel", 0)->text(), "value 0");   // label 0 keeps its caption
   EXPECT_TRUE(zvtest::Child<QLabel>(form, "GroupLabel", 3)->isVisible());        // above numGroups: untouched
-  EXPECT_EQ(M().numGroups, 2);
+  EXPECT_EQ(zv::W().numGroups, 2);
   EXPECT_FALSE(zvtest::Child<QLabel>(form, "searchTitle")->isVisible());
   EXPECT_FALSE(zvtest::Child<QLabel>(form, "otherTitle")->isVisible());
   for (const char* v : {"VennBox", "VennLeftCircle", "VennRightCircle"}) EXPECT_FALSE(Venn(v)) << v;
@@ -199,10 +200,10 @@ TEST_F(DispatcherTest, EachCommandRunsItsEntryPointWithItsGraphMode) {
     EXPECT_EQ(zv::CommandOf(c.id).caption, std::string(c.caption));
     const bool onBar = zv::CommandOf(c.id).column != zv::kNoPlace;
     log.clear();
-    M().graphMode = 7;
+    zv::W().graphMode = 7;
     ChooseCommand(c.id, QString::fromLatin1(c.caption));
     EXPECT_EQ(log, (onBar ? QStringList{"HidePullDown"} : QStringList{}) + c.run);
-    EXPECT_EQ(M().graphMode, c.graphMode < 0 ? 7 : c.graphMode);
+    EXPECT_EQ(zv::W().graphMode, c.graphMode < 0 ? 7 : c.graphMode);
     EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   }
   EXPECT_TRUE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());  // "Delete Card"
@@ -238,7 +239,7 @@ TEST_F(DispatcherTest, CardCountGuardsShowTheirNotices) {
     sp->notices.clear();
     sp->beeps = 0;
     M().setNumCards(c.cards);
-    M().graphMode = 0;
+    zv::W().graphMode = 0;
     ChooseCommand(c.id, QString::fromLatin1(c.caption));
     if (c.command) {
       EXPECT_EQ(log, QStringList({"HidePullDown", QString::fromLatin1(c.command)}));
@@ -249,19 +250,19 @@ TEST_F(DispatcherTest, CardCountGuardsShowTheirNotices) {
       EXPECT_EQ(sp->notices[0].title, QString::fromLatin1(c.title));
       EXPECT_GE(sp->beeps, 1);
     }
-    EXPECT_EQ(M().graphMode, c.graphMode);
+    EXPECT_EQ(zv::W().graphMode, c.graphMode);
   }
 }
 
 TEST_F(DispatcherTest, NewPutsTheTitleFirstThenClearsAndStartsAfresh) {
   M().setDbPath("/school/pets");
   M().setNumCards(12);
-  M().graphMode = 1;
+  zv::W().graphMode = 1;
   QString titleAtStart;
   int graphModeAtDelete = -1;
   zv::menuEntryPoints().DeleteAnswersFile = [&] {
     log << "DeleteAnswersFile";
-    graphModeAtDelete = M().graphMode;
+    graphModeAtDelete = zv::W().graphMode;
   };
   zv::menuEntryPoints().StartNewDatabase = [&] {
     log << "StartNewDatabase";
@@ -271,7 +272,7 @@ TEST_F(DispatcherTest, NewPutsTheTitleFirstThenClearsAndStartsAfresh) {
   EXPECT_EQ(log, QStringList({"HidePullDown", "DeleteAnswersFile", "StartNewDatabase"}));
   EXPECT_TRUE(titleAtStart.startsWith("[/school/pets - 12 Card(s)] - Zorvane Release ")) << titleAtStart.toStdString();
   EXPECT_EQ(graphModeAtDelete, 1);  // the flag follows the answers file
-  EXPECT_EQ(M().graphMode, 0);
+  EXPECT_EQ(zv::W().graphMode, 0);
   EXPECT_EQ(M().fieldName(1), "fieldname1");
 }
 
@@ -298,7 +299,7 @@ TEST_F(DispatcherTest, AFailureInACommandIsReportedAndTheProgramGoesOn) {
 }
 
 TEST_F(DispatcherTest, NothingRunsWhileAnArrangementGlides) {
-  M().arrangementRunning = true;
+  zv::W().arrangementRunning = true;
   zvtest::Child<QTimer>(form, "refreshTimer")->start();
   ShowOverlays();
   Choose(1, 0);

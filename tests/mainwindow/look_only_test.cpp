@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "board/windowstate.h"
 #include "editing/editing_support.h"
 #include "mainwindow/dispatcher.h"
 #include "mainwindow/menuparts.h"
@@ -130,7 +131,7 @@ class LookOnlyTest : public OpeningTest {
     return f;
   }
   // The Card menu's rows for adding, deleting and designing, as offered now.
-  static bool Offered(CommandId id) { return M.menuState.shown(id); }
+  static bool Offered(CommandId id) { return W().menuState.shown(id); }
   QStringList ran;
 };
 
@@ -153,7 +154,7 @@ TEST_F(LookOnlyTest, AFolderThatCannotBeWrittenOpensToBeLookedAtAndSaysSoOnce) {
   f->MenuTop_Click(1);
   for (int row : {0, 1, 2}) {
     f->DoMenuCommand(row);
-    EXPECT_EQ(M.openMenu, 1) << row;  // refused: the panel stays open
+    EXPECT_EQ(W().openMenu, 1) << row;  // refused: the panel stays open
   }
   EXPECT_TRUE(ran.isEmpty());
   EXPECT_FALSE(Child<PictureArea>(f, "BigBin")->isVisible());

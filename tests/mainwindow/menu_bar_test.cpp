@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "board/windowstate.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/menus_fixture.h"
 #include "mainwindow/startup.h"
@@ -59,11 +60,11 @@ TEST_F(MenusTest, InitMenusFillsTheTableAndShowMenuShowsEachColumn) {
     EXPECT_EQ(zv::menuLast(c), columns[c].size() - 1);
     for (int r = 0; r < columns[c].size(); ++r) {
       EXPECT_EQ(zv::menuText(c, r), columns[c][r]);
-      EXPECT_TRUE(M().menuState.shown(zv::CommandAt(c, r)->id));
+      EXPECT_TRUE(zv::W().menuState.shown(zv::CommandAt(c, r)->id));
     }
     form->PlaceMenuUnder(c);
     form->ShowMenu(c);
-    EXPECT_EQ(M().openMenu, c);
+    EXPECT_EQ(zv::W().openMenu, c);
     EXPECT_TRUE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
     EXPECT_EQ(zvtest::Child<QFrame>(form, "MenuHolder")->geometry(), QRect(panelLeft[c], 30, 209, heights[c]));
     for (int r = 0; r < columns[c].size(); ++r) {
@@ -86,9 +87,9 @@ TEST_F(MenusTest, InitMenusFillsTheTableAndShowMenuShowsEachColumn) {
 TEST_F(MenusTest, OnlyTheStateShowEnablesARowAndOthersAreGreyed) {
   using zv::CommandId;
   using zv::MenuState;
-  M().menuState.set(CommandId::Print, MenuState::IfSelect);
-  M().menuState.set(CommandId::Open, MenuState::DontShow);
-  M().menuState.set(CommandId::Exit, MenuState::DontShow);
+  zv::W().menuState.set(CommandId::Print, MenuState::IfSelect);
+  zv::W().menuState.set(CommandId::Open, MenuState::DontShow);
+  zv::W().menuState.set(CommandId::Exit, MenuState::DontShow);
   form->PlaceMenuUnder(0);
   form->ShowMenu(0);
   EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 0)->isEnabled());
@@ -106,7 +107,7 @@ TEST_F(MenusTest, OnlyTheStateShowEnablesARowAndOthersAreGreyed) {
   EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuPic", 2)->isEnabled());
   EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuHighlight", 2)->isEnabled());
   // Reopening with the state back to "Show" enables it again.
-  M().menuState.set(CommandId::Print, MenuState::Show);
+  zv::W().menuState.set(CommandId::Print, MenuState::Show);
   form->ShowMenu(0);
   EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)->isEnabled());
 }
@@ -115,32 +116,32 @@ TEST_F(MenusTest, TitleClicksOpenSwitchAndCloseThePanel) {
   zvtest::Child<zv::MenuLabel>(form, "MenuTop", 1)->setEnabled(true);
   form->ShowSelectBox(0);
   form->MenuTop_Click(0);
-  EXPECT_EQ(M().openMenu, 0);
+  EXPECT_EQ(zv::W().openMenu, 0);
   EXPECT_EQ(zvtest::Child<QFrame>(form, "MenuHolder")->pos(), QPoint(3, 30));
   form->MenuTop_Click(1);
-  EXPECT_EQ(M().openMenu, 1);
+  EXPECT_EQ(zv::W().openMenu, 1);
   EXPECT_EQ(zvtest::Child<QFrame>(form, "MenuHolder")->pos(), QPoint(67, 30));
   // The table's spare column has no title on the bar: the panel is not moved.
   form->PlaceMenuUnder(4);
   EXPECT_EQ(zvtest::Child<QFrame>(form, "MenuHolder")->pos(), QPoint(67, 30));
   // The open title again: closed, the selection outline stays.
   form->MenuTop_Click(1);
-  EXPECT_EQ(M().openMenu, -1);
+  EXPECT_EQ(zv::W().openMenu, -1);
   EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   EXPECT_TRUE(form->SelectBox()->isVisible());
 
   // With the mouse: a closed bar opens on the clicked title.
   ClickAt(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 3), form));
-  EXPECT_EQ(M().openMenu, 3);
+  EXPECT_EQ(zv::W().openMenu, 3);
   // Moving onto another title already opens that column, so a click on it closes it.
   ClickAt(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 1), form));
-  EXPECT_EQ(M().openMenu, -1);
+  EXPECT_EQ(zv::W().openMenu, -1);
   EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   // The background: closed and the outline hidden.
   ClickAt(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 0), form));
-  EXPECT_EQ(M().openMenu, 0);
+  EXPECT_EQ(zv::W().openMenu, 0);
   ClickAt(form, QPoint(600, 500));
-  EXPECT_EQ(M().openMenu, -1);
+  EXPECT_EQ(zv::W().openMenu, -1);
   EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   EXPECT_FALSE(form->SelectBox()->isVisible());
 }
@@ -150,10 +151,10 @@ TEST_F(MenusTest, ADisabledTitleActsAsTheBackground) {
   EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 1)->isEnabled());
   EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 2)->isEnabled());
   ClickAt(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 0), form));
-  ASSERT_EQ(M().openMenu, 0);
+  ASSERT_EQ(zv::W().openMenu, 0);
   form->ShowSelectBox(0);
   ClickAt(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 2), form));
-  EXPECT_EQ(M().openMenu, -1);
+  EXPECT_EQ(zv::W().openMenu, -1);
   EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   EXPECT_FALSE(form->SelectBox()->isVisible());
 }
@@ -167,18 +168,18 @@ TEST_F(MenusTest, HoverFramesTheTitleAndMovesAnOpenPanel) {
   EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowBot")->geometry(), QRect(207, 30, 68, 1));
   EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowRight")->geometry(), QRect(274, 3, 1, 28));
   EXPECT_TRUE(zvtest::Child<QWidget>(form, "ShadowTop")->isVisible());
-  EXPECT_EQ(M().openMenu, -1);
+  EXPECT_EQ(zv::W().openMenu, -1);
   EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
 
   form->MenuTop_Click(0);
   form->menuRow_MouseMove(1);
   QTest::mouseMove(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 2), form));
-  EXPECT_EQ(M().openMenu, 2);
+  EXPECT_EQ(zv::W().openMenu, 2);
   EXPECT_EQ(zvtest::Child<QFrame>(form, "MenuHolder")->pos(), QPoint(139, 30));
   EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 0)->text(), "Sort...");
   // Back onto "File": re-filled, the highlight cleared, row 4 left below the edge.
   form->MenuTop_MouseMove(0);
-  EXPECT_EQ(M().openMenu, 0);
+  EXPECT_EQ(zv::W().openMenu, 0);
   EXPECT_EQ(zvtest::Child<QFrame>(form, "MenuHolder")->height(), 217);
   EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 4)->text(), "Statistics...");
   EXPECT_GE(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 4)->y(), zvtest::Child<QFrame>(form, "MenuHolder")->height());
@@ -202,7 +203,7 @@ TEST_F(MenusTest, RowHoverHighlightsOneRow) {
 TEST_F(MenusTest, OpeningADatabaseEnablesTheTitles) {
   form->EnableDatabaseCommands();
   for (int t = 0; t < 4; ++t) EXPECT_TRUE(zvtest::Child<zv::MenuLabel>(form, "MenuTop", t)->isEnabled()) << t;
-  EXPECT_TRUE(M().menuState.shown(zv::CommandId::Print));
+  EXPECT_TRUE(zv::W().menuState.shown(zv::CommandId::Print));
   form->setMenuTitleEnabled(2, false);
   EXPECT_FALSE(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 2)->isEnabled());
 }
@@ -212,8 +213,8 @@ TEST_F(MenusTest, StartUpFramesFileAndGreysPrint) {
   EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowTop")->geometry(), QRect(3, 3, 60, 1)) << "framed as the window is created";
   zvtest::Child<QWidget>(form, "ShadowTop")->setGeometry(0, 0, 1, 1);
   zv::InitDefaults();
-  EXPECT_EQ(M().menuState.state(zv::CommandId::Print), zv::MenuState::IfSelect);
-  EXPECT_TRUE(M().menuState.shown(zv::CommandId::Open));
+  EXPECT_EQ(zv::W().menuState.state(zv::CommandId::Print), zv::MenuState::IfSelect);
+  EXPECT_TRUE(zv::W().menuState.shown(zv::CommandId::Open));
   form->PlaceMenuUnder(0);
   form->ShowMenu(0);
   EXPECT_EQ(zvtest::Child<zv::MenuLabel>(form, "menuCaption", 2)->text(), "Print...");
@@ -222,7 +223,7 @@ TEST_F(MenusTest, StartUpFramesFileAndGreysPrint) {
   form->CloseMenu();
   EXPECT_EQ(zvtest::Child<QWidget>(form, "ShadowTop")->geometry(), QRect(0, 0, 1, 1)) << "defaults leave the frame alone";
   EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
-  EXPECT_EQ(M().openMenu, -1);
+  EXPECT_EQ(zv::W().openMenu, -1);
 }
 
 TEST_F(MenusTest, ATitleIsFramedOnlyWhileItsPanelIsOpenOrTheMouseIsOverIt) {
@@ -273,10 +274,10 @@ TEST_F(MenusTest, ATitleIsFramedOnlyWhileItsPanelIsOpenOrTheMouseIsOverIt) {
     QApplication::setActiveWindow(form);
     form->MenuTop_MouseMove(c.title);
     form->MenuTop_Click(c.title);
-    ASSERT_EQ(M().openMenu, c.title);
+    ASSERT_EQ(zv::W().openMenu, c.title);
     ASSERT_TRUE(framed());
     c.close();
-    EXPECT_EQ(M().openMenu, -1);
+    EXPECT_EQ(zv::W().openMenu, -1);
     EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
     EXPECT_FALSE(framed());
   }

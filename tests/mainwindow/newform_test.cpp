@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "board/windowstate.h"
 #include "mainwindow/newform.h"
 #include "mainwindow/opening_support.h"
 #include "mainwindow/puctexttip.h"
@@ -151,7 +152,7 @@ TEST_F(WizardTest, WithoutAWorkingFolderTheDatabaseGoesToDocumentsAndAnEmptyOneT
     EXPECT_EQ(f->windowTitle(), QStringLiteral("[") + M.dbPath() + QStringLiteral("] - Zorvane") + ReleaseSuffix());
     EXPECT_TRUE(f->menuTitleEnabled(1));
     EXPECT_TRUE(f->viewButtonsEnabled());
-    EXPECT_TRUE(M.menuState.shown(CommandId::Print));
+    EXPECT_TRUE(W().menuState.shown(CommandId::Print));
   }
   EXPECT_TRUE(sp->messages.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "board/windowstate.h"
 #include "editing/editing.h"
 #include "mainwindow/frmnewdoc.h"
 #include "mainwindow/newform.h"
@@ -37,13 +38,13 @@ class OpeningCommandsTest : public OpeningTest {
     EXPECT_FALSE(f->menuTitleEnabled(2));
     EXPECT_FALSE(f->viewButtonsEnabled());
     EXPECT_FALSE(f->refreshBoxEnabled());
-    EXPECT_FALSE(M.menuState.shown(CommandId::Print));
+    EXPECT_FALSE(W().menuState.shown(CommandId::Print));
   }
   static void ExpectDatabaseCommands(Form1* f) {
     for (int t = 0; t <= 3; ++t) EXPECT_TRUE(f->menuTitleEnabled(t)) << t;
     EXPECT_TRUE(f->viewButtonsEnabled());
     EXPECT_TRUE(f->refreshBoxEnabled());
-    EXPECT_TRUE(M.menuState.shown(CommandId::Print));
+    EXPECT_TRUE(W().menuState.shown(CommandId::Print));
     EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
   }
 };
@@ -147,7 +148,7 @@ TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
   Form1* f = Form1::instance();
   EXPECT_EQ(QDir(M.dbPath()), QDir(db));
   EXPECT_EQ(M.numCards(), 3);
-  EXPECT_EQ(M.currentCard, 1);
+  EXPECT_EQ(W().currentCard, 1);
   EXPECT_EQ(M.fieldName(2), QStringLiteral("Age"));
   // The stored places stay in memory although the cards are tiled.
   EXPECT_EQ(M.cardData(2, 0), QStringLiteral("01900200"));

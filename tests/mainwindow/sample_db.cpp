@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QSignalBlocker>
 
+#include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 
@@ -33,6 +34,7 @@ void WriteDatabase(const QString& folder, const QStringList& fieldNames, const Q
     if (!c.picture.isNull()) zv::SaveCardPicture(1, c.picture);
   }
   zv::ResetModule1();
+  zv::ResetWindowState();
 }
 
 QImage PlainPicture(const QColor& colour) {

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "board/windowstate.h"
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
 #include "mainwindow/tableview.h"
@@ -24,6 +25,7 @@ namespace zvtest {
 namespace {
 
 using zv::M;
+using zv::W;
 
 class StartupTest : public MainWinTest {
  protected:
@@ -58,18 +60,18 @@ TEST_F(StartupTest, StartsWithLogoThenDefaultsWhateverTheSettingsAndTheLastDatab
   EXPECT_EQ(sp->clipboardClears, 1) << "the logo clears the clipboard once, as it closes";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the sand-glass pointer ends with the logo";
   EXPECT_TRUE(sp->seeded);
-  EXPECT_EQ(M.sortOrder, zv::SortOrder::Abc);
-  EXPECT_DOUBLE_EQ(M.twipsPerPixelX, 15.0);
-  EXPECT_EQ(M.twipsPerPixelY, 15);
+  EXPECT_EQ(W().sortOrder, zv::SortOrder::Abc);
+  EXPECT_DOUBLE_EQ(W().twipsPerPixelX, 15.0);
+  EXPECT_EQ(W().twipsPerPixelY, 15);
   EXPECT_EQ(M.numCards(), 0);
   EXPECT_EQ(M.maxCards, 99);
   EXPECT_EQ(M.numFields(), 3);
   EXPECT_EQ(M.maxFields, 12);
   EXPECT_EQ(M.fieldName(1), QStringLiteral("fieldname1"));
   EXPECT_EQ(M.mapPicturePath(), QStringLiteral("none"));
-  EXPECT_EQ(M.openMenu, -1);
-  EXPECT_DOUBLE_EQ(M.animationStep, 1);
-  EXPECT_DOUBLE_EQ(M.marginFactor, 0.08);
+  EXPECT_EQ(W().openMenu, -1);
+  EXPECT_DOUBLE_EQ(W().animationStep, 1);
+  EXPECT_DOUBLE_EQ(W().marginFactor, 0.08);
   EXPECT_FALSE(zvtest::Child<zv::PictureButton>(f, "btnCards")->isEnabled());
   EXPECT_FALSE(zvtest::Child<zv::PictureButton>(f, "btnTable")->isEnabled());
   EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isEnabled());

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "board/windowstate.h"
 #include "controls/picturebutton.h"
 #include "database/textutil.h"
 #include "mainwindow/tableview.h"
@@ -16,6 +17,7 @@ namespace zvtest {
 namespace {
 
 using zv::M;
+using zv::W;
 
 TEST(TableRows, RowCountIsTheWholeRowsBelowTheHeaderPlusTheHeader) {
   EXPECT_EQ(zv::TableView::TableRowCount(400, 20), 7);
@@ -131,7 +133,7 @@ class DropTest : public TableTest {
 TEST_F(DropTest, APictureDroppedOnARowBecomesThatCardsPicture) {
   const QByteArray before = Bmp("AAAAAAAA");
   f_->tableView()->Grid_OLEDragDrop({picture_, tempPath(QStringLiteral("other.png"))}, RowPicture(2));
-  EXPECT_EQ(M.currentCard, 2);
+  EXPECT_EQ(W().currentCard, 2);
   EXPECT_EQ(Bmp("AAAAAAAA"), before);
   const QImage saved(db_ + QStringLiteral("/BBBBBBBB.bmp"));
   EXPECT_EQ(saved.pixelColor(80, 60), QColor(Qt::blue));
@@ -214,7 +216,7 @@ TEST_F(MainWinTest, ViewButtonsReloadSwitchAndPressThemselves) {
   f->show();
   M.setDbPath(db);
   f->EnableDatabaseCommands();
-  M.graphMode = 1;
+  W().graphMode = 1;
   zvtest::Child<QPushButton>(f, "cmdCopyGraph")->show();
   zvtest::Child<zv::Chart>(f, "MSChart")->show();
   QTest::mouseClick(zvtest::Child<zv::PictureButton>(f, "btnTable"), Qt::LeftButton);
@@ -224,7 +226,7 @@ TEST_F(MainWinTest, ViewButtonsReloadSwitchAndPressThemselves) {
   EXPECT_TRUE(zvtest::Child<QWidget>(f, "tablePanel")->isVisible());
   EXPECT_FALSE(zvtest::Child<zv::Chart>(f, "MSChart")->isVisible());
   EXPECT_FALSE(zvtest::Child<QPushButton>(f, "cmdCopyGraph")->isVisible());
-  EXPECT_EQ(M.graphMode, 0);
+  EXPECT_EQ(W().graphMode, 0);
   EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->item(1, 2)->text(), QStringLiteral("Card 1"));
 
   // Another card arrives; the card view button reloads and hides the table.

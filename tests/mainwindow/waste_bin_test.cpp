@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QTest>
 
+#include "board/windowstate.h"
 #include "controls/hovertip.h"
 #include "database/settings.h"
 #include "mainwindow/menus_fixture.h"
@@ -318,7 +319,7 @@ TEST_F(WasteBinTest, OpeningOrMakingADatabaseTakesTheBinAway) {
 
 TEST_F(WasteBinTest, TheBinDoesNothingWhileAnArrangementGlides) {
   form->ShowDeleteBin();
-  M().arrangementRunning = true;
+  zv::W().arrangementRunning = true;
   form->BigBin_MouseDown(1, 0, 5, 5);
   form->BigBin_MouseMove(1, 0, 50, 50);
   form->Image1_MouseDown();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "output/chart.h"
 #include "output/frmprint.h"
@@ -14,6 +15,7 @@
 
 using namespace zvtest;
 using zv::M;
+using zv::W;
 
 namespace {
 class GraphPrintTest : public PrintTest {
@@ -31,7 +33,7 @@ class GraphPrintTest : public PrintTest {
     g.scale = {0, 4, 4};
     zvtest::Child<zv::Chart>(form, "MSChart")->setGraph(g);
     zvtest::Child<zv::Chart>(form, "MSChart")->show();
-    M.graphMode = 1;
+    W().graphMode = 1;
   }
 };
 }  // namespace
@@ -52,7 +54,7 @@ TEST_F(GraphPrintTest, PrintGraphIsOfferedOnlyWhileADrawnGraphIsOnShow) {
     SCOPED_TRACE(c.name);
     zvtest::Child<zv::Chart>(form, "MSChart")->hide();
     if (c.graph) ShowGraph();
-    M.graphMode = c.graphMode;
+    W().graphMode = c.graphMode;
     RunPrintCommand([&](zv::FrmPrint* d) {
       EXPECT_EQ(d->Option3->isEnabled(), c.offered);
       EXPECT_EQ(d->Label3->isEnabled(), c.offered);

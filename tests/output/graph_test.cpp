@@ -23,6 +23,7 @@
 #include <limits>
 #include <set>
 
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
 #include "output/chart.h"
@@ -35,6 +36,7 @@ using zv::ChartType;
 using zv::GD;
 using zv::graphWiz;
 using zv::M;
+using zv::W;
 
 namespace {
 
@@ -262,12 +264,12 @@ TEST_F(GraphTest, WizardPagesFollowTheChosenFieldsKind) {
       {0, false, 0}, {2, true, 1}, {0, true, 3}, {0, false, 1}, {0, false, 0}, {3, true, 1}, {0, true, 2}};
   RunWizard([&](graphWiz* w) {
     EXPECT_EQ(VisibleFrame(w), 0);
-    EXPECT_EQ(M.selectedField, 1);
+    EXPECT_EQ(W().selectedField, 1);
     int n = 0;
     for (const Step& s : steps) {
       SCOPED_TRACE(n++);
       if (s.field) w->fieldCombo->setCurrentIndex(s.field - 1);
-      if (s.field) EXPECT_EQ(M.selectedField, s.field);
+      if (s.field) EXPECT_EQ(W().selectedField, s.field);
       s.forward ? Next(w) : Back(w);
       EXPECT_EQ(VisibleFrame(w), s.page);
       EXPECT_EQ(w->currentPage(), s.page);
@@ -362,7 +364,7 @@ TEST_F(GraphTest, ThreeDBarIsOfferedOnlyAfterTheTabIsClickedAndPicturesSelectThe
   RunWizard([&](graphWiz* w) {
     EXPECT_EQ(VisibleFrame(w), 0);
     EXPECT_EQ(w->fieldCombo->currentIndex(), 0);
-    EXPECT_EQ(M.selectedField, 1);
+    EXPECT_EQ(W().selectedField, 1);
     EXPECT_TRUE(w->groupCount[0]->isChecked());
     EXPECT_EQ(w->graphTitle->text(), QStringLiteral("Title"));
     EXPECT_EQ(w->graphYTitle->text(), QStringLiteral("Axis"));
@@ -517,14 +519,14 @@ TEST_F(GraphTest, AFailedDrawingLeavesTheGraphOnShowAndTheButtonAsTheyWere) {
 }
 
 TEST_F(GraphTest, GraphOnShowOnlyWhileADrawnGraphIsVisibleInGraphMode) {
-  M.graphMode = 1;
+  W().graphMode = 1;
   EXPECT_FALSE(zv::GraphOnShow());
   Table({"x"}, {2});
   ASSERT_TRUE(zv::DrawGraph());
   EXPECT_TRUE(zv::GraphOnShow());
-  M.graphMode = 0;
+  W().graphMode = 0;
   EXPECT_FALSE(zv::GraphOnShow());
-  M.graphMode = 1;
+  W().graphMode = 1;
   form->ShowCardView();
   EXPECT_FALSE(zv::GraphOnShow());
   EXPECT_FALSE(zvtest::Child<QPushButton>(form, "cmdCopyGraph")->isVisible()) << "hidden with the chart";

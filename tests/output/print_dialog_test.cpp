@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "database/settings.h"
 #include "output/frmprint.h"
@@ -15,6 +16,7 @@
 using namespace zvtest;
 using zv::FrmPrint;
 using zv::M;
+using zv::W;
 
 namespace {
 class PrintDialogTest : public PrintTest {
@@ -38,8 +40,8 @@ TEST_F(PrintDialogTest, OffersScreenAlwaysCardWithACardAndNeverTheTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MakeCards(c.numCards == 2 ? QList<QPoint>{{10, 40}, {200, 40}} : QList<QPoint>{});
-    M.currentCard = c.currentCard;
-    M.graphMode = c.graphMode;
+    W().currentCard = c.currentCard;
+    W().graphMode = c.graphMode;
     RunPrintCommand([&](FrmPrint* d) {
       EXPECT_EQ(d->windowTitle(), QStringLiteral("Print"));
       EXPECT_TRUE(d->Option1->isChecked());
@@ -104,7 +106,7 @@ TEST_F(PrintDialogTest, OkStoresThePrinterBothWaysMakesItCurrentAndPrintsTheChoi
   sp->printers = {"A", "B", "C"};
   sp->current = "A";
   MakeCards({{10, 40}});
-  M.currentCard = 1;
+  W().currentCard = 1;
   RunPrintCommand([&](FrmPrint* d) {
     d->Printercombo->setCurrentIndex(1);
     Press(d->YesBut);

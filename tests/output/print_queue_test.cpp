@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "arranging/groupform.h"
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "output/frmprint.h"
 #include "platform/qt_platform.h"
@@ -17,6 +18,7 @@
 
 using namespace zvtest;
 using zv::M;
+using zv::W;
 
 namespace {
 
@@ -81,7 +83,7 @@ TEST_F(PrintQueueOnCups, AGroupedScreenGoesThroughTheQueueChosenInTheDialog) {
   for (int i = 1; i <= values.size(); ++i) M.setCardData(i, 1, values[i - 1]);
   zv::GroupCards(1);
   zv::AnimateGroups(1);
-  ASSERT_EQ(M.numGroups, 3);
+  ASSERT_EQ(W().numGroups, 3);
 
   RunPrintCommand([](zv::FrmPrint* d) {
     const int pdf = d->Printercombo->findText(QStringLiteral("PDF"));

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/safefile.h"
@@ -54,6 +55,7 @@ class ReportTest : public ZvTest {
 
 TEST(MergeReport, ReplacesPlaceholdersOfEachCardInOnePass) {
   zv::ResetModule1();
+  zv::ResetWindowState();
   struct Case {
     const char* templ;
     std::vector<std::vector<QString>> cards;  // Name, Age

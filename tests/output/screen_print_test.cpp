@@ -6,12 +6,14 @@
 #include "arranging/arranging.h"
 #include "arranging/groupform.h"
 #include "board/overlaylayer.h"
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "output/screenprint.h"
 #include "print_support.h"
 
 using namespace zvtest;
 using zv::M;
+using zv::W;
 
 namespace {
 // Points on the page per screen pixel, and the page point of a screen x / y.
@@ -118,7 +120,7 @@ TEST_F(PrintTest, GroupCaptionsPrintLargerAtTheirCardsWithoutLabelZero) {
   M.caseSensitive = true;
   zv::GroupCards(1);
   zv::AnimateGroups(1);
-  ASSERT_EQ(M.numGroups, 4);
+  ASSERT_EQ(W().numGroups, 4);
   ASSERT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isHidden());
   // A title of the group labels' size, printed at its own size, for comparison.
   zvtest::Child<QLabel>(form, "searchTitle")->setFont(zvtest::Child<QLabel>(form, "GroupLabel", 1)->font());
@@ -137,7 +139,7 @@ TEST_F(PrintTest, GroupCaptionsPrintLargerAtTheirCardsWithoutLabelZero) {
   for (const PdfWord& w : words)
     if (w.text == QLatin1String("Pets")) titleHeight = w.box.height();
   ASSERT_GT(titleHeight, 0);
-  for (int g = 1; g <= M.numGroups; ++g) {
+  for (int g = 1; g <= W().numGroups; ++g) {
     const QLabel* l = zvtest::Child<QLabel>(form, "GroupLabel", g);
     SCOPED_TRACE(l->text().toStdString());
     const int card = zv::GroupLabelTag(g).toInt();

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "board/windowstate.h"
 #include "database/module1.h"
 #include "database/textutil.h"
 #include "output/output.h"
@@ -114,12 +115,12 @@ TEST_F(ZvTest, FunctionListFollowsTheFieldAndNoFunctionAddsAnEmptyLine) {
     EXPECT_EQ(w.DiBoxCaption->text(), QStringLiteral("Calculate Statistics"));
     EXPECT_EQ(w.fieldCombo->count(), 2);
     EXPECT_EQ(w.fieldCombo->currentText(), QStringLiteral("Name"));
-    EXPECT_EQ(zv::M.selectedField, 1);
+    EXPECT_EQ(zv::W().selectedField, 1);
     EXPECT_EQ(w.functionCombo->count(), 2);
     EXPECT_EQ(w.functionCombo->currentText(), QString());
     EXPECT_FALSE(w.copyBut->isEnabled());
     w.fieldCombo->setCurrentIndex(1);
-    EXPECT_EQ(zv::M.selectedField, 2);
+    EXPECT_EQ(zv::W().selectedField, 2);
     QStringList functions;
     for (int i = 0; i < w.functionCombo->count(); ++i) functions << w.functionCombo->itemText(i);
     EXPECT_EQ(functions, QStringList({"Mean", "Maximum", "Minimum", "Range", "Total"}));

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "board/cardboard.h"
+#include "board/windowstate.h"
 #include "database/module1.h"
 
 namespace zvtest {
@@ -53,13 +53,13 @@ void ZvTest::SetUp() {
   zv::setPlatform(&platform_);
   sp = &platform_;
   zv::ResetModule1();
-  zv::ResetCardPicture();
+  zv::ResetWindowState();
 }
 
 void ZvTest::TearDown() {
   zv::setPlatform(nullptr);
   zv::ResetModule1();
-  zv::ResetCardPicture();
+  zv::ResetWindowState();
 }
 
 QString ZvTest::tempPath(const QString& name) const {

@@ -15,6 +15,7 @@
 #include <ostream>
 
 #include "arranging/sortform.h"
+#include "board/windowstate.h"
 #include "controls/windowplace.h"
 #include "database/module1.h"
 #include "editing/designform.h"
@@ -81,6 +82,7 @@ class WindowPlaces : public ::testing::Test {
     qputenv("ZORVANE_HOME", home_.path().toLocal8Bit());
     zv::setPlatform(&platform_);
     zv::ResetModule1();
+    zv::ResetWindowState();
     form_ = zv::Form1::instance();
     form_->resize(900, 700);
     form_->move(60, 40);
