@@ -32,9 +32,9 @@
 #include <cstring>
 #include <limits>
 
+#include "controls/chart.h"
 #include "database/textutil.h"
 #include "fuzz_support.h"
-#include "output/chart.h"
 #include "output/graph.h"
 
 namespace {

@@ -18,6 +18,7 @@
 
 #include "board/overlaylayer.h"
 #include "board/windowstate.h"
+#include "controls/chart.h"
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
 #include "database/dbfiles.h"
@@ -30,7 +31,6 @@
 #include "mainwindow/folderwatch.h"
 #include "mainwindow/menuparts.h"
 #include "mainwindow/tableview.h"
-#include "output/chart.h"
 #include "platform/platform.h"
 #include "output/frmprint.h"
 #include "output/output.h"

@@ -14,13 +14,13 @@
 #include <memory>
 #include <optional>
 
+#include "controls/chart.h"
 #include "controls/firstuse.h"
 #include "database/module1.h"
 #include "database/safefile.h"
 #include "mainwindow/cardimage.h"
 #include "mainwindow/form1board.h"
 #include "mainwindow/thumbnails.h"
-#include "output/chart.h"
 
 class QCheckBox;
 class QPushButton;

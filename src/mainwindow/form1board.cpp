@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "board/overlaylayer.h"
+#include "controls/chart.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
-#include "output/chart.h"
 
 namespace zv {
 

@@ -21,9 +21,9 @@
 
 #include "board/cardboard.h"
 #include "board/windowstate.h"
+#include "controls/chart.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
-#include "output/chart.h"
 #include "output/graphdata.h"
 #include "output/output.h"
 #include "platform/platform.h"

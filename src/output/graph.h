@@ -5,8 +5,8 @@
 
 #include <array>
 
+#include "controls/chart.h"
 #include "controls/firstuse.h"
-#include "output/chart.h"
 
 class QComboBox;
 class QFrame;

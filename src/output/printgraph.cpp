@@ -3,7 +3,7 @@
 #include "output/frmprint.h"
 
 #include "board/cardboard.h"
-#include "output/chart.h"
+#include "controls/chart.h"
 #include "output/output.h"
 #include "output/printing.h"
 #include "output/screenprint.h"

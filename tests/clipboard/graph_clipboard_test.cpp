@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "board/windowstate.h"
+#include "controls/chart.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
-#include "output/chart.h"
 #include "output/graph.h"
 #include "output/graphdata.h"
 #include "platform/qt_platform.h"

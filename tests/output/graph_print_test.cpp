@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "board/windowstate.h"
+#include "controls/chart.h"
 #include "database/module1.h"
-#include "output/chart.h"
 #include "output/frmprint.h"
 #include "output/screenprint.h"
 #include "print_support.h"

@@ -24,9 +24,9 @@
 #include <set>
 
 #include "board/windowstate.h"
+#include "controls/chart.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
-#include "output/chart.h"
 #include "output/graph.h"
 #include "output/graphdata.h"
 #include "output/output.h"

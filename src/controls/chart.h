@@ -1,6 +1,7 @@
 #pragma once
-// The main window's chart: one graph of labelled numbers as a 2-D bar, 3-D bar,
-// line or pie chart, with its title, axis titles, legend and value scale.
+// The chart control: one graph of labelled numbers as a 2-D bar, 3-D bar,
+// line or pie chart, with its title, axis titles, legend and value scale. The
+// main window shows it over the cards; the graph code fills it.
 //
 // render() is the one drawing of a graph: the widget paints itself with it, the
 // clipboard picture is made with it and the printed page calls it. A graph is

@@ -1,4 +1,4 @@
-#include "output/chart.h"
+#include "controls/chart.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
