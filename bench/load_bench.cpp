@@ -12,6 +12,7 @@
 #include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
+#include "database/teachersettings.h"
 #include "mainwindow/form1.h"
 #include "platform/scripted_platform.h"
 
@@ -68,13 +69,13 @@ void BM_LoadAllCardsEveryCardDrawn(benchmark::State& state) {
     state.PauseTiming();
     for (int i = 1; i < zv::kCardSlots; ++i) form->box(i)->setPicture(QImage());
     state.ResumeTiming();
-    form->ColText = other ? QStringLiteral("1") : QStringLiteral("0");
+    zv::teacherSettings().setColText(other ? QStringLiteral("1") : QStringLiteral("0"));
     other = !other;
     form->LoadAllCards();
     form->waitForPictures();
     benchmark::DoNotOptimize(zv::M.numCards());
   }
-  form->ColText = QStringLiteral("0");
+  zv::teacherSettings().setColText(QStringLiteral("0"));
   if (zv::M.numCards() != 100) state.SkipWithError("not every card was loaded");
 }
 BENCHMARK(BM_LoadAllCardsEveryCardDrawn)->Unit(benchmark::kMillisecond);

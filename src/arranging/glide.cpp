@@ -21,6 +21,7 @@
 #include "board/windowstate.h"
 #include "controls/okcancel.h"
 #include "database/module1.h"
+#include "database/teachersettings.h"
 
 namespace zv {
 
@@ -179,7 +180,7 @@ void CloseSpeedWindow() {
   if (FrmSpeed* panel = FrmSpeed::existing()) panel->close();
 }
 
-QString CaseFold(const QString& text) { return M.caseSensitive ? text : text.toUpper(); }
+QString CaseFold(const QString& text) { return teacherSettings().caseSensitive() ? text : text.toUpper(); }
 
 int CompareTexts(const QString& a, const QString& b) {
   // The system's collation, so accented letters stand beside their base letter;
@@ -194,7 +195,7 @@ int CompareTexts(const QString& a, const QString& b) {
   int c = collator.compare(a, b);
   // With the case-sensitive setting, texts that differ only in case are put
   // in character order: capitals before small letters.
-  if (c == 0 && M.caseSensitive) c = a.compare(b, Qt::CaseSensitive);
+  if (c == 0 && teacherSettings().caseSensitive()) c = a.compare(b, Qt::CaseSensitive);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

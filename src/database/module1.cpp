@@ -1,5 +1,7 @@
 #include "database/module1.h"
 
+#include "database/teachersettings.h"
+
 namespace zv {
 
 Module1 M;
@@ -137,7 +139,10 @@ QImage BlankCardPicture() {
   return img;
 }
 
-void ResetModule1() { M.reset(); }
+void ResetModule1() {
+  M.reset();
+  teacherSettings().reset();
+}
 
 void SetDefaultFields() {
   for (int j = 1; j <= 12; ++j) {

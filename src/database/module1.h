@@ -59,14 +59,10 @@ struct CardRecord {
   std::array<QString, kFieldSlots> data{};
 };
 
-// Bounds of the tables, and settings the windows mirror.
+// The bounds of the tables.
 struct SharedState {
   int maxCards = 99;
   int maxFields = 12;
-
-  // --- settings mirrored at start-up ---
-  QString teacherKey;
-  bool caseSensitive = false;
 };
 
 class Module1 : public QObject, public SharedState {
@@ -184,7 +180,8 @@ class Module1 : public QObject, public SharedState {
 
 extern Module1 M;
 
-// Back to the state of a program that has just been loaded.
+// Back to the state of a program that has just been loaded: the model and
+// the teacher settings it was read with (see teacherSettings()).
 void ResetModule1();
 
 // A blank card picture (white, 159 x 120).

@@ -9,6 +9,7 @@
 #include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "database/settings.h"
+#include "database/teachersettings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
 #include "mainwindow/commands.h"
@@ -74,6 +75,7 @@ void Form1::SetBackColourFromBCol() {
   // A setting that is no colour number (one written by hand) gives the
   // default colour, without a word: the teacher options show it as it stands.
   qint64 number = 0;
+  const QString& BCol = teacherSettings().BCol();
   ApplyBackgroundColour(ParseColourNumber(BCol, &number) ? BCol
                                                           : QString::fromLatin1(ini::BackgroundColour.defaultValue));
 }

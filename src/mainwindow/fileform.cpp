@@ -21,6 +21,7 @@
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/settings.h"
+#include "database/teachersettings.h"
 #include "mainwindow/form1.h"
 #include "platform/platform.h"
 
@@ -194,6 +195,10 @@ FileForm::FileForm(QWidget* parent) : QDialog(parent) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedSize(7410 / kTw, 5910 / kTw);
   setMouseTracking(true);
+  // The teacher options stored the settings: the folder buttons follow the
+  // folder access stored.
+  connect(&teacherSettings(), &TeacherSettings::rereadAsked, this,
+          [this] { setUpLevelLocked(ini::Read(ini::UpLevelStatus) != QLatin1String("False")); });
 
   fileLabel_ = new QLabel(this);
   fileLabel_->setGeometry(120 / kTw, 120 / kTw, 5600 / kTw, 600 / kTw);

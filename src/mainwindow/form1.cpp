@@ -22,6 +22,7 @@
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
 #include "database/dbfiles.h"
+#include "database/teachersettings.h"
 #include "mainwindow/dbreport.h"
 #include "database/settings.h"
 #include "database/picturefile.h"
@@ -194,6 +195,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   connect(TMF, &QTimer::timeout, this, &Form1::TMF_Timer);
   connect(tmrClue, &QTimer::timeout, this, &Form1::tmrClue_Timer);
   tmrDelCard->start();  // runs once right after the window is created
+  // The teacher options stored the settings: what acts at once follows at
+  // once, the rest through the one-shot timers.
+  TeacherSettings& settings = teacherSettings();
+  connect(&settings, &TeacherSettings::borderColourChanged, this, &Form1::ApplyBorderColour);
+  connect(&settings, &TeacherSettings::bColChanged, this, &Form1::SetBackColourFromBCol);
+  connect(&settings, &TeacherSettings::rereadAsked, this, &Form1::StartSettingsRereads);
 
   TTP1 = new HoverTip(this);
   TTP2 = new HoverTip(this);
@@ -287,22 +294,19 @@ void Form1::BuildBand() {
 void Form1::Form_Load() {
   SetNoDatabaseTitle();
   QApplication::restoreOverrideCursor();
+  // The teacher settings: the card title colour (ColText), the lock, the
+  // hot key and case sensitivity are kept where the other windows read them.
+  TeacherSettings& settings = teacherSettings();
+  settings.readAtStart();
   // [Refresh] Visible: exactly "1" hides the box and its picture.
-  const bool hideRefresh = ini::Read(ini::RefreshVisible) == QLatin1String("1");
+  const bool hideRefresh = settings.refreshVisible() == QLatin1String("1");
   refreshCheck->setVisible(!hideRefresh);
   PicRef->setVisible(!hideRefresh);
-  ColText = ini::Read(ini::CardsColour);
-  ApplyBorderColour(ini::Read(ini::BorderColour));
+  ApplyBorderColour(settings.borderColour());
   const QString status = ini::Read(ini::DatabaseStatus);
   if (status == QLatin1String("RO") || status == QLatin1String("RW")) M.setDbAccessText(status);
-  BCol = ini::Read(ini::BackgroundColour);
   SetBackColourFromBCol();
-  M.teacherKey = ini::TeacherKeyLetter(ini::Read(ini::KeysValue));
-  txtDBLock = ini::Read(ini::LockDBStatus);
-  const QString caseSens = ini::Read(ini::CaseSensStatus);
-  if (caseSens == QLatin1String("True")) M.caseSensitive = true;
-  else if (caseSens == QLatin1String("False")) M.caseSensitive = false;
-  if (ini::Read(ini::ClueStatus) == QLatin1String("1")) cmdQuestion->show();
+  if (settings.clueStatus() == QLatin1String("1")) cmdQuestion->show();
   SelectStartupPrinter();
 }
 
@@ -324,21 +328,21 @@ void Form1::ApplyBackgroundColour(const QString& text) {
 
 void Form1::TMF_Timer() {
   TMF->stop();
-  const bool hideRefresh = ini::Read(ini::RefreshVisible) == QLatin1String("1");
+  const bool hideRefresh = teacherSettings().readRefreshVisible() == QLatin1String("1");
   refreshCheck->setVisible(!hideRefresh);
   PicRef->setVisible(!hideRefresh);
 }
 
 void Form1::tmrClue_Timer() {
   tmrClue->stop();
-  const QString clue = ini::Read(ini::ClueStatus);
+  const QString clue = teacherSettings().readClueStatus();
   if (clue == QLatin1String("1")) cmdQuestion->show();
   else if (clue == QLatin1String("0")) cmdQuestion->hide();
 }
 
 void Form1::tmrDBLock_Timer() {
   tmrDBLock->stop();
-  txtDBLock = ini::Read(ini::LockDBStatus);
+  teacherSettings().readDBLock();
 }
 
 void Form1::StartSettingsRereads() {
@@ -350,14 +354,14 @@ void Form1::StartSettingsRereads() {
 
 void Form1::tmrDelCard_Timer() {
   tmrDelCard->stop();
-  txtDelRandomCard = ini::Read(ini::DeleteCardRandom);
+  teacherSettings().readDelRandomCard();
 }
 
 bool Form1::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift) {
   const Qt::KeyboardModifiers bits = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (bits != (Qt::ShiftModifier | Qt::ControlModifier)) return false;
   if (keyCode <= 0 || keyCode > 0xFFFF) return false;
-  if (QString(QChar(keyCode)).toUpper() != M.teacherKey) return false;
+  if (QString(QChar(keyCode)).toUpper() != teacherSettings().teacherKey()) return false;
   emit teacherHotKey();
   ShowTeacherOptions();
   return true;
@@ -449,7 +453,7 @@ ThumbnailLook Form1::ThumbnailLookNow() {
   ThumbnailLook look;
   look.size = surface_.size();
   look.plain = M.cardSize() == 2;
-  if (!look.plain) titleColour_ = TitleColourOf(ColText, titleColour_);
+  if (!look.plain) titleColour_ = TitleColourOf(teacherSettings().ColText(), titleColour_);
   look.titleColour = titleColour_;
   look.rise = TitleRise();
   look.dotsPerMeter = QSize(surface_.dotsPerMeterX(), surface_.dotsPerMeterY());
@@ -698,7 +702,7 @@ bool Form1::LoadCards(bool refreshing) {
       CardPictureLoader::Look look;
       if (M.cardSize() != 2) {
         QString error;
-        look = {M.cardData(i, 1), TitleColourOf(ColText, titleColour_).rgb(), surface_.size()};
+        look = {M.cardData(i, 1), TitleColourOf(teacherSettings().ColText(), titleColour_).rgb(), surface_.size()};
         const bool mayKeep = i < M.numCards() && b->size() == surface_.size();
         const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error,
                                        mayKeep ? &look : nullptr, b->picture().cacheKey(), &undecoded);
@@ -709,7 +713,7 @@ bool Form1::LoadCards(bool refreshing) {
       }
       if (kept) {
         // As drawing it again would leave them.
-        titleColour_ = TitleColourOf(ColText, titleColour_);
+        titleColour_ = TitleColourOf(teacherSettings().ColText(), titleColour_);
         b->setHoverText(M.cardData(i, 1));
       } else {
         const bool loaded = !picture.isNull() || !undecoded.isEmpty();

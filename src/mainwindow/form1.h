@@ -128,7 +128,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void SetCardCursor(int card, CardCursor c);
 
  public:
-  // The background colour from BCol; the default colour when BCol is not a colour number.
+  // The background colour from BCol (teacherSettings()); the default colour
+  // when BCol is not a colour number.
   void SetBackColourFromBCol();
 
  private:
@@ -186,12 +187,6 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // Hides the overlays of the last arrangement (group labels, search titles, Venn view).
   void ClearOverlays();
 
-  // ---- settings mirrored from the settings file ----
-  QString ColText = QStringLiteral("0");   // card title colour
-  QString BCol = QStringLiteral("&H8000000F");  // background colour
-  QString txtDelRandomCard = QStringLiteral("1");
-  QString txtDBLock = QStringLiteral("0");  // [LockDB] Status as last read
-
   // ---- the face the other subsystems use: the card board and its overlays ----
   CardBoard& board() { return board_; }
   class TableView* tableView() const { return tablePanel; }
@@ -214,11 +209,6 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void setViewButtonsEnabled(bool on);
   bool viewButtonsEnabled() const { return viewButtonsOn_; }
   // ---- end of opening and creating databases ----
-
-
-  // Starts the one-shot timers that read the refresh box, clue, card-deletion
-  // and lock settings again (after the teacher options).
-  void StartSettingsRereads();
 
   // ---- layout ----
   // Fits the band, the groove, the table panel and the chart to the window.
@@ -303,6 +293,9 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   QTimer* TMF = nullptr;
   QTimer* tmrClue = nullptr;
   QTimer* tmrDBLock = nullptr;
+  // Starts the one-shot timers that read the refresh box, clue, card-deletion
+  // and lock settings again (when the settings are read again).
+  void StartSettingsRereads();
 
   QTimer* refreshTimer = nullptr;
   class TableView* tablePanel = nullptr;
@@ -323,7 +316,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // The refresh tick's interval after a load that held the window that long.
   void BackOffRefresh(qint64 loadMs);
   class CardPictureLoader* pictures_ = nullptr;
-  // What a card's thumbnail is drawn with now (the title colour follows ColText).
+  // What a card's thumbnail is drawn with now (the title colour follows ColText,
+  // teacherSettings()).
   ThumbnailLook ThumbnailLookNow();
   // Threads that draw a load's thumbnails while this thread reads on; none
   // on a machine with a single core.

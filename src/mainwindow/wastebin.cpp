@@ -9,6 +9,7 @@
 
 #include "board/windowstate.h"
 #include "database/dbfiles.h"
+#include "database/teachersettings.h"
 #include "mainwindow/form1.h"
 #include "controls/hovertip.h"
 #include "mainwindow/menuparts.h"
@@ -137,7 +138,7 @@ void Form1::DeleteCard(int card) {
   DeleteCardFiles(card);
   ClearCardData(card);
   LoadAllCards();
-  if (txtDelRandomCard == QLatin1String("1")) {
+  if (teacherSettings().txtDelRandomCard() == QLatin1String("1")) {
     for (int c = 1; c <= M.numCards() && c < kCardSlots; ++c) {
       PlaceCardRandomly(c);
       StoreCardPosition(c);

@@ -23,8 +23,8 @@
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/settings.h"
+#include "database/teachersettings.h"
 #include "database/textutil.h"
-#include "mainwindow/fileform.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/startup.h"
 #include "output/output.h"
@@ -593,17 +593,11 @@ void TeacherOps::ok_but_Click() {
   }
   if (noFolder) Opt1_Click();
 
-  // What acts at once.
-  if (Form1* f = Form1::existing()) {
-    f->ColText = ColText;
-    f->ApplyBorderColour(ColText2);
-    f->BCol = BCol;
-    f->SetBackColourFromBCol();
-    f->StartSettingsRereads();
-  }
-  if (SensBox == QLatin1String("True")) M.caseSensitive = true;
-  else if (SensBox == QLatin1String("False")) M.caseSensitive = false;
-  if (FileForm* ff = FileForm::existing()) ff->setUpLevelLocked(upLevel != QLatin1String("False"));
+  // What acts at once: the windows that mirror the settings read them again
+  // (the card title colour, the outline and background colours, case
+  // sensitivity; the main window's one-shot timers and the file dialog's
+  // folder buttons follow).
+  teacherSettings().readAgain();
   ReapplyReportSettings();
   if (printerAt >= 0) platform().setCurrentPrinter(printerName);
   finish(Accepted);

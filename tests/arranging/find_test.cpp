@@ -11,6 +11,7 @@
 #include "arranging/frmspeed.h"
 #include "arranging_support.h"
 #include "board/windowstate.h"
+#include "database/teachersettings.h"
 
 using namespace zv;
 using zvtest::ArrangingTest;
@@ -240,14 +241,14 @@ TEST_F(ArrangingTest, TestConditionComparesTextAndNumbers) {
   };
   for (const CondCase& c : text) {
     for (bool sensitive : {false, true}) {
-      M.caseSensitive = sensitive;
+      zv::teacherSettings().setCaseSensitive(sensitive);
       M.setCardData(1, 1, c.value);
       FindCondition cond{1, "Name", c.comparison, c.wanted};
       EXPECT_EQ(TestCondition(cond, 1), sensitive ? c.sensitive : c.folded)
           << c.value << " " << c.comparison << " " << c.wanted << " sensitive " << sensitive;
     }
   }
-  M.caseSensitive = true;
+  zv::teacherSettings().setCaseSensitive(true);
   M.setCardData(1, 1, "apple");
   EXPECT_TRUE(TestCondition(FindCondition{1, "", "comes after", "Banana"}, 1));
 

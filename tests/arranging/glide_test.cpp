@@ -9,6 +9,7 @@
 #include "arranging/glide.h"
 #include "arranging_support.h"
 #include "board/windowstate.h"
+#include "database/teachersettings.h"
 
 using namespace zv;
 using zvtest::ArrangingTest;
@@ -194,6 +195,6 @@ TEST_F(ArrangingTest, EachArrangementGetsAFreshPanelByTheMainWindowsRightEdge) {
 TEST_F(ArrangingTest, CaseFoldFollowsTheCaseSetting) {
   EXPECT_EQ(CaseFold("Oak tree"), "OAK TREE");
   EXPECT_EQ(CaseFold(QStringLiteral("straße é")), QStringLiteral("STRASSE É"));
-  M.caseSensitive = true;
+  zv::teacherSettings().setCaseSensitive(true);
   EXPECT_EQ(CaseFold("Oak tree"), "Oak tree");
 }

@@ -8,6 +8,7 @@
 #include "arranging/groupform.h"
 #include "arranging_support.h"
 #include "board/windowstate.h"
+#include "database/teachersettings.h"
 
 using namespace zv;
 using zvtest::ArrangingTest;
@@ -44,7 +45,7 @@ TEST_F(ArrangingTest, GroupLabelsMostFrequentFirstThenOther) {
   for (const GroupCase& c : cases) {
     SCOPED_TRACE(c.name);
     MakeCards(c.values);
-    M.caseSensitive = c.caseSensitive;
+    zv::teacherSettings().setCaseSensitive(c.caseSensitive);
     GroupCards(1);
     EXPECT_EQ(Captions(form), c.captions);
     EXPECT_EQ(W().numGroups, c.captions.size());

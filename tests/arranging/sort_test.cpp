@@ -11,6 +11,7 @@
 #include "arranging/sortform.h"
 #include "arranging_support.h"
 #include "board/windowstate.h"
+#include "database/teachersettings.h"
 
 using namespace zv;
 using zvtest::ArrangingTest;
@@ -72,7 +73,7 @@ TEST_F(ArrangingTest, SortOrdersByKeyWithTheHighestCardFirstAmongEqualKeys) {
   for (const SortCase& c : cases) {
     SCOPED_TRACE(c.name);
     MakeCards(c.values, QString::fromLatin1(c.type));
-    M.caseSensitive = c.caseSensitive;
+    zv::teacherSettings().setCaseSensitive(c.caseSensitive);
     const bool text = M.fieldType(1) == FieldKind::Abc;
     if (text)
       c.up ? SortTextUp(1) : SortTextDown(1);

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "database/settings.h"
+#include "database/teachersettings.h"
 #include "support/test_support.h"
 
 using namespace zv;
@@ -145,4 +146,44 @@ TEST_F(SettingsTest, WriteThatCannotBeDoneKeepsTheOldFileAndSaysNothing) {
                         QStringLiteral("A")));
   EXPECT_TRUE(sp->messages.isEmpty());
   EXPECT_EQ(zvtest::ReadBytes(tempPath(QStringLiteral("afile"))), "x");
+}
+
+// The teacher settings the windows mirror: reading them again tells each
+// value that changed, once, and always asks the windows to read the rest.
+TEST_F(SettingsTest, ReadingTheTeacherSettingsAgainTellsWhatChanged) {
+  TeacherSettings& s = teacherSettings();
+  s.readAtStart();
+  QStringList heard;
+  QObject listener;
+  QObject::connect(&s, &TeacherSettings::colTextChanged, &listener, [&](const QString& t) { heard << "title " + t; });
+  QObject::connect(&s, &TeacherSettings::borderColourChanged, &listener,
+                   [&](const QString& t) { heard << "border " + t; });
+  QObject::connect(&s, &TeacherSettings::bColChanged, &listener, [&](const QString& t) { heard << "background " + t; });
+  QObject::connect(&s, &TeacherSettings::caseSensitiveChanged, &listener,
+                   [&](bool on) { heard << QStringLiteral("case %1").arg(on); });
+  QObject::connect(&s, &TeacherSettings::rereadAsked, &listener, [&] { heard << "reread"; });
+
+  s.readAgain();  // nothing stored since
+  EXPECT_EQ(heard, QStringList{"reread"});
+
+  heard.clear();
+  ini::Write(ini::CardsColour, QStringLiteral("255"));
+  ini::Write(ini::BackgroundColour, QStringLiteral("65280"));
+  ini::Write(ini::CaseSensStatus, QStringLiteral("True"));
+  ini::Write(ini::ClueStatus, QStringLiteral("1"));  // read by the windows' own re-reads
+  s.readAgain();
+  EXPECT_EQ(heard, (QStringList{"title 255", "background 65280", "case 1", "reread"}));
+  EXPECT_EQ(s.ColText(), "255");
+  EXPECT_EQ(s.BCol(), "65280");
+  EXPECT_TRUE(s.caseSensitive());
+  EXPECT_EQ(s.clueStatus(), "0");
+  EXPECT_EQ(s.readClueStatus(), "1");
+  EXPECT_EQ(s.clueStatus(), "1");
+
+  // A case setting that is neither "True" nor "False" leaves it as it was.
+  heard.clear();
+  ini::Write(ini::CaseSensStatus, QStringLiteral("true"));
+  s.readAgain();
+  EXPECT_EQ(heard, QStringList{"reread"});
+  EXPECT_TRUE(s.caseSensitive());
 }

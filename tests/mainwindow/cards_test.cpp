@@ -11,6 +11,7 @@
 #include "board/windowstate.h"
 #include "controls/picturebutton.h"
 #include "database/dbfiles.h"
+#include "database/teachersettings.h"
 #include "mainwindow/mainwindow_support.h"
 
 namespace zvtest {
@@ -133,7 +134,7 @@ TEST_F(MainWinTest, ThumbnailShowsPictureTitleAndHoverText) {
   M.setCardSize(1);
   M.setCardData(1, 1, QStringLiteral("<b>Rex</b>"));
   zv::CardBoard::setCardPicture(PlainPicture(QColor(0, 0, 255)));
-  f->ColText = QStringLiteral("255");  // red titles
+  zv::teacherSettings().setColText(QStringLiteral("255"));  // red titles
   f->MakeCardThumbnail(1);
   const QImage img = f->box(1)->picture();
   EXPECT_EQ(img.size(), QSize(80, 60));
@@ -157,7 +158,7 @@ TEST_F(MainWinTest, ThumbnailShowsPictureTitleAndHoverText) {
   EXPECT_TRUE(red && black) << "the title in its colour over a black shadow";
 
   // A title colour that is not a number keeps the colour in force.
-  f->ColText = QStringLiteral("crimson");
+  zv::teacherSettings().setColText(QStringLiteral("crimson"));
   f->MakeCardThumbnail(1);
   EXPECT_EQ(f->titleColour(), QColor(255, 0, 0));
 
@@ -507,7 +508,7 @@ namespace {
 TEST_F(MainWinTest, ThumbnailTitleLooksAsWhenEachPassLaidItOut) {
   zv::Form1* f = form();
   M.setCardSize(1);
-  f->ColText = QStringLiteral("65280");  // green titles
+  zv::teacherSettings().setColText(QStringLiteral("65280"));  // green titles
   for (const char* title : {"Rex", "A long title that runs past the card", "Écureuil 12", ""}) {
     M.setCardData(1, 1, QString::fromUtf8(title));
     zv::CardBoard::setCardPicture(PlainPicture(QColor(40, 90, 200)));
@@ -564,7 +565,7 @@ TEST_F(MainWinTest, ThumbnailsDrawnWhileLoadingLookAsTheWindowDrawsThem) {
       ASSERT_TRUE(png.save(db + QStringLiteral("/BPNGCARD.bmp"), "PNG"));
     }
     zv::Form1* f = form();
-    f->ColText = QStringLiteral("65280");
+    zv::teacherSettings().setColText(QStringLiteral("65280"));
     M.setDbPath(db);
     ASSERT_TRUE(f->LoadAllCards());
     f->waitForPictures();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "board/windowstate.h"
+#include "database/teachersettings.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/menus_fixture.h"
 
@@ -314,10 +315,10 @@ TEST_F(DispatcherTest, ABackgroundSettingThatIsNoColourNumberGivesTheDefaultColo
   const QColor fallback = zv::ColourFromText(QStringLiteral("&H8000000F"), Qt::black);
   for (const char* setting : {"blue", "", "&HXYZ", "12 34"}) {
     SCOPED_TRACE(setting);
-    form->BCol = "255";
+    zv::teacherSettings().setBCol("255");
     form->ClearOverlays();
     ShowOverlays();
-    form->BCol = setting;
+    zv::teacherSettings().setBCol(setting);
     // "Sort..." clears the overlays, switches to card view and sets the
     // colour afterwards: each step meets the setting.
     zv::menuEntryPoints().SortCommand = [&] {
@@ -331,7 +332,7 @@ TEST_F(DispatcherTest, ABackgroundSettingThatIsNoColourNumberGivesTheDefaultColo
     for (const char* v : {"VennBox", "VennLeftCircle", "VennRightCircle"}) EXPECT_FALSE(Venn(v)) << v;
     EXPECT_FALSE(zvtest::Child<QLabel>(form, "GroupLabel", 0)->isVisible());
     // The setting itself stays as it was written.
-    EXPECT_EQ(form->BCol, QString::fromLatin1(setting));
+    EXPECT_EQ(zv::teacherSettings().BCol(), QString::fromLatin1(setting));
   }
   EXPECT_TRUE(sp->messages.isEmpty());
   EXPECT_EQ(sp->beeps, 0);
@@ -339,12 +340,12 @@ TEST_F(DispatcherTest, ABackgroundSettingThatIsNoColourNumberGivesTheDefaultColo
 
 TEST_F(DispatcherTest, TheBackgroundColourFollowsTheSetting) {
   if (!ColourParsingAvailable()) GTEST_SKIP() << "colour numbers are not read in this build yet";
-  form->BCol = "&HFF0000";  // blue in the stored encoding
+  zv::teacherSettings().setBCol("&HFF0000");  // blue in the stored encoding
   form->ClearOverlays();
   EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0, 0, 255));
   EXPECT_EQ(ErrorCount(), 0);
   // "Sort..." sets it again once the command has finished.
-  zv::menuEntryPoints().SortCommand = [&] { form->BCol = "255"; };
+  zv::menuEntryPoints().SortCommand = [&] { zv::teacherSettings().setBCol("255"); };
   Choose(2, 0);
   EXPECT_EQ(form->palette().color(QPalette::Window), QColor(255, 0, 0));
   EXPECT_EQ(ErrorCount(), 0);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "board/windowstate.h"
+#include "database/teachersettings.h"
 #include "editing/editing.h"
 #include "mainwindow/frmnewdoc.h"
 #include "mainwindow/newform.h"
@@ -352,7 +353,7 @@ TEST_F(OpeningCommandsTest, AHandWrittenBackgroundColourTakesTheDefaultAndStopsN
   EXPECT_TRUE(sp->messages.isEmpty());
   EXPECT_EQ(sp->beeps, 0);
   // The setting is kept as written, for the teacher options to show.
-  EXPECT_EQ(f->BCol, QStringLiteral("blue"));
+  EXPECT_EQ(zv::teacherSettings().BCol(), QStringLiteral("blue"));
   EXPECT_EQ(GetIni(QStringLiteral("Background"), QStringLiteral("Colour")), QStringLiteral("blue"));
 }
 

@@ -10,12 +10,15 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include "board/windowstate.h"
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
+#include "database/teachersettings.h"
+#include "mainwindow/fileform.h"
 #include "mainwindow/tableview.h"
 #include "mainwindow/frmstlogo.h"
 #include "mainwindow/mainwindow_support.h"
@@ -95,15 +98,15 @@ TEST_F(MainWinTest, LoadWithoutSettingsFileTakesTheDefaults) {
   zv::Form1* f = form();
   EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isHidden());
   EXPECT_FALSE(zvtest::Child<QLabel>(f, "PicRef")->isHidden());
-  EXPECT_EQ(f->ColText, QStringLiteral("0"));
-  EXPECT_EQ(f->BCol, QStringLiteral("&H8000000F"));
+  EXPECT_EQ(zv::teacherSettings().ColText(), QStringLiteral("0"));
+  EXPECT_EQ(zv::teacherSettings().BCol(), QStringLiteral("&H8000000F"));
   EXPECT_EQ(f->backgroundColour(), QGuiApplication::palette().color(QPalette::Button));
   EXPECT_EQ(f->borderColour(), QColor(0, 0, 0));
-  EXPECT_EQ(M.teacherKey, QString::fromLatin1(zv::ini::kBuiltInTeacherKey));
-  EXPECT_FALSE(M.caseSensitive);
+  EXPECT_EQ(zv::teacherSettings().teacherKey(), QString::fromLatin1(zv::ini::kBuiltInTeacherKey));
+  EXPECT_FALSE(zv::teacherSettings().caseSensitive());
   EXPECT_TRUE(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isHidden());
   EXPECT_TRUE(zvtest::Child<QPushButton>(f, "cmdCopyGraph")->isHidden());
-  QTRY_COMPARE(f->txtDelRandomCard, QStringLiteral("1"));
+  QTRY_COMPARE(zv::teacherSettings().txtDelRandomCard(), QStringLiteral("1"));
 }
 
 TEST_F(MainWinTest, LoadAppliesEachSetting) {
@@ -118,12 +121,12 @@ TEST_F(MainWinTest, LoadAppliesEachSetting) {
   zv::Form1* f = form();
   EXPECT_TRUE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isHidden());
   EXPECT_TRUE(zvtest::Child<QLabel>(f, "PicRef")->isHidden());
-  EXPECT_EQ(f->ColText, QStringLiteral("255"));
+  EXPECT_EQ(zv::teacherSettings().ColText(), QStringLiteral("255"));
   EXPECT_EQ(f->borderColour(), QColor(0, 255, 0));
   EXPECT_EQ(M.dbAccessText(), QStringLiteral("RO")) << "start-up resets it afterwards";
   EXPECT_EQ(f->backgroundColour(), QColor(0, 0, 255));
-  EXPECT_EQ(M.teacherKey, QStringLiteral("Q"));
-  EXPECT_TRUE(M.caseSensitive);
+  EXPECT_EQ(zv::teacherSettings().teacherKey(), QStringLiteral("Q"));
+  EXPECT_TRUE(zv::teacherSettings().caseSensitive());
   EXPECT_FALSE(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isHidden());
 }
 
@@ -139,17 +142,46 @@ TEST_F(MainWinTest, LoadLeavesThingsAsTheyWereForValuesThatAreNotTheFlags) {
   zv::Form1* f = form();
   EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isHidden());
   EXPECT_EQ(M.dbAccessText(), QStringLiteral("RW"));
-  EXPECT_FALSE(M.caseSensitive);
+  EXPECT_FALSE(zv::teacherSettings().caseSensitive());
   EXPECT_TRUE(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isHidden());
   EXPECT_EQ(f->borderColour(), QColor(0, 0, 0)) << "a colour that is not a number keeps the one in force";
   EXPECT_EQ(f->backgroundColour(), buttonFace);
+}
+
+// Whoever asks the settings to be read again (the teacher options after OK),
+// the main window follows: the colours at once, the rest through its
+// one-shot timers; the file dialog's folder buttons follow too.
+TEST_F(MainWinTest, SettingsReadAgainReachTheMainWindowAndTheFileDialog) {
+  zv::Form1* f = form();
+  zv::FileForm* ff = zv::FileForm::instance();
+  QTRY_VERIFY(!zvtest::Child<QTimer>(f, "tmrDelCard")->isActive());
+  Ini("Border", "Colour", QStringLiteral("255"));
+  Ini("Background", "Colour", QStringLiteral("65280"));
+  Ini("Refresh", "Visible", QStringLiteral("1"));
+  Ini("Clue", "Status", QStringLiteral("1"));
+  Ini("DeleteCard", "Random", QStringLiteral("0"));
+  Ini("LockDB", "Status", QStringLiteral("1"));
+  Ini("UpLevel", "Status", QStringLiteral("True"));
+  EXPECT_TRUE(ff->upFoldBut()->isEnabled());
+  zv::teacherSettings().readAgain();
+  EXPECT_EQ(f->borderColour(), QColor(255, 0, 0));
+  EXPECT_EQ(f->backgroundColour(), QColor(0, 255, 0));
+  EXPECT_FALSE(ff->upFoldBut()->isEnabled());
+  EXPECT_FALSE(ff->StdDiBoxBut()->isEnabled());
+  for (const char* timer : {"tmrDelCard", "TMF", "tmrClue", "tmrDBLock"})
+    EXPECT_TRUE(zvtest::Child<QTimer>(f, timer)->isActive()) << timer;
+  QTRY_VERIFY(zvtest::Child<QCheckBox>(f, "refreshCheck")->isHidden());
+  QTRY_VERIFY(!zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isHidden());
+  QTRY_COMPARE(zv::teacherSettings().txtDelRandomCard(), QStringLiteral("0"));
+  QTRY_COMPARE(zv::teacherSettings().txtDBLock(), QStringLiteral("1"));
+  zv::FileForm::destroyInstance();
 }
 
 TEST_F(MainWinTest, ReReadTimersFollowTheSettingsFileOncePerStart) {
   // tmrDelCard runs once right after the window is created.
   Ini("DeleteCard", "Random", QStringLiteral("0"));
   zv::Form1* f = form();
-  QTRY_COMPARE(f->txtDelRandomCard, QStringLiteral("0"));
+  QTRY_COMPARE(zv::teacherSettings().txtDelRandomCard(), QStringLiteral("0"));
   EXPECT_FALSE(zvtest::Child<QTimer>(f, "tmrDelCard")->isActive());
   EXPECT_FALSE(zvtest::Child<QTimer>(f, "TMF")->isActive());
   EXPECT_FALSE(zvtest::Child<QTimer>(f, "tmrClue")->isActive());
@@ -161,7 +193,7 @@ TEST_F(MainWinTest, ReReadTimersFollowTheSettingsFileOncePerStart) {
   zvtest::Child<QTimer>(f, "tmrDelCard")->start();
   zvtest::Child<QTimer>(f, "TMF")->start();
   zvtest::Child<QTimer>(f, "tmrClue")->start();
-  QTRY_COMPARE(f->txtDelRandomCard, QStringLiteral("1"));
+  QTRY_COMPARE(zv::teacherSettings().txtDelRandomCard(), QStringLiteral("1"));
   QTRY_VERIFY(zvtest::Child<QCheckBox>(f, "refreshCheck")->isHidden());
   QTRY_VERIFY(!zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isHidden());
   EXPECT_TRUE(zvtest::Child<QLabel>(f, "PicRef")->isHidden());

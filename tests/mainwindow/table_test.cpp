@@ -9,6 +9,7 @@
 
 #include "board/windowstate.h"
 #include "controls/picturebutton.h"
+#include "database/teachersettings.h"
 #include "database/textutil.h"
 #include "mainwindow/tableview.h"
 #include "mainwindow/mainwindow_support.h"
@@ -250,7 +251,7 @@ TEST_F(MainWinTest, NoCardImageShowsBesideOrUnderTheTable) {
   M.setDbPath(db);
   f->EnableDatabaseCommands();
   f->LoadAllCards();
-  f->BCol = QStringLiteral("16711935");  // magenta
+  zv::teacherSettings().setBCol(QStringLiteral("16711935"));  // magenta
   QTest::mouseClick(zvtest::Child<zv::PictureButton>(f, "btnTable"), Qt::LeftButton);
   ASSERT_TRUE(zvtest::Child<QWidget>(f, "tablePanel")->isVisible());
   // Cards in the panel's left margin and under its bottom edge, and a narrow window.
@@ -272,10 +273,10 @@ TEST_F(MainWinTest, NoCardImageShowsBesideOrUnderTheTable) {
 
 TEST_F(MainWinTest, SwitchViewTakesTheDefaultBackgroundWhenItsSettingIsNotANumber) {
   zv::Form1* f = form();
-  f->BCol = QStringLiteral("16711680");
+  zv::teacherSettings().setBCol(QStringLiteral("16711680"));
   f->SwitchView(QStringLiteral("table"));
   EXPECT_EQ(f->backgroundColour(), QColor(0, 0, 255));
-  f->BCol = QStringLiteral("light blue");
+  zv::teacherSettings().setBCol(QStringLiteral("light blue"));
   f->SwitchView(QStringLiteral("card"));
   const QColor fallback = zv::ColourFromText(QStringLiteral("&H8000000F"), Qt::black);
   EXPECT_EQ(f->backgroundColour(), fallback);

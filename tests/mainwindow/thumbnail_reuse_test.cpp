@@ -2,6 +2,7 @@
 // same image: the same picture bytes, title, title colour and card size.
 #include <functional>
 
+#include "database/teachersettings.h"
 #include "mainwindow/mainwindow_support.h"
 
 namespace zvtest {
@@ -25,7 +26,7 @@ class ThumbnailReuseTest : public MainWinTest {
  protected:
   QList<QImage> Load(const QString& db, const QString& colText) {
     zv::Form1* f = form();
-    f->ColText = colText;
+    zv::teacherSettings().setColText(colText);
     M.setDbPath(db);
     EXPECT_TRUE(f->LoadAllCards());
     f->waitForPictures();
@@ -46,7 +47,7 @@ TEST_F(ThumbnailReuseTest, AReloadRedrawsACardWhoseLookChangedAndKeepsTheOthers)
        [&](MainWinTest*, const QString& db, zv::Form1*) {
          WriteDatabase(db, fields, Cards(Qt::yellow, QStringLiteral("Rexi")));
        }},
-      {"the title colour changed", true, [](MainWinTest*, const QString&, zv::Form1* f) { f->ColText = QStringLiteral("255"); }},
+      {"the title colour changed", true, [](MainWinTest*, const QString&, zv::Form1*) { zv::teacherSettings().setColText(QStringLiteral("255")); }},
       {"the image drawn over by another window", false,
        [](MainWinTest*, const QString&, zv::Form1* f) { f->MakeCardThumbnail(1, PlainPicture(Qt::magenta)); }},
   };
@@ -57,7 +58,7 @@ TEST_F(ThumbnailReuseTest, AReloadRedrawsACardWhoseLookChangedAndKeepsTheOthers)
     Load(db, QStringLiteral("0"));
     const qint64 secondKey = form()->box(2)->picture().cacheKey();
     c.apply(this, db, form());
-    const QString colText = form()->ColText;
+    const QString colText = zv::teacherSettings().ColText();
     const QList<QImage> reloaded = Load(db, colText);
     if (!c.everyCard) EXPECT_EQ(form()->box(2)->picture().cacheKey(), secondKey) << "an unchanged card keeps its image";
 

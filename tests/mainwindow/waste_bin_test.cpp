@@ -8,6 +8,7 @@
 #include "board/windowstate.h"
 #include "controls/hovertip.h"
 #include "database/settings.h"
+#include "database/teachersettings.h"
 #include "mainwindow/menus_fixture.h"
 #include "mainwindow/newform.h"
 #include "mainwindow/opening_support.h"
@@ -167,7 +168,7 @@ TEST_F(WasteBinTest, TheQuestionNamesTheCardAndFitsItsWidthToTheText) {
 TEST_F(WasteBinTest, YesDeletesTheCardsThreeFilesAndScattersTheRest) {
   const QString folder = LoadPets();
   ASSERT_EQ(M().numCards(), 3);
-  form->txtDelRandomCard = "1";
+  zv::teacherSettings().setTxtDelRandomCard("1");
   form->ShowDeleteBin();
   sp->messages.clear();
   // Card 1 has a picture and a sound (named in capitals, as from Windows); all three go.
@@ -197,7 +198,7 @@ TEST_F(WasteBinTest, WithoutScatterTheCardsKeepTheirPlaces) {
   const QString folder = LoadPets();
   // The setting, and its mirror (which the main window re-reads from the setting).
   ASSERT_TRUE(zv::ini::Write(zv::ini::DeleteCardRandom, "0"));
-  form->txtDelRandomCard = "0";
+  zv::teacherSettings().setTxtDelRandomCard("0");
   form->ShowDeleteBin();
   sp->messages.clear();
   const double henLeft = form->box(3)->left(), henTop = form->box(3)->top();

@@ -8,6 +8,7 @@
 #include "board/overlaylayer.h"
 #include "board/windowstate.h"
 #include "database/module1.h"
+#include "database/teachersettings.h"
 #include "output/screenprint.h"
 #include "print_support.h"
 
@@ -117,7 +118,7 @@ TEST_F(PrintTest, GroupCaptionsPrintLargerAtTheirCardsWithoutLabelZero) {
   for (int i = 0; i < values.size(); ++i) places << QPoint(100, 100);
   MakeCards(places);
   for (int i = 1; i <= values.size(); ++i) M.setCardData(i, 1, values[i - 1]);
-  M.caseSensitive = true;
+  zv::teacherSettings().setCaseSensitive(true);
   zv::GroupCards(1);
   zv::AnimateGroups(1);
   ASSERT_EQ(W().numGroups, 4);

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "database/module1.h"
+#include "database/teachersettings.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/frmnewdoc.h"
 #include "mainwindow/newform.h"
@@ -339,7 +340,7 @@ TEST_F(HelpTest, CancelAndEscClose) {
 
 TEST_F(HelpTest, ShowHelpRepaintsTheBackgroundAndWaitsForTheWindow) {
   Form1* f = Form1::instance();
-  f->BCol = QStringLiteral("255");  // red
+  zv::teacherSettings().setBCol(QStringLiteral("255"));  // red
   bool shown = false;
   WhenShown<FrmHelp>([&](FrmHelp* w) {
     shown = true;

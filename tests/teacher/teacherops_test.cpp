@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "database/teachersettings.h"
 #include "mainwindow/opening_support.h"
 #include "controls/picturebutton.h"
 #include "teacher/teacher.h"
@@ -145,14 +146,14 @@ TEST_F(TeacherOpsTest, OkPushesSettingsIntoTheMainWindowAndTheSharedValues) {
     QTest::mouseClick(d->colsBord[0], Qt::LeftButton);  // red outline
     d->btnColSel->click();
     EXPECT_EQ(d->BCol, QStringLiteral("16711680"));
-    EXPECT_EQ(M.caseSensitive, false) << "nothing acts before OK";
+    EXPECT_EQ(zv::teacherSettings().caseSensitive(), false) << "nothing acts before OK";
     EXPECT_EQ(GetIni("UpLevel", "Status"), QStringLiteral("<missing>"));
     d->ok_but->click();
   });
-  EXPECT_TRUE(M.caseSensitive);
+  EXPECT_TRUE(zv::teacherSettings().caseSensitive());
   EXPECT_EQ(GetIni("UpLevel", "Status"), QStringLiteral("True"));
   EXPECT_EQ(GetIni("RO", "Status"), QStringLiteral("RO"));
-  EXPECT_EQ(f->ColText, QStringLiteral("16711680"));
+  EXPECT_EQ(zv::teacherSettings().ColText(), QStringLiteral("16711680"));
   EXPECT_EQ(f->borderColour(), QColor(255, 0, 0));
   EXPECT_EQ(f->backgroundColour(), QColor(0, 0, 255));
   EXPECT_FALSE(ff->findChild<QWidget*>() == nullptr);
@@ -160,8 +161,8 @@ TEST_F(TeacherOpsTest, OkPushesSettingsIntoTheMainWindowAndTheSharedValues) {
   QTest::qWait(60);
   EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isVisible());
   EXPECT_TRUE(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isVisible());
-  EXPECT_EQ(f->txtDelRandomCard, QStringLiteral("0"));
-  EXPECT_EQ(f->txtDBLock, QStringLiteral("1"));
+  EXPECT_EQ(zv::teacherSettings().txtDelRandomCard(), QStringLiteral("0"));
+  EXPECT_EQ(zv::teacherSettings().txtDBLock(), QStringLiteral("1"));
 }
 
 TEST_F(TeacherOpsTest, CancelAndTheCloseBoxChangeNothing) {
@@ -190,7 +191,7 @@ TEST_F(TeacherOpsTest, CancelAndTheCloseBoxChangeNothing) {
     EXPECT_EQ(GetIni("UpLevel", "Status"), QStringLiteral("<missing>")) << way;
     EXPECT_EQ(GetIni("Sound", "Status"), QStringLiteral("<missing>")) << way;
     EXPECT_EQ(GetIni("RO", "Status"), QStringLiteral("<missing>")) << way;
-    EXPECT_FALSE(M.caseSensitive) << way;
+    EXPECT_FALSE(zv::teacherSettings().caseSensitive()) << way;
     EXPECT_EQ(f->backgroundColour(), background) << way;
   }
 }
@@ -243,7 +244,7 @@ TEST_F(TeacherOpsTest, AFailedWriteKeepsTheDialogOpenAndAppliesNothing) {
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
     EXPECT_TRUE(sp->messages[0].text.contains(IniFilePath()));
-    EXPECT_FALSE(M.caseSensitive);
+    EXPECT_FALSE(zv::teacherSettings().caseSensitive());
     d->cancel_but->click();
   });
   QDir().rmdir(IniFilePath());
