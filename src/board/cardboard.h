@@ -111,11 +111,16 @@ class CardBoard {
   // background setting that is not a colour number is reported.
   virtual void clearOverlays() = 0;
   virtual OverlayLayer& overlays() = 0;
+  // The card area's background colour from the BCol setting (teacherSettings()).
+  virtual void SetBackColourFromBCol() = 0;
 
-  // ---- the automatic refresh, held while cards glide ----
-  // Stops the refresh tick; true when it was running.
+  // ---- the automatic refresh ----
+  // Held while cards glide: stops the refresh tick; true when it was running.
   virtual bool pauseRefresh() = 0;
   virtual void resumeRefresh() = 0;
+  // SetAutoRefresh "Off": the tick stops and the "Refresh Database" box is
+  // cleared, until the pupil ticks it again.
+  virtual void switchAutoRefreshOff() = 0;
 
   // ---- the graph over the cards ----
   // Shows that graph in the chart, with the "Copy Graph" button.

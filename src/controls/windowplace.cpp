@@ -89,4 +89,11 @@ bool WindowPlacer::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+void SetTopMost(QWidget* window, bool onTop) {
+  if (!window) return;
+  const bool visible = window->isVisible();
+  window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (visible || onTop) window->show();  // the window keeps its place and size and is shown
+}
+
 }  // namespace zv

@@ -35,4 +35,7 @@ class WindowPlacer : public QObject {
   std::function<QWidget*()> mainWindow_;
 };
 
+// Keeps a window above all others, or takes that state away.
+void SetTopMost(QWidget* window, bool onTop);
+
 }  // namespace zv

@@ -107,6 +107,8 @@ void Form1Board::clearOverlays() { form_->ClearOverlays(); }
 
 OverlayLayer& Form1Board::overlays() { return *form_->overlays_; }
 
+void Form1Board::SetBackColourFromBCol() { form_->SetBackColourFromBCol(); }
+
 bool Form1Board::pauseRefresh() {
   QTimer* t = form_->refreshTimer;
   if (!t || !t->isActive()) return false;
@@ -117,6 +119,8 @@ bool Form1Board::pauseRefresh() {
 void Form1Board::resumeRefresh() {
   if (form_->refreshTimer) form_->refreshTimer->start();
 }
+
+void Form1Board::switchAutoRefreshOff() { form_->SetAutoRefresh(QStringLiteral("Off")); }
 
 void Form1Board::showGraph(const ChartGraph& graph) {
   form_->MSChart->setGraph(graph);

@@ -44,9 +44,11 @@ class Form1Board final : public CardBoard {
   void showCardView() override;
   void clearOverlays() override;
   OverlayLayer& overlays() override;
+  void SetBackColourFromBCol() override;
 
   bool pauseRefresh() override;
   void resumeRefresh() override;
+  void switchAutoRefreshOff() override;
 
   void showGraph(const ChartGraph& graph) override;
   const Chart* chart() const override;

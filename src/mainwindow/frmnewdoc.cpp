@@ -12,9 +12,9 @@
 
 #include "database/settings.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/helpvideo.h"
 #include "mainwindow/newform.h"
 #include "mainwindow/startup.h"
+#include "teacher/helpvideo.h"
 
 namespace zv {
 

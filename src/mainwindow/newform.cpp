@@ -22,9 +22,9 @@
 #include "database/textutil.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/helpvideo.h"
 #include "mainwindow/puctexttip.h"
 #include "platform/platform.h"
+#include "teacher/helpvideo.h"
 
 namespace zv {
 

@@ -81,22 +81,4 @@ int Main() {
   return QApplication::exec();
 }
 
-void SetTopMost(QWidget* window, bool onTop) {
-  if (!window) return;
-  const bool visible = window->isVisible();
-  window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  if (visible || onTop) window->show();  // the window keeps its place and size and is shown
-}
-
-int ShellOpen(const QString& path) {
-  platform().shellOpen(path);
-  return 42;  // the system's "done" (above 32); no caller looks at it
-}
-
-QString GetSpecialFolderPath(int folderCode) {
-  // Code 5: the user's personal documents folder; no caller asks for another.
-  if (folderCode == 5) return platform().documentsFolder();
-  return {};
-}
-
 }  // namespace zv

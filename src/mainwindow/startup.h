@@ -1,5 +1,5 @@
 #pragma once
-// Start-up and shutdown, and the small shared routines that go with them.
+// Start-up and shutdown.
 #include <QString>
 #include <QWidget>
 
@@ -14,13 +14,5 @@ void InitScreenMetrics();
 void InitDefaults();
 // The start chooser, shown modally once the main window is up.
 void ShowStartChooser();
-
-// Keeps a window above all others, or takes that state away.
-void SetTopMost(QWidget* window, bool onTop);
-// Opens a document or program with the system's "Open" action.
-int ShellOpen(const QString& path);
-// The path of a system folder by its shell folder code followed by the
-// separator; code 5 is the user's documents folder. Empty when unknown.
-QString GetSpecialFolderPath(int folderCode);
 
 }  // namespace zv

@@ -15,13 +15,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "board/cardboard.h"
 #include "database/settings.h"
 #include "database/textutil.h"
-#include "mainwindow/form1.h"
-#include "mainwindow/helpvideo.h"
-#include "mainwindow/startup.h"
 #include "platform/platform.h"
+#include "platform/shell.h"
 #include "teacher/frmvids.h"
+#include "teacher/helpvideo.h"
 #include "teacher/teacher.h"
 
 namespace zv {
@@ -269,7 +269,7 @@ void FrmHelp::keyPressEvent(QKeyEvent* e) {
 }
 
 void ShowHelp() {
-  if (Form1* f = Form1::existing()) f->SetBackColourFromBCol();
+  if (CardBoard* board = CardBoard::existing()) board->SetBackColourFromBCol();
   FrmHelp w(QApplication::activeWindow());
   w.ModalDialog();
 }

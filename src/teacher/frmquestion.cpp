@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include "board/cardboard.h"
+#include "controls/windowplace.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/safefile.h"
 #include "database/textutil.h"
-#include "mainwindow/startup.h"
 #include "teacher/teacher.h"
 
 namespace zv {

@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "mainwindow/helpvideo.h"
 #include "platform/platform.h"
+#include "teacher/helpvideo.h"
 #include "teacher/teacher.h"
 #include "teacher/tutorialarchive.h"
 

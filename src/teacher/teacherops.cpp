@@ -20,15 +20,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "board/cardboard.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/settings.h"
 #include "database/teachersettings.h"
 #include "database/textutil.h"
-#include "mainwindow/form1.h"
-#include "mainwindow/startup.h"
 #include "output/output.h"
 #include "platform/platform.h"
+#include "platform/shell.h"
 #include "teacher/teacher.h"
 
 #ifndef ZORVANE_BUILD_STAMP
@@ -619,13 +619,12 @@ void TeacherOps::finish(int result) {
 // ---------------------------------------------------------------- entry point
 
 void ShowTeacherOptions() {
-  Form1* f = Form1::existing();
-  if (f) f->SetAutoRefresh(QStringLiteral("Off"));
+  if (CardBoard* board = CardBoard::existing()) board->switchAutoRefreshOff();
   if (TeacherOps::existing()) {
     TeacherOps::existing()->raise();
     return;
   }
-  auto* dlg = new TeacherOps(f);
+  auto* dlg = new TeacherOps(CardBoard::mainWindow());
   dlg->Form_Load();
   dlg->exec();
 }

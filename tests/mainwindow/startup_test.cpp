@@ -17,12 +17,14 @@
 #include "board/windowstate.h"
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
+#include "controls/windowplace.h"
 #include "database/teachersettings.h"
 #include "mainwindow/fileform.h"
 #include "mainwindow/tableview.h"
 #include "mainwindow/frmstlogo.h"
 #include "mainwindow/mainwindow_support.h"
 #include "mainwindow/startup.h"
+#include "platform/shell.h"
 
 namespace zvtest {
 namespace {

@@ -7,9 +7,9 @@
 #include <QList>
 #include <QString>
 
-#include "mainwindow/helpvideo.h"
 #include "mainwindow/opening_support.h"
 #include "teacher/frmquestion.h"
+#include "teacher/helpvideo.h"
 
 namespace zvtest {
 

@@ -1,4 +1,4 @@
-#include "mainwindow/helpvideo.h"
+#include "teacher/helpvideo.h"
 
 #include <QDir>
 #include <QFileInfo>
