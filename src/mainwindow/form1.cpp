@@ -153,7 +153,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setWindowIcon(QIcon(QStringLiteral(":/pictures/logo.svg")));
   resize(800, 600);
   BuildBand();
-  tablePanel = new TableView(this);
+  tablePanel = new TableView(this, board_);
   for (int i = 0; i < kCardSlots; ++i) {
     box_[i] = new CardImage(i, this);
     box_[i]->setPos(0, 0);

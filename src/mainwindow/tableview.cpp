@@ -16,13 +16,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/cardboard.h"
 #include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "mainwindow/dbreport.h"
 #include "database/module1.h"
 #include "database/imageload.h"
 #include "database/picturefile.h"
-#include "mainwindow/form1.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -120,18 +120,18 @@ QFont ChildFont(int points, bool bold) {
   return f;
 }
 
-TableView::TableView(Form1* form) : QWidget(form), form_(form) {
+TableView::TableView(QWidget* window, CardBoard& board) : QWidget(window), board_(board) {
   setObjectName(QStringLiteral("tablePanel"));
   setGeometry(16, 35, 100, 100);
   hide();
 
   // Under the panel, over the card images: no card of the card view shows in
   // the panel's margins or beside it while the table shows.
-  auto* cover = new QWidget(form);
+  auto* cover = new QWidget(window);
   cover->setObjectName(QStringLiteral("tableCover"));
   cover->setAutoFillBackground(true);
   cover->hide();
-  installEventFilter(new TableCoverSync(this, cover, form));
+  installEventFilter(new TableCoverSync(this, cover, window));
 
   auto* grid = new DropGrid(this, this);
   Grid = grid;
@@ -259,7 +259,7 @@ void TableView::FillTableGrid() {
     num->setBackground(QColor(234, 242, 250));
     QTableWidgetItem* pic = cell(r, 1);
     pic->setData(Qt::DecorationRole,
-                 card && !form_->box(c)->picture().isNull() ? QVariant(QPixmap::fromImage(form_->box(c)->picture())) : QVariant());
+                 card && !board_.picture(c).isNull() ? QVariant(QPixmap::fromImage(board_.picture(c))) : QVariant());
     for (int f = 1; f + 1 < cols; ++f) {
       QTableWidgetItem* it = cell(r, f + 1);
       it->setText(card && f < kFieldSlots ? M.cardData(c, f) : QString());
@@ -323,9 +323,9 @@ void TableView::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
     }
     CardBoard::setCardPicture(picture);
     ShowIfFailed(SaveCardPicture(card, picture));
-    form_->MakeCardThumbnail(card);
+    board_.MakeCardThumbnail(card);
     if (QTableWidgetItem* it = Grid->item(r, 1))
-      it->setData(Qt::DecorationRole, QPixmap::fromImage(form_->box(card)->picture()));
+      it->setData(Qt::DecorationRole, QPixmap::fromImage(board_.picture(card)));
     return;
   }
 }

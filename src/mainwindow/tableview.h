@@ -16,7 +16,7 @@ class QTableWidget;
 
 namespace zv {
 
-class Form1;
+class CardBoard;
 
 // The children's font of the main window: Comic Sans MS at that size.
 QFont ChildFont(int points, bool bold = false);
@@ -25,8 +25,9 @@ class TableView : public QWidget {
   Q_OBJECT
  public:
   // Made hidden on the main window (object name "tablePanel"), with the cover
-  // that hides the card view round it while it shows.
-  explicit TableView(Form1* form);
+  // that hides the card view round it while it shows. The rows show the card
+  // images of `board` and a dropped picture is drawn on its card there.
+  TableView(QWidget* window, CardBoard& board);
 
   // Columns for the fields, rows for the window's height, the scroll bar at
   // the top; shows the panel in front.
@@ -52,7 +53,7 @@ class TableView : public QWidget {
   void gridScroll_Change();
 
  private:
-  Form1* form_;
+  CardBoard& board_;
   QTableWidget* Grid = nullptr;
   QScrollBar* gridScroll = nullptr;
   // The cell editor and the list of possible answers (shown by nothing yet).
