@@ -25,7 +25,7 @@
 #include "database/safefile.h"
 #include "database/textutil.h"
 #include "mainwindow/cardpictures.h"
-#include "mainwindow/folderwatch.h"
+#include "database/folderwatch.h"
 #include "mainwindow/overlaylayer.h"
 #include "mainwindow/tableview.h"
 #include "output/chart.h"
