@@ -4,7 +4,6 @@
 // instance, created on first use.
 #include <QImage>
 #include <QLabel>
-#include <QHash>
 #include <QSet>
 #include <QThreadPool>
 #include <QTimer>
@@ -12,11 +11,9 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "controls/firstuse.h"
 #include "database/module1.h"
-#include "database/safefile.h"
 #include "mainwindow/cardboard.h"
 #include "mainwindow/cardimage.h"
 #include "mainwindow/thumbnails.h"
