@@ -73,6 +73,7 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   const int total = int(files.size());
   report.cardFilesListed = total;
   M.setNumCards(std::min(total, kCardSlots - 1));
+  report.cardsRead = M.numCards();
   if (total > M.numCards())
     report.allCardsLoaded = FolderResult::Failed(
         QStringLiteral("This database folder holds %1 cards, but Zorvane can only show 100.\n"

@@ -38,7 +38,9 @@ struct FolderReport {
   FolderResult folder;
   // The information file.
   FolderResult info;
-  // The card files listed; more than numCards when the slots could not hold them all.
+  // The cards read into the slots (numCards), and the card files listed:
+  // more than were read when the slots could not hold them all.
+  int cardsRead = 0;
   int cardFilesListed = 0;
   // Failed, with the notice for the pupil, when card files were left out.
   FolderResult allCardsLoaded;

@@ -1,6 +1,7 @@
 // A database folder read and watched without any window: what a load reads
 // and reports, and what a refresh tick finds after another pupil changed the
 // folder.
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -35,10 +36,10 @@ QByteArray CardBytes(const char* position, const QByteArray& name) {
 QByteArray PictureBytes(const QColor& colour) {
   QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
   picture.fill(colour);
-  const QString path = QDir::temp().filePath(QStringLiteral("zv-picture.bmp"));
-  picture.save(path, "BMP");
-  QByteArray bytes = ReadBytes(path);
-  QFile::remove(path);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "BMP");
   return bytes;
 }
 
@@ -88,6 +89,7 @@ TEST_F(DbFolderTest, ALoadReadsEveryCardInListingOrderAndEmptiesTheSlotsAfter) {
   EXPECT_TRUE(report.info);
   EXPECT_TRUE(report.allCardsLoaded);
   EXPECT_TRUE(report.cardFiles());
+  EXPECT_EQ(report.cardsRead, 3);
   EXPECT_EQ(report.cardFilesListed, 3);
   EXPECT_EQ(ready, (QStringList{"1 A0000001 Ann", "2 b0000002 Bob", "3 c0000003 Cat"}));
   EXPECT_EQ(M.numCards(), 3);
@@ -107,6 +109,7 @@ TEST_F(DbFolderTest, MoreCardFilesThanSlotsLoadsTheFirst100AndSaysHowManyWereLef
   const FolderReport report = folder.load();
   EXPECT_EQ(M.numCards(), 100);
   EXPECT_EQ(M.cardName(100), QStringLiteral("C0000100"));
+  EXPECT_EQ(report.cardsRead, 100);
   EXPECT_EQ(report.cardFilesListed, 103);
   EXPECT_FALSE(report.allCardsLoaded);
   EXPECT_EQ(report.allCardsLoaded.message,
@@ -186,6 +189,7 @@ struct Change {
   bool reloadNeeded;
   QList<int> redraw;
   const char* value = "";  // what the card drawn again reads as now
+  int unreadCard = 0;      // the card whose file is no longer read (reads as empty)
 };
 
 void RewriteInPlaceKeepingTime(const QString& path, const QByteArray& bytes) {
@@ -224,7 +228,14 @@ const QList<Change>& Changes() {
          QFile::remove(CardFile(db, 3));
          Link(outside, CardFile(db, 3));
        },
-       false, {3}},
+       false, {3}, "", 3},
+      {"grows card 1's file far beyond any card file",
+       [](const QString& db) {
+         QFile huge(CardFile(db, 1));  // sparse: nothing of it is on disc
+         ASSERT_TRUE(huge.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(huge.resize(qint64(3) << 30));
+       },
+       false, {1}, "", 1},
       {"adds a card", [](const QString& db) { WriteBytes(CardFile(db, 0), CardBytes("01000100", "New")); }, true, {}},
       {"removes a card", [](const QString& db) { QFile::remove(CardFile(db, 2)); }, true, {}},
       {"renames a card's file",
@@ -257,10 +268,9 @@ TEST_F(DbFolderTest, ATickFindsWhatAnotherPupilChangedOnce) {
     for (int i = 1; i <= 3; ++i)
       EXPECT_EQ(M.cardData(i, 2) == QStringLiteral("only in memory"), !c.redraw.contains(i)) << "card " << i;
     if (!c.redraw.isEmpty()) EXPECT_EQ(M.cardData(c.redraw[0], 1), QString::fromUtf8(c.value));
-    // Only the link is a problem, and it is read as empty.
-    const bool link = QFileInfo(CardFile(db, 3)).isSymLink();
-    EXPECT_EQ(report.cardProblems.size(), link ? 1 : 0);
-    EXPECT_EQ(report.cardFiles().message, link ? kReadProblem : QString());
+    ASSERT_EQ(report.cardProblems.size(), c.unreadCard ? 1 : 0);
+    if (c.unreadCard) EXPECT_EQ(report.cardProblems[0].card, c.unreadCard);
+    EXPECT_EQ(report.cardFiles().message, c.unreadCard ? kReadProblem : QString());
     // Told once: after the load it asked for, or after the cards it named,
     // the next tick finds nothing.
     if (report.reloadNeeded) {
