@@ -91,9 +91,9 @@ class DbFolder {
   FolderReport load(const CardReady& cardReady = {});
 
   // What changed in the folder since the last load. Cards whose own files
-  // changed are read again and named in `redraw`; when cards came or went, or
-  // anything else changed, nothing is read and `reloadNeeded` asks for a
-  // load. Where every change in the folder is announced, an unchanged folder
+  // changed are read again and named in `redraw`; when cards came or went,
+  // the information file changed, the folder went or another folder is open,
+  // nothing is read and `reloadNeeded` asks for a load. Where every change in the folder is announced, an unchanged folder
   // costs no look at any file (each file is still looked at now and then, in
   // case a notice was lost).
   FolderReport refresh();
