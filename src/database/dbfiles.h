@@ -22,6 +22,10 @@ struct DbResult {
   static DbResult Failed(const QString& why) { return {false, why}; }
 };
 
+// The sentence that tells the pupil an information file or a card file could
+// not be read whole.
+extern const char kDbReadProblem[];
+
 // ---- the item reader shared by the information file and the card files ----
 // Reads items separated by line ends or commas from a file's bytes.
 class ItemReader {
