@@ -328,14 +328,14 @@ QString CardSoundTarget(const QString& baseName) {
   return JoinPath(M.dbPath(), name);
 }
 
-DbResult DeleteCardSound(const QString& baseName) {
+Result DeleteCardSound(const QString& baseName) {
   const QString sound = FindCardSound(baseName);
-  if (sound.isEmpty()) return {};
+  if (sound.isEmpty()) return Result::Ok();
   QFile file(sound);
   if (!file.remove())
-    return DbResult::Failed(
+    return Result::Failed(
         QStringLiteral("Cannot remove \"%1\": %2").arg(QDir::toNativeSeparators(sound), file.errorString()));
-  return {};
+  return Result::Ok();
 }
 
 // ---------------------------------------------------------------- information file
@@ -362,16 +362,16 @@ QByteArray DbInfoBytes() {
 
 }  // namespace
 
-DbResult SaveDbInfo() {
+Result SaveDbInfo() {
   M.setDbVersion(QString::fromLatin1(kVersionNow));
   const QString path = DbInfoPath();
   QString error;
   if (path.isEmpty())
-    return DbResult::Failed(QStringLiteral("No database folder is open, so the card design cannot be saved."));
+    return Result::Failed(QStringLiteral("No database folder is open, so the card design cannot be saved."));
   const QByteArray bytes = DbInfoBytes();
-  if (!WriteDbFileWhole(path, bytes, &error)) return DbResult::Failed(error);
+  if (!WriteDbFileWhole(path, bytes, &error)) return Result::Failed(error);
   NoteFileContent(path, &bytes);
-  return {};
+  return Result::Ok();
 }
 
 namespace {
@@ -413,7 +413,7 @@ void ApplyAccessToMenus() {
   M.menuState.set(CommandId::DesignCards, offered(writable));
 }
 
-DbResult LoadDbInfo() {
+Result LoadDbInfo() {
   bool problem = false;
   for (int f = 1; f <= 12; ++f) M.setFieldLabel(f, QStringLiteral("Fieldname") + QString::number(f));
 
@@ -489,26 +489,26 @@ DbResult LoadDbInfo() {
 
   if (haveMap) M.setMapPicturePath(mapPath);  // told to the main window when it changed
 
-  if (problem) return DbResult::Failed(QString::fromLatin1(kDbReadProblem));
-  return {};
+  if (problem) return Result::Failed(QString::fromLatin1(kDbReadProblem));
+  return Result::Ok();
 }
 
 // ---------------------------------------------------------------- card files
 
-DbResult SaveCardFile(int card) {
-  if (card < 1 || card >= kCardSlots) return DbResult::Failed(QString());
+Result SaveCardFile(int card) {
+  if (card < 1 || card >= kCardSlots) return Result::Failed(QString());
   const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
   for (int f = 1; f <= n; ++f) M.setCardData(card, f, M.dataBox[f]);
   const QString path = CardFilePath(card, QStringLiteral(".zcd"));
   if (path.isEmpty())
-    return DbResult::Failed(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
+    return Result::Failed(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
   QByteArray bytes;
   for (int f = 0; f <= n; ++f) bytes += Quoted(M.cardData(card, f)) + kCrLf;
   QString error;
-  if (!WriteDbFileWhole(path, bytes, &error)) return DbResult::Failed(error);
+  if (!WriteDbFileWhole(path, bytes, &error)) return Result::Failed(error);
   NoteFileContent(path, &bytes);
   M.noteCardSaved(card);
-  return {};
+  return Result::Ok();
 }
 
 FileRead LoadCardFile(int card, FileStamp* stamp) {
@@ -539,27 +539,26 @@ void SetCardDataFromBytes(int card, const QByteArray& bytes) {
 
 // ---------------------------------------------------------------- card pictures
 
-DbResult SaveCardPicture(int card) {
-  if (M.cardSize() == 2) return {};
-  if (card < 1 || card >= kCardSlots) return DbResult::Failed(QString());
+Result SaveCardPicture(int card) {
+  if (M.cardSize() == 2) return Result::Ok();
+  if (card < 1 || card >= kCardSlots) return Result::Failed(QString());
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
   if (path.isEmpty())
-    return DbResult::Failed(
-        QStringLiteral("This card has no file in an open database, so its picture cannot be saved."));
+    return Result::Failed(QStringLiteral("This card has no file in an open database, so its picture cannot be saved."));
   QImage image = M.cardPicture.isNull() ? BlankCardPicture() : M.cardPicture;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QString error;
   if (!image.save(&buffer, "BMP"))
-    return DbResult::Failed(QStringLiteral("The picture of this card could not be made into a bitmap."));
-  if (!WriteDbFileWhole(path, bytes, &error)) return DbResult::Failed(error);
-  return {};
+    return Result::Failed(QStringLiteral("The picture of this card could not be made into a bitmap."));
+  if (!WriteDbFileWhole(path, bytes, &error)) return Result::Failed(error);
+  return Result::Ok();
 }
 
-DbResult LoadCardPicture(int card) {
+Result LoadCardPicture(int card) {
   M.cardPicture = BlankCardPicture();
-  if (M.cardSize() == 2) return {};
+  if (M.cardSize() == 2) return Result::Ok();
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
   QString why;
   QImage loaded;
@@ -569,9 +568,9 @@ DbResult LoadCardPicture(int card) {
     loaded = ReadPictureGuarded(path, &why);
     if (loaded.isNull() && why.isEmpty()) why = QStringLiteral("Invalid picture: \"%1\"").arg(QDir::toNativeSeparators(path));
   }
-  if (!why.isEmpty()) return DbResult::Failed(why);
+  if (!why.isEmpty()) return Result::Failed(why);
   M.cardPicture = CardPictureFrom(loaded);
-  return {};
+  return Result::Ok();
 }
 
 QImage CardPictureFrom(const QImage& loaded) {

@@ -7,16 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace zv {
+#include "database/result.h"
 
-// What a reader or writer of the database folder did: done, or the sentence
-// that tells the pupil why not. The windows decide whether and how to show it.
-struct DbResult {
-  bool ok = true;
-  QString error;
-  explicit operator bool() const { return ok; }
-  static DbResult Failed(const QString& why) { return {false, why}; }
-};
+namespace zv {
 
 // ---- the item reader shared by the information file and the card files ----
 // Reads items separated by line ends or commas from a file's bytes.
@@ -37,12 +30,12 @@ class ItemReader {
 };
 
 // ---- information file ----
-DbResult SaveDbInfo();
+Result SaveDbInfo();
 // Reads the information file into the model. Fails when the file was missing
 // or damaged, with the sentence that tells the pupil. A value that cannot be read keeps what it
 // held before; a field count outside 2..12 is a problem and leaves numFields
 // as it was. The card editor's field labels take the names read.
-DbResult LoadDbInfo();
+Result LoadDbInfo();
 void ReadDbVersion();
 QString DbInfoPath();
 // The Card menu offers what the open database allows: "Delete Card" only when
@@ -64,7 +57,7 @@ QStringList CardFileNamesInFolder();
 // Removes the card's file, picture and sound. Failures are passed over.
 void DeleteCardFiles(int card);
 // Copies the values of dataBox into the card and writes its file.
-DbResult SaveCardFile(int card);
+Result SaveCardFile(int card);
 enum class FileRead;
 struct FileStamp;
 // Reads the card file into cardData(card, 0..numFields); never reports. A
@@ -76,11 +69,11 @@ FileRead LoadCardFile(int card, FileStamp* stamp = nullptr);
 // The same from a card file's bytes already read.
 void SetCardDataFromBytes(int card, const QByteArray& bytes);
 // Writes M.cardPicture as the card's picture (nothing for cards without pictures).
-DbResult SaveCardPicture(int card);
+Result SaveCardPicture(int card);
 // Loads the card's picture into M.cardPicture (a blank picture for cardSize 2
 // and when the picture cannot be loaded). Fails, with the reason, when it
 // could not be loaded.
-DbResult LoadCardPicture(int card);
+Result LoadCardPicture(int card);
 // A loaded picture as a card picture: at its own size in the top-left corner
 // of a blank one.
 QImage CardPictureFrom(const QImage& loaded);
@@ -112,7 +105,7 @@ QString FindCardSound(int card);
 QString CardSoundTarget(const QString& baseName);
 // Removes the sound of the card with this base name; one already gone counts
 // as removed.
-DbResult DeleteCardSound(const QString& baseName);
+Result DeleteCardSound(const QString& baseName);
 
 // ---- paths ----
 QChar PathSep();

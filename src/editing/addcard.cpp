@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "editing/editing.h"
@@ -66,7 +67,7 @@ void AddCard() {
   const QString name = NewCardName(card);
   if (name.isEmpty()) {
     RemoveNewCard(f, card);
-    ReportError(QStringLiteral("No free name for a new card could be found in this database folder."));
+    ShowIfFailed(Result::Failed(QStringLiteral("No free name for a new card could be found in this database folder.")));
     f->UpdateTitle();
     return;
   }

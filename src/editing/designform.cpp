@@ -16,9 +16,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
-#include "mainwindow/dbreport.h"
 #include "database/module1.h"
 #include "database/settings.h"
 #include "database/textutil.h"

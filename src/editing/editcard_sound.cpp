@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QTemporaryFile>
 
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
 #include "database/safefile.h"
-#include "mainwindow/dbreport.h"
 #include "database/textutil.h"
 #include "editing/editcard.h"
 #include "editing/editing.h"
@@ -133,15 +133,15 @@ void editCard::BtnImport_Click() {
   if (chosen.isEmpty()) return;  // cancelled: nothing changes
   // The filter can be passed by typing a name: only a WAV file is taken.
   if (!IsRiffWave(chosen)) {
-    ReportError(QStringLiteral("\"%1\" is not a WAV sound file, so it cannot be the card's sound.")
-                    .arg(QDir::toNativeSeparators(chosen)));
+    ShowIfFailed(Result::Failed(QStringLiteral("\"%1\" is not a WAV sound file, so it cannot be the card's sound.")
+                                    .arg(QDir::toNativeSeparators(chosen))));
     return;
   }
   const QString target = CardSoundTarget(soundCardName_);
   if (target.isEmpty()) return;  // no database or no card name: there is nowhere to put it
   QString error;
   if (!CopySound(chosen, target, &error)) {
-    ReportError(error);  // the old sound, if any, stays
+    ShowIfFailed(Result::Failed(error));  // the old sound, if any, stays
     return;
   }
   soundFileExists_ = true;
@@ -182,13 +182,13 @@ void editCard::BtnRec_Click() {
   // The buffer is a file of this user's own (only they may read it), with a name no one else uses.
   auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/zorvane-recording-XXXXXX.wav"));
   if (!file->open()) {
-    ReportError(QStringLiteral("No room for a recording could be made: %1").arg(file->errorString()));
+    ShowIfFailed(Result::Failed(QStringLiteral("No room for a recording could be made: %1").arg(file->errorString())));
     return;
   }
   file->close();
   const QString why = platform().startRecording(file->fileName());
   if (!why.isEmpty()) {
-    ReportError(why);
+    ShowIfFailed(Result::Failed(why));
     return;
   }
   buffer_ = std::move(file);
@@ -217,7 +217,7 @@ bool editCard::FinishRecording() {
   if (!why.isEmpty()) {
     buffer_.reset();
     recordingMade_ = false;
-    ReportError(why);
+    ShowIfFailed(Result::Failed(why));
     return false;
   }
   recordingMade_ = true;
@@ -239,9 +239,9 @@ void editCard::BtnPlay_Click() {
   if (recording_ || !recordingMade_ || !buffer_) return;
   QPointer<editCard> self(this);
   const QString why = platform().startPlayback(buffer_->fileName(), [self](const QString& failure) {
-    if (self) ReportError(failure);
+    if (self) ShowIfFailed(Result::Failed(failure));
   });
-  if (!why.isEmpty()) ReportError(why);
+  if (!why.isEmpty()) ShowIfFailed(Result::Failed(why));
 }
 
 void editCard::BtnPause_Click() { platform().pausePlayback(); }
@@ -259,7 +259,7 @@ bool editCard::KeepRecording() {
   const QString target = CardSoundTarget(soundCardName_);
   if (target.isEmpty()) return true;
   QString error;
-  if (!CopySound(buffer_->fileName(), target, &error)) return ShowIfCardNotSaved(DbResult::Failed(error));
+  if (!CopySound(buffer_->fileName(), target, &error)) return ShowIfCardNotSaved(Result::Failed(error));
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "controls/hovertip.h"
+#include "controls/showerror.h"
 #include "database/imageload.h"
 #include "database/module1.h"
 #include "mainwindow/cardboard.h"
@@ -577,7 +578,7 @@ void picEdit::BtnImport_Click() {
   QString why;
   const QSize canvas(kCanvasWidth, kCanvasHeight);
   if (!LoadImageGuarded(name, &picture, &why, canvas, canvas)) {
-    ReportError(why);
+    ShowIfFailed(Result::Failed(why));
     return;
   }
   showImported(picture, false);
@@ -589,7 +590,7 @@ void picEdit::Picture1_OLEDragDrop(const QStringList& paths) {
   QString why = QStringLiteral("Sorry. This file can't be opened.");
   const QSize canvas(kCanvasWidth, kCanvasHeight);
   if (paths.isEmpty() || !LoadImageGuarded(paths.first(), &picture, &why, canvas, canvas)) {
-    ReportError(why);
+    ShowIfFailed(Result::Failed(why));
     return;
   }
   showImported(picture, true);

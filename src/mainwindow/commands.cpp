@@ -5,6 +5,7 @@
 #include <array>
 #include <exception>
 
+#include "controls/showerror.h"
 #include "database/module1.h"
 #include "mainwindow/dispatcher.h"
 #include "mainwindow/form1.h"
@@ -163,9 +164,10 @@ void RunCommand(Form1& form, CommandId id) {
   try {
     c.run(form);
   } catch (const std::exception& e) {
-    ReportError(QString::fromLocal8Bit(e.what()));
+    const QString what = QString::fromLocal8Bit(e.what());
+    ShowIfFailed(Result::Failed(what.isEmpty() ? QStringLiteral("An unexpected error stopped this command.") : what));
   } catch (...) {
-    ReportError(QStringLiteral("An unexpected error stopped this command."));
+    ShowIfFailed(Result::Failed(QStringLiteral("An unexpected error stopped this command.")));
   }
 }
 

@@ -18,8 +18,8 @@
 
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
-#include "mainwindow/dbreport.h"
 #include "database/settings.h"
 #include "database/picturefile.h"
 #include "database/safefile.h"
@@ -525,7 +525,7 @@ void Form1::ApplyCardSize() {
     thumbnails.add(i, picture, M.cardData(i, 1), look);
   }
   thumbnails.finish([this](const ThumbnailBatch::Drawn& d) { box_[d.card]->setPicture(d.image); });
-  for (const QString& error : errors) ReportError(error);
+  for (const QString& error : errors) ShowIfFailed(Result::Failed(error));
 }
 
 void Form1::ShowSelectBox(int card) {
@@ -582,7 +582,7 @@ void Form1::ReportOnce(const QString& key, const QString& text, bool refreshing,
     reported_.insert(key);
   }
   if (critical) {
-    ReportError(text);
+    ShowIfFailed(Result::Failed(text));
   } else {
     platform().messageBox(text, QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
   }
@@ -931,9 +931,10 @@ void Form1::ReportPictureFailures() {
   const int failures = pictureFailures_;
   pictureFailures_ = 0;
   if (failures == 1)
-    ReportError(firstPictureError_);
+    ShowIfFailed(Result::Failed(firstPictureError_));
   else if (failures > 1)
-    ReportError(firstPictureError_ + QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(failures));
+    ShowIfFailed(Result::Failed(firstPictureError_ +
+                                QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(failures)));
 }
 
 void Form1::DeferredPictureReady(int card, const QString& path, const QImage& picture, const QString& error) {
@@ -1112,7 +1113,7 @@ void Form1::ShowCardView() {
 
 void Form1::ViewButtonClick(PictureButton* self, PictureButton* other) {
   if (M.arrangementRunning) return;
-  if (!LoadAllCards()) ReportError(kUnableToOpen);
+  if (!LoadAllCards()) ShowIfFailed(Result::Failed(kUnableToOpen));
   M.graphMode = 0;
   other->setPressed(false);
   self->setPressed(true);

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
-#include "mainwindow/dbreport.h"
 #include "database/module1.h"
 #include "database/imageload.h"
 #include "database/picturefile.h"

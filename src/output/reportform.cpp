@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/safefile.h"
@@ -171,9 +172,9 @@ void reportForm::Form_Load() {
     if (read == FileRead::Missing)
       WriteDbFileWhole(questions, QByteArray(), nullptr);
     else if (read == FileRead::Link)
-      ReportError(FileReadMessage(read, questions));
+      ShowIfFailed(Result::Failed(FileReadMessage(read, questions)));
     else if (read == FileRead::TooBig)
-      ReportError(TooLargeToShowMessage(questions));
+      ShowIfFailed(Result::Failed(TooLargeToShowMessage(questions)));
     if (read != FileRead::Ok) bytes.clear();
   }
   if (bytes.endsWith("\r\n")) bytes.chop(2);
@@ -234,7 +235,7 @@ void reportForm::copyBut_Click() {
   }
   platform().clearClipboard();
   if (!platform().setClipboardText(WithCrLf(text))) {
-    ReportError(QStringLiteral("The clipboard did not take the report. Please try again."));
+    ShowIfFailed(Result::Failed(QStringLiteral("The clipboard did not take the report. Please try again.")));
     return;
   }
   Information("Information has been copied into Clipboard.");
@@ -261,19 +262,19 @@ void reportForm::BtnSave_Click() {
   const QByteArray questions = ToCp1252(text);
   // No more than the window reads back when it opens again.
   if (questions.size() > kMaxTextFileBytes) {
-    ReportError(QStringLiteral("Your notes are too long to be saved. Please make them shorter."));
+    ShowIfFailed(Result::Failed(QStringLiteral("Your notes are too long to be saved. Please make them shorter.")));
     return;
   }
   // The notes files are replaced whole, never written through a link.
   QString error;
   if (!WriteDbFileWhole(notesPath(kQuestions), questions, &error)) {
-    ReportError(error);
+    ShowIfFailed(Result::Failed(error));
     return;
   }
   const QString rule(20, QLatin1Char('='));
   const QString qa = rule + QStringLiteral("\r\nZorvane Jotter\r\n") + rule + QStringLiteral("\r\n\r\n") + text;
   if (!WriteDbFileWhole(notesPath(kQa), ToCp1252(qa), &error)) {
-    ReportError(error);
+    ShowIfFailed(Result::Failed(error));
     return;
   }
   Information("Your notes have been saved in your Database.");
@@ -287,7 +288,7 @@ void reportForm::BtnPrt_Click() {
     return;
   }
   if (IsSymbolicLink(qa)) {
-    ReportError(FileReadMessage(FileRead::Link, qa));
+    ShowIfFailed(Result::Failed(FileReadMessage(FileRead::Link, qa)));
     return;
   }
   platform().beep();
@@ -306,7 +307,7 @@ void reportForm::YesBut_Click() {
   // A folder that can only be looked at from here takes no answers file: OK
   // just closes the window there.
   if (M.folderWritable() && !WriteDbFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n"), &error)) {
-    ReportError(error);
+    ShowIfFailed(Result::Failed(error));
     return;
   }
   hide();

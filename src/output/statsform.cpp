@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/textutil.h"
@@ -161,7 +162,7 @@ void statsForm::copyBut_Click() {
                        QStringLiteral("]\r\n\r\n") + WithCrLf(display->toPlainText());
   platform().clearClipboard();
   if (!platform().setClipboardText(text)) {
-    ReportError(QStringLiteral("The clipboard did not take the text. Please try again."));
+    ShowIfFailed(Result::Failed(QStringLiteral("The clipboard did not take the text. Please try again.")));
     return;
   }
   platform().beep();

@@ -83,9 +83,4 @@ bool ProbeFolderWritable(const QString& folder) {
   return probe.remove();
 }
 
-void ReportError(const QString& description) {
-  platform().beep();
-  platform().messageBox(description, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
-}
-
 }  // namespace zv

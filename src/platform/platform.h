@@ -135,8 +135,4 @@ void setPlatform(Platform* p);
 // read-only mount, access lists and the administrator's rights all go past them.
 bool ProbeFolderWritable(const QString& folder);
 
-// The common error handler: a beep, then the failure's own description in a
-// message box titled "Error" with the critical icon.
-void ReportError(const QString& description);
-
 }  // namespace zv

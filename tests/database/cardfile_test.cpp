@@ -9,10 +9,10 @@
 #include <csignal>
 #endif
 
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/safefile.h"
-#include "mainwindow/dbreport.h"
 #include "support/test_support.h"
 
 using namespace zv;
@@ -211,9 +211,9 @@ TEST_F(CardFileTest, PictureThatFailsLeavesABlankPicture) {
 
   zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.bmp")), "BM this is no picture");
   M.cardPicture.fill(Qt::red);
-  const DbResult loaded = LoadCardPicture(1);  // told, not shown
+  const Result loaded = LoadCardPicture(1);  // told, not shown
   EXPECT_FALSE(loaded);
-  EXPECT_FALSE(loaded.error.isEmpty());
+  EXPECT_FALSE(loaded.message.isEmpty());
   EXPECT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(M.cardPicture, BlankCardPicture());
 }

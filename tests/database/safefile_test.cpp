@@ -11,10 +11,10 @@
 
 #include <functional>
 
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
 #include "database/picturefile.h"
 #include "database/module1.h"
-#include "mainwindow/dbreport.h"
 #include "database/safefile.h"
 #include "support/test_support.h"
 

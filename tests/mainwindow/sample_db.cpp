@@ -23,15 +23,15 @@ void WriteDatabase(const QString& folder, const QStringList& fieldNames, const Q
     zv::M.setFieldHasList(f, false);
   }
   zv::M.setCardSize(cardSize);
-  zv::SaveDbInfo();
+  (void)zv::SaveDbInfo();
   for (const SampleCard& c : cards) {
     zv::M.setCardName(1, c.name);
     zv::M.setCardData(1, 0, c.position);
     for (int f = 1; f <= zv::M.numFields(); ++f) zv::M.dataBox[f] = f - 1 < c.values.size() ? c.values[f - 1] : QString();
-    zv::SaveCardFile(1);
+    (void)zv::SaveCardFile(1);
     if (!c.picture.isNull()) {
       zv::M.cardPicture = c.picture;
-      zv::SaveCardPicture(1);
+      (void)zv::SaveCardPicture(1);
     }
   }
   zv::ResetModule1();
