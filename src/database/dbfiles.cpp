@@ -295,7 +295,7 @@ bool ChangedSinceRead(const QString& path) {
   // (or became something else) is simply written again, or its save fails
   // with its own message.
   QByteArray now;
-  if (ReadRegularFile(path, kMaxTextFileBytes, &now) != FileRead::Ok) return false;
+  if (!ReadRegularFile(path, kMaxTextFileBytes, &now)) return false;
   return it->isNull() || now != *it;
 }
 
@@ -365,11 +365,10 @@ QByteArray DbInfoBytes() {
 Result SaveDbInfo() {
   M.setDbVersion(QString::fromLatin1(kVersionNow));
   const QString path = DbInfoPath();
-  QString error;
   if (path.isEmpty())
     return Result::Failed(QStringLiteral("No database folder is open, so the card design cannot be saved."));
   const QByteArray bytes = DbInfoBytes();
-  if (!WriteDbFileWhole(path, bytes, &error)) return Result::Failed(error);
+  if (const Result written = WriteDbFileWhole(path, bytes); !written) return written;
   NoteFileContent(path, &bytes);
   return Result::Ok();
 }
@@ -392,7 +391,7 @@ QString VersionOf(const QByteArray& bytes) {
 // With `record`, what was read is what the design in memory comes from.
 bool ReadDbInfoBytes(QByteArray* bytes, bool record = false) {
   const QString path = DbInfoPath();
-  const bool ok = !path.isEmpty() && ReadRegularFile(path, kMaxTextFileBytes, bytes) == FileRead::Ok;
+  const bool ok = !path.isEmpty() && ReadRegularFile(path, kMaxTextFileBytes, bytes).ok;
   if (record) NoteFileContent(path, ok ? bytes : nullptr);
   return ok;
 }
@@ -504,23 +503,25 @@ Result SaveCardFile(int card) {
     return Result::Failed(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
   QByteArray bytes;
   for (int f = 0; f <= n; ++f) bytes += Quoted(M.cardData(card, f)) + kCrLf;
-  QString error;
-  if (!WriteDbFileWhole(path, bytes, &error)) return Result::Failed(error);
+  if (const Result written = WriteDbFileWhole(path, bytes); !written) return written;
   NoteFileContent(path, &bytes);
   M.noteCardSaved(card);
   return Result::Ok();
 }
 
-FileRead LoadCardFile(int card, FileStamp* stamp) {
+Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind) {
   if (stamp) *stamp = FileStamp{};
-  if (card < 1 || card >= kCardSlots) return FileRead::Missing;
+  if (kind) *kind = FileRead::Missing;
+  if (card < 1 || card >= kCardSlots) return Result::Ok();
   QByteArray bytes;
   const QString path = CardFilePath(card, QStringLiteral(".zcd"));
-  const FileRead result = ReadRegularFile(path, kMaxTextFileBytes, &bytes, stamp);
-  if (result != FileRead::Ok) bytes.clear();  // a missing or refused file reads as empty
-  NoteFileContent(path, result == FileRead::Ok ? &bytes : nullptr);
+  FileRead read = FileRead::Ok;
+  const Result result = ReadRegularFile(path, kMaxTextFileBytes, &bytes, stamp, &read);
+  if (kind) *kind = read;
+  if (!result) bytes.clear();  // a missing or refused file reads as empty
+  NoteFileContent(path, result ? &bytes : nullptr);
   SetCardDataFromBytes(card, bytes);
-  return result;
+  return read == FileRead::Missing ? Result::Ok() : result;
 }
 
 void SetCardDataFromBytes(int card, const QByteArray& bytes) {
@@ -549,26 +550,18 @@ Result SaveCardPicture(int card) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QString error;
   if (!image.save(&buffer, "BMP"))
     return Result::Failed(QStringLiteral("The picture of this card could not be made into a bitmap."));
-  if (!WriteDbFileWhole(path, bytes, &error)) return Result::Failed(error);
-  return Result::Ok();
+  return WriteDbFileWhole(path, bytes);
 }
 
 Result LoadCardPicture(int card) {
   M.cardPicture = BlankCardPicture();
   if (M.cardSize() == 2) return Result::Ok();
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
-  QString why;
+  if (path.isEmpty()) return Result::Failed(QStringLiteral("This card has no picture file in an open database."));
   QImage loaded;
-  if (path.isEmpty()) {
-    why = QStringLiteral("This card has no picture file in an open database.");
-  } else {
-    loaded = ReadPictureGuarded(path, &why);
-    if (loaded.isNull() && why.isEmpty()) why = QStringLiteral("Invalid picture: \"%1\"").arg(QDir::toNativeSeparators(path));
-  }
-  if (!why.isEmpty()) return Result::Failed(why);
+  if (const Result read = ReadPictureGuarded(path, &loaded); !read) return read;
   M.cardPicture = CardPictureFrom(loaded);
   return Result::Ok();
 }

@@ -60,12 +60,13 @@ void DeleteCardFiles(int card);
 Result SaveCardFile(int card);
 enum class FileRead;
 struct FileStamp;
-// Reads the card file into cardData(card, 0..numFields); never reports. A
+// Reads the card file into cardData(card, 0..numFields); shows nothing. A
 // missing file, or fields the file does not hold, read as empty; so does a
-// link, a special file or a file far beyond any real card file, for which the
-// result (other than Ok or Missing) lets the caller tell the pupil.
-// *stamp (when given) describes the file read, for a result of Ok.
-FileRead LoadCardFile(int card, FileStamp* stamp = nullptr);
+// link, a special file or a file far beyond any real card file, which fails
+// with the sentence that names it, for the caller to tell the pupil. A
+// missing file is no failure. *stamp (when given) describes the file read
+// whole, *kind (when given) what the read met.
+Result LoadCardFile(int card, FileStamp* stamp = nullptr, FileRead* kind = nullptr);
 // The same from a card file's bytes already read.
 void SetCardDataFromBytes(int card, const QByteArray& bytes);
 // Writes M.cardPicture as the card's picture (nothing for cards without pictures).

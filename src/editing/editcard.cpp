@@ -536,7 +536,7 @@ void editCard::Picture1_OLEDragDrop(const QString& path) {
   if (!Picture1->isEnabled() || !Picture1->isVisible()) return;
   QImage image;
   const QSize shown(kPictureWidth, kPictureHeight);
-  if (!LoadImageGuarded(path, &image, nullptr, shown, shown)) {
+  if (!LoadImageGuarded(path, &image, shown, shown)) {
     // Not a picture: the card keeps the picture it had.
     ShowIfFailed(Result::Failed(QStringLiteral("Sorry. This file can't be opened.")));
     return;

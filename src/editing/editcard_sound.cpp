@@ -26,10 +26,10 @@ QRect Twips(int left, int top, int width, int height) { return {Px(left), Px(top
 // Copies a sound to a card's sound file. The file is written under another
 // name and then put in place, so a copy that fails leaves the old sound; a
 // link in the sound file's place is refused, not written through.
-bool CopySound(const QString& from, const QString& to, QString* error) {
+Result CopySound(const QString& from, const QString& to) {
   QByteArray bytes;
-  if (!ReadFileWhole(from, &bytes, error)) return false;
-  return WriteDbFileWhole(to, bytes, error);
+  if (const Result read = ReadFileWhole(from, &bytes); !read) return read;
+  return WriteDbFileWhole(to, bytes);
 }
 
 }  // namespace
@@ -139,11 +139,7 @@ void editCard::BtnImport_Click() {
   }
   const QString target = CardSoundTarget(soundCardName_);
   if (target.isEmpty()) return;  // no database or no card name: there is nowhere to put it
-  QString error;
-  if (!CopySound(chosen, target, &error)) {
-    ShowIfFailed(Result::Failed(error));  // the old sound, if any, stays
-    return;
-  }
+  if (!ShowIfFailed(CopySound(chosen, target))) return;  // the old sound, if any, stays
   soundFileExists_ = true;
   soundBut->setEnabled(true);
   BtnDelSnd->setEnabled(true);
@@ -258,9 +254,7 @@ bool editCard::KeepRecording() {
   platform().stopPlayback();
   const QString target = CardSoundTarget(soundCardName_);
   if (target.isEmpty()) return true;
-  QString error;
-  if (!CopySound(buffer_->fileName(), target, &error)) return ShowIfCardNotSaved(Result::Failed(error));
-  return true;
+  return ShowIfCardNotSaved(CopySound(buffer_->fileName(), target));
 }
 
 void editCard::EndSounds() {

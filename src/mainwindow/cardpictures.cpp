@@ -43,7 +43,8 @@ CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path,
   QByteArray& bytes = readBuffer_;
   lastLoaded_ = -1;
   FileStamp stamp;
-  const FileRead read = ReadRegularFile(path, kInlineBytes, &bytes, &stamp);
+  FileRead read = FileRead::Ok;
+  const zv::Result readResult = ReadRegularFile(path, kInlineBytes, &bytes, &stamp, &read);
   if (read == FileRead::Ok && card >= 0) {
     if (readStamps_.size() <= card) readStamps_.resize(card + 1);
     readStamps_[card] = stamp;
@@ -57,8 +58,8 @@ CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path,
     defer(card, path);
     return Result::Deferred;
   }
-  if (read != FileRead::Ok) {
-    *error = FileReadMessage(read, path);
+  if (!readResult) {
+    *error = readResult.message;
     return Result::Failed;
   }
   // The program's own pictures take the short way, straight into the scan
@@ -85,10 +86,14 @@ CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path,
   }
   QElapsedTimer clock;
   clock.start();
-  const QImage loaded = DecodePictureGuarded(bytes, path, error);
-  *picture = loaded.isNull() ? BlankCardPicture() : CardPictureFrom(loaded);
+  QImage loaded;
+  const zv::Result decoded = DecodePictureGuarded(bytes, path, &loaded);
+  *picture = decoded ? CardPictureFrom(loaded) : BlankCardPicture();
   spentNs_ += clock.nsecsElapsed();
-  if (loaded.isNull()) return Result::Failed;
+  if (!decoded) {
+    *error = decoded.message;
+    return Result::Failed;
+  }
   lastLoaded_ = card;
   return Result::Loaded;
 }
@@ -121,8 +126,10 @@ void CardPictureLoader::defer(int card, const QString& path) {
     QString error;
     if (round == round_) {
       try {
-        const QImage loaded = ReadPictureGuarded(path, &error);
-        picture = loaded.isNull() ? BlankCardPicture() : CardPictureFrom(loaded);
+        QImage loaded;
+        const zv::Result read = ReadPictureGuarded(path, &loaded);
+        picture = read ? CardPictureFrom(loaded) : BlankCardPicture();
+        error = read.message;
       } catch (...) {
         error = QStringLiteral("The picture \"%1\" could not be loaded.").arg(path);
         picture = QImage();

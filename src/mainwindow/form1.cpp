@@ -425,8 +425,9 @@ void Form1::setCardHoverText(int card, const QString& text) {
 }
 
 void Form1::setMapPicture(const QString& path) {
-  // Read like a card picture: a FIFO, a device or a link named there is not opened.
-  mapPicture_ = path == QLatin1String("none") ? QImage() : ReadPictureGuarded(path);
+  // Read like a card picture: a FIFO, a device or a link named there is not
+  // opened. A map that cannot be read is not shown, and not told of.
+  if (path == QLatin1String("none") || !ReadPictureGuarded(path, &mapPicture_)) mapPicture_ = QImage();
   update();
 }
 
@@ -663,8 +664,8 @@ bool Form1::LoadCards(bool refreshing) {
   for (int i = 1; i <= M.numCards(); ++i) {
     M.setCardName(i, files[i - 1].left(8));
     FileStamp cardStamp;
-    const FileRead cardRead = LoadCardFile(i, &cardStamp);
-    if (cardRead != FileRead::Ok && cardRead != FileRead::Missing) cardFileProblem = true;
+    FileRead cardRead = FileRead::Ok;
+    if (!LoadCardFile(i, &cardStamp, &cardRead)) cardFileProblem = true;
     readCardStamp_[i] = cardRead == FileRead::Ok ? std::optional<FileStamp>(cardStamp) : std::nullopt;
     CardImage* b = box_[i];
     const auto shown = shownAt.constFind(M.cardName(i));
@@ -888,8 +889,7 @@ void Form1::RefreshChangedCards() {
     s.picture = picture;
     s.recheck = TooRecent(card, now) || TooRecent(picture, now);
     if (!reload) continue;
-    const FileRead r = LoadCardFile(i);
-    if (r != FileRead::Ok && r != FileRead::Missing) cardFileProblem = true;
+    if (!LoadCardFile(i)) cardFileProblem = true;
     ReloadOneCard(i);
   }
   if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, true);

@@ -168,14 +168,13 @@ void reportForm::Form_Load() {
   const QString questions = notesPath(kQuestions);
   QByteArray bytes;
   if (!questions.isEmpty()) {
-    const FileRead read = ReadRegularFile(questions, kMaxTextFileBytes, &bytes);
-    if (read == FileRead::Missing)
-      WriteDbFileWhole(questions, QByteArray(), nullptr);
-    else if (read == FileRead::Link)
-      ShowIfFailed(Result::Failed(FileReadMessage(read, questions)));
-    else if (read == FileRead::TooBig)
-      ShowIfFailed(Result::Failed(TooLargeToShowMessage(questions)));
-    if (read != FileRead::Ok) bytes.clear();
+    FileRead kind = FileRead::Ok;
+    const Result read = ReadTextToShow(questions, &bytes, &kind);
+    if (kind == FileRead::Missing)
+      (void)WriteDbFileWhole(questions, QByteArray());  // an empty jotter all the same
+    else if (kind == FileRead::Link || kind == FileRead::TooBig)
+      ShowIfFailed(read);
+    if (!read) bytes.clear();
   }
   if (bytes.endsWith("\r\n")) bytes.chop(2);
   QString jotter = FromCp1252(bytes);
@@ -266,17 +265,10 @@ void reportForm::BtnSave_Click() {
     return;
   }
   // The notes files are replaced whole, never written through a link.
-  QString error;
-  if (!WriteDbFileWhole(notesPath(kQuestions), questions, &error)) {
-    ShowIfFailed(Result::Failed(error));
-    return;
-  }
+  if (!ShowIfFailed(WriteDbFileWhole(notesPath(kQuestions), questions))) return;
   const QString rule(20, QLatin1Char('='));
   const QString qa = rule + QStringLiteral("\r\nZorvane Jotter\r\n") + rule + QStringLiteral("\r\n\r\n") + text;
-  if (!WriteDbFileWhole(notesPath(kQa), ToCp1252(qa), &error)) {
-    ShowIfFailed(Result::Failed(error));
-    return;
-  }
+  if (!ShowIfFailed(WriteDbFileWhole(notesPath(kQa), ToCp1252(qa)))) return;
   Information("Your notes have been saved in your Database.");
 }
 
@@ -303,13 +295,9 @@ void reportForm::BtnPrt_Click() {
 void reportForm::YesBut_Click() {
   result_ = DialogResult::OK;
   if (anim_) anim_->stop();
-  QString error;
   // A folder that can only be looked at from here takes no answers file: OK
   // just closes the window there.
-  if (M.folderWritable() && !WriteDbFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n"), &error)) {
-    ShowIfFailed(Result::Failed(error));
-    return;
-  }
+  if (M.folderWritable() && !ShowIfFailed(WriteDbFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n")))) return;
   hide();
 }
 

@@ -583,12 +583,11 @@ void TeacherOps::ok_but_Click() {
       {&ini::PrinterName, QString::number(printerAt)},
       {&ini::PrinterDeviceName, printerName},
   };
-  QString error;
-  if (!ini::WriteAll(values, &error)) {
+  if (const Result stored = ini::WriteAll(values); !stored) {
     // Nothing was stored and nothing is applied; the dialog stays open.
-    platform().messageBox(QStringLiteral("The teacher options could not be stored in \"%1\".\n%2")
-                              .arg(IniFilePath(), error),
-                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    platform().messageBox(
+        QStringLiteral("The teacher options could not be stored in \"%1\".\n%2").arg(IniFilePath(), stored.message),
+        QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
     return;
   }
   if (noFolder) Opt1_Click();
