@@ -166,7 +166,7 @@ void editCard::soundBut_Click() { Form1::instance()->PlayCardSound(M.currentCard
 void editCard::BtnRec_Click() {
   platform().stopPlayback();
   if (recording_) {
-    platform().stopRecording();
+    (void)platform().stopRecording();  // replaced by the new one: how it ended does not matter
     recording_ = false;
   }
   // A new recording replaces the one before.
@@ -182,11 +182,7 @@ void editCard::BtnRec_Click() {
     return;
   }
   file->close();
-  const QString why = platform().startRecording(file->fileName());
-  if (!why.isEmpty()) {
-    ShowIfFailed(Result::Failed(why));
-    return;
-  }
+  if (!ShowIfFailed(platform().startRecording(file->fileName()))) return;
   buffer_ = std::move(file);
   recording_ = true;
   BtnPauseRec->setEnabled(true);
@@ -205,15 +201,15 @@ void editCard::BtnPauseRec_Click() {
 
 bool editCard::FinishRecording() {
   if (!recording_) return true;
-  const QString why = platform().stopRecording();
+  const Result stopped = platform().stopRecording();
   recording_ = false;
   recordPaused_ = false;
   BtnPauseRec->setEnabled(false);
   BtnStopRec->setEnabled(false);
-  if (!why.isEmpty()) {
+  if (!stopped) {
     buffer_.reset();
     recordingMade_ = false;
-    ShowIfFailed(Result::Failed(why));
+    ShowIfFailed(stopped);
     return false;
   }
   recordingMade_ = true;
@@ -234,10 +230,9 @@ void editCard::BtnStopRec_Click() {
 void editCard::BtnPlay_Click() {
   if (recording_ || !recordingMade_ || !buffer_) return;
   QPointer<editCard> self(this);
-  const QString why = platform().startPlayback(buffer_->fileName(), [self](const QString& failure) {
-    if (self) ShowIfFailed(Result::Failed(failure));
-  });
-  if (!why.isEmpty()) ShowIfFailed(Result::Failed(why));
+  ShowIfFailed(platform().startPlayback(buffer_->fileName(), [self](const Result& failure) {
+    if (self) ShowIfFailed(failure);
+  }));
 }
 
 void editCard::BtnPause_Click() { platform().pausePlayback(); }
@@ -259,7 +254,7 @@ bool editCard::KeepRecording() {
 
 void editCard::EndSounds() {
   if (recording_ || buffer_) platform().stopPlayback();
-  if (recording_) platform().stopRecording();
+  if (recording_) (void)platform().stopRecording();  // the buffer goes with it
   recording_ = false;
   recordPaused_ = false;
   recordingMade_ = false;
