@@ -513,20 +513,20 @@ void Form1::ApplyCardSize() {
   for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) box_[i]->resize(M.cardWidth(), M.cardHeight());
   pictures_->beginRound();
   ThumbnailBatch thumbnails(thumbnailPool_.get(), kCardSlots);
-  QStringList errors;
+  QList<Result> failures;
   for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
     QImage picture = BlankCardPicture();
-    QString error;
-    if (M.cardSize() != 2 &&
-        pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error) ==
-            CardPictureLoader::Result::Failed)
-      errors << error;
+    CardPictureLoader::Outcome outcome;
+    if (M.cardSize() != 2)
+      if (const Result loaded = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &outcome);
+          !loaded)
+        failures << loaded;
     box_[i]->setHoverText(M.cardData(i, 1));
     const ThumbnailLook look = ThumbnailLookNow();
     thumbnails.add(i, picture, M.cardData(i, 1), look);
   }
   thumbnails.finish([this](const ThumbnailBatch::Drawn& d) { box_[d.card]->setPicture(d.image); });
-  for (const QString& error : errors) ShowIfFailed(Result::Failed(error));
+  for (const Result& failure : failures) ShowIfFailed(failure);
 }
 
 void Form1::ShowSelectBox(int card) {
@@ -694,15 +694,15 @@ bool Form1::LoadCards(bool refreshing) {
       bool kept = false;
       CardPictureLoader::Look look;
       if (M.cardSize() != 2) {
-        QString error;
         look = {M.cardData(i, 1), TitleColourOf(ColText, titleColour_).rgb(), surface_.size()};
         const bool mayKeep = i < M.numCards() && b->size() == surface_.size();
-        const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error,
-                                       mayKeep ? &look : nullptr, b->picture().cacheKey(), &undecoded);
-        if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
-        kept = r == CardPictureLoader::Result::Unchanged;
-        if (r != CardPictureLoader::Result::Loaded) picture = QImage();
-        if (r != CardPictureLoader::Result::Undecoded) undecoded.clear();
+        CardPictureLoader::Outcome r;
+        const Result loaded = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &r,
+                                              mayKeep ? &look : nullptr, b->picture().cacheKey(), &undecoded);
+        if (!loaded) NotePictureFailure(i, loaded.message);
+        kept = r == CardPictureLoader::Outcome::Unchanged;
+        if (r != CardPictureLoader::Outcome::Loaded) picture = QImage();
+        if (r != CardPictureLoader::Outcome::Undecoded) undecoded.clear();
       }
       if (kept) {
         // As drawing it again would leave them.
@@ -899,10 +899,10 @@ void Form1::RefreshChangedCards() {
 void Form1::ReloadOneCard(int i) {
   QImage picture;
   if (M.cardSize() != 2) {
-    QString error;
-    const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error);
-    if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
-    if (r != CardPictureLoader::Result::Loaded) picture = QImage();
+    CardPictureLoader::Outcome r;
+    const Result loaded = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &r);
+    if (!loaded) NotePictureFailure(i, loaded.message);
+    if (r != CardPictureLoader::Outcome::Loaded) picture = QImage();
   }
   if (picture.isNull()) picture = BlankCardPicture();
   MakeCardThumbnail(i, picture);
@@ -937,7 +937,7 @@ void Form1::ReportPictureFailures() {
                                 QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(failures)));
 }
 
-void Form1::DeferredPictureReady(int card, const QString& path, const QImage& picture, const QString& error) {
+void Form1::DeferredPictureReady(int card, const QString& path, const QImage& picture, const Result& loaded) {
   // The card may have moved to another slot since (a reload renumbers cards).
   int slot = 0;
   if (card >= 1 && card <= M.numCards() && card < kCardSlots && CardFilePath(card, QStringLiteral(".bmp")) == path)
@@ -945,7 +945,7 @@ void Form1::DeferredPictureReady(int card, const QString& path, const QImage& pi
   for (int i = 1; slot == 0 && i <= M.numCards() && i < kCardSlots; ++i)
     if (CardFilePath(i, QStringLiteral(".bmp")) == path) slot = i;
   if (slot == 0 || M.cardSize() == 2) return;
-  if (!error.isEmpty()) NotePictureFailure(slot, error);
+  if (!loaded) NotePictureFailure(slot, loaded.message);
   MakeCardThumbnail(slot, picture);
 }
 

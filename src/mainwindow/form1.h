@@ -314,7 +314,7 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void ViewButtonClick(PictureButton* self, PictureButton* other);
   bool LoadCards(bool refreshing);
   // A card picture the worker decoded: drawn on the card that has that file now.
-  void DeferredPictureReady(int card, const QString& path, const QImage& picture, const QString& error);
+  void DeferredPictureReady(int card, const QString& path, const QImage& picture, const Result& loaded);
   void DeferredPicturesDone();
   // Reports pictures that did not load: one message for all of them.
   void ReportPictureFailures();
