@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "database/dbfiles.h"
+#include "database/dbfolder.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
 #include "platform/scripted_platform.h"
@@ -89,6 +90,26 @@ void BM_ReadFileBytes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
+
+// The folder's part of a load alone: the listing, the information file, every
+// card file read into the tables and the stamps (no picture, no drawing).
+void BM_DbFolderLoad(benchmark::State& state) {
+  zv::M.setDbPath(g_folder);
+  zv::DbFolder folder;
+  for (auto _ : state) benchmark::DoNotOptimize(folder.load().cardFilesListed);
+  if (zv::M.numCards() != 100) state.SkipWithError("not every card was loaded");
+}
+BENCHMARK(BM_DbFolderLoad)->Unit(benchmark::kMillisecond);
+
+// The folder's part of a refresh tick while nothing in it changed.
+void BM_DbFolderRefreshUnchanged(benchmark::State& state) {
+  zv::M.setDbPath(g_folder);
+  zv::DbFolder folder;
+  folder.load();
+  for (auto _ : state) benchmark::DoNotOptimize(folder.refresh().reloadNeeded);
+  if (zv::M.numCards() != 100) state.SkipWithError("not every card was loaded");
+}
+BENCHMARK(BM_DbFolderRefreshUnchanged)->Unit(benchmark::kMicrosecond);
 
 // A refresh tick while nothing in the folder changed.
 void BM_RefreshTickUnchanged(benchmark::State& state) {

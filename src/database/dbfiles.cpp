@@ -28,7 +28,6 @@ namespace {
 const char kDbInfoName[] = "db-info.zdb";
 const char kVersionNow[] = "1.1.0";
 const char kVersionOld[] = "1.0.0";
-const char kDbReadProblem[] = "There was a problem reading your database, some of the data may be missing";
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool IsLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
@@ -37,6 +36,8 @@ QByteArray Quoted(const QString& text) { return '"' + ToCp1252(text) + '"'; }
 const QByteArray kCrLf("\r\n");
 
 }  // namespace
+
+const char kDbReadProblem[] = "There was a problem reading your database, some of the data may be missing";
 
 // ---------------------------------------------------------------- item reader
 

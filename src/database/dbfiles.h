@@ -11,6 +11,10 @@
 
 namespace zv {
 
+// The sentence that tells the pupil an information file or a card file could
+// not be read whole.
+extern const char kDbReadProblem[];
+
 // ---- the item reader shared by the information file and the card files ----
 // Reads items separated by line ends or commas from a file's bytes.
 class ItemReader {

@@ -20,12 +20,12 @@
 #include "controls/picturebutton.h"
 #include "controls/showerror.h"
 #include "database/dbfiles.h"
+#include "database/dbfolder.h"
 #include "database/settings.h"
 #include "database/picturefile.h"
 #include "database/safefile.h"
 #include "database/textutil.h"
 #include "mainwindow/cardpictures.h"
-#include "mainwindow/folderwatch.h"
 #include "mainwindow/menuparts.h"
 #include "mainwindow/overlaylayer.h"
 #include "mainwindow/tableview.h"
@@ -62,8 +62,6 @@ constexpr int kRefreshMs = 2000;
 constexpr int kLongestRefreshMs = 60000;
 
 const QString kUnableToOpen = QStringLiteral("Unable to open Database. It may be corrupt or removed.");
-const QString kDbReadProblem =
-    QStringLiteral("There was a problem reading your database, some of the data may be missing");
 
 // The selection outline: a 3-pixel frame in the border colour, see-through inside.
 class SelectOutline : public QWidget {
@@ -170,7 +168,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     thumbnailPool_ = std::make_unique<QThreadPool>();
     thumbnailPool_->setMaxThreadCount(threads);
   }
-  watch_ = std::make_unique<FolderWatch>();
+  folder_ = std::make_unique<DbFolder>();
   connect(pictures_, &CardPictureLoader::pictureReady, this, &Form1::DeferredPictureReady);
   connect(pictures_, &CardPictureLoader::allReady, this, &Form1::DeferredPicturesDone);
 
@@ -577,15 +575,16 @@ void Form1::ClearDatabase() {
 
 bool Form1::LoadAllCards() { return LoadCards(false); }
 
-void Form1::ReportOnce(const QString& key, const QString& text, bool refreshing, bool critical) {
+void Form1::ReportOnce(const QString& key, const Result& result, bool refreshing, bool critical) {
+  if (result.ok) return;
   if (refreshing) {
     if (reported_.contains(key)) return;
     reported_.insert(key);
   }
   if (critical) {
-    ShowIfFailed(Result::Failed(text));
+    ShowIfFailed(result);
   } else {
-    platform().messageBox(text, QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
+    platform().messageBox(result.message, QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
   }
 }
 
@@ -598,30 +597,8 @@ bool Form1::LoadCards(bool refreshing) {
     ~Done() { flag = false; }
   } done{loading_};
 
-  // 1. List the card files; a folder that cannot be listed changes nothing.
-  const QFileInfo folder(M.dbPath());
-  if (M.dbPath().isEmpty() || !folder.isDir() || !folder.isReadable()) {
-    if (refreshing) {
-      SetAutoRefresh(QStringLiteral("Off"));
-      ReportOnce(QStringLiteral("folder"), kUnableToOpen, true);
-    }
-    return false;
-  }
-  // Changes announced from here on are looked at by the next tick; the
-  // stamps are taken before reading, so a change made during the load shows then.
-  if (watch_->folder() != M.dbPath()) watch_->watch(M.dbPath());
-  watch_->takeChanged();
-  FileStampSet before;
-  before.folder = StampOf(M.dbPath());
-  before.info = StampOf(DbInfoPath());
-  const QStringList files = ListCardFiles();
-
-  // 2. The information file.
-  if (refreshing) {
-    if (!LoadDbInfo()) ReportOnce(QStringLiteral("info"), kDbReadProblem, true);
-  } else {
-    ShowIfFailed(LoadDbInfo());
-  }
+  // A folder that cannot be listed changes nothing.
+  if (!DbFolder::Listable(M.dbPath())) return FolderNotListed(refreshing);
 
   // Where each card stands now, by name. Files that come or go (a card added
   // or deleted here or by another pupil) change the cards' numbers; a card
@@ -639,34 +616,16 @@ bool Form1::LoadCards(bool refreshing) {
                                                                                      : QString();
   int currentFound = 0;
 
-  // 3. The slots end at 100: the first 100 files are loaded.
-  const int total = int(files.size());
-  M.setNumCards(std::min(total, kCardSlots - 1));
-  if (total > M.numCards() && toldTooManyFor_ != M.dbPath()) {
-    toldTooManyFor_ = M.dbPath();
-    ReportOnce(QStringLiteral("too many"),
-               QStringLiteral("This database folder holds %1 cards, but Zorvane can only show 100.\n"
-                              "The last %2 cards were left out.")
-                   .arg(total)
-                   .arg(total - M.numCards()),
-               refreshing, false);
-  }
-
-  // 4. Every card in listing order.
   pictureFailures_ = 0;
   firstPictureError_.clear();
   pictureRefreshing_ = refreshing;
   pictures_->beginRound();
-  bool cardFileProblem = false;
   const QImage blank = BlankCardPicture();
   ThumbnailBatch thumbnails(thumbnailPool_.get(), kCardSlots);
   std::array<bool, kCardSlots> rememberShown{};
-  for (int i = 1; i <= M.numCards(); ++i) {
-    M.setCardName(i, files[i - 1].left(8));
-    FileStamp cardStamp;
-    FileRead cardRead = FileRead::Ok;
-    if (!LoadCardFile(i, &cardStamp, &cardRead)) cardFileProblem = true;
-    readCardStamp_[i] = cardRead == FileRead::Ok ? std::optional<FileStamp>(cardStamp) : std::nullopt;
+  // The folder reads the cards in listing order; each is placed and handed to
+  // the thumbnail workers as soon as it is read, while the folder reads on.
+  const FolderReport report = folder_->load([&](int i) {
     CardImage* b = box_[i];
     const auto shown = shownAt.constFind(M.cardName(i));
     if (shown != shownAt.constEnd()) {
@@ -729,6 +688,15 @@ bool Form1::LoadCards(bool refreshing) {
       PlaceCardRandomly(i);
       ShowSelectBox(i);
     }
+    // The stamp of the picture file as read here, so that a change made
+    // after this read shows at the next tick.
+    return pictures_->readStamp(i);
+  });
+  if (!report.folder) return FolderNotListed(refreshing);  // it went since it was looked at
+  ReportOnce(QStringLiteral("info"), report.info, refreshing);
+  if (!report.allCardsLoaded && toldTooManyFor_ != M.dbPath()) {
+    toldTooManyFor_ = M.dbPath();
+    ReportOnce(QStringLiteral("too many"), report.allCardsLoaded, refreshing, false);
   }
 
   thumbnails.finish([this, &rememberShown](const ThumbnailBatch::Drawn& d) {
@@ -738,7 +706,7 @@ bool Form1::LoadCards(bool refreshing) {
     if (d.card == M.numCards()) M.cardPicture = d.picture.copy();
   });
 
-  if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, refreshing);
+  ReportOnce(QStringLiteral("card file"), report.cardFiles(), refreshing);
   if (pictures_->pending() == 0) ReportPictureFailures();
 
   if (currentFound != 0 && currentFound != M.currentCard) {
@@ -746,124 +714,29 @@ bool Form1::LoadCards(bool refreshing) {
     if (!selectBox_->isHidden()) ShowSelectBox(currentFound);
   }
 
-  // 5. The free slots, slot 100 included when fewer cards follow.
-  for (int j = M.numCards() + 1; j < kCardSlots; ++j) {
-    box_[j]->hide();
-    ClearCardData(j);
-    M.setCardName(j, QString());
-  }
+  // The free slots (their tables are emptied by the folder), image 100 included when fewer cards follow.
+  for (int j = M.numCards() + 1; j < kCardSlots; ++j) box_[j]->hide();
 
-  // 6.
   UpdateTitle();
-  RememberWhatWasRead(files, before);
   BackOffRefresh(loadClockMs() - startedMs);
   return true;
 }
 
-QStringList Form1::ListCardFiles() const { return zv::ListCardFiles(); }
-
-namespace {
-// A file written this close to when it was read may be written again within
-// the same tick of a coarse file system clock: its content is compared then.
-constexpr qint64 kCoarseClockNs = 2'000'000'000;
-// With change notices, each file is looked at every this many ticks (a minute).
-constexpr int kTicksBetweenLooks = 30;
-qint64 NowNs() { return QDateTime::currentMSecsSinceEpoch() * 1000000; }
-bool TooRecent(const FileStamp& s, qint64 readAtNs) {
-  return s.size >= 0 && std::max(s.modifiedNs, s.changedNs) > readAtNs - kCoarseClockNs;
-}
-}  // namespace
-
-void Form1::RememberWhatWasRead(const QStringList& files, const FileStampSet& before) {
-  // The same folder listing the same files: each card's paths are the last load's.
-  const bool samePaths = seenFolderPath_ == M.dbPath() && seenFiles_ == files;
-  seenAtNs_ = NowNs();
-  seenFolderPath_ = M.dbPath();
-  seenFiles_ = files;
-  seenFolder_ = before.folder;
-  seenInfo_ = before.info;
-  seenInfoRecheck_ = TooRecent(before.info, seenAtNs_);
-  if (!samePaths) seenSlotOfFile_.clear();
-  for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
-    SeenCard& s = seen_[i];
-    if (!samePaths) {
-      const QString cardPath = CardFilePath(i, QStringLiteral(".zcd"));
-      const QString picturePath = CardFilePath(i, QStringLiteral(".bmp"));
-      s.cardPath = QFile::encodeName(cardPath);
-      s.picturePath = QFile::encodeName(picturePath);
-      seenSlotOfFile_.insert(GetFileName(cardPath), i);
-      seenSlotOfFile_.insert(GetFileName(picturePath), i);
-    }
-    // A file read whole has the stamp of the file it was read from; others
-    // are looked at now (a rewrite between the read and here is caught by
-    // the content check of files this recent).
-    s.card = readCardStamp_[i] ? *readCardStamp_[i] : StampOfNative(s.cardPath);
-    const FileStamp pictureRead = pictures_->readStamp(i);
-    s.picture = pictureRead.size >= 0 ? pictureRead : StampOfNative(s.picturePath);
-    s.recheck = TooRecent(s.card, seenAtNs_) || TooRecent(s.picture, seenAtNs_);
+bool Form1::FolderNotListed(bool refreshing) {
+  if (refreshing) {
+    SetAutoRefresh(QStringLiteral("Off"));
+    ReportOnce(QStringLiteral("folder"), Result::Failed(kUnableToOpen), true);
   }
+  return false;
 }
 
 void Form1::RefreshChangedCards() {
-  if (seenFolderPath_ != M.dbPath() || seenFolderPath_.isEmpty()) {
+  const FolderReport report = folder_->refresh();
+  if (report.reloadNeeded) {
     LoadCards(true);
     return;
   }
-  // Where every change is announced, a tick without news looks at nothing;
-  // each file is still looked at now and then, in case a notice was lost.
-  // (Files written too recently for their time to tell are compared by
-  // content where no notice would tell of a rewrite.)
-  bool recheck = false;
-  if (!watch_->reliable()) {
-    recheck = seenInfoRecheck_;
-    for (int i = 1; !recheck && i <= M.numCards() && i < kCardSlots; ++i) recheck = seen_[i].recheck;
-  }
-  QStringList names;
-  bool all = true;
-  const bool news = watch_->takeChanged(&names, &all);
-  const bool lookAtAll = all || recheck || !watch_->reliable() || ++ticksSinceLook_ >= kTicksBetweenLooks;
-  if (!news && !lookAtAll) return;
-  if (lookAtAll) ticksSinceLook_ = 0;
-  // Cards that came or went: the folder changes (a save replaces its file
-  // through a new one, so it shows here too); then the list tells.
-  const FileStamp folder = StampOf(M.dbPath());
-  if (folder.size < 0) {
-    LoadCards(true);  // the folder went: the load tells
-    return;
-  }
-  if (folder != seenFolder_) {
-    if (ListCardFiles() != seenFiles_) {
-      LoadCards(true);
-      return;
-    }
-    seenFolder_ = folder;
-  }
-  // The design: everything is read again.
-  const FileStamp info = StampOf(DbInfoPath());
-  if (info != seenInfo_ || (seenInfoRecheck_ && ChangedSinceRead(DbInfoPath()))) {
-    LoadCards(true);
-    return;
-  }
-  if (seenInfoRecheck_) seenInfoRecheck_ = TooRecent(info, NowNs());
-  // Each card's own files.
-  // Only the cards the notices name, when they name them.
-  QList<int> candidates;
-  if (lookAtAll) {
-    for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) candidates.append(i);
-  } else {
-    for (const QString& name : names) {
-      const int slot = seenSlotOfFile_.value(name, 0);
-      if (slot >= 1 && slot <= M.numCards() && !candidates.contains(slot)) candidates.append(slot);
-    }
-  }
-  QList<int> changed;
-  for (int i : candidates) {
-    SeenCard& s = seen_[i];
-    const FileStamp card = StampOfNative(s.cardPath);
-    const FileStamp picture = StampOfNative(s.picturePath);
-    if (card != s.card || picture != s.picture || (s.recheck && !watch_->reliable())) changed.append(i);
-  }
-  if (changed.isEmpty()) return;
+  if (report.redraw.isEmpty()) return;
 
   const bool wasLoading = loading_;
   loading_ = true;
@@ -876,23 +749,8 @@ void Form1::RefreshChangedCards() {
   firstPictureError_.clear();
   pictureRefreshing_ = true;
   pictures_->beginRound();
-  const qint64 now = NowNs();
-  bool cardFileProblem = false;
-  for (int i : changed) {
-    SeenCard& s = seen_[i];
-    const FileStamp card = StampOfNative(s.cardPath);
-    const FileStamp picture = StampOfNative(s.picturePath);
-    // A recent file whose stamps did not move: only a change of content counts.
-    bool reload = card != s.card || picture != s.picture;
-    if (!reload && s.recheck && !watch_->reliable()) reload = ChangedSinceRead(QFile::decodeName(s.cardPath)) || picture.size >= 0;
-    s.card = card;
-    s.picture = picture;
-    s.recheck = TooRecent(card, now) || TooRecent(picture, now);
-    if (!reload) continue;
-    if (!LoadCardFile(i)) cardFileProblem = true;
-    ReloadOneCard(i);
-  }
-  if (cardFileProblem) ReportOnce(QStringLiteral("card file"), kDbReadProblem, true);
+  for (int i : report.redraw) ReloadOneCard(i);
+  ReportOnce(QStringLiteral("card file"), report.cardFiles(), true);
   if (pictures_->pending() == 0) ReportPictureFailures();
 }
 

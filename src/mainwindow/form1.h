@@ -4,7 +4,6 @@
 // instance, created on first use.
 #include <QImage>
 #include <QLabel>
-#include <QHash>
 #include <QSet>
 #include <QThreadPool>
 #include <QTimer>
@@ -12,11 +11,10 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "controls/firstuse.h"
 #include "database/module1.h"
-#include "database/safefile.h"
+#include "database/result.h"
 #include "mainwindow/cardboard.h"
 #include "mainwindow/cardimage.h"
 #include "mainwindow/thumbnails.h"
@@ -28,9 +26,6 @@ class QPushButton;
 namespace zv {
 
 class HoverTip;
-struct FileStampSet {
-  FileStamp folder, info;
-};
 class PictureButton;
 
 class Form1 : public QWidget, public FirstUse<Form1> {
@@ -313,6 +308,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void BuildTablePanel();
   void ViewButtonClick(PictureButton* self, PictureButton* other);
   bool LoadCards(bool refreshing);
+  // A load found no folder to list: a refresh stops and says so once.
+  bool FolderNotListed(bool refreshing);
   // A card picture the worker decoded: drawn on the card that has that file now.
   void DeferredPictureReady(int card, const QString& path, const QImage& picture, const Result& loaded);
   void DeferredPicturesDone();
@@ -327,37 +324,19 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // Threads that draw a load's thumbnails while this thread reads on; none
   // on a machine with a single core.
   std::unique_ptr<QThreadPool> thumbnailPool_;
-  // ---- what the last load read, so a refresh tick can tell what changed ----
-  // The card files of dbPath in card order.
-  QStringList ListCardFiles() const;
-  // Records the folder, the information file and every card's files as the
-  // load that just ended read them.
-  void RememberWhatWasRead(const QStringList& files, const FileStampSet& before);
-  // Reloads the cards whose files changed since the last load; a full load
-  // when cards came or went or the information file changed.
+  // The database folder: reads the cards and tells a refresh tick what changed.
+  std::unique_ptr<class DbFolder> folder_;
+  // Redraws the cards a refresh tick read again; a full load when cards came
+  // or went or the information file changed.
   void RefreshChangedCards();
   void ReloadOneCard(int card);
-  struct SeenCard {
-    QByteArray cardPath, picturePath;  // in the file system's encoding
-    FileStamp card, picture;
-    bool recheck = false;  // written too recently for its time to tell a rewrite
-  };
-  std::array<SeenCard, kCardSlots> seen_{};
-  // The stamp of each card file the last load read whole.
-  std::array<std::optional<FileStamp>, kCardSlots> readCardStamp_{};
-  QString seenFolderPath_;
-  QStringList seenFiles_;
-  FileStamp seenFolder_, seenInfo_;
-  bool seenInfoRecheck_ = false;
-  qint64 seenAtNs_ = 0;
-  QHash<QString, int> seenSlotOfFile_;  // a card's file name (card file or picture) -> its slot
-  std::unique_ptr<class FolderWatch> watch_;
-  int ticksSinceLook_ = 0;
   int pictureFailures_ = 0;
   QString firstPictureError_;
   bool pictureRefreshing_ = false;
-  // During automatic refresh each problem is reported only the first time.
-  void ReportOnce(const QString& key, const QString& text, bool refreshing, bool critical = true);
+  // A filter in front of ShowIfFailed: during automatic refresh each problem
+  // (by its key) is reported only the first time. Not critical: the failure's
+  // message is an "Information" notice instead.
+  void ReportOnce(const QString& key, const Result& result, bool refreshing, bool critical = true);
   QSet<QString> reported_;
   QString toldTooManyFor_;
   bool loading_ = false;

@@ -260,6 +260,9 @@ NewForm::NewForm(QWidget* parent) : QDialog(parent) {
   N2->hide();
   BtnOK->hide();
   setFixedSize(sizeHint());
+  // The welcome page opens with "Next >>" holding the keyboard, as each later
+  // page gives it to its own way forward.
+  N1->setFocus();
 }
 
 void NewForm::Form_Load() {
@@ -430,6 +433,20 @@ void NewForm::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {  // Esc is Cancel
     Btncancel->click();
     return;
+  }
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    // Enter presses the button that has the keyboard; anywhere else it goes
+    // forward, as in every other dialog: Next, and Finish on the last page.
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
+      focused->click();
+      return;
+    }
+    for (QPushButton* forward : {N1, N2, BtnOK}) {
+      if (!forward->isHidden() && forward->isEnabled()) {
+        forward->click();
+        return;
+      }
+    }
   }
   QDialog::keyPressEvent(e);
 }

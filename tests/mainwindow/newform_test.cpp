@@ -188,6 +188,31 @@ TEST_F(WizardTest, MyDocsMakesTheDatabaseInTheDocumentsFolder) {
   EXPECT_TRUE(QFileInfo(docs + QStringLiteral("/Pets/db-info.zdb")).isFile());
 }
 
+// Enter goes forward as in every other dialog: Next on the first two pages,
+// Finish on the last; on a button that has the keyboard it presses that one.
+TEST_F(WizardTest, EnterGoesToTheNextPageAndFinishesOnTheLast) {
+  const QString docs = tempPath(QStringLiteral("Documents"));
+  QDir().mkpath(docs);
+  sp->documents = docs + QLatin1Char('/');
+  SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), QStringLiteral("MyDocs"));
+  CancelDesign();
+  Wizard([this](NewForm* w) {
+    QTest::keyClick(w, Qt::Key_Return);
+    ASSERT_TRUE(OnNamePage(w));
+    QTest::keyClicks(w->DBName, QStringLiteral("Pets"));
+    QTest::keyClick(w->DBName, Qt::Key_Return);
+    ASSERT_TRUE(w->F3->isVisibleTo(w));
+    w->B2->setFocus();
+    QTest::keyClick(w->B2, Qt::Key_Return);  // "<< Back" has the keyboard
+    ASSERT_TRUE(OnNamePage(w));
+    QTest::keyClick(w->DBName, Qt::Key_Return);
+    ASSERT_TRUE(w->F3->isVisibleTo(w));
+    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Enter);
+  });
+  EXPECT_TRUE(QFileInfo(docs + QStringLiteral("/Pets/db-info.zdb")).isFile());
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
 TEST_F(WizardTest, AnExistingNameIsTestedExactlyAndSendsThePupilBackToTheName) {
   const QString work = tempPath(QStringLiteral("work"));
   QDir().mkpath(work + QStringLiteral("/Pets"));

@@ -1,4 +1,4 @@
-#include "mainwindow/folderwatch.h"
+#include "database/folderwatch.h"
 
 #include <QFile>
 

@@ -1,0 +1,208 @@
+#include "database/dbfolder.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "database/dbfiles.h"
+#include "database/folderwatch.h"
+
+namespace zv {
+
+namespace {
+
+const char kUnableToOpen[] = "Unable to open Database. It may be corrupt or removed.";
+
+// A file written this close to when it was read may be written again within
+// the same tick of a coarse file system clock: its content is compared then.
+constexpr qint64 kCoarseClockNs = 2'000'000'000;
+// With change notices, each file is looked at every this many ticks (a minute).
+constexpr int kTicksBetweenLooks = 30;
+
+qint64 NowNs() { return QDateTime::currentMSecsSinceEpoch() * 1000000; }
+
+bool TooRecent(const FileStamp& s, qint64 readAtNs) {
+  return s.size >= 0 && std::max(s.modifiedNs, s.changedNs) > readAtNs - kCoarseClockNs;
+}
+
+}  // namespace
+
+Result FolderReport::cardFiles() const {
+  return cardProblems.isEmpty() ? Result::Ok() : Result::Failed(QString::fromLatin1(kDbReadProblem));
+}
+
+DbFolder::DbFolder(bool useNotices) : watch_(std::make_unique<FolderWatch>()), useNotices_(useNotices) {}
+
+DbFolder::~DbFolder() = default;
+
+bool DbFolder::Listable(const QString& folder) {
+  // An empty name would read the program's working folder.
+  const QFileInfo info(folder);
+  return !folder.isEmpty() && info.isDir() && info.isReadable();
+}
+
+FolderReport DbFolder::load(const CardReady& cardReady) {
+  FolderReport report;
+  // 1. List the card files; a folder that cannot be listed changes nothing.
+  if (!Listable(M.dbPath())) {
+    report.folder = Result::Failed(QString::fromLatin1(kUnableToOpen));
+    return report;
+  }
+  // Changes announced from here on are looked at by the next tick; the
+  // stamps are taken before reading, so a change made during the load shows then.
+  if (useNotices_ && watch_->folder() != M.dbPath()) watch_->watch(M.dbPath());
+  watch_->takeChanged();
+  const FileStamp folderBefore = StampOf(M.dbPath());
+  const FileStamp infoBefore = StampOf(DbInfoPath());
+  const QStringList files = ListCardFiles();
+
+  // 2. The information file.
+  report.info = LoadDbInfo();
+
+  // 3. The slots end at 100: the first 100 files are loaded.
+  const int total = int(files.size());
+  report.cardFilesListed = total;
+  M.setNumCards(std::min(total, kCardSlots - 1));
+  report.cardsRead = M.numCards();
+  if (total > M.numCards())
+    report.allCardsLoaded = Result::Failed(
+        QStringLiteral("This database folder holds %1 cards, but Zorvane can only show 100.\n"
+                       "The last %2 cards were left out.")
+            .arg(total)
+            .arg(total - M.numCards()));
+
+  // 4. Every card in listing order.
+  for (int i = 1; i <= M.numCards(); ++i) {
+    M.setCardName(i, files[i - 1].left(8));
+    FileStamp cardStamp;
+    FileRead cardRead = FileRead::Ok;
+    // A missing card file reads as empty and is no problem.
+    if (const Result read = LoadCardFile(i, &cardStamp, &cardRead); !read) report.cardProblems.append({i, read});
+    readCardStamp_[i] = cardRead == FileRead::Ok ? std::optional<FileStamp>(cardStamp) : std::nullopt;
+    readPictureStamp_[i] = cardReady ? cardReady(i) : FileStamp{};
+  }
+
+  // 5. The free slots, slot 100 included when fewer cards follow.
+  for (int j = M.numCards() + 1; j < kCardSlots; ++j) {
+    ClearCardData(j);
+    M.setCardName(j, QString());
+  }
+  rememberWhatWasRead(files, folderBefore, infoBefore);
+  return report;
+}
+
+void DbFolder::rememberWhatWasRead(const QStringList& files, const FileStamp& folderBefore,
+                                   const FileStamp& infoBefore) {
+  // The same folder listing the same files: each card's paths are the last load's.
+  const bool samePaths = seenFolderPath_ == M.dbPath() && seenFiles_ == files;
+  const qint64 seenAtNs = NowNs();
+  seenFolderPath_ = M.dbPath();
+  seenFiles_ = files;
+  seenFolder_ = folderBefore;
+  seenInfo_ = infoBefore;
+  seenInfoRecheck_ = TooRecent(infoBefore, seenAtNs);
+  if (!samePaths) seenSlotOfFile_.clear();
+  for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
+    SeenCard& s = seen_[i];
+    if (!samePaths) {
+      const QString cardPath = CardFilePath(i, QStringLiteral(".zcd"));
+      const QString picturePath = CardFilePath(i, QStringLiteral(".bmp"));
+      s.cardPath = QFile::encodeName(cardPath);
+      s.picturePath = QFile::encodeName(picturePath);
+      seenSlotOfFile_.insert(GetFileName(cardPath), i);
+      seenSlotOfFile_.insert(GetFileName(picturePath), i);
+    }
+    // A file read whole has the stamp of the file it was read from; others
+    // are looked at now (a rewrite between the read and here is caught by
+    // the content check of files this recent).
+    s.card = readCardStamp_[i] ? *readCardStamp_[i] : StampOfNative(s.cardPath);
+    const FileStamp& pictureRead = readPictureStamp_[i];
+    s.picture = pictureRead.size >= 0 ? pictureRead : StampOfNative(s.picturePath);
+    s.recheck = TooRecent(s.card, seenAtNs) || TooRecent(s.picture, seenAtNs);
+  }
+}
+
+FolderReport DbFolder::refresh() {
+  FolderReport report;
+  if (seenFolderPath_ != M.dbPath() || seenFolderPath_.isEmpty()) {
+    report.reloadNeeded = true;
+    return report;
+  }
+  // Where every change is announced, a tick without news looks at nothing;
+  // each file is still looked at now and then, in case a notice was lost.
+  // (Files written too recently for their time to tell are compared by
+  // content where no notice would tell of a rewrite.)
+  bool recheck = false;
+  if (!watch_->reliable()) {
+    recheck = seenInfoRecheck_;
+    for (int i = 1; !recheck && i <= M.numCards() && i < kCardSlots; ++i) recheck = seen_[i].recheck;
+  }
+  QStringList names;
+  bool all = true;
+  const bool news = watch_->takeChanged(&names, &all);
+  const bool lookAtAll = all || recheck || !watch_->reliable() || ++ticksSinceLook_ >= kTicksBetweenLooks;
+  if (!news && !lookAtAll) return report;
+  if (lookAtAll) ticksSinceLook_ = 0;
+  // Cards that came or went: the folder changes (a save replaces its file
+  // through a new one, so it shows here too); then the list tells.
+  const FileStamp folder = StampOf(M.dbPath());
+  if (folder.size < 0) {
+    report.reloadNeeded = true;  // the folder went: the load tells
+    return report;
+  }
+  if (folder != seenFolder_) {
+    if (ListCardFiles() != seenFiles_) {
+      report.reloadNeeded = true;
+      return report;
+    }
+    seenFolder_ = folder;
+  }
+  // The design: everything is read again.
+  const FileStamp info = StampOf(DbInfoPath());
+  if (info != seenInfo_ || (seenInfoRecheck_ && ChangedSinceRead(DbInfoPath()))) {
+    report.reloadNeeded = true;
+    return report;
+  }
+  if (seenInfoRecheck_) seenInfoRecheck_ = TooRecent(info, NowNs());
+  // Each card's own files: only the cards the notices name, when they name them.
+  QList<int> candidates;
+  if (lookAtAll) {
+    for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) candidates.append(i);
+  } else {
+    for (const QString& name : names) {
+      const int slot = seenSlotOfFile_.value(name, 0);
+      if (slot >= 1 && slot <= M.numCards() && !candidates.contains(slot)) candidates.append(slot);
+    }
+  }
+  QList<int> changed;
+  for (int i : candidates) {
+    const SeenCard& s = seen_[i];
+    const FileStamp card = StampOfNative(s.cardPath);
+    const FileStamp picture = StampOfNative(s.picturePath);
+    if (card != s.card || picture != s.picture || (s.recheck && !watch_->reliable())) changed.append(i);
+  }
+  if (changed.isEmpty()) return report;
+
+  const qint64 now = NowNs();
+  for (int i : changed) {
+    SeenCard& s = seen_[i];
+    const FileStamp card = StampOfNative(s.cardPath);
+    const FileStamp picture = StampOfNative(s.picturePath);
+    // A recent file whose stamps did not move: only a change of content counts
+    // (a picture's content is not kept, so a recent picture counts as changed).
+    bool reload = card != s.card || picture != s.picture;
+    if (!reload && s.recheck && !watch_->reliable())
+      reload = ChangedSinceRead(QFile::decodeName(s.cardPath)) || picture.size >= 0;
+    s.card = card;
+    s.picture = picture;
+    s.recheck = TooRecent(card, now) || TooRecent(picture, now);
+    if (!reload) continue;
+    if (const Result read = LoadCardFile(i); !read) report.cardProblems.append({i, read});
+    report.redraw.append(i);
+  }
+  return report;
+}
+
+}  // namespace zv

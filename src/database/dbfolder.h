@@ -1,0 +1,118 @@
+#pragma once
+// The open database's folder (M.dbPath()) as a whole: lists its card files,
+// reads the information file and every card file into the tables, stamps what
+// it read and watches the folder, so that a refresh tick can tell what another
+// pupil changed since. It returns what it found; placing and drawing the
+// cards, and telling the pupil, are the caller's.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "database/module1.h"
+#include "database/result.h"
+#include "database/safefile.h"
+
+namespace zv {
+
+class FolderWatch;
+
+// What a load or a refresh tick found.
+struct FolderReport {
+  // ---- a load ----
+  // The folder could be listed. When not (missing, removed, not a folder, no
+  // name), nothing was read and nothing in memory changed.
+  Result folder;
+  // The information file.
+  Result info;
+  // The cards read into the slots (numCards), and the card files listed:
+  // more than were read when the slots could not hold them all.
+  int cardsRead = 0;
+  int cardFilesListed = 0;
+  // Failed, with the notice for the pupil, when card files were left out.
+  Result allCardsLoaded;
+
+  // ---- a refresh tick ----
+  // Cards came or went, the design changed, the folder went or another
+  // folder is open: nothing was read, and a load is needed.
+  bool reloadNeeded = false;
+  // The cards whose own files changed; their values were read again. Their
+  // images are to be drawn again (the picture too).
+  QList<int> redraw;
+
+  // ---- both ----
+  // Card files that were not read (a link, a special file, one far beyond any
+  // card file): the card reads as empty. A missing file is no problem.
+  struct CardProblem {
+    int card = 0;
+    Result result;
+  };
+  QList<CardProblem> cardProblems;
+  // One message for all the card files that were not read; ok when all were.
+  Result cardFiles() const;
+};
+
+class DbFolder {
+ public:
+  // Called for each card once its card file is read (its values are in the
+  // tables), before the next card is read, so that the caller draws it while
+  // the folder reads on. Returns the stamp of the card's picture file as the
+  // caller read it; a stamp of size -1 when it did not read it whole (the
+  // folder then stamps the file itself when the load ends).
+  using CardReady = std::function<FileStamp(int card)>;
+
+  // `useNotices` false: the folder's change notices are not listened to, as
+  // on a network share whose other users' changes are not announced.
+  explicit DbFolder(bool useNotices = true);
+  ~DbFolder();
+  DbFolder(const DbFolder&) = delete;
+  DbFolder& operator=(const DbFolder&) = delete;
+
+  // True when the folder can be listed: a readable folder with a name.
+  static bool Listable(const QString& folder);
+
+  // Reads the open database's folder whole: lists the card files (by name,
+  // case disregarded), reads the information file, sets numCards, reads the
+  // first 100 card files into cardName and cardData in listing order and
+  // empties the slots after them. Notes what it read for refresh().
+  FolderReport load(const CardReady& cardReady = {});
+
+  // What changed in the folder since the last load. Cards whose own files
+  // changed are read again and named in `redraw`; when cards came or went,
+  // the information file changed, the folder went or another folder is open,
+  // nothing is read and `reloadNeeded` asks for a load. Where every change in the folder is announced, an unchanged folder
+  // costs no look at any file (each file is still looked at now and then, in
+  // case a notice was lost).
+  FolderReport refresh();
+
+ private:
+  // Records the folder, the information file and every card's files as the
+  // load that just ended read them.
+  void rememberWhatWasRead(const QStringList& files, const FileStamp& folderBefore, const FileStamp& infoBefore);
+
+  std::unique_ptr<FolderWatch> watch_;
+  bool useNotices_ = true;
+  struct SeenCard {
+    QByteArray cardPath, picturePath;  // in the file system's encoding
+    FileStamp card, picture;
+    bool recheck = false;  // written too recently for its time to tell a rewrite
+  };
+  std::array<SeenCard, kCardSlots> seen_{};
+  // What the last load read of each card: the card file's stamp (when read
+  // whole) and the picture's (as the caller read it).
+  std::array<std::optional<FileStamp>, kCardSlots> readCardStamp_{};
+  std::array<FileStamp, kCardSlots> readPictureStamp_{};
+  QString seenFolderPath_;
+  QStringList seenFiles_;
+  FileStamp seenFolder_, seenInfo_;
+  bool seenInfoRecheck_ = false;
+  QHash<QString, int> seenSlotOfFile_;  // a card's file name (card file or picture) -> its slot
+  int ticksSinceLook_ = 0;
+};
+
+}  // namespace zv
