@@ -1,5 +1,5 @@
-
 #include "controls/showerror.h"
+
 #include "platform/platform.h"
 
 namespace zv {

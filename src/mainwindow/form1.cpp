@@ -514,11 +514,11 @@ void Form1::ApplyCardSize() {
   QList<Result> failures;
   for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
     QImage picture = BlankCardPicture();
-    CardPictureLoader::Outcome outcome;
-    if (M.cardSize() != 2)
-      if (const Result loaded = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &outcome);
-          !loaded)
-        failures << loaded;
+    if (M.cardSize() != 2) {
+      CardPictureLoader::Outcome outcome;
+      const Result loaded = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &outcome);
+      if (!loaded) failures << loaded;
+    }
     box_[i]->setHoverText(M.cardData(i, 1));
     const ThumbnailLook look = ThumbnailLookNow();
     thumbnails.add(i, picture, M.cardData(i, 1), look);
