@@ -29,16 +29,16 @@ void MakeFolder(const QString& folder) {
     zv::M.setFieldType(f, zv::FieldKind::Abc);
   }
   zv::M.setCardSize(1);
-  zv::SaveDbInfo();
+  (void)zv::SaveDbInfo();
   for (int i = 0; i < 100; ++i) {
     zv::M.setCardName(1, QStringLiteral("CARD%1").arg(i, 4, 10, QLatin1Char('0')));
     zv::M.setCardData(1, 0, QStringLiteral("%1%2").arg(10 + (i % 10) * 90, 4, 10, QLatin1Char('0')).arg(40 + (i / 10) * 70, 4, 10, QLatin1Char('0')));
     std::array<QString, zv::kFieldSlots> values{};
     for (int f = 1; f <= 4; ++f) values[f] = QStringLiteral("value %1 of card %2").arg(f).arg(i);
-    zv::SaveCardFile(1, values);
+    (void)zv::SaveCardFile(1, values);
     QImage pic(zv::kPictureWidth, zv::kPictureHeight, QImage::Format_RGB32);
     pic.fill(QColor::fromHsv((i * 37) % 360, 160, 230));
-    zv::SaveCardPicture(1, pic);
+    (void)zv::SaveCardPicture(1, pic);
   }
   zv::ResetModule1();
   zv::ResetWindowState();

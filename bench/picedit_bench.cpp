@@ -71,7 +71,7 @@ void BM_ImportPhoto(benchmark::State& state) {
   for (auto _ : state) {
     QImage picture;
     const QSize size(zv::kCanvasWidth, zv::kCanvasHeight);
-    if (!zv::LoadImageGuarded(path, &picture, nullptr, size, size)) state.SkipWithError("the photo did not load");
+    if (!zv::LoadImageGuarded(path, &picture, size, size)) state.SkipWithError("the photo did not load");
     QImage canvas(zv::kCanvasWidth, zv::kCanvasHeight, QImage::Format_RGB32);
     QPainter p(&canvas);
     p.drawImage(QRect(0, 0, zv::kCanvasWidth, zv::kCanvasHeight), picture);

@@ -137,8 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Tree outsideBefore = Snapshot(root, destRel);
   const Tree destBefore = Snapshot(root + destRel);
 
-  QString error;
-  const bool ok = zv::UnpackTutorialArchive(run + QStringLiteral("/Videos.rar"), dest, &error);
+  const zv::Result unpacked = zv::UnpackTutorialArchive(run + QStringLiteral("/Videos.rar"), dest);
+  const bool ok = unpacked.ok;
+  const QString& error = unpacked.message;
 
   const Tree outsideAfter = Snapshot(root, destRel);
   if (outsideAfter != outsideBefore) Breach("something outside the videos folder changed", outsideBefore, outsideAfter);

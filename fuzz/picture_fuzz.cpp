@@ -44,16 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const QSize canvas(zv::kCanvasWidth, zv::kCanvasHeight);
   QImage picture;
-  QString why;
   if ((data[0] / std::size(kExtensions)) % 2 == 0) {
-    if (zv::LoadImageGuarded(path, &picture, &why, canvas, canvas)) {
+    if (const zv::Result loaded = zv::LoadImageGuarded(path, &picture, canvas, canvas)) {
       if (zv::StretchOverCanvas(picture).size() != canvas) __builtin_trap();
-    } else if (why.isEmpty()) {
+    } else if (loaded.message.isEmpty()) {
       __builtin_trap();  // a refusal always says why
     }
   } else {
     const QSize box(196, 156);
-    const bool shown = zv::PreviewImage(path, box, &picture, &why);
+    const bool shown = zv::PreviewImage(path, box, &picture).ok;
     if (shown && (picture.width() > box.width() || picture.height() > box.height())) __builtin_trap();
   }
   return 0;

@@ -296,7 +296,7 @@ bool ChangedSinceRead(const QString& path) {
   // (or became something else) is simply written again, or its save fails
   // with its own message.
   QByteArray now;
-  if (ReadRegularFile(path, kMaxTextFileBytes, &now) != FileRead::Ok) return false;
+  if (!ReadRegularFile(path, kMaxTextFileBytes, &now)) return false;
   return it->isNull() || now != *it;
 }
 
@@ -329,14 +329,14 @@ QString CardSoundTarget(const QString& baseName) {
   return JoinPath(M.dbPath(), name);
 }
 
-DbResult DeleteCardSound(const QString& baseName) {
+Result DeleteCardSound(const QString& baseName) {
   const QString sound = FindCardSound(baseName);
-  if (sound.isEmpty()) return {};
+  if (sound.isEmpty()) return Result::Ok();
   QFile file(sound);
   if (!file.remove())
-    return DbResult::Failed(
+    return Result::Failed(
         QStringLiteral("Cannot remove \"%1\": %2").arg(QDir::toNativeSeparators(sound), file.errorString()));
-  return {};
+  return Result::Ok();
 }
 
 // ---------------------------------------------------------------- information file
@@ -363,16 +363,15 @@ QByteArray DbInfoBytes() {
 
 }  // namespace
 
-DbResult SaveDbInfo() {
+Result SaveDbInfo() {
   M.setDbVersion(QString::fromLatin1(kVersionNow));
   const QString path = DbInfoPath();
-  QString error;
   if (path.isEmpty())
-    return DbResult::Failed(QStringLiteral("No database folder is open, so the card design cannot be saved."));
+    return Result::Failed(QStringLiteral("No database folder is open, so the card design cannot be saved."));
   const QByteArray bytes = DbInfoBytes();
-  if (!WriteDbFileWhole(path, bytes, &error)) return DbResult::Failed(error);
+  if (const Result written = WriteDbFileWhole(path, bytes); !written) return written;
   NoteFileContent(path, &bytes);
-  return {};
+  return Result::Ok();
 }
 
 namespace {
@@ -393,7 +392,7 @@ QString VersionOf(const QByteArray& bytes) {
 // With `record`, what was read is what the design in memory comes from.
 bool ReadDbInfoBytes(QByteArray* bytes, bool record = false) {
   const QString path = DbInfoPath();
-  const bool ok = !path.isEmpty() && ReadRegularFile(path, kMaxTextFileBytes, bytes) == FileRead::Ok;
+  const bool ok = !path.isEmpty() && ReadRegularFile(path, kMaxTextFileBytes, bytes).ok;
   if (record) NoteFileContent(path, ok ? bytes : nullptr);
   return ok;
 }
@@ -406,7 +405,7 @@ void ReadDbVersion() {
   if (ReadDbInfoBytes(&bytes)) M.setDbVersion(VersionOf(bytes));
 }
 
-DbResult LoadDbInfo() {
+Result LoadDbInfo() {
   bool problem = false;
   for (int f = 1; f <= 12; ++f) M.setFieldLabel(f, QStringLiteral("Fieldname") + QString::number(f));
 
@@ -481,38 +480,40 @@ DbResult LoadDbInfo() {
 
   if (haveMap) M.setMapPicturePath(mapPath);  // told to the main window when it changed
 
-  if (problem) return DbResult::Failed(QString::fromLatin1(kDbReadProblem));
-  return {};
+  if (problem) return Result::Failed(QString::fromLatin1(kDbReadProblem));
+  return Result::Ok();
 }
 
 // ---------------------------------------------------------------- card files
 
-DbResult SaveCardFile(int card, const std::array<QString, kFieldSlots>& values) {
-  if (card < 1 || card >= kCardSlots) return DbResult::Failed(QString());
+Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values) {
+  if (card < 1 || card >= kCardSlots) return Result::Failed(QString());
   const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
   for (int f = 1; f <= n; ++f) M.setCardData(card, f, values[f]);
   const QString path = CardFilePath(card, QStringLiteral(".zcd"));
   if (path.isEmpty())
-    return DbResult::Failed(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
+    return Result::Failed(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
   QByteArray bytes;
   for (int f = 0; f <= n; ++f) bytes += Quoted(M.cardData(card, f)) + kCrLf;
-  QString error;
-  if (!WriteDbFileWhole(path, bytes, &error)) return DbResult::Failed(error);
+  if (const Result written = WriteDbFileWhole(path, bytes); !written) return written;
   NoteFileContent(path, &bytes);
   M.noteCardSaved(card);
-  return {};
+  return Result::Ok();
 }
 
-FileRead LoadCardFile(int card, FileStamp* stamp) {
+Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind) {
   if (stamp) *stamp = FileStamp{};
-  if (card < 1 || card >= kCardSlots) return FileRead::Missing;
+  if (kind) *kind = FileRead::Missing;
+  if (card < 1 || card >= kCardSlots) return Result::Ok();
   QByteArray bytes;
   const QString path = CardFilePath(card, QStringLiteral(".zcd"));
-  const FileRead result = ReadRegularFile(path, kMaxTextFileBytes, &bytes, stamp);
-  if (result != FileRead::Ok) bytes.clear();  // a missing or refused file reads as empty
-  NoteFileContent(path, result == FileRead::Ok ? &bytes : nullptr);
+  FileRead read = FileRead::Ok;
+  const Result result = ReadRegularFile(path, kMaxTextFileBytes, &bytes, stamp, &read);
+  if (kind) *kind = read;
+  if (!result) bytes.clear();  // a missing or refused file reads as empty
+  NoteFileContent(path, result ? &bytes : nullptr);
   SetCardDataFromBytes(card, bytes);
-  return result;
+  return read == FileRead::Missing ? Result::Ok() : result;
 }
 
 void SetCardDataFromBytes(int card, const QByteArray& bytes) {
@@ -531,39 +532,30 @@ void SetCardDataFromBytes(int card, const QByteArray& bytes) {
 
 // ---------------------------------------------------------------- card pictures
 
-DbResult SaveCardPicture(int card, const QImage& picture) {
-  if (M.cardSize() == 2) return {};
-  if (card < 1 || card >= kCardSlots) return DbResult::Failed(QString());
+Result SaveCardPicture(int card, const QImage& picture) {
+  if (M.cardSize() == 2) return Result::Ok();
+  if (card < 1 || card >= kCardSlots) return Result::Failed(QString());
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
   if (path.isEmpty())
-    return DbResult::Failed(
-        QStringLiteral("This card has no file in an open database, so its picture cannot be saved."));
+    return Result::Failed(QStringLiteral("This card has no file in an open database, so its picture cannot be saved."));
   QImage image = picture.isNull() ? BlankCardPicture() : picture;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QString error;
   if (!image.save(&buffer, "BMP"))
-    return DbResult::Failed(QStringLiteral("The picture of this card could not be made into a bitmap."));
-  if (!WriteDbFileWhole(path, bytes, &error)) return DbResult::Failed(error);
-  return {};
+    return Result::Failed(QStringLiteral("The picture of this card could not be made into a bitmap."));
+  return WriteDbFileWhole(path, bytes);
 }
 
-DbResult LoadCardPicture(int card, QImage* picture) {
+Result LoadCardPicture(int card, QImage* picture) {
   *picture = BlankCardPicture();
-  if (M.cardSize() == 2) return {};
+  if (M.cardSize() == 2) return Result::Ok();
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
-  QString why;
+  if (path.isEmpty()) return Result::Failed(QStringLiteral("This card has no picture file in an open database."));
   QImage loaded;
-  if (path.isEmpty()) {
-    why = QStringLiteral("This card has no picture file in an open database.");
-  } else {
-    loaded = ReadPictureGuarded(path, &why);
-    if (loaded.isNull() && why.isEmpty()) why = QStringLiteral("Invalid picture: \"%1\"").arg(QDir::toNativeSeparators(path));
-  }
-  if (!why.isEmpty()) return DbResult::Failed(why);
+  if (const Result read = ReadPictureGuarded(path, &loaded); !read) return read;
   *picture = CardPictureFrom(loaded);
-  return {};
+  return Result::Ok();
 }
 
 QImage CardPictureFrom(const QImage& loaded) {

@@ -10,17 +10,9 @@
 #include <array>
 
 #include "database/module1.h"
+#include "database/result.h"
 
 namespace zv {
-
-// What a reader or writer of the database folder did: done, or the sentence
-// that tells the pupil why not. The windows decide whether and how to show it.
-struct DbResult {
-  bool ok = true;
-  QString error;
-  explicit operator bool() const { return ok; }
-  static DbResult Failed(const QString& why) { return {false, why}; }
-};
 
 // The sentence that tells the pupil an information file or a card file could
 // not be read whole.
@@ -45,13 +37,13 @@ class ItemReader {
 };
 
 // ---- information file ----
-DbResult SaveDbInfo();
+Result SaveDbInfo();
 // Reads the information file into the model. Fails when the file was missing
 // or damaged, with the sentence that tells the pupil. A value that cannot be read keeps what it
 // held before; a field count outside 2..12 is a problem and leaves numFields
 // as it was. The card editor's field labels take the names read. The Card
 // menu follows the access read when the caller applies it (ApplyAccessToMenus).
-DbResult LoadDbInfo();
+Result LoadDbInfo();
 void ReadDbVersion();
 QString DbInfoPath();
 
@@ -69,23 +61,24 @@ QStringList CardFileNamesInFolder();
 // Removes the card's file, picture and sound. Failures are passed over.
 void DeleteCardFiles(int card);
 // Copies values 1..numFields into the card and writes its file.
-DbResult SaveCardFile(int card, const std::array<QString, kFieldSlots>& values);
+Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values);
 enum class FileRead;
 struct FileStamp;
-// Reads the card file into cardData(card, 0..numFields); never reports. A
+// Reads the card file into cardData(card, 0..numFields); shows nothing. A
 // missing file, or fields the file does not hold, read as empty; so does a
-// link, a special file or a file far beyond any real card file, for which the
-// result (other than Ok or Missing) lets the caller tell the pupil.
-// *stamp (when given) describes the file read, for a result of Ok.
-FileRead LoadCardFile(int card, FileStamp* stamp = nullptr);
+// link, a special file or a file far beyond any real card file, which fails
+// with the sentence that names it, for the caller to tell the pupil. A
+// missing file is no failure. *stamp (when given) describes the file read
+// whole, *kind (when given) what the read met.
+Result LoadCardFile(int card, FileStamp* stamp = nullptr, FileRead* kind = nullptr);
 // The same from a card file's bytes already read.
 void SetCardDataFromBytes(int card, const QByteArray& bytes);
 // Writes that picture as the card's picture (nothing for cards without pictures).
-DbResult SaveCardPicture(int card, const QImage& picture);
+Result SaveCardPicture(int card, const QImage& picture);
 // Loads the card's picture into *picture (a blank picture for cardSize 2 and
 // when the picture cannot be loaded). Fails, with the reason, when it could
 // not be loaded.
-DbResult LoadCardPicture(int card, QImage* picture);
+Result LoadCardPicture(int card, QImage* picture);
 // A loaded picture as a card picture: at its own size in the top-left corner
 // of a blank one.
 QImage CardPictureFrom(const QImage& loaded);
@@ -117,7 +110,7 @@ QString FindCardSound(int card);
 QString CardSoundTarget(const QString& baseName);
 // Removes the sound of the card with this base name; one already gone counts
 // as removed.
-DbResult DeleteCardSound(const QString& baseName);
+Result DeleteCardSound(const QString& baseName);
 
 // ---- paths ----
 QChar PathSep();

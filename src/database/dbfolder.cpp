@@ -27,17 +27,10 @@ bool TooRecent(const FileStamp& s, qint64 readAtNs) {
   return s.size >= 0 && std::max(s.modifiedNs, s.changedNs) > readAtNs - kCoarseClockNs;
 }
 
-// A card file that was read, or why not; a missing one reads as empty and is no problem.
-bool IsCardFileProblem(FileRead r) { return r != FileRead::Ok && r != FileRead::Missing; }
-
-FolderReport::CardProblem CardProblemOf(int card, FileRead r) {
-  return {card, FolderResult::Failed(FileReadMessage(r, CardFilePath(card, QStringLiteral(".zcd"))))};
-}
-
 }  // namespace
 
-FolderResult FolderReport::cardFiles() const {
-  return cardProblems.isEmpty() ? FolderResult::Ok() : FolderResult::Failed(QString::fromLatin1(kDbReadProblem));
+Result FolderReport::cardFiles() const {
+  return cardProblems.isEmpty() ? Result::Ok() : Result::Failed(QString::fromLatin1(kDbReadProblem));
 }
 
 DbFolder::DbFolder(bool useNotices) : watch_(std::make_unique<FolderWatch>()), useNotices_(useNotices) {}
@@ -54,7 +47,7 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   FolderReport report;
   // 1. List the card files; a folder that cannot be listed changes nothing.
   if (!Listable(M.dbPath())) {
-    report.folder = FolderResult::Failed(QString::fromLatin1(kUnableToOpen));
+    report.folder = Result::Failed(QString::fromLatin1(kUnableToOpen));
     return report;
   }
   // Changes announced from here on are looked at by the next tick; the
@@ -66,8 +59,7 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   const QStringList files = ListCardFiles();
 
   // 2. The information file.
-  const DbResult info = LoadDbInfo();
-  report.info = info ? FolderResult::Ok() : FolderResult::Failed(info.error);
+  report.info = LoadDbInfo();
 
   // 3. The slots end at 100: the first 100 files are loaded.
   const int total = int(files.size());
@@ -75,7 +67,7 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   M.setNumCards(std::min(total, kCardSlots - 1));
   report.cardsRead = M.numCards();
   if (total > M.numCards())
-    report.allCardsLoaded = FolderResult::Failed(
+    report.allCardsLoaded = Result::Failed(
         QStringLiteral("This database folder holds %1 cards, but Zorvane can only show 100.\n"
                        "The last %2 cards were left out.")
             .arg(total)
@@ -85,8 +77,9 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   for (int i = 1; i <= M.numCards(); ++i) {
     M.setCardName(i, files[i - 1].left(8));
     FileStamp cardStamp;
-    const FileRead cardRead = LoadCardFile(i, &cardStamp);
-    if (IsCardFileProblem(cardRead)) report.cardProblems.append(CardProblemOf(i, cardRead));
+    FileRead cardRead = FileRead::Ok;
+    // A missing card file reads as empty and is no problem.
+    if (const Result read = LoadCardFile(i, &cardStamp, &cardRead); !read) report.cardProblems.append({i, read});
     readCardStamp_[i] = cardRead == FileRead::Ok ? std::optional<FileStamp>(cardStamp) : std::nullopt;
     readPictureStamp_[i] = cardReady ? cardReady(i) : FileStamp{};
   }
@@ -206,8 +199,7 @@ FolderReport DbFolder::refresh() {
     s.picture = picture;
     s.recheck = TooRecent(card, now) || TooRecent(picture, now);
     if (!reload) continue;
-    const FileRead r = LoadCardFile(i);
-    if (IsCardFileProblem(r)) report.cardProblems.append(CardProblemOf(i, r));
+    if (const Result read = LoadCardFile(i); !read) report.cardProblems.append({i, read});
     report.redraw.append(i);
   }
   return report;

@@ -15,35 +15,27 @@
 #include <optional>
 
 #include "database/module1.h"
+#include "database/result.h"
 #include "database/safefile.h"
 
 namespace zv {
 
 class FolderWatch;
 
-// One thing read from the folder: done, or the sentence that tells the pupil why not.
-struct FolderResult {
-  bool ok = true;
-  QString message;
-  static FolderResult Ok() { return {}; }
-  static FolderResult Failed(const QString& why) { return {false, why}; }
-  explicit operator bool() const { return ok; }
-};
-
 // What a load or a refresh tick found.
 struct FolderReport {
   // ---- a load ----
   // The folder could be listed. When not (missing, removed, not a folder, no
   // name), nothing was read and nothing in memory changed.
-  FolderResult folder;
+  Result folder;
   // The information file.
-  FolderResult info;
+  Result info;
   // The cards read into the slots (numCards), and the card files listed:
   // more than were read when the slots could not hold them all.
   int cardsRead = 0;
   int cardFilesListed = 0;
   // Failed, with the notice for the pupil, when card files were left out.
-  FolderResult allCardsLoaded;
+  Result allCardsLoaded;
 
   // ---- a refresh tick ----
   // Cards came or went, the design changed, the folder went or another
@@ -58,11 +50,11 @@ struct FolderReport {
   // card file): the card reads as empty. A missing file is no problem.
   struct CardProblem {
     int card = 0;
-    FolderResult result;
+    Result result;
   };
   QList<CardProblem> cardProblems;
   // One message for all the card files that were not read; ok when all were.
-  FolderResult cardFiles() const;
+  Result cardFiles() const;
 };
 
 class DbFolder {

@@ -17,11 +17,6 @@
 namespace zv {
 
 namespace {
-bool Fail(QString* error, const QString& why) {
-  if (error) *error = why;
-  return false;
-}
-
 // Bits a pixel of the picture the decoder makes; a format it does not say
 // counts as 32 bits (a GIF is always decoded to 32 bits).
 int DecodedBits(QImage::Format format) {
@@ -78,27 +73,27 @@ qint64 JpegScans(const uchar* p, qint64 n) {
   return scans;
 }
 
-bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize metafileSize, QSize shownAt) {
+Result LoadImageGuarded(const QString& path, QImage* out, QSize metafileSize, QSize shownAt) {
   const QString cannot = QStringLiteral("Sorry. This file can't be opened.");
   const QString tooLarge = QStringLiteral("This picture is too large to be opened.");
-  if (path.isEmpty() || !out) return Fail(error, cannot);
+  if (path.isEmpty() || !out) return Result::Failed(cannot);
   const QFileInfo info(path);
-  if (!info.isFile()) return Fail(error, cannot);
-  if (info.size() > kMaxImageFileBytes) return Fail(error, QStringLiteral("This picture file is too large."));
+  if (!info.isFile()) return Result::Failed(cannot);
+  if (info.size() > kMaxImageFileBytes) return Result::Failed(QStringLiteral("This picture file is too large."));
 
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Fail(error, cannot);
+  if (!file.open(QIODevice::ReadOnly)) return Result::Failed(cannot);
   const QByteArray head = file.peek(32);
   if (LooksLikeWmf(head) || info.suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0) {
-    if (info.size() > kMaxWmfBytes) return Fail(error, QStringLiteral("This picture file is too large."));
+    if (info.size() > kMaxWmfBytes) return Result::Failed(QStringLiteral("This picture file is too large."));
     const QByteArray bytes = file.readAll();
     if (metafileSize.isEmpty()) metafileSize = QSize(318, 240);
     QImage picture(metafileSize, QImage::Format_RGB32);
     picture.fill(Qt::white);
-    QString why;
-    if (!PlayWmf(bytes, &picture, &why)) return Fail(error, why.isEmpty() ? cannot : why);
+    if (const Result played = PlayWmf(bytes, &picture); !played)
+      return Result::Failed(played.message.isEmpty() ? cannot : played.message);
     *out = picture;
-    return true;
+    return Result::Ok();
   }
 
   // A GIF's real size is its logical screen, which its first frame does not
@@ -110,9 +105,9 @@ bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize me
   const bool gif = LooksLikeGif(head);
   if (gif) {
     const auto first = FirstGifFrame(file.readAll(), kMaxDecodedBytes / 4);
-    if (!first) return Fail(error, cannot);
+    if (!first) return Result::Failed(cannot);
     size = first->size;
-    if (first->bytes.isEmpty()) return Fail(error, tooLarge);
+    if (first->bytes.isEmpty()) return Result::Failed(tooLarge);
     gifBytes = first->bytes;
     gifBuffer.open(QIODevice::ReadOnly);
   }
@@ -121,20 +116,20 @@ bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize me
   reader.setAllocationLimit(int(kMaxImagePixels * 4 / (1024 * 1024)) + 1);
   const QByteArray format = reader.format().toLower();
   static const QList<QByteArray> kFormats = {"bmp", "gif", "jpeg", "jpg", "png"};
-  if (!kFormats.contains(format) || (format == "gif") != gif) return Fail(error, cannot);
+  if (!kFormats.contains(format) || (format == "gif") != gif) return Result::Failed(cannot);
   // The size comes from the header; nothing is decoded for a picture too big.
   if (!gif) size = reader.size();
-  if (!size.isValid() || size.isEmpty()) return Fail(error, cannot);
+  if (!size.isValid() || size.isEmpty()) return Result::Failed(cannot);
   const qint64 pixels = qint64(size.width()) * size.height();
   if (size.width() > kMaxImageSide || size.height() > kMaxImageSide || pixels > kMaxImagePixels)
-    return Fail(error, tooLarge);
+    return Result::Failed(tooLarge);
   const bool jpeg = format == "jpeg" || format == "jpg";
   if (jpeg) {
     // Each scan is a pass over every pixel, however small the picture comes out.
     uchar* bytes = file.map(0, file.size());
     const qint64 scans = bytes ? JpegScans(bytes, file.size()) : 0;
     if (bytes) file.unmap(bytes);
-    if (pixels * std::max<qint64>(1, scans) > kMaxJpegPixelScans) return Fail(error, tooLarge);
+    if (pixels * std::max<qint64>(1, scans) > kMaxJpegPixelScans) return Result::Failed(tooLarge);
   }
   const QSize reduced = ReducedSize(size, shownAt);
   QSize decoded = size;
@@ -142,25 +137,25 @@ bool LoadImageGuarded(const QString& path, QImage* out, QString* error, QSize me
     reader.setScaledSize(reduced);
     decoded = reduced;
   } else if (pixels * DecodedBits(reader.imageFormat()) / 8 > kMaxDecodedBytes) {
-    return Fail(error, tooLarge);
+    return Result::Failed(tooLarge);
   }
   QImage image = reader.read();  // a GIF gives its first frame
   if (image.isNull() || image.width() > decoded.width() || image.height() > decoded.height())
-    return Fail(error, cannot);
+    return Result::Failed(cannot);
   // Pixels may name colours past the end of a short table: they show black.
   CompleteColourTable(image);
   if (image.width() > reduced.width() && image.height() > reduced.height()) image = SampleDown(image, reduced);
   image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  if (image.isNull()) return Fail(error, cannot);
+  if (image.isNull()) return Result::Failed(cannot);
   *out = image;
-  return true;
+  return Result::Ok();
 }
 
-bool PreviewImage(const QString& path, QSize box, QImage* out, QString* error) {
+Result PreviewImage(const QString& path, QSize box, QImage* out) {
   QImage picture;
-  if (!LoadImageGuarded(path, &picture, error, box, box)) return false;
+  if (const Result loaded = LoadImageGuarded(path, &picture, box, box); !loaded) return loaded;
   *out = picture.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation);
-  return true;
+  return Result::Ok();
 }
 
 }  // namespace zv

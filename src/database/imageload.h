@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include "database/result.h"
+
 namespace zv {
 
 // Pictures larger than this are refused unread.
@@ -28,16 +30,16 @@ qint64 JpegScans(const uchar* p, qint64 n);
 
 // Loads the picture at `path` into `out` (RGB32 or ARGB32). A metafile, which
 // has no size of its own, is drawn at `metafileSize` on white. On failure
-// returns false, leaves `out` as it was and gives the reason in `error`.
+// `out` is left as it was and the result says why.
 // When `shownAt` is given, a picture more than four times as large each way
 // comes out smaller, its proportions kept and still at least twice `shownAt`
 // each way: a JPEG photo is scaled by the decoder while it reads (far
 // quicker), any other picture is cut down before its pixels are converted.
-bool LoadImageGuarded(const QString& path, QImage* out, QString* error = nullptr,
-                      QSize metafileSize = QSize(318, 240), QSize shownAt = QSize());
+Result LoadImageGuarded(const QString& path, QImage* out, QSize metafileSize = QSize(318, 240),
+                        QSize shownAt = QSize());
 
 // The picture of `path` fitted into `box` (proportions kept, unsmoothed) for a
-// chooser's preview pane; false with the reason in `error` when it cannot be shown.
-bool PreviewImage(const QString& path, QSize box, QImage* out, QString* error = nullptr);
+// chooser's preview pane; fails with the reason when it cannot be shown.
+Result PreviewImage(const QString& path, QSize box, QImage* out);
 
 }  // namespace zv

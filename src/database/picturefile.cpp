@@ -62,10 +62,10 @@ void CompleteColourTable(QImage& image) {
   image.setColorTable(table);
 }
 
-QImage DecodePictureGuarded(const QByteArray& bytes, const QString& path, QString* error, int maxSide) {
+Result DecodePictureGuarded(const QByteArray& bytes, const QString& path, QImage* out, int maxSide) {
   SetImageAllocationLimit();
-  QImage image;
-  if (DecodePlainBmp24(bytes, &image, maxSide)) return image;  // the program's own pictures
+  *out = QImage();
+  if (DecodePlainBmp24(bytes, out, maxSide)) return Result::Ok();  // the program's own pictures
   QByteArray copy = bytes;
   QSize size;
   bool tooBig = false;
@@ -89,48 +89,38 @@ QImage DecodePictureGuarded(const QByteArray& bytes, const QString& path, QStrin
   if (size.isEmpty()) size = reader.canRead() ? reader.size() : QSize();
   // A top-down bitmap gives its height as a negative number.
   if (size != QSize()) size = QSize(qAbs(size.width()), qAbs(size.height()));
-  if (!size.isValid() || size.isEmpty()) {
-    if (error) *error = InvalidPicture(path);
-    return QImage();
-  }
-  if (tooBig || size.width() > maxSide || size.height() > maxSide) {
-    if (error)
-      *error = QStringLiteral("The picture \"%1\" is %2 x %3 pixels: too big to load (pictures up to %4 x %4 "
-                              "pixels can be loaded).")
-                   .arg(QDir::toNativeSeparators(path))
-                   .arg(size.width())
-                   .arg(size.height())
-                   .arg(maxSide);
-    return QImage();
-  }
+  if (!size.isValid() || size.isEmpty()) return Result::Failed(InvalidPicture(path));
+  if (tooBig || size.width() > maxSide || size.height() > maxSide)
+    return Result::Failed(
+        QStringLiteral("The picture \"%1\" is %2 x %3 pixels: too big to load (pictures up to %4 x %4 "
+                       "pixels can be loaded).")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(size.width())
+            .arg(size.height())
+            .arg(maxSide));
   // A JPEG is decoded once for each of its scans: a card picture may take as
   // many passes as a progressive picture of the largest size, no more.
   if (bytes.size() > 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8) {
     const qint64 scans = JpegScans(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
-    if (qint64(size.width()) * size.height() * std::max<qint64>(1, scans) > kMaxCardJpegPixelScans) {
-      if (error)
-        *error = QStringLiteral("The picture \"%1\" is stored in too many passes to load.")
-                     .arg(QDir::toNativeSeparators(path));
-      return QImage();
-    }
+    if (qint64(size.width()) * size.height() * std::max<qint64>(1, scans) > kMaxCardJpegPixelScans)
+      return Result::Failed(QStringLiteral("The picture \"%1\" is stored in too many passes to load.")
+                                .arg(QDir::toNativeSeparators(path)));
   }
-  image = reader.read();
-  if (image.isNull() || image.width() > maxSide || image.height() > maxSide) {
-    if (error) *error = InvalidPicture(path);
-    return QImage();
-  }
+  QImage image = reader.read();
+  if (image.isNull() || image.width() > maxSide || image.height() > maxSide)
+    return Result::Failed(InvalidPicture(path));
   CompleteColourTable(image);
-  return image;
+  *out = image;
+  return Result::Ok();
 }
 
-QImage ReadPictureGuarded(const QString& path, QString* error, int maxSide) {
+Result ReadPictureGuarded(const QString& path, QImage* out, int maxSide) {
   QByteArray bytes;
-  const FileRead r = ReadRegularFile(path, kMaxPictureBytes, &bytes);
-  if (r != FileRead::Ok) {
-    if (error) *error = FileReadMessage(r, path);
-    return QImage();
+  if (const Result read = ReadRegularFile(path, kMaxPictureBytes, &bytes); !read) {
+    *out = QImage();
+    return read;
   }
-  return DecodePictureGuarded(bytes, path, error, maxSide);
+  return DecodePictureGuarded(bytes, path, out, maxSide);
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+#include "database/result.h"
+
 namespace zv {
 
 // The widest and tallest picture decoded at all.
@@ -26,15 +28,15 @@ void SetImageAllocationLimit();
 // bytes are not a picture Qt can read.
 QSize PictureHeaderSize(const QByteArray& bytes);
 
-// Decodes a picture from its bytes (the format is found from the content, so a
-// GIF or JPEG named ".bmp" loads). Returns a null image and sets *error when
-// the bytes are not a picture, or when the header claims more than maxSide
-// pixels across or down (refused unread). `path` names the file in messages.
-QImage DecodePictureGuarded(const QByteArray& bytes, const QString& path, QString* error = nullptr,
-                            int maxSide = kMaxPictureSide);
+// Decodes a picture from its bytes into *out (the format is found from the
+// content, so a GIF or JPEG named ".bmp" loads). Fails, with *out a null
+// image, when the bytes are not a picture, or when the header claims more
+// than maxSide pixels across or down (refused unread). `path` names the file
+// in messages.
+Result DecodePictureGuarded(const QByteArray& bytes, const QString& path, QImage* out, int maxSide = kMaxPictureSide);
 // The same from a file: only a regular file that is not a symbolic link is
 // read, and only up to kMaxPictureBytes.
-QImage ReadPictureGuarded(const QString& path, QString* error = nullptr, int maxSide = kMaxPictureSide);
+Result ReadPictureGuarded(const QString& path, QImage* out, int maxSide = kMaxPictureSide);
 
 // An indexed picture with fewer colours than its depth can index gets a full
 // table (the missing entries opaque black). Other pictures are left alone.

@@ -38,9 +38,8 @@ FileStamp StampFromInfo(const QFileInfo& fi) {
 }
 #endif
 
-}  // namespace
-
-FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, FileStamp* stamp) {
+// The read itself; ReadRegularFile words what it met.
+FileRead ReadRegular(const QString& path, qint64 maxBytes, QByteArray* bytes, FileStamp* stamp) {
   if (stamp) *stamp = FileStamp{};
   if (path.isEmpty()) return FileRead::Missing;
 #ifdef Q_OS_UNIX
@@ -110,6 +109,21 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes
 #endif
 }
 
+}  // namespace
+
+Result ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, FileStamp* stamp, FileRead* kind) {
+  const FileRead read = ReadRegular(path, maxBytes, bytes, stamp);
+  if (kind) *kind = read;
+  return read == FileRead::Ok ? Result::Ok() : Result::Failed(FileReadMessage(read, path));
+}
+
+Result ReadTextToShow(const QString& path, QByteArray* bytes, FileRead* kind) {
+  FileRead read = FileRead::Ok;
+  const Result result = ReadRegularFile(path, kMaxTextFileBytes, bytes, nullptr, &read);
+  if (kind) *kind = read;
+  return read == FileRead::TooBig ? Result::Failed(TooLargeToShowMessage(path)) : result;
+}
+
 FileStamp StampOfNative(const QByteArray& nativePath) {
 #ifdef Q_OS_UNIX
   struct stat st {};
@@ -176,18 +190,13 @@ QString LinkRefusedMessage(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
-bool WriteDbFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
-  if (IsSymbolicLink(path)) {
-    if (error) *error = LinkRefusedMessage(path);
-    return false;
-  }
+Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
+  if (IsSymbolicLink(path)) return Result::Failed(LinkRefusedMessage(path));
   const QFileInfo fi(path);
-  if (fi.exists() && !fi.isFile()) {
-    if (error)
-      *error = QStringLiteral("Cannot write \"%1\": it is not an ordinary file.").arg(QDir::toNativeSeparators(path));
-    return false;
-  }
-  return WriteFileWhole(path, bytes, error);
+  if (fi.exists() && !fi.isFile())
+    return Result::Failed(
+        QStringLiteral("Cannot write \"%1\": it is not an ordinary file.").arg(QDir::toNativeSeparators(path)));
+  return WriteFileWhole(path, bytes);
 }
 
 }  // namespace zv

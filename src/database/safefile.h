@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "database/result.h"
+
 namespace zv {
 
 // The largest card file and information file read: real ones hold a few
@@ -23,19 +25,27 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// What kind of failure a read met, for callers that treat one kind apart
+// (a missing file, say); the sentence to show is in the read's Result.
 enum class FileRead { Ok, Missing, Link, NotAFile, TooBig, Failed };
 
 // Reads a whole file with one open and (usually) one read. Refuses a symbolic
 // link (Link), anything but a regular file - a FIFO, a device, a socket, a
 // folder - (NotAFile), and a file larger than maxBytes (TooBig) before reading
-// a byte of it. *stamp (when given) describes the file that was read.
-FileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, FileStamp* stamp = nullptr);
+// a byte of it; a failure names the file. *stamp (when given) describes the
+// file that was read, *kind (when given) what the read met.
+Result ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, FileStamp* stamp = nullptr,
+                       FileRead* kind = nullptr);
+// A text file of the database folder that the pupil is shown (the notes), read
+// as ReadRegularFile reads it with kMaxTextFileBytes; a file beyond that
+// fails with TooLargeToShowMessage.
+Result ReadTextToShow(const QString& path, QByteArray* bytes, FileRead* kind = nullptr);
 // The stamp of the file at path without reading it (not following a link);
 // size -1 when there is no such file.
 FileStamp StampOf(const QString& path);
 // The same for a path already in the file system's encoding (QFile::encodeName).
 FileStamp StampOfNative(const QByteArray& nativePath);
-// The sentence a failed read shows, naming the file.
+// The sentence a failed read shows, naming the file (the message of the read's Result).
 QString FileReadMessage(FileRead result, const QString& path);
 // The sentence shown instead of a text file that is larger than its kind
 // allows (nothing of it was read), naming the file.
@@ -48,6 +58,6 @@ bool IsSymbolicLink(const QString& path);
 QString LinkRefusedMessage(const QString& path);
 // Writes a file of the database folder whole (as WriteFileWhole), refusing a
 // path that is a symbolic link, or anything but a regular file, with a message.
-bool WriteDbFileWhole(const QString& path, const QByteArray& bytes, QString* error);
+Result WriteDbFileWhole(const QString& path, const QByteArray& bytes);
 
 }  // namespace zv

@@ -93,7 +93,7 @@ bool HasLineBreak(const QString& s) { return s.contains(QLatin1Char('\n')) || s.
 QString ReadIni(const QString& file, const QString& section, const QString& key,
                 const QString& defaultValue) {
   QByteArray bytes;
-  if (QFileInfo(file).isFile() && ReadFileWhole(file, &bytes, nullptr)) {
+  if (QFileInfo(file).isFile() && ReadFileWhole(file, &bytes)) {
     bool inSection = false;
     for (const QString& line : SplitLines(bytes)) {
       const QString name = SectionName(line);
@@ -175,20 +175,19 @@ void PutEntry(QStringList& lines, const QString& section, const QString& key, co
 }  // namespace
 
 bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
-  return WriteIniEntries(file, {{section, key, value}}, nullptr);
+  return WriteIniEntries(file, {{section, key, value}}).ok;
 }
 
-bool WriteIniEntries(const QString& file, const QList<IniEntry>& entries, QString* error) {
+Result WriteIniEntries(const QString& file, const QList<IniEntry>& entries) {
   for (const IniEntry& e : entries)
-    if (BadEntry(e.section, e.key, e.value)) {
-      if (error) *error = QStringLiteral("The setting [%1] %2 cannot be stored.").arg(e.section, e.key);
-      return false;
-    }
+    if (BadEntry(e.section, e.key, e.value))
+      return Result::Failed(QStringLiteral("The setting [%1] %2 cannot be stored.").arg(e.section, e.key));
   QByteArray bytes;
-  if (QFileInfo::exists(file) && !ReadFileWhole(file, &bytes, error)) return false;
+  if (QFileInfo::exists(file))
+    if (const Result read = ReadFileWhole(file, &bytes); !read) return read;
   QStringList lines = LinesForWriting(bytes);
   for (const IniEntry& e : entries) PutEntry(lines, e.section, e.key, e.value);
-  return WriteFileWhole(file, ToCp1252(lines.join(QLatin1Char('\n'))), error);
+  return WriteFileWhole(file, ToCp1252(lines.join(QLatin1Char('\n'))));
 }
 
 // ---------------------------------------------------------------- the table
@@ -211,13 +210,13 @@ bool Write(const IniKey& k, const QString& value) {
   return WriteIni(file, QString::fromLatin1(k.section), QString::fromLatin1(k.key), value);
 }
 
-bool WriteAll(const QList<std::pair<const IniKey*, QString>>& values, QString* error) {
+Result WriteAll(const QList<std::pair<const IniKey*, QString>>& values) {
   const QString file = IniFilePath();
   QDir().mkpath(QFileInfo(file).absolutePath());
   QList<IniEntry> entries;
   for (const auto& [k, v] : values)
     entries.append({QString::fromLatin1(k->section), QString::fromLatin1(k->key), v});
-  return WriteIniEntries(file, entries, error);
+  return WriteIniEntries(file, entries);
 }
 
 QString TeacherKeyLetter(const QString& stored) {

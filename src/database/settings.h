@@ -4,6 +4,8 @@
 #include <QString>
 #include <utility>
 
+#include "database/result.h"
+
 namespace zv {
 
 // The folder of the executable; ZORVANE_HOME overrides it.
@@ -26,14 +28,14 @@ bool WriteIni(const QString& file, const QString& section, const QString& key,
               const QString& value);
 
 // Several values written in order, with the bytes the single writes in that order
-// would give, in one replacement of the file: all or nothing. False (with a
+// would give, in one replacement of the file: all or nothing. Fails (with a
 // description) when an entry cannot be stored or the file cannot be replaced.
 struct IniEntry {
   QString section;
   QString key;
   QString value;
 };
-bool WriteIniEntries(const QString& file, const QList<IniEntry>& entries, QString* error);
+Result WriteIniEntries(const QString& file, const QList<IniEntry>& entries);
 
 // The settings with their readers' defaults. Every reader names its key here.
 struct IniKey {
@@ -57,7 +59,7 @@ QString Read(const IniKey& k);
 QString Read(const IniKey& k, const QString& defaultValue);
 bool Write(const IniKey& k, const QString& value);
 // WriteIniEntries on IniFilePath(): several keys in one replacement of the file.
-bool WriteAll(const QList<std::pair<const IniKey*, QString>>& values, QString* error);
+Result WriteAll(const QList<std::pair<const IniKey*, QString>>& values);
 // Reads with the default of the teacher options dialog.
 QString ReadForTeacher(const IniKey& k);
 

@@ -260,12 +260,11 @@ QColor ColourFromText(const QString& text, const QColor& fallback) {
 
 // ---------------------------------------------------------------- whole files
 
-bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
+Result WriteFileWhole(const QString& path, const QByteArray& bytes) {
   QSaveFile f(path);
   auto fail = [&](const QString& why) {
-    if (error) *error = why;
     f.cancelWriting();
-    return false;
+    return Result::Failed(why);
   };
   // Unbuffered: a buffered flush can take a short write (a full disk, a size
   // limit) for success, and the commit would then replace the file with a part of it.
@@ -282,33 +281,25 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error
     }
     done += n;
   }
-  if (!f.commit()) {
-    if (error)
-      *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString());
-    return false;
-  }
-  return true;
+  if (!f.commit())
+    return Result::Failed(
+        QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+  return Result::Ok();
 }
 
-bool ReadFileWhole(const QString& path, QByteArray* bytes, QString* error) {
+Result ReadFileWhole(const QString& path, QByteArray* bytes) {
   QFile f(path);
-  if (!QFileInfo(path).isFile()) {
-    if (error) *error = QStringLiteral("File not found: \"%1\"").arg(QDir::toNativeSeparators(path));
-    return false;
-  }
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error)
-      *error = QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString());
-    return false;
-  }
+  if (!QFileInfo(path).isFile())
+    return Result::Failed(QStringLiteral("File not found: \"%1\"").arg(QDir::toNativeSeparators(path)));
+  if (!f.open(QIODevice::ReadOnly))
+    return Result::Failed(
+        QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString()));
   const QByteArray all = f.readAll();
-  if (f.error() != QFileDevice::NoError) {
-    if (error)
-      *error = QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString());
-    return false;
-  }
+  if (f.error() != QFileDevice::NoError)
+    return Result::Failed(
+        QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString()));
   if (bytes) *bytes = all;
-  return true;
+  return Result::Ok();
 }
 
 QString FormatNumber(double value) {

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QString>
 
+#include "database/result.h"
+
 namespace zv {
 
 QByteArray ToCp1252(const QString& text);
@@ -32,9 +34,10 @@ QColor ColourFromNumber(qint64 number);
 // Parses and converts; `fallback` when the text is not a colour number.
 QColor ColourFromText(const QString& text, const QColor& fallback);
 
-// Replaces a file whole (QSaveFile): on failure the old file stays and
-// *error holds a description.
-bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error);
-bool ReadFileWhole(const QString& path, QByteArray* bytes, QString* error);
+// Replaces a file whole (QSaveFile): on failure the old file stays and the
+// result says why.
+Result WriteFileWhole(const QString& path, const QByteArray& bytes);
+// Reads a file whole into *bytes (left as it was on failure).
+Result ReadFileWhole(const QString& path, QByteArray* bytes);
 
 }  // namespace zv

@@ -528,33 +528,29 @@ bool LooksLikeWmf(const QByteArray& bytes) {
   return (U16(d) == 1 || U16(d) == 2) && U16(d + 2) == 9;
 }
 
-bool PlayWmf(const QByteArray& bytes, QImage* target, QString* error) {
-  auto failWith = [error](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
+Result PlayWmf(const QByteArray& bytes, QImage* target) {
   const QString notWmf = QStringLiteral("This file is not a picture this program can read.");
   const QString cut = QStringLiteral("The picture file is cut short.");
-  if (!target || target->isNull()) return failWith(notWmf);
-  if (bytes.size() > kMaxWmfBytes) return failWith(QStringLiteral("The picture file is too large."));
+  if (!target || target->isNull()) return Result::Failed(notWmf);
+  if (bytes.size() > kMaxWmfBytes) return Result::Failed(QStringLiteral("The picture file is too large."));
   const auto* d = reinterpret_cast<const uchar*>(bytes.constData());
   const qint64 n = bytes.size();
   qint64 at = 0;
   QRect bounds;
   bool hasBounds = false;
   if (n >= 4 && U32(d) == kPlaceableKey) {
-    if (n < kPlaceableBytes) return failWith(cut);
+    if (n < kPlaceableBytes) return Result::Failed(cut);
     const int left = I16(d + 6), top = I16(d + 8), right = I16(d + 10), bottom = I16(d + 12);
     bounds = QRect(QPoint(left, top), QSize(right - left, bottom - top));
     hasBounds = true;
     at = kPlaceableBytes;
   }
-  if (n - at < kHeaderBytes) return failWith(hasBounds ? cut : notWmf);
+  if (n - at < kHeaderBytes) return Result::Failed(hasBounds ? cut : notWmf);
   const uchar* h = d + at;
-  if (!(U16(h) == 1 || U16(h) == 2) || U16(h + 2) != 9) return failWith(notWmf);
+  if (!(U16(h) == 1 || U16(h) == 2) || U16(h + 2) != 9) return Result::Failed(notWmf);
   const qint64 declared = qint64(U32(h + 6)) * 2;
-  if (declared < kHeaderBytes) return failWith(QStringLiteral("The picture file's header gives a wrong size."));
-  if (declared > n - at) return failWith(cut);
+  if (declared < kHeaderBytes) return Result::Failed(QStringLiteral("The picture file's header gives a wrong size."));
+  if (declared > n - at) return Result::Failed(cut);
   const qint64 end = at + declared;
 
   Player player(target, bounds, hasBounds);
@@ -562,18 +558,18 @@ bool PlayWmf(const QByteArray& bytes, QImage* target, QString* error) {
   qint64 pos = at + kHeaderBytes;
   int played = 0;
   while (pos < end) {
-    if (end - pos < 6) return failWith(cut);
+    if (end - pos < 6) return Result::Failed(cut);
     const qint64 words = U32(d + pos);
     const quint16 function = U16(d + pos + 4);
-    if (words < 3) return failWith(QStringLiteral("A record of the picture gives a wrong length."));
-    if (words * 2 > end - pos) return failWith(cut);
-    if (function == kEof) return true;
-    if (++played > kMaxWmfRecords) return failWith(QStringLiteral("The picture has too many drawing steps."));
+    if (words < 3) return Result::Failed(QStringLiteral("A record of the picture gives a wrong length."));
+    if (words * 2 > end - pos) return Result::Failed(cut);
+    if (function == kEof) return Result::Ok();
+    if (++played > kMaxWmfRecords) return Result::Failed(QStringLiteral("The picture has too many drawing steps."));
     const Params params{d + pos + 6, words * 2 - 6};
-    if (!player.play(function, params)) return failWith(player.error_);
+    if (!player.play(function, params)) return Result::Failed(player.error_);
     pos += words * 2;
   }
-  return true;  // ended at its declared size without an end record
+  return Result::Ok();  // ended at its declared size without an end record
 }
 
 }  // namespace zv

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QString>
 
+#include "database/result.h"
+
 namespace zv {
 
 constexpr qint64 kMaxWmfBytes = 16 * 1024 * 1024;
@@ -20,8 +22,8 @@ constexpr qint64 kMaxWmfBitmapPixels = 16'000'000;
 bool LooksLikeWmf(const QByteArray& bytes);
 
 // Plays the metafile onto `target` (which keeps its size; its contents are
-// drawn over). Returns false with a reason in `error` when the file is not a
-// metafile or is damaged; `target` may then hold what was drawn before the fault.
-bool PlayWmf(const QByteArray& bytes, QImage* target, QString* error);
+// drawn over). Fails with the reason when the file is not a metafile or is
+// damaged; `target` may then hold what was drawn before the fault.
+Result PlayWmf(const QByteArray& bytes, QImage* target);
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 
 #include "board/cardboard.h"
 #include "board/windowstate.h"
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "editing/editing.h"
@@ -66,7 +67,7 @@ void AddCard() {
   const QString name = NewCardName(card);
   if (name.isEmpty()) {
     RemoveNewCard(board, card);
-    ReportError(QStringLiteral("No free name for a new card could be found in this database folder."));
+    ShowIfFailed(Result::Failed(QStringLiteral("No free name for a new card could be found in this database folder.")));
     return;
   }
   M.setCardName(card, name);

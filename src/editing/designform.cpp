@@ -18,9 +18,9 @@
 
 #include "board/cardboard.h"
 #include "board/windowstate.h"
+#include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
-#include "mainwindow/dbreport.h"
 #include "database/module1.h"
 #include "database/settings.h"
 #include "database/textutil.h"

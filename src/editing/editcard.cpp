@@ -20,9 +20,9 @@
 #include "board/cardboard.h"
 #include "board/windowstate.h"
 #include "controls/refusaltip.h"
+#include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
-#include "mainwindow/dbreport.h"
 #include "database/safefile.h"
 #include "database/imageload.h"
 #include "database/settings.h"
@@ -537,9 +537,9 @@ void editCard::Picture1_OLEDragDrop(const QString& path) {
   if (!Picture1->isEnabled() || !Picture1->isVisible()) return;
   QImage image;
   const QSize shown(kPictureWidth, kPictureHeight);
-  if (!LoadImageGuarded(path, &image, nullptr, shown, shown)) {
+  if (!LoadImageGuarded(path, &image, shown, shown)) {
     // Not a picture: the card keeps the picture it had.
-    ReportError(QStringLiteral("Sorry. This file can't be opened."));
+    ShowIfFailed(Result::Failed(QStringLiteral("Sorry. This file can't be opened.")));
     return;
   }
   QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
@@ -637,12 +637,12 @@ void editCard::done(int result) {
 
 // ---------------------------------------------------------------- entry points
 
-bool ShowIfCardNotSaved(const DbResult& result) {
+bool ShowIfCardNotSaved(const Result& result) {
   if (result.ok) return true;
   // First what the pupil needs to know, then the reason for the teacher.
   QString text = QStringLiteral("Your card could not be saved.");
-  if (!result.error.isEmpty()) text += QStringLiteral("\n\n") + result.error;
-  ReportError(text);
+  if (!result.message.isEmpty()) text += QStringLiteral("\n\n") + result.message;
+  ShowIfFailed(Result::Failed(text));
   return false;
 }
 

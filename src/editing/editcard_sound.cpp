@@ -8,9 +8,9 @@
 
 #include "board/cardboard.h"
 #include "board/windowstate.h"
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
 #include "database/safefile.h"
-#include "mainwindow/dbreport.h"
 #include "database/textutil.h"
 #include "editing/editcard.h"
 #include "editing/editing.h"
@@ -27,10 +27,10 @@ QRect Twips(int left, int top, int width, int height) { return {Px(left), Px(top
 // Copies a sound to a card's sound file. The file is written under another
 // name and then put in place, so a copy that fails leaves the old sound; a
 // link in the sound file's place is refused, not written through.
-bool CopySound(const QString& from, const QString& to, QString* error) {
+Result CopySound(const QString& from, const QString& to) {
   QByteArray bytes;
-  if (!ReadFileWhole(from, &bytes, error)) return false;
-  return WriteDbFileWhole(to, bytes, error);
+  if (const Result read = ReadFileWhole(from, &bytes); !read) return read;
+  return WriteDbFileWhole(to, bytes);
 }
 
 }  // namespace
@@ -134,17 +134,13 @@ void editCard::BtnImport_Click() {
   if (chosen.isEmpty()) return;  // cancelled: nothing changes
   // The filter can be passed by typing a name: only a WAV file is taken.
   if (!IsRiffWave(chosen)) {
-    ReportError(QStringLiteral("\"%1\" is not a WAV sound file, so it cannot be the card's sound.")
-                    .arg(QDir::toNativeSeparators(chosen)));
+    ShowIfFailed(Result::Failed(QStringLiteral("\"%1\" is not a WAV sound file, so it cannot be the card's sound.")
+                                    .arg(QDir::toNativeSeparators(chosen))));
     return;
   }
   const QString target = CardSoundTarget(soundCardName_);
   if (target.isEmpty()) return;  // no database or no card name: there is nowhere to put it
-  QString error;
-  if (!CopySound(chosen, target, &error)) {
-    ReportError(error);  // the old sound, if any, stays
-    return;
-  }
+  if (!ShowIfFailed(CopySound(chosen, target))) return;  // the old sound, if any, stays
   soundFileExists_ = true;
   soundBut->setEnabled(true);
   BtnDelSnd->setEnabled(true);
@@ -171,7 +167,7 @@ void editCard::soundBut_Click() { CardBoard::instance().PlayCardSound(W().curren
 void editCard::BtnRec_Click() {
   platform().stopPlayback();
   if (recording_) {
-    platform().stopRecording();
+    (void)platform().stopRecording();  // replaced by the new one: how it ended does not matter
     recording_ = false;
   }
   // A new recording replaces the one before.
@@ -183,15 +179,11 @@ void editCard::BtnRec_Click() {
   // The buffer is a file of this user's own (only they may read it), with a name no one else uses.
   auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/zorvane-recording-XXXXXX.wav"));
   if (!file->open()) {
-    ReportError(QStringLiteral("No room for a recording could be made: %1").arg(file->errorString()));
+    ShowIfFailed(Result::Failed(QStringLiteral("No room for a recording could be made: %1").arg(file->errorString())));
     return;
   }
   file->close();
-  const QString why = platform().startRecording(file->fileName());
-  if (!why.isEmpty()) {
-    ReportError(why);
-    return;
-  }
+  if (!ShowIfFailed(platform().startRecording(file->fileName()))) return;
   buffer_ = std::move(file);
   recording_ = true;
   BtnPauseRec->setEnabled(true);
@@ -210,15 +202,15 @@ void editCard::BtnPauseRec_Click() {
 
 bool editCard::FinishRecording() {
   if (!recording_) return true;
-  const QString why = platform().stopRecording();
+  const Result stopped = platform().stopRecording();
   recording_ = false;
   recordPaused_ = false;
   BtnPauseRec->setEnabled(false);
   BtnStopRec->setEnabled(false);
-  if (!why.isEmpty()) {
+  if (!stopped) {
     buffer_.reset();
     recordingMade_ = false;
-    ReportError(why);
+    ShowIfFailed(stopped);
     return false;
   }
   recordingMade_ = true;
@@ -239,10 +231,9 @@ void editCard::BtnStopRec_Click() {
 void editCard::BtnPlay_Click() {
   if (recording_ || !recordingMade_ || !buffer_) return;
   QPointer<editCard> self(this);
-  const QString why = platform().startPlayback(buffer_->fileName(), [self](const QString& failure) {
-    if (self) ReportError(failure);
-  });
-  if (!why.isEmpty()) ReportError(why);
+  ShowIfFailed(platform().startPlayback(buffer_->fileName(), [self](const Result& failure) {
+    if (self) ShowIfFailed(failure);
+  }));
 }
 
 void editCard::BtnPause_Click() { platform().pausePlayback(); }
@@ -259,14 +250,12 @@ bool editCard::KeepRecording() {
   platform().stopPlayback();
   const QString target = CardSoundTarget(soundCardName_);
   if (target.isEmpty()) return true;
-  QString error;
-  if (!CopySound(buffer_->fileName(), target, &error)) return ShowIfCardNotSaved(DbResult::Failed(error));
-  return true;
+  return ShowIfCardNotSaved(CopySound(buffer_->fileName(), target));
 }
 
 void editCard::EndSounds() {
   if (recording_ || buffer_) platform().stopPlayback();
-  if (recording_) platform().stopRecording();
+  if (recording_) (void)platform().stopRecording();  // the buffer goes with it
   recording_ = false;
   recordPaused_ = false;
   recordingMade_ = false;

@@ -6,8 +6,8 @@ void AddCard();               // "Add Card..."
 // saved the card.
 bool OpenCardEditor(int card);
 void DesignCards();           // "Design Cards..." and the wizard's Finish
-struct DbResult;
+struct Result;
 // A card that could not be saved: "Your card could not be saved." and, under
 // it, the reason. Returns whether the save worked.
-bool ShowIfCardNotSaved(const DbResult& result);
+bool ShowIfCardNotSaved(const Result& result);
 }  // namespace zv

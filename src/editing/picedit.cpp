@@ -18,6 +18,7 @@
 
 #include "board/cardboard.h"
 #include "controls/hovertip.h"
+#include "controls/showerror.h"
 #include "database/imageload.h"
 #include "database/module1.h"
 
@@ -574,24 +575,18 @@ void picEdit::BtnImport_Click() {
   if (name.isEmpty()) return;
   lastImportFile = name;
   QImage picture;
-  QString why;
   const QSize canvas(kCanvasWidth, kCanvasHeight);
-  if (!LoadImageGuarded(name, &picture, &why, canvas, canvas)) {
-    ReportError(why);
-    return;
-  }
+  if (!ShowIfFailed(LoadImageGuarded(name, &picture, canvas, canvas))) return;
   showImported(picture, false);
 }
 
 void picEdit::Picture1_OLEDragDrop(const QStringList& paths) {
   if (!Picture1->isEnabled()) return;
   QImage picture;
-  QString why = QStringLiteral("Sorry. This file can't be opened.");
   const QSize canvas(kCanvasWidth, kCanvasHeight);
-  if (paths.isEmpty() || !LoadImageGuarded(paths.first(), &picture, &why, canvas, canvas)) {
-    ReportError(why);
-    return;
-  }
+  const Result loaded = paths.isEmpty() ? Result::Failed(QStringLiteral("Sorry. This file can't be opened."))
+                                        : LoadImageGuarded(paths.first(), &picture, canvas, canvas);
+  if (!ShowIfFailed(loaded)) return;
   showImported(picture, true);
 }
 

@@ -38,28 +38,33 @@ void CardPictureLoader::beginRound() {
   readStamps_.fill(FileStamp{});
 }
 
-CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path, QImage* picture, QString* error,
-                                                  const Look* look, qint64 shownKey, QByteArray* undecoded) {
+zv::Result CardPictureLoader::load(int card, const QString& path, QImage* picture, Outcome* outcome, const Look* look,
+                                   qint64 shownKey, QByteArray* undecoded) {
   QByteArray& bytes = readBuffer_;
   lastLoaded_ = -1;
   FileStamp stamp;
-  const FileRead read = ReadRegularFile(path, kInlineBytes, &bytes, &stamp);
+  FileRead read = FileRead::Ok;
+  const zv::Result readResult = ReadRegularFile(path, kInlineBytes, &bytes, &stamp, &read);
   if (read == FileRead::Ok && card >= 0) {
     if (readStamps_.size() <= card) readStamps_.resize(card + 1);
     readStamps_[card] = stamp;
     // The image already shows these very bytes, drawn the same way.
     if (look && card < drawn_.size()) {
       const Drawn& d = drawn_[card];
-      if (shownKey != 0 && d.shownKey == shownKey && d.look == *look && d.bytes == bytes) return Result::Unchanged;
+      if (shownKey != 0 && d.shownKey == shownKey && d.look == *look && d.bytes == bytes) {
+        *outcome = Outcome::Unchanged;
+        return zv::Result::Ok();
+      }
     }
   }
   if (read == FileRead::TooBig) {
     defer(card, path);
-    return Result::Deferred;
+    *outcome = Outcome::Deferred;
+    return zv::Result::Ok();
   }
-  if (read != FileRead::Ok) {
-    *error = FileReadMessage(read, path);
-    return Result::Failed;
+  if (!readResult) {
+    *outcome = Outcome::Failed;
+    return readResult;
   }
   // The program's own pictures take the short way, straight into the scan
   // lines: here, or where the caller draws them. A large one is not decoded
@@ -69,28 +74,36 @@ CardPictureLoader::Result CardPictureLoader::load(int card, const QString& path,
     if (undecoded) {
       *undecoded = bytes;
       lastLoaded_ = card;
-      return Result::Undecoded;
+      *outcome = Outcome::Undecoded;
+      return zv::Result::Ok();
     }
     *picture = DecodeCardPicture(bytes, &decoded_);
     if (!picture->isNull()) {
       lastLoaded_ = card;
-      return Result::Loaded;
+      *outcome = Outcome::Loaded;
+      return zv::Result::Ok();
     }
   }
   const QSize claimed = PictureHeaderSize(bytes);
   if (spentNs_ >= qint64(timeBudgetMs) * 1000000 ||
       (claimed.isValid() && qint64(claimed.width()) * claimed.height() > inlinePixels)) {
     defer(card, path);
-    return Result::Deferred;
+    *outcome = Outcome::Deferred;
+    return zv::Result::Ok();
   }
   QElapsedTimer clock;
   clock.start();
-  const QImage loaded = DecodePictureGuarded(bytes, path, error);
-  *picture = loaded.isNull() ? BlankCardPicture() : CardPictureFrom(loaded);
+  QImage loaded;
+  const zv::Result decoded = DecodePictureGuarded(bytes, path, &loaded);
+  *picture = decoded ? CardPictureFrom(loaded) : BlankCardPicture();
   spentNs_ += clock.nsecsElapsed();
-  if (loaded.isNull()) return Result::Failed;
+  if (!decoded) {
+    *outcome = Outcome::Failed;
+    return decoded;
+  }
   lastLoaded_ = card;
-  return Result::Loaded;
+  *outcome = Outcome::Loaded;
+  return zv::Result::Ok();
 }
 
 QImage CardPictureLoader::DecodeCardPicture(const QByteArray& bytes, QImage* buffer) {
@@ -118,21 +131,22 @@ void CardPictureLoader::defer(int card, const QString& path) {
   const int round = round_;
   pool_.start([this, card, path, round] {
     QImage picture;
-    QString error;
+    zv::Result read;
     if (round == round_) {
       try {
-        const QImage loaded = ReadPictureGuarded(path, &error);
-        picture = loaded.isNull() ? BlankCardPicture() : CardPictureFrom(loaded);
+        QImage loaded;
+        read = ReadPictureGuarded(path, &loaded);
+        picture = read ? CardPictureFrom(loaded) : BlankCardPicture();
       } catch (...) {
-        error = QStringLiteral("The picture \"%1\" could not be loaded.").arg(path);
+        read = zv::Result::Failed(QStringLiteral("The picture \"%1\" could not be loaded.").arg(path));
         picture = QImage();
       }
     }
     QMetaObject::invokeMethod(
         this,
-        [this, card, path, round, picture, error] {
+        [this, card, path, round, picture, read] {
           --pending_;
-          if (round == round_ && !picture.isNull()) emit pictureReady(card, path, picture, error);
+          if (round == round_ && !picture.isNull()) emit pictureReady(card, path, picture, read);
           if (pending_ == 0) emit allReady();
         },
         Qt::QueuedConnection);

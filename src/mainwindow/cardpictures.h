@@ -12,6 +12,7 @@
 
 #include <atomic>
 
+#include "database/result.h"
 #include "database/safefile.h"
 
 namespace zv {
@@ -19,7 +20,8 @@ namespace zv {
 class CardPictureLoader : public QObject {
   Q_OBJECT
  public:
-  enum class Result { Loaded, Failed, Deferred, Unchanged, Undecoded };
+  // What load() did with a picture.
+  enum class Outcome { Loaded, Failed, Deferred, Unchanged, Undecoded };
   // What a card's image was drawn with besides its picture.
   struct Look {
     QString title;
@@ -34,19 +36,20 @@ class CardPictureLoader : public QObject {
   // are dropped when they finish, and the time spent on pictures starts at 0.
   void beginRound();
   // The card picture (159 x 120) of the file at path: decoded now into *picture
-  // (Loaded), refused with *error (Failed), or handed to the worker
-  // (Deferred), which reports it through pictureReady. A loaded *picture may
-  // share its pixels with the next one's: let go of it before the next load.
+  // (Loaded), refused (Failed: the result fails, saying why), or handed to
+  // the worker (Deferred), which reports it through pictureReady. *outcome
+  // tells which. A loaded *picture may share its pixels with the next one's:
+  // let go of it before the next load.
   //
   // With `look`: when the card's image (`shownKey`, its QImage::cacheKey) is
   // still the one remember() noted, drawn with the same look from a file of
-  // the same bytes, nothing is decoded and the result is Unchanged.
+  // the same bytes, nothing is decoded and the outcome is Unchanged.
   //
   // With `undecoded`: a picture in the program's own format, small enough to
   // decode anywhere, is left undecoded: *undecoded shares its bytes
   // (Undecoded), for DecodeCardPicture() on any thread.
-  Result load(int card, const QString& path, QImage* picture, QString* error, const Look* look = nullptr,
-              qint64 shownKey = 0, QByteArray* undecoded = nullptr);
+  zv::Result load(int card, const QString& path, QImage* picture, Outcome* outcome, const Look* look = nullptr,
+                  qint64 shownKey = 0, QByteArray* undecoded = nullptr);
   // The card picture from the bytes load() left undecoded; null when they
   // cannot be decoded after all. Decodes into *buffer when nobody else holds
   // it, and the picture may share it. Safe on any thread.
@@ -71,9 +74,9 @@ class CardPictureLoader : public QObject {
   static qint64 inlinePixels;
 
  signals:
-  // A picture decoded by the worker for the current round; `error` is empty
-  // when it loaded. `picture` is blank when it did not.
-  void pictureReady(int card, const QString& path, const QImage& picture, const QString& error);
+  // A picture decoded by the worker for the current round, and whether it
+  // loaded. `picture` is blank when it did not.
+  void pictureReady(int card, const QString& path, const QImage& picture, const zv::Result& loaded);
   // Every handed-over picture has been reported.
   void allReady();
 

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "board/windowstate.h"
+#include "controls/showerror.h"
 #include "database/module1.h"
 #include "mainwindow/dispatcher.h"
 #include "mainwindow/form1.h"
@@ -164,9 +165,10 @@ void RunCommand(Form1& form, CommandId id) {
   try {
     c.run(form);
   } catch (const std::exception& e) {
-    ReportError(QString::fromLocal8Bit(e.what()));
+    const QString what = QString::fromLocal8Bit(e.what());
+    ShowIfFailed(Result::Failed(what.isEmpty() ? QStringLiteral("An unexpected error stopped this command.") : what));
   } catch (...) {
-    ReportError(QStringLiteral("An unexpected error stopped this command."));
+    ShowIfFailed(Result::Failed(QStringLiteral("An unexpected error stopped this command.")));
   }
 }
 

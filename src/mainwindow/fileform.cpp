@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
@@ -295,12 +296,10 @@ void FileForm::setUpLevelLocked(bool locked) {
   netBut_->setEnabled(!locked);
 }
 
-bool FileForm::Prepare(const QString& folder, bool pictureMode, QString* error) {
+Result FileForm::Prepare(const QString& folder, bool pictureMode) {
   const QFileInfo fi(folder);
-  if (folder.isEmpty() || !fi.isDir() || !fi.isReadable()) {
-    if (error) *error = QStringLiteral("Path not found: ") + folder;
-    return false;
-  }
+  if (folder.isEmpty() || !fi.isDir() || !fi.isReadable())
+    return Result::Failed(QStringLiteral("Path not found: ") + folder);
   pictureMode_ = pictureMode;
   // The pattern and heading of the mode come first, so the lists follow them.
   fileLabel_->setText(pictureMode ? QStringLiteral("Import Map") : QStringLiteral("Open Database"));
@@ -311,7 +310,7 @@ bool FileForm::Prepare(const QString& folder, bool pictureMode, QString* error) 
   answer_ = Answer::None;
   chosen_.clear();
   FillBrowser();
-  return true;
+  return Result::Ok();
 }
 
 void FileForm::refreshLists() {
@@ -504,10 +503,9 @@ void FileForm::OKbut_Click() {
   // A typed name stays in the folder shown: with a separator or ".." it could
   // reach past the start folder, whatever the Up a Level lock says.
   if (!IsPlainFileName(name) || name.contains(QLatin1String(".."))) {
-    platform().beep();
-    platform().messageBox(QStringLiteral("A name cannot hold  / \\  nor two dots \"..\".\n"
-                                         "Please choose a name from this folder."),
-                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    ShowIfFailed(
+        Result::Failed(QStringLiteral("A name cannot hold  / \\  nor two dots \"..\".\n"
+                                      "Please choose a name from this folder.")));
     nameBox_->setFocus();
     return;
   }
@@ -568,9 +566,9 @@ FileDialogResult BrowseForDatabase(const QString& startFolder) {
   // The working folder; "MyDocs" where the system names no Documents folder
   // leaves the caller's start folder.
   if (!f->TLPath.isEmpty() && !WorkingFolder(f->TLPath).isEmpty()) folder = WorkingFolder(f->TLPath);
-  QString error;
-  if (!f->Prepare(folder, false, &error)) {
-    platform().messageBox(error, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+  // The dialog's own handler: the failure's description under "Error", without a beep.
+  if (const Result prepared = f->Prepare(folder, false); !prepared) {
+    platform().messageBox(prepared.message, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
     return {};
   }
   f->unloadAfter_ = false;
@@ -589,21 +587,18 @@ FileDialogResult BrowseForDatabase(const QString& startFolder) {
   return {};
 }
 
-FileDialogResult BrowseForPicture(const QString& startFolder, QString* error) {
+Result BrowseForPicture(const QString& startFolder, FileDialogResult* chosen) {
   FileForm* f = FileForm::instance();
-  QString why;
-  if (!f->Prepare(startFolder, true, &why)) {
-    if (error) *error = why;
-    return {FileDialogResult::Answer::Cancel, {}};
-  }
+  *chosen = {FileDialogResult::Answer::Cancel, {}};
+  if (const Result prepared = f->Prepare(startFolder, true); !prepared) return prepared;
   f->unloadAfter_ = false;
   f->exec();
   const bool named = f->answer_ == FileForm::Answer::Name;
-  const QString chosen = f->chosen_;
+  const QString name = f->chosen_;
   const QString cur = f->currentFolder();
   if (f->unloadAfter_) FileForm::unload();
-  if (named) return {FileDialogResult::Answer::Chosen, JoinPath(cur, chosen + QStringLiteral(".bmp"))};
-  return {FileDialogResult::Answer::Cancel, {}};
+  if (named) *chosen = {FileDialogResult::Answer::Chosen, JoinPath(cur, name + QStringLiteral(".bmp"))};
+  return Result::Ok();
 }
 
 }  // namespace zv

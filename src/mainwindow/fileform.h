@@ -10,6 +10,7 @@
 #include <array>
 
 #include "controls/firstuse.h"
+#include "database/result.h"
 
 class QLabel;
 class QLineEdit;
@@ -32,10 +33,11 @@ struct FileDialogResult {
 
 // Folder mode: the chosen database folder, Cancel, or nothing.
 FileDialogResult BrowseForDatabase(const QString& startFolder);
-// Picture mode: the full path of the chosen ".bmp" file, or Cancel. A start
-// folder that cannot be read is not reported here: *error takes its
-// description and Cancel is answered, for the caller's own message.
-FileDialogResult BrowseForPicture(const QString& startFolder, QString* error = nullptr);
+// Picture mode: *chosen takes the full path of the chosen ".bmp" file, or
+// Cancel. A start folder that cannot be read is not shown here: the result
+// fails with its description and Cancel is answered, for the caller's own
+// message.
+Result BrowseForPicture(const QString& startFolder, FileDialogResult* chosen);
 
 class FileForm : public QDialog, public FirstUse<FileForm> {
   Q_OBJECT
@@ -47,9 +49,9 @@ class FileForm : public QDialog, public FirstUse<FileForm> {
   // and destroys it, and the next use makes it again.
 
   // Readies the dialog for one call (folder, lists, slider, result, pattern,
-  // heading) and fills the slots. False with a description when the folder
+  // heading) and fills the slots. Fails with a description when the folder
   // cannot be read.
-  bool Prepare(const QString& folder, bool pictureMode, QString* error);
+  Result Prepare(const QString& folder, bool pictureMode);
 
   // ---- the engine ----
   void FillBrowser();
@@ -127,7 +129,7 @@ class FileForm : public QDialog, public FirstUse<FileForm> {
   Answer answer_ = Answer::None;
   QString chosen_;  // the name or path the dialog hands back
   friend FileDialogResult BrowseForDatabase(const QString&);
-  friend FileDialogResult BrowseForPicture(const QString&, QString*);
+  friend Result BrowseForPicture(const QString&, FileDialogResult*);
 };
 
 // Pictures of the dialog's slots and buttons, drawn by the program.

@@ -21,10 +21,10 @@
 #include "controls/chart.h"
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
 #include "database/dbfolder.h"
 #include "database/teachersettings.h"
-#include "mainwindow/dbreport.h"
 #include "database/settings.h"
 #include "database/picturefile.h"
 #include "database/safefile.h"
@@ -430,8 +430,9 @@ void Form1::setCardHoverText(int card, const QString& text) {
 }
 
 void Form1::setMapPicture(const QString& path) {
-  // Read like a card picture: a FIFO, a device or a link named there is not opened.
-  mapPicture_ = path == QLatin1String("none") ? QImage() : ReadPictureGuarded(path);
+  // Read like a card picture: a FIFO, a device or a link named there is not
+  // opened. A map that cannot be read is not shown, and not told of.
+  if (path == QLatin1String("none") || !ReadPictureGuarded(path, &mapPicture_)) mapPicture_ = QImage();
   update();
 }
 
@@ -517,20 +518,20 @@ void Form1::ApplyCardSize() {
   for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) box_[i]->resize(M.cardWidth(), M.cardHeight());
   pictures_->beginRound();
   ThumbnailBatch thumbnails(thumbnailPool_.get(), kCardSlots);
-  QStringList errors;
+  QList<Result> failures;
   for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
     QImage picture = BlankCardPicture();
-    QString error;
-    if (M.cardSize() != 2 &&
-        pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error) ==
-            CardPictureLoader::Result::Failed)
-      errors << error;
+    if (M.cardSize() != 2) {
+      CardPictureLoader::Outcome outcome;
+      const Result loaded = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &outcome);
+      if (!loaded) failures << loaded;
+    }
     box_[i]->setHoverText(M.cardData(i, 1));
     const ThumbnailLook look = ThumbnailLookNow();
     thumbnails.add(i, picture, M.cardData(i, 1), look);
   }
   thumbnails.finish([this](const ThumbnailBatch::Drawn& d) { box_[d.card]->setPicture(d.image); });
-  for (const QString& error : errors) ReportError(error);
+  for (const Result& failure : failures) ShowIfFailed(failure);
 }
 
 void Form1::ShowSelectBox(int card) {
@@ -581,15 +582,16 @@ void Form1::ClearDatabase() {
 
 bool Form1::LoadAllCards() { return LoadCards(false); }
 
-void Form1::ReportOnce(const QString& key, const QString& text, bool refreshing, bool critical) {
+void Form1::ReportOnce(const QString& key, const Result& result, bool refreshing, bool critical) {
+  if (result.ok) return;
   if (refreshing) {
     if (reported_.contains(key)) return;
     reported_.insert(key);
   }
   if (critical) {
-    ReportError(text);
+    ShowIfFailed(result);
   } else {
-    platform().messageBox(text, QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
+    platform().messageBox(result.message, QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
   }
 }
 
@@ -658,15 +660,15 @@ bool Form1::LoadCards(bool refreshing) {
       bool kept = false;
       CardPictureLoader::Look look;
       if (M.cardSize() != 2) {
-        QString error;
         look = {M.cardData(i, 1), TitleColourOf(teacherSettings().ColText(), titleColour_).rgb(), surface_.size()};
         const bool mayKeep = i < M.numCards() && b->size() == surface_.size();
-        const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error,
-                                       mayKeep ? &look : nullptr, b->picture().cacheKey(), &undecoded);
-        if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
-        kept = r == CardPictureLoader::Result::Unchanged;
-        if (r != CardPictureLoader::Result::Loaded) picture = QImage();
-        if (r != CardPictureLoader::Result::Undecoded) undecoded.clear();
+        CardPictureLoader::Outcome r;
+        const Result loaded = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &r,
+                                              mayKeep ? &look : nullptr, b->picture().cacheKey(), &undecoded);
+        if (!loaded) NotePictureFailure(i, loaded.message);
+        kept = r == CardPictureLoader::Outcome::Unchanged;
+        if (r != CardPictureLoader::Outcome::Loaded) picture = QImage();
+        if (r != CardPictureLoader::Outcome::Undecoded) undecoded.clear();
       }
       if (kept) {
         // As drawing it again would leave them.
@@ -699,10 +701,10 @@ bool Form1::LoadCards(bool refreshing) {
   });
   if (!report.folder) return FolderNotListed(refreshing);  // it went since it was looked at
   ApplyAccessToMenus();  // the Card menu offers what the access read allows
-  if (!report.info) ReportOnce(QStringLiteral("info"), report.info.message, refreshing);
+  ReportOnce(QStringLiteral("info"), report.info, refreshing);
   if (!report.allCardsLoaded && toldTooManyFor_ != M.dbPath()) {
     toldTooManyFor_ = M.dbPath();
-    ReportOnce(QStringLiteral("too many"), report.allCardsLoaded.message, refreshing, false);
+    ReportOnce(QStringLiteral("too many"), report.allCardsLoaded, refreshing, false);
   }
 
   thumbnails.finish([this, &rememberShown](const ThumbnailBatch::Drawn& d) {
@@ -712,8 +714,7 @@ bool Form1::LoadCards(bool refreshing) {
     if (d.card == M.numCards()) CardBoard::setCardPicture(d.picture.copy());
   });
 
-  if (const FolderResult cardFiles = report.cardFiles(); !cardFiles)
-    ReportOnce(QStringLiteral("card file"), cardFiles.message, refreshing);
+  ReportOnce(QStringLiteral("card file"), report.cardFiles(), refreshing);
   if (pictures_->pending() == 0) ReportPictureFailures();
 
   if (currentFound != 0 && currentFound != W().currentCard) {
@@ -732,7 +733,7 @@ bool Form1::LoadCards(bool refreshing) {
 bool Form1::FolderNotListed(bool refreshing) {
   if (refreshing) {
     SetAutoRefresh(QStringLiteral("Off"));
-    ReportOnce(QStringLiteral("folder"), kUnableToOpen, true);
+    ReportOnce(QStringLiteral("folder"), Result::Failed(kUnableToOpen), true);
   }
   return false;
 }
@@ -757,18 +758,17 @@ void Form1::RefreshChangedCards() {
   pictureRefreshing_ = true;
   pictures_->beginRound();
   for (int i : report.redraw) ReloadOneCard(i);
-  if (const FolderResult cardFiles = report.cardFiles(); !cardFiles)
-    ReportOnce(QStringLiteral("card file"), cardFiles.message, true);
+  ReportOnce(QStringLiteral("card file"), report.cardFiles(), true);
   if (pictures_->pending() == 0) ReportPictureFailures();
 }
 
 void Form1::ReloadOneCard(int i) {
   QImage picture;
   if (M.cardSize() != 2) {
-    QString error;
-    const auto r = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &error);
-    if (r == CardPictureLoader::Result::Failed) NotePictureFailure(i, error);
-    if (r != CardPictureLoader::Result::Loaded) picture = QImage();
+    CardPictureLoader::Outcome r;
+    const Result loaded = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &r);
+    if (!loaded) NotePictureFailure(i, loaded.message);
+    if (r != CardPictureLoader::Outcome::Loaded) picture = QImage();
   }
   if (picture.isNull()) picture = BlankCardPicture();
   MakeCardThumbnail(i, picture);
@@ -797,12 +797,13 @@ void Form1::ReportPictureFailures() {
   const int failures = pictureFailures_;
   pictureFailures_ = 0;
   if (failures == 1)
-    ReportError(firstPictureError_);
+    ShowIfFailed(Result::Failed(firstPictureError_));
   else if (failures > 1)
-    ReportError(firstPictureError_ + QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(failures));
+    ShowIfFailed(Result::Failed(firstPictureError_ +
+                                QStringLiteral("\n\nThe pictures of %1 cards could not be loaded.").arg(failures)));
 }
 
-void Form1::DeferredPictureReady(int card, const QString& path, const QImage& picture, const QString& error) {
+void Form1::DeferredPictureReady(int card, const QString& path, const QImage& picture, const Result& loaded) {
   // The card may have moved to another slot since (a reload renumbers cards).
   int slot = 0;
   if (card >= 1 && card <= M.numCards() && card < kCardSlots && CardFilePath(card, QStringLiteral(".bmp")) == path)
@@ -810,7 +811,7 @@ void Form1::DeferredPictureReady(int card, const QString& path, const QImage& pi
   for (int i = 1; slot == 0 && i <= M.numCards() && i < kCardSlots; ++i)
     if (CardFilePath(i, QStringLiteral(".bmp")) == path) slot = i;
   if (slot == 0 || M.cardSize() == 2) return;
-  if (!error.isEmpty()) NotePictureFailure(slot, error);
+  if (!loaded) NotePictureFailure(slot, loaded.message);
   MakeCardThumbnail(slot, picture);
 }
 
@@ -978,7 +979,7 @@ void Form1::ShowCardView() {
 
 void Form1::ViewButtonClick(PictureButton* self, PictureButton* other) {
   if (W().arrangementRunning) return;
-  if (!LoadAllCards()) ReportError(kUnableToOpen);
+  if (!LoadAllCards()) ShowIfFailed(Result::Failed(kUnableToOpen));
   W().graphMode = 0;
   other->setPressed(false);
   self->setPressed(true);

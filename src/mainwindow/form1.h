@@ -15,6 +15,7 @@
 #include "controls/chart.h"
 #include "controls/firstuse.h"
 #include "database/module1.h"
+#include "database/result.h"
 #include "mainwindow/cardimage.h"
 #include "mainwindow/form1board.h"
 #include "mainwindow/thumbnails.h"
@@ -304,7 +305,7 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // A load found no folder to list: a refresh stops and says so once.
   bool FolderNotListed(bool refreshing);
   // A card picture the worker decoded: drawn on the card that has that file now.
-  void DeferredPictureReady(int card, const QString& path, const QImage& picture, const QString& error);
+  void DeferredPictureReady(int card, const QString& path, const QImage& picture, const Result& loaded);
   void DeferredPicturesDone();
   // Reports pictures that did not load: one message for all of them.
   void ReportPictureFailures();
@@ -327,8 +328,10 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   int pictureFailures_ = 0;
   QString firstPictureError_;
   bool pictureRefreshing_ = false;
-  // During automatic refresh each problem is reported only the first time.
-  void ReportOnce(const QString& key, const QString& text, bool refreshing, bool critical = true);
+  // A filter in front of ShowIfFailed: during automatic refresh each problem
+  // (by its key) is reported only the first time. Not critical: the failure's
+  // message is an "Information" notice instead.
+  void ReportOnce(const QString& key, const Result& result, bool refreshing, bool critical = true);
   QSet<QString> reported_;
   QString toldTooManyFor_;
   bool loading_ = false;

@@ -4,6 +4,7 @@
 
 
 #include "board/windowstate.h"
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
 #include "database/settings.h"
 #include "database/textutil.h"
@@ -102,9 +103,7 @@ void Form1::OpenDatabase() {
   // A folder name typed into the dialog that names no folder: the open
   // database stays as it was.
   if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-    platform().beep();
-    platform().messageBox(QStringLiteral("The folder '") + folder + QStringLiteral("' was not found."),
-                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    ShowIfFailed(Result::Failed(QStringLiteral("The folder '") + folder + QStringLiteral("' was not found.")));
     return;
   }
   ClearDatabase();

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "board/windowstate.h"
+#include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
 #include "database/settings.h"
@@ -113,37 +114,29 @@ bool NewForm::showWizard() {
   return w.made_;
 }
 
-bool NewForm::NameIsUsable(const QString& name, QString* why, const QString& base) {
+Result NewForm::NameIsUsable(const QString& name, const QString& base) {
   static const QString kRefused = QStringLiteral("/\\:*?\"<>|");
   bool ok = !name.contains(QLatin1String(".."));
   for (QChar c : name)
     if (kRefused.contains(c) || c.unicode() < 32) ok = false;
-  if (!ok) {
-    if (why)
-      *why = QStringLiteral(
-          "A database name cannot hold any of these characters:  / \\ : * ? \" < > |  nor two dots \"..\".\n"
-          "Please use another name for your database.");
-    return false;
-  }
+  if (!ok)
+    return Result::Failed(QStringLiteral(
+        "A database name cannot hold any of these characters:  / \\ : * ? \" < > |  nor two dots \"..\".\n"
+        "Please use another name for your database."));
   // The settings file and the database's files keep text in Windows-1252.
-  if (!FitsCp1252(name)) {
-    if (why)
-      *why = QStringLiteral("A database name cannot hold letters that Zorvane cannot store (Cyrillic, Greek or "
-                            "Chinese letters, for example).\nPlease use another name for your database.");
-    return false;
-  }
+  if (!FitsCp1252(name))
+    return Result::Failed(
+        QStringLiteral("A database name cannot hold letters that Zorvane cannot store (Cyrillic, Greek or "
+                       "Chinese letters, for example).\nPlease use another name for your database."));
   // A folder name of blanks, or one beginning or ending with a blank or a
   // full stop, cannot be opened on every system.
   auto edge = [](QChar c) { return c.isSpace() || c == QLatin1Char('.'); };
-  if (!name.isEmpty() && (edge(name.front()) || edge(name.back()))) {
-    if (why)
-      *why = QStringLiteral(
-          "A database name cannot begin or end with a space or a full stop.\n"
-          "Please use another name for your database.");
-    return false;
-  }
-  // One folder name, and the longest file path inside the new folder, must
-  // fit what the file system takes.
+  if (!name.isEmpty() && (edge(name.front()) || edge(name.back())))
+    return Result::Failed(
+        QStringLiteral("A database name cannot begin or end with a space or a full stop.\n"
+                       "Please use another name for your database."));
+    // One folder name, and the longest file path inside the new folder, must
+    // fit what the file system takes.
 #ifdef Q_OS_WIN
   constexpr qsizetype kNameMax = 255, kPathMax = 259;
   const qsizetype nameLength = name.size();
@@ -154,14 +147,11 @@ bool NewForm::NameIsUsable(const QString& name, QString* why, const QString& bas
   const qsizetype pathLength = base.isEmpty() ? 0 : QFile::encodeName(JoinPath(base, name)).size();
 #endif
   constexpr qsizetype kLongestFile = 13;  // a separator and "XXXXXXXX.zcd"
-  if (nameLength > kNameMax || (pathLength > 0 && pathLength + kLongestFile > kPathMax)) {
-    if (why)
-      *why = QStringLiteral(
-          "This database name is too long to be made into a folder here.\n"
-          "Please use a shorter name for your database.");
-    return false;
-  }
-  return true;
+  if (nameLength > kNameMax || (pathLength > 0 && pathLength + kLongestFile > kPathMax))
+    return Result::Failed(
+        QStringLiteral("This database name is too long to be made into a folder here.\n"
+                       "Please use a shorter name for your database."));
+  return Result::Ok();
 }
 
 NewForm::NewForm(QWidget* parent) : QDialog(parent) {
@@ -306,10 +296,7 @@ void NewForm::N2_Click() {
     DBName->setFocus();
     return;
   }
-  QString why;
-  if (!NameIsUsable(DBName->text(), &why, Option1->isChecked() ? CustomBase() : QString())) {
-    platform().beep();
-    platform().messageBox(why, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+  if (!ShowIfFailed(NameIsUsable(DBName->text(), Option1->isChecked() ? CustomBase() : QString()))) {
     DBName->setFocus();
     return;
   }
@@ -347,19 +334,14 @@ QString NewForm::CustomBase() const {
 NewForm::Made NewForm::CreateDatabase(const QString& base) {
   const QString name = DBName->text();
   M.setDbPath(JoinPath(base, name));
-  QString why;
-  if (!NameIsUsable(name, &why, base)) {
-    platform().beep();
-    platform().messageBox(why, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+  if (!ShowIfFailed(NameIsUsable(name, base))) {
     ShowNamePage();
     return Made::Refused;
   }
   if (!FitsCp1252(M.dbPath())) {
-    platform().beep();
-    platform().messageBox(QStringLiteral("The folder '") + M.dbPath() +
-                              QStringLiteral("' has letters in its name that Zorvane cannot store.\n"
-                                             "Please choose another folder for your database."),
-                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    ShowIfFailed(Result::Failed(QStringLiteral("The folder '") + M.dbPath() +
+                                QStringLiteral("' has letters in its name that Zorvane cannot store.\n"
+                                               "Please choose another folder for your database.")));
     ShowNamePage();
     return Made::Refused;
   }
@@ -405,10 +387,9 @@ void NewForm::BtnOK_Click() {
     const Made made = CreateDatabase(folder);
     if (made == Made::Refused) return;
     if (made == Made::Failed) {
-      platform().beep();
-      platform().messageBox(QStringLiteral("The folder '") + M.dbPath() +
-                                QStringLiteral("' could not be made.\nPlease choose another folder or another name."),
-                            QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+      ShowIfFailed(
+          Result::Failed(QStringLiteral("The folder '") + M.dbPath() +
+                         QStringLiteral("' could not be made.\nPlease choose another folder or another name.")));
       return;
     }
   }

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "controls/firstuse.h"
+#include "database/result.h"
 
 class QLabel;
 class QLineEdit;
@@ -25,9 +26,9 @@ class NewForm : public QDialog, public FirstUse<NewForm> {
   // FirstUse: existing() is the wizard while it is open, else nullptr.
 
   // Whether a database name may become a folder name on every system (inside
-  // `base`, when given, without making too long a path); the message to show
-  // when it may not.
-  static bool NameIsUsable(const QString& name, QString* why, const QString& base = {});
+  // `base`, when given, without making too long a path); fails with the
+  // message to show when it may not.
+  static Result NameIsUsable(const QString& name, const QString& base = {});
 
   QWidget* F1 = nullptr;  // welcome page
   QWidget* F2 = nullptr;  // name page

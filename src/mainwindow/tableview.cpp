@@ -18,8 +18,8 @@
 
 #include "board/cardboard.h"
 #include "board/windowstate.h"
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
-#include "mainwindow/dbreport.h"
 #include "database/module1.h"
 #include "database/imageload.h"
 #include "database/picturefile.h"
@@ -306,10 +306,9 @@ void TableView::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
     // large is refused unread, and a large one is made small while it is read.
     QImage dropped;
     const QSize shown(kPictureWidth, kPictureHeight);
-    QString why;
-    if (!LoadImageGuarded(files.first(), &dropped, &why, shown, shown)) {
-      const bool tooLarge = why.contains(QLatin1String("too large"));
-      platform().messageBox(tooLarge ? why + QStringLiteral(" The card's picture has not changed.")
+    if (const Result loaded = LoadImageGuarded(files.first(), &dropped, shown, shown); !loaded) {
+      const bool tooLarge = loaded.message.contains(QLatin1String("too large"));
+      platform().messageBox(tooLarge ? loaded.message + QStringLiteral(" The card's picture has not changed.")
                                      : QStringLiteral("That file is not a picture, so the card's picture has not changed."),
                             QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
       return;

@@ -22,6 +22,7 @@
 #include "board/cardboard.h"
 #include "board/windowstate.h"
 #include "controls/chart.h"
+#include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "output/graphdata.h"
@@ -388,14 +389,14 @@ void CopyGraph() {
   const CardBoard* board = CardBoard::existing();
   const Chart* chart = board ? board->chart() : nullptr;
   const bool copied = chart && chart->hasGraph() && platform().setClipboardImage(chart->picture());
+  if (!copied) {
+    ShowIfFailed(Result::Failed(QStringLiteral("The graph could not be put on the clipboard. Please try again.")));
+    return;
+  }
   platform().beep();
-  if (copied)
-    platform().messageBox(QStringLiteral("The Graph has been copied into clipboard. Please Use Windows Paint (or "
-                                         "similar paint tool) to paste the graph."),
-                          QStringLiteral("Notice"), MsgIcon::Information, MsgButtons::Ok);
-  else
-    platform().messageBox(QStringLiteral("The graph could not be put on the clipboard. Please try again."),
-                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+  platform().messageBox(QStringLiteral("The Graph has been copied into clipboard. Please Use Windows Paint (or "
+                                       "similar paint tool) to paste the graph."),
+                        QStringLiteral("Notice"), MsgIcon::Information, MsgButtons::Ok);
 }
 
 bool GraphOnShow() {

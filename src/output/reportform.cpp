@@ -9,6 +9,7 @@
 #include <QTabBar>
 
 #include "board/cardboard.h"
+#include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/safefile.h"
@@ -167,14 +168,13 @@ void reportForm::Form_Load() {
   const QString questions = notesPath(kQuestions);
   QByteArray bytes;
   if (!questions.isEmpty()) {
-    const FileRead read = ReadRegularFile(questions, kMaxTextFileBytes, &bytes);
-    if (read == FileRead::Missing)
-      WriteDbFileWhole(questions, QByteArray(), nullptr);
-    else if (read == FileRead::Link)
-      ReportError(FileReadMessage(read, questions));
-    else if (read == FileRead::TooBig)
-      ReportError(TooLargeToShowMessage(questions));
-    if (read != FileRead::Ok) bytes.clear();
+    FileRead kind = FileRead::Ok;
+    const Result read = ReadTextToShow(questions, &bytes, &kind);
+    if (kind == FileRead::Missing)
+      (void)WriteDbFileWhole(questions, QByteArray());  // an empty jotter all the same
+    else if (kind == FileRead::Link || kind == FileRead::TooBig)
+      ShowIfFailed(read);
+    if (!read) bytes.clear();
   }
   if (bytes.endsWith("\r\n")) bytes.chop(2);
   QString jotter = FromCp1252(bytes);
@@ -234,7 +234,7 @@ void reportForm::copyBut_Click() {
   }
   platform().clearClipboard();
   if (!platform().setClipboardText(WithCrLf(text))) {
-    ReportError(QStringLiteral("The clipboard did not take the report. Please try again."));
+    ShowIfFailed(Result::Failed(QStringLiteral("The clipboard did not take the report. Please try again.")));
     return;
   }
   Information("Information has been copied into Clipboard.");
@@ -261,21 +261,14 @@ void reportForm::BtnSave_Click() {
   const QByteArray questions = ToCp1252(text);
   // No more than the window reads back when it opens again.
   if (questions.size() > kMaxTextFileBytes) {
-    ReportError(QStringLiteral("Your notes are too long to be saved. Please make them shorter."));
+    ShowIfFailed(Result::Failed(QStringLiteral("Your notes are too long to be saved. Please make them shorter.")));
     return;
   }
   // The notes files are replaced whole, never written through a link.
-  QString error;
-  if (!WriteDbFileWhole(notesPath(kQuestions), questions, &error)) {
-    ReportError(error);
-    return;
-  }
+  if (!ShowIfFailed(WriteDbFileWhole(notesPath(kQuestions), questions))) return;
   const QString rule(20, QLatin1Char('='));
   const QString qa = rule + QStringLiteral("\r\nZorvane Jotter\r\n") + rule + QStringLiteral("\r\n\r\n") + text;
-  if (!WriteDbFileWhole(notesPath(kQa), ToCp1252(qa), &error)) {
-    ReportError(error);
-    return;
-  }
+  if (!ShowIfFailed(WriteDbFileWhole(notesPath(kQa), ToCp1252(qa)))) return;
   Information("Your notes have been saved in your Database.");
 }
 
@@ -287,7 +280,7 @@ void reportForm::BtnPrt_Click() {
     return;
   }
   if (IsSymbolicLink(qa)) {
-    ReportError(FileReadMessage(FileRead::Link, qa));
+    ShowIfFailed(Result::Failed(FileReadMessage(FileRead::Link, qa)));
     return;
   }
   platform().beep();
@@ -302,13 +295,9 @@ void reportForm::BtnPrt_Click() {
 void reportForm::YesBut_Click() {
   result_ = DialogResult::OK;
   if (anim_) anim_->stop();
-  QString error;
   // A folder that can only be looked at from here takes no answers file: OK
   // just closes the window there.
-  if (M.folderWritable() && !WriteDbFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n"), &error)) {
-    ReportError(error);
-    return;
-  }
+  if (M.folderWritable() && !ShowIfFailed(WriteDbFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n")))) return;
   hide();
 }
 

@@ -12,6 +12,7 @@
 
 #include "board/cardboard.h"
 #include "board/windowstate.h"
+#include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/textutil.h"
@@ -162,7 +163,7 @@ void statsForm::copyBut_Click() {
                        QStringLiteral("]\r\n\r\n") + WithCrLf(display->toPlainText());
   platform().clearClipboard();
   if (!platform().setClipboardText(text)) {
-    ReportError(QStringLiteral("The clipboard did not take the text. Please try again."));
+    ShowIfFailed(Result::Failed(QStringLiteral("The clipboard did not take the text. Please try again.")));
     return;
   }
   platform().beep();

@@ -43,12 +43,14 @@ class ConsolePlatform : public Platform {
   QString printJobFile() override { return {}; }
   QColor chooseColour(const QColor&) override { return {}; }
   void openAddress(const QString&) override {}
-  QString startRecording(const QString&) override { return QStringLiteral("No sound can be recorded here."); }
+  Result startRecording(const QString&) override {
+    return Result::Failed(QStringLiteral("No sound can be recorded here."));
+  }
   void pauseRecording() override {}
   void resumeRecording() override {}
-  QString stopRecording() override { return {}; }
-  QString startPlayback(const QString&, std::function<void(const QString&)>) override {
-    return QStringLiteral("No sound can be played here.");
+  Result stopRecording() override { return Result::Ok(); }
+  Result startPlayback(const QString&, std::function<void(const Result&)>) override {
+    return Result::Failed(QStringLiteral("No sound can be played here."));
   }
   void pausePlayback() override {}
   void stopPlayback() override {}
@@ -81,11 +83,6 @@ bool ProbeFolderWritable(const QString& folder) {
   if (!probe.open()) return false;
   probe.close();
   return probe.remove();
-}
-
-void ReportError(const QString& description) {
-  platform().beep();
-  platform().messageBox(description, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
 }
 
 }  // namespace zv

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include "database/result.h"
+
 namespace zv {
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
@@ -106,20 +108,20 @@ class Platform {
 
   // ---- recording a sound and playing the recording back ----
   // Starts recording from the default sound input into a WAV file (16-bit mono,
-  // 22,050 Hz) at `wavPath`, replacing the file, and returns at once: the empty
-  // text, or why recording cannot start (no input device, the file cannot be written).
-  virtual QString startRecording(const QString& wavPath) = 0;
+  // 22,050 Hz) at `wavPath`, replacing the file, and returns at once; fails
+  // with why recording cannot start (no input device, the file cannot be written).
+  virtual Result startRecording(const QString& wavPath) = 0;
   // Pauses the running recording; resumeRecording goes on with it.
   virtual void pauseRecording() = 0;
   virtual void resumeRecording() = 0;
   // Ends the recording; the WAV file is complete and closed when this returns.
-  // Returns the empty text, or why the file could not be finished. Without a
-  // recording it does nothing.
-  virtual QString stopRecording() = 0;
+  // Fails with why the file could not be finished. Without a recording it
+  // does nothing.
+  virtual Result stopRecording() = 0;
   // Plays a WAV file and returns at once: from its start, or from where it was
-  // paused when it is the file paused last. Returns the empty text or why it
-  // cannot be played; a failure found later while playing goes to `failed`.
-  virtual QString startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) = 0;
+  // paused when it is the file paused last. Fails with why it cannot be
+  // played; a failure found later while playing goes to `failed`.
+  virtual Result startPlayback(const QString& wavPath, std::function<void(const Result&)> failed) = 0;
   virtual void pausePlayback() = 0;
   // Stops the playback and lets go of its file.
   virtual void stopPlayback() = 0;
@@ -134,9 +136,5 @@ void setPlatform(Platform* p);
 // file is made there and removed again. Mode bits are not looked at, as a
 // read-only mount, access lists and the administrator's rights all go past them.
 bool ProbeFolderWritable(const QString& folder);
-
-// The common error handler: a beep, then the failure's own description in a
-// message box titled "Error" with the critical icon.
-void ReportError(const QString& description);
 
 }  // namespace zv

@@ -256,12 +256,15 @@ QString QtPlatform::chooseOpenFile(const OpenFileRequest& request) {
     FitFileColumns(&dlg);
     dlg.installEventFilter(new WidenForColumns(&dlg));
     const auto showPreview = [preview](const QString& path) {
+      if (!QFileInfo(path).isFile()) {
+        preview->setText(QString());
+        return;
+      }
       QImage picture;
-      QString why;
-      if (QFileInfo(path).isFile() && PreviewImage(path, preview->size() - QSize(4, 4), &picture, &why))
+      if (const Result shown = PreviewImage(path, preview->size() - QSize(4, 4), &picture))
         preview->setPixmap(QPixmap::fromImage(picture));
       else
-        preview->setText(QFileInfo(path).isFile() ? why : QString());
+        preview->setText(shown.message);
     };
     QObject::connect(&dlg, &QFileDialog::currentChanged, preview, showPreview);
     // The file chosen last is shown at once, before its folder has loaded.

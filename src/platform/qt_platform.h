@@ -43,11 +43,11 @@ class QtPlatform : public Platform {
   QColor chooseColour(const QColor& initial) override;
   void openAddress(const QString& address) override;
   // qt_sound.cpp: through the sound module, loaded at the first sound
-  QString startRecording(const QString& wavPath) override;
+  Result startRecording(const QString& wavPath) override;
   void pauseRecording() override;
   void resumeRecording() override;
-  QString stopRecording() override;
-  QString startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) override;
+  Result stopRecording() override;
+  Result startPlayback(const QString& wavPath, std::function<void(const Result&)> failed) override;
   void pausePlayback() override;
   void stopPlayback() override;
 

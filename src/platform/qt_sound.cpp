@@ -62,10 +62,11 @@ const SoundModuleApi* Sound() {
   return nullptr;
 }
 
-QString Missing(const QString& what) {
-  return QStringLiteral("%1: Zorvane's sound support (the file \"%2\" beside the program) is missing or cannot be "
-                        "loaded. Installing Zorvane again puts it back.")
-      .arg(what, QStringLiteral(ZV_SOUND_MODULE_NAME));
+Result Missing(const QString& what) {
+  return Result::Failed(
+      QStringLiteral("%1: Zorvane's sound support (the file \"%2\" beside the program) is missing or cannot be "
+                     "loaded. Installing Zorvane again puts it back.")
+          .arg(what, QStringLiteral(ZV_SOUND_MODULE_NAME)));
 }
 
 }  // namespace
@@ -85,7 +86,7 @@ void QtPlatform::playSound(const QString& wavPath) {
   }
   if (Module().told) return;  // once is enough: the card works without its sound
   Module().told = true;
-  messageBox(Missing(QStringLiteral("Card sounds cannot be played")), QStringLiteral("Zorvane"),
+  messageBox(Missing(QStringLiteral("Card sounds cannot be played")).message, QStringLiteral("Zorvane"),
              MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
@@ -94,7 +95,7 @@ QtPlatform::SoundState QtPlatform::cardSoundState() {
   return api ? api->cardSoundState() : SoundState::Idle;
 }
 
-QString QtPlatform::startRecording(const QString& wavPath) {
+Result QtPlatform::startRecording(const QString& wavPath) {
   const SoundModuleApi* api = Sound();
   return api ? api->startRecording(wavPath) : Missing(QStringLiteral("Nothing can be recorded"));
 }
@@ -107,12 +108,12 @@ void QtPlatform::resumeRecording() {
   if (const SoundModuleApi* api = Module().api) api->resumeRecording();
 }
 
-QString QtPlatform::stopRecording() {
+Result QtPlatform::stopRecording() {
   const SoundModuleApi* api = Module().api;
-  return api ? api->stopRecording() : QString();
+  return api ? api->stopRecording() : Result::Ok();
 }
 
-QString QtPlatform::startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) {
+Result QtPlatform::startPlayback(const QString& wavPath, std::function<void(const Result&)> failed) {
   const SoundModuleApi* api = Sound();
   return api ? api->startPlayback(wavPath, std::move(failed)) : Missing(QStringLiteral("The sound cannot be played"));
 }

@@ -110,38 +110,39 @@ QColor ScriptedPlatform::chooseColour(const QColor& initial) {
   return c;
 }
 
-QString ScriptedPlatform::startRecording(const QString& wavPath) {
+Result ScriptedPlatform::startRecording(const QString& wavPath) {
   recorderCalls.append(QStringLiteral("record ") + wavPath);
-  if (!recordRefusal.isEmpty()) return recordRefusal;
+  if (!recordRefusal.isEmpty()) return Result::Failed(recordRefusal);
   WavWriter w;  // an empty recording until it stops
-  if (!w.open(wavPath, WavFormat{}) || !w.finish()) return w.errorString();
+  if (!w.open(wavPath, WavFormat{}) || !w.finish()) return Result::Failed(w.errorString());
   recordingPath = wavPath;
-  return {};
+  return Result::Ok();
 }
 
-QString ScriptedPlatform::stopRecording() {
+Result ScriptedPlatform::stopRecording() {
   recorderCalls.append(QStringLiteral("stop recording"));
-  if (recordingPath.isEmpty()) return {};
+  if (recordingPath.isEmpty()) return Result::Ok();
   const QString path = recordingPath;
   recordingPath.clear();
-  if (!stopFailure.isEmpty()) return stopFailure;
+  if (!stopFailure.isEmpty()) return Result::Failed(stopFailure);
   QByteArray bytes = recordedSound;
   if (bytes.isEmpty()) {
     WavWriter w;
     const QByteArray samples(2205 * 2, '\x10');  // a tenth of a second
     if (!w.open(path, WavFormat{}) || !w.write(samples.constData(), samples.size()) || !w.finish())
-      return w.errorString();
-    return {};
+      return Result::Failed(w.errorString());
+    return Result::Ok();
   }
   QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) return f.errorString();
-  return {};
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    return Result::Failed(f.errorString());
+  return Result::Ok();
 }
 
-QString ScriptedPlatform::startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) {
+Result ScriptedPlatform::startPlayback(const QString& wavPath, std::function<void(const Result&)> failed) {
   recorderCalls.append(QStringLiteral("play ") + wavPath);
   playbackFailed = std::move(failed);
-  return playbackRefusal;
+  return playbackRefusal.isEmpty() ? Result::Ok() : Result::Failed(playbackRefusal);
 }
 
 }  // namespace zv

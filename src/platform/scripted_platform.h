@@ -72,12 +72,12 @@ class ScriptedPlatform : public Platform {
   // ---- recording and playing back ----
   // Each call in order: "record <path>", "pause recording", "resume recording",
   // "stop recording", "play <path>", "pause playback", "stop playback".
-  QString startRecording(const QString& wavPath) override;
+  Result startRecording(const QString& wavPath) override;
   void pauseRecording() override { recorderCalls.append(QStringLiteral("pause recording")); }
   void resumeRecording() override { recorderCalls.append(QStringLiteral("resume recording")); }
   // Writes `recordedSound` into the file being recorded.
-  QString stopRecording() override;
-  QString startPlayback(const QString& wavPath, std::function<void(const QString&)> failed) override;
+  Result stopRecording() override;
+  Result startPlayback(const QString& wavPath, std::function<void(const Result&)> failed) override;
   void pausePlayback() override { recorderCalls.append(QStringLiteral("pause playback")); }
   void stopPlayback() override { recorderCalls.append(QStringLiteral("stop playback")); }
   QStringList recorderCalls;
@@ -86,7 +86,7 @@ class ScriptedPlatform : public Platform {
   QString playbackRefusal;  // when set, playing back cannot start, for this reason
   QByteArray recordedSound; // what a recording holds; a short WAV unless set
   QString recordingPath;    // the file being recorded, empty when none
-  std::function<void(const QString&)> playbackFailed;  // the handler of the last playback
+  std::function<void(const Result&)> playbackFailed;  // the handler of the last playback
 
   // Answers of the folder picker in order (empty: none chosen), what it was
   // asked and the folder it was to show first.

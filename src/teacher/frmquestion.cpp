@@ -29,15 +29,10 @@ QString ReadClues() {
   if (M.dbPath().isEmpty()) return none;
   const QString path = JoinPath(M.dbPath(), QStringLiteral("Questions.txt"));
   QByteArray bytes;
-  switch (ReadRegularFile(path, kMaxTextFileBytes, &bytes)) {
-    case FileRead::Ok: return FromCp1252(bytes);
-    case FileRead::Link: return FileReadMessage(FileRead::Link, path);
-    case FileRead::TooBig: return TooLargeToShowMessage(path);
-    case FileRead::Missing:
-    case FileRead::NotAFile:
-    case FileRead::Failed: break;
-  }
-  return none;
+  FileRead kind = FileRead::Ok;
+  const Result read = ReadTextToShow(path, &bytes, &kind);
+  if (read) return FromCp1252(bytes);
+  return kind == FileRead::Link || kind == FileRead::TooBig ? read.message : none;
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "controls/showerror.h"
 #include "platform/platform.h"
 #include "teacher/helpvideo.h"
 #include "teacher/teacher.h"
@@ -73,16 +74,14 @@ void frmVids::Timer1_Timer() {
   if (started_) return;
   started_ = true;
   Timer1->stop();
-  QString error;
-  const bool ok = UnpackTutorialArchive(TutorialArchive(), TutorialInstallFolder(), &error);
+  const Result unpacked = UnpackTutorialArchive(TutorialArchive(), TutorialInstallFolder());
   // The pointer is the usual one again before the message asks for a click.
   restorePointer();
-  platform().beep();
-  if (ok)
+  if (ShowIfFailed(unpacked)) {
+    platform().beep();
     platform().messageBox(QStringLiteral("Videos have now been installed. Please try playing the videos again."),
                           QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
-  else
-    platform().messageBox(error, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+  }
   finished_ = true;
   accept();
 }

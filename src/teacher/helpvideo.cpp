@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "controls/showerror.h"
 #include "database/settings.h"
 #include "platform/platform.h"
 #include "teacher/teacher.h"
@@ -37,9 +38,7 @@ bool HelpVideoButton(const QString& exeName) {
   // The path goes as one argument and /shc as another: blanks in a name
   // (most of the tutorials have one) cannot split or redirect the command.
   if (platform().startProgram(program, {QStringLiteral("/shc")})) return true;
-  platform().beep();
-  platform().messageBox(QStringLiteral("The video tutorial \"%1\" could not be started.").arg(program),
-                        QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+  ShowIfFailed(Result::Failed(QStringLiteral("The video tutorial \"%1\" could not be started.").arg(program)));
   return false;
 }
 

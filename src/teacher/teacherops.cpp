@@ -21,6 +21,7 @@
 #include <QUrl>
 
 #include "board/cardboard.h"
+#include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/settings.h"
@@ -488,10 +489,9 @@ void TeacherOps::BtnSetPath_Click() {
                                                     QStringLiteral("Browse to Set Working Directory"), start);
   if (chosen.isEmpty()) return;  // nothing chosen: the folder stays
   if (chosen.size() > kMaxStoredLength) {
-    platform().messageBox(QStringLiteral("The path of this folder is too long to be stored (at most %1 "
-                                         "characters). Please choose a folder with a shorter path.")
-                              .arg(kMaxStoredLength),
-                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    ShowIfFailed(Result::Failed(QStringLiteral("The path of this folder is too long to be stored (at most %1 "
+                                               "characters). Please choose a folder with a shorter path.")
+                                    .arg(kMaxStoredLength)));
     return;
   }
   WorkingDirTxt->setText(chosen);
@@ -550,6 +550,8 @@ void TeacherOps::ok_but_Click() {
   // A custom folder chosen but none browsed stores the documents folder itself.
   const bool noFolder = WorkingDirTxt->text().isEmpty();
   const QString workingDir = noFolder ? TxtMyDocs : WorkingDirTxt->text();
+  // A failure of OK has the dialog's own handler: its description under
+  // "Error", without a beep.
   if (workingDir.size() > kMaxStoredLength) {
     platform().messageBox(QStringLiteral("The working folder's path is too long to be stored (at most %1 "
                                          "characters). Please choose a folder with a shorter path.")
@@ -583,12 +585,11 @@ void TeacherOps::ok_but_Click() {
       {&ini::PrinterName, QString::number(printerAt)},
       {&ini::PrinterDeviceName, printerName},
   };
-  QString error;
-  if (!ini::WriteAll(values, &error)) {
+  if (const Result stored = ini::WriteAll(values); !stored) {
     // Nothing was stored and nothing is applied; the dialog stays open.
-    platform().messageBox(QStringLiteral("The teacher options could not be stored in \"%1\".\n%2")
-                              .arg(IniFilePath(), error),
-                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    platform().messageBox(
+        QStringLiteral("The teacher options could not be stored in \"%1\".\n%2").arg(IniFilePath(), stored.message),
+        QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
     return;
   }
   if (noFolder) Opt1_Click();

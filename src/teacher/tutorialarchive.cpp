@@ -87,15 +87,17 @@ using Reader = std::unique_ptr<archive, ReadCloser>;
 using Writer = std::unique_ptr<archive, WriteCloser>;
 using Entry = std::unique_ptr<archive_entry, EntryFreer>;
 
-Reader OpenArchive(const QString& path, QString* error) {
-  Reader r(archive_read_new());
-  archive_read_support_format_all(r.get());
-  archive_read_support_filter_all(r.get());
-  if (archive_read_open_filename(r.get(), QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK) {
-    *error = QString::fromLocal8Bit(archive_error_string(r.get()));
-    return nullptr;
+// Opens the archive for reading into *r.
+Result OpenArchive(const QString& path, Reader* r) {
+  r->reset(archive_read_new());
+  archive_read_support_format_all(r->get());
+  archive_read_support_filter_all(r->get());
+  if (archive_read_open_filename(r->get(), QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK) {
+    const Result failed = Result::Failed(QString::fromLocal8Bit(archive_error_string(r->get())));
+    r->reset();
+    return failed;
   }
-  return r;
+  return Result::Ok();
 }
 
 QString ArchiveError(archive* a, const QString& fallback) {
@@ -122,61 +124,39 @@ QString FreeSiblingName(const QDir& parent, const QString& stem) {
 
 // Reads every header once: refuses the archive on the first unsafe member or
 // on damage found on the way.
-bool CheckMembers(const QString& path, QString* error) {
-  QString openError;
-  Reader r = OpenArchive(path, &openError);
-  if (!r) {
-    *error = openError;
-    return false;
-  }
+Result CheckMembers(const QString& path) {
+  Reader r;
+  if (const Result opened = OpenArchive(path, &r); !opened) return opened;
   archive_entry* e = nullptr;
   for (;;) {
     const int rc = archive_read_next_header(r.get(), &e);
-    if (rc == ARCHIVE_EOF) return true;
-    if (rc < ARCHIVE_WARN) {
-      *error = ArchiveError(r.get(), QStringLiteral("The archive is damaged."));
-      return false;
-    }
-    const QString reason = UnsafeMemberReason(MemberName(e), KindOf(e));
-    if (!reason.isEmpty()) {
-      *error = reason;
-      return false;
-    }
-    if (archive_read_data_skip(r.get()) < ARCHIVE_WARN) {
-      *error = ArchiveError(r.get(), QStringLiteral("The archive is damaged."));
-      return false;
-    }
+    if (rc == ARCHIVE_EOF) return Result::Ok();
+    if (rc < ARCHIVE_WARN) return Result::Failed(ArchiveError(r.get(), QStringLiteral("The archive is damaged.")));
+    if (const Result safe = CheckArchiveMember(MemberName(e), KindOf(e)); !safe) return safe;
+    if (archive_read_data_skip(r.get()) < ARCHIVE_WARN)
+      return Result::Failed(ArchiveError(r.get(), QStringLiteral("The archive is damaged.")));
   }
 }
 
 // Copies one file member's data. Any warning of the disk writer counts: it is
 // how libarchive reports a write that failed or stopped short (a full disk).
-bool CopyData(archive* r, archive* w, const QString& member, QString* error) {
+Result CopyData(archive* r, archive* w, const QString& member) {
   const void* buf = nullptr;
   size_t size = 0;
   la_int64_t offset = 0;
   for (;;) {
     const int rc = archive_read_data_block(r, &buf, &size, &offset);
-    if (rc == ARCHIVE_EOF) return true;
-    if (rc != ARCHIVE_OK) {
-      *error = QStringLiteral("\"%1\" is damaged: %2")
-                   .arg(member, ArchiveError(r, QStringLiteral("its data cannot be read.")));
-      return false;
-    }
-    if (archive_write_data_block(w, buf, size, offset) < ARCHIVE_OK) {
-      *error = WriteError(w, member);
-      return false;
-    }
+    if (rc == ARCHIVE_EOF) return Result::Ok();
+    if (rc != ARCHIVE_OK)
+      return Result::Failed(QStringLiteral("\"%1\" is damaged: %2")
+                                .arg(member, ArchiveError(r, QStringLiteral("its data cannot be read."))));
+    if (archive_write_data_block(w, buf, size, offset) < ARCHIVE_OK) return Result::Failed(WriteError(w, member));
   }
 }
 
-bool ExtractInto(const QString& path, const QString& folder, QString* error) {
-  QString openError;
-  Reader r = OpenArchive(path, &openError);
-  if (!r) {
-    *error = openError;
-    return false;
-  }
+Result ExtractInto(const QString& path, const QString& folder) {
+  Reader r;
+  if (const Result opened = OpenArchive(path, &r); !opened) return opened;
   Writer w(archive_write_disk_new());
   archive_write_disk_set_options(w.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                                               ARCHIVE_EXTRACT_SECURE_NODOTDOT);
@@ -184,18 +164,11 @@ bool ExtractInto(const QString& path, const QString& folder, QString* error) {
   for (;;) {
     const int rc = archive_read_next_header(r.get(), &e);
     if (rc == ARCHIVE_EOF) break;
-    if (rc < ARCHIVE_WARN) {
-      *error = ArchiveError(r.get(), QStringLiteral("The archive is damaged."));
-      return false;
-    }
+    if (rc < ARCHIVE_WARN) return Result::Failed(ArchiveError(r.get(), QStringLiteral("The archive is damaged.")));
     // Checked again here: the file may have changed since the first reading.
     const QString raw = MemberName(e);
     const MemberKind kind = KindOf(e);
-    const QString reason = UnsafeMemberReason(raw, kind);
-    if (!reason.isEmpty()) {
-      *error = reason;
-      return false;
-    }
+    if (const Result safe = CheckArchiveMember(raw, kind); !safe) return safe;
     const QString name = CleanMemberPath(raw);
     if (name.isEmpty()) continue;  // the folder itself
     // Only what a plain file or folder needs goes to the disk: no link
@@ -212,21 +185,14 @@ bool ExtractInto(const QString& path, const QString& folder, QString* error) {
     }
     if (archive_entry_mtime_is_set(e))
       archive_entry_set_mtime(out.get(), archive_entry_mtime(e), archive_entry_mtime_nsec(e));
-    if (archive_write_header(w.get(), out.get()) != ARCHIVE_OK) {
-      *error = WriteError(w.get(), name);
-      return false;
-    }
-    if (kind == MemberKind::File && !CopyData(r.get(), w.get(), name, error)) return false;
-    if (archive_write_finish_entry(w.get()) != ARCHIVE_OK) {
-      *error = WriteError(w.get(), name);
-      return false;
-    }
+    if (archive_write_header(w.get(), out.get()) != ARCHIVE_OK) return Result::Failed(WriteError(w.get(), name));
+    if (kind == MemberKind::File)
+      if (const Result copied = CopyData(r.get(), w.get(), name); !copied) return copied;
+    if (archive_write_finish_entry(w.get()) != ARCHIVE_OK) return Result::Failed(WriteError(w.get(), name));
   }
-  if (archive_write_close(w.get()) != ARCHIVE_OK) {
-    *error = WriteError(w.get(), QFileInfo(folder).fileName());
-    return false;
-  }
-  return true;
+  if (archive_write_close(w.get()) != ARCHIVE_OK)
+    return Result::Failed(WriteError(w.get(), QFileInfo(folder).fileName()));
+  return Result::Ok();
 }
 
 // RAR members made on Windows carry no execute bit: the tutorial programs get one.
@@ -241,9 +207,9 @@ void MarkProgramsRunnable(const QString& folder) {
 
 }  // namespace
 
-QString UnsafeMemberReason(const QString& name, MemberKind kind) {
+Result CheckArchiveMember(const QString& name, MemberKind kind) {
   const auto refuse = [&](const QString& why) {
-    return QStringLiteral("The archive holds \"%1\", %2. Nothing was installed.").arg(name, why);
+    return Result::Failed(QStringLiteral("The archive holds \"%1\", %2. Nothing was installed.").arg(name, why));
   };
   const QString n = Slashed(name);
   if (n.isEmpty()) return refuse(QStringLiteral("which names no file"));
@@ -251,9 +217,9 @@ QString UnsafeMemberReason(const QString& name, MemberKind kind) {
   switch (kind) {
     case MemberKind::File:
       if (CleanMemberPath(n).isEmpty()) return refuse(QStringLiteral("which names no file"));
-      return {};
+      return Result::Ok();
     case MemberKind::Folder:
-      return {};
+      return Result::Ok();
     case MemberKind::Link:
       return refuse(QStringLiteral("which is a link (the video tutorials hold none)"));
     case MemberKind::Other:
@@ -262,34 +228,29 @@ QString UnsafeMemberReason(const QString& name, MemberKind kind) {
   return refuse(QStringLiteral("which is neither a file nor a folder"));
 }
 
-bool UnpackTutorialArchive(const QString& archive, const QString& destination, QString* error) {
-  QString why;
-  if (!QFileInfo(archive).isFile()) {
-    *error = QStringLiteral("The video tutorials archive was not found:\n%1").arg(QDir::toNativeSeparators(archive));
-    return false;
-  }
-  if (!CheckMembers(archive, &why)) {
-    *error = QStringLiteral("The video tutorials could not be installed.\n%1").arg(why);
-    return false;
-  }
+Result UnpackTutorialArchive(const QString& archive, const QString& destination) {
+  const auto notInstalled = [](const Result& why) {
+    return Result::Failed(QStringLiteral("The video tutorials could not be installed.\n%1").arg(why.message));
+  };
+  if (!QFileInfo(archive).isFile())
+    return Result::Failed(
+        QStringLiteral("The video tutorials archive was not found:\n%1").arg(QDir::toNativeSeparators(archive)));
+  if (const Result checked = CheckMembers(archive); !checked) return notInstalled(checked);
   const QFileInfo destInfo(destination);
   QDir parent = destInfo.dir();
-  if (!parent.mkpath(QStringLiteral("."))) {
-    *error = QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(parent.path()));
-    return false;
-  }
+  if (!parent.mkpath(QStringLiteral(".")))
+    return Result::Failed(
+        QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(parent.path())));
   // Unpacked beside the destination, so that the rename below stays on one file system.
   const QString staging = FreeSiblingName(parent, destInfo.fileName());
-  if (!parent.mkdir(QFileInfo(staging).fileName())) {
-    *error = QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(staging));
-    return false;
-  }
+  if (!parent.mkdir(QFileInfo(staging).fileName()))
+    return Result::Failed(QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(staging)));
   const QString real = QFileInfo(staging).canonicalFilePath();
   const auto dropStaging = [&] { QDir(staging).removeRecursively(); };
-  if (real.isEmpty() || !ExtractInto(archive, real, &why)) {
+  const Result extracted = real.isEmpty() ? Result::Failed(QString()) : ExtractInto(archive, real);
+  if (!extracted) {
     dropStaging();
-    *error = QStringLiteral("The video tutorials could not be installed.\n%1").arg(why);
-    return false;
+    return notInstalled(extracted);
   }
   MarkProgramsRunnable(staging);
 
@@ -299,17 +260,16 @@ bool UnpackTutorialArchive(const QString& archive, const QString& destination, Q
     old = FreeSiblingName(parent, destInfo.fileName() + QStringLiteral("-old"));
     if (!QDir().rename(destination, old)) {
       dropStaging();
-      *error = QStringLiteral("The video tutorials could not be installed: the folder %1 could not be replaced.")
-                   .arg(QDir::toNativeSeparators(destination));
-      return false;
+      return Result::Failed(
+          QStringLiteral("The video tutorials could not be installed: the folder %1 could not be replaced.")
+              .arg(QDir::toNativeSeparators(destination)));
     }
   }
   if (!QDir().rename(staging, destination)) {
     if (!old.isEmpty()) QDir().rename(old, destination);
     dropStaging();
-    *error = QStringLiteral("The video tutorials could not be installed: the folder %1 could not be made.")
-                 .arg(QDir::toNativeSeparators(destination));
-    return false;
+    return Result::Failed(QStringLiteral("The video tutorials could not be installed: the folder %1 could not be made.")
+                              .arg(QDir::toNativeSeparators(destination)));
   }
   if (!old.isEmpty()) {
     if (QFileInfo(old).isSymLink() || QFileInfo(old).isFile())
@@ -317,7 +277,7 @@ bool UnpackTutorialArchive(const QString& archive, const QString& destination, Q
     else
       QDir(old).removeRecursively();
   }
-  return true;
+  return Result::Ok();
 }
 
 }  // namespace zv

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "database/result.h"
+
 namespace zv {
 
 // The file names of the tutorial programs the help window and the other
@@ -15,18 +17,18 @@ const QStringList& TutorialProgramNames();
 // What an archive member would make on disk.
 enum class MemberKind { File, Folder, Link, Other };
 
-// Why a member may not be unpacked into a folder: a name that is absolute,
-// starts with a drive letter, holds ".." or is empty; a link of either kind
-// (symbolic or hard: the tutorials need none, and a chain of links can lead
-// anywhere); anything that is neither a file nor a folder. The empty text when
-// the member is safe. `name` may use "/" or "\".
-QString UnsafeMemberReason(const QString& name, MemberKind kind);
+// Whether a member may be unpacked into a folder. It fails, saying why, for a
+// name that is absolute, starts with a drive letter, holds ".." or is empty;
+// a link of either kind (symbolic or hard: the tutorials need none, and a
+// chain of links can lead anywhere); anything that is neither a file nor a
+// folder. `name` may use "/" or "\".
+Result CheckArchiveMember(const QString& name, MemberKind kind);
 
 // Unpacks `archive` into `destination` (created with its parents; an earlier
 // folder of that name is replaced whole). Tutorial programs get their execute
-// bit. False with a description for the user on any failure, a write that
+// bit. Fails with a description for the user on any failure, a write that
 // failed or stopped short (a full disk) among them; the earlier folder then
 // stays as it was.
-bool UnpackTutorialArchive(const QString& archive, const QString& destination, QString* error);
+Result UnpackTutorialArchive(const QString& archive, const QString& destination);
 
 }  // namespace zv

@@ -1,4 +1,4 @@
-// The shared controls: picture button, hover tip, notices, OK/Cancel frames.
+// The shared controls: picture button, hover tip, notices, OK/Cancel frames, the error handler.
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +11,7 @@
 #include "controls/hovertip.h"
 #include "controls/okcancel.h"
 #include "controls/picturebutton.h"
+#include "controls/showerror.h"
 #include "support/test_support.h"
 
 namespace {
@@ -45,6 +46,31 @@ TEST_F(ControlsTest, PictureButtonKeepsPressedStateTagAndReportsClicksAndMoves) 
   const QImage down = b->grab().toImage();
   b->setPressed(false);
   EXPECT_NE(down, b->grab().toImage());
+}
+
+TEST_F(ControlsTest, AFailureIsShownWithABeepAsAnErrorAndOneWithoutAMessageIsPassedOver) {
+  struct Case {
+    const char* what;
+    zv::Result result;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"done", zv::Result::Ok(), false},
+      {"failed without a message", zv::Result::Failed(QString()), false},
+      {"failed", zv::Result::Failed(QStringLiteral("Cannot write \"CAT.zcd\": the disc may be full")), true},
+  };
+  for (const Case& c : cases) {
+    sp->messages.clear();
+    sp->beeps = 0;
+    EXPECT_EQ(zv::ShowIfFailed(c.result), c.result.ok) << c.what;
+    ASSERT_EQ(sp->messages.size(), c.shown ? 1 : 0) << c.what;
+    EXPECT_EQ(sp->beeps, c.shown ? 1 : 0) << c.what;
+    if (!c.shown) continue;
+    EXPECT_EQ(sp->messages[0].text, c.result.message);
+    EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(sp->messages[0].icon, zv::MsgIcon::Critical);
+    EXPECT_EQ(sp->messages[0].buttons, zv::MsgButtons::Ok);
+  }
 }
 
 TEST_F(ControlsTest, HoverTipShowsOneLineInsideTheScreenAndHides) {

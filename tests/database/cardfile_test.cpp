@@ -9,10 +9,10 @@
 #include <csignal>
 #endif
 
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/safefile.h"
-#include "mainwindow/dbreport.h"
 #include "support/test_support.h"
 
 using namespace zv;
@@ -64,7 +64,7 @@ TEST_F(CardFileTest, WorkedExampleIsWrittenByteForByteAndReadBack) {
   EXPECT_TRUE(sp->messages.isEmpty());
 
   for (int f = 0; f <= 12; ++f) M.setCardData(1, f, QStringLiteral("stale"));
-  LoadCardFile(1);
+  EXPECT_TRUE(LoadCardFile(1));
   EXPECT_EQ(M.cardData(1, 0), "01200045");
   EXPECT_EQ(M.cardData(1, 1), "Rex");
   EXPECT_EQ(M.cardData(1, 2), "7");
@@ -80,7 +80,7 @@ TEST_F(CardFileTest, ValuesWithCommasAndAccentsSurviveAndEmptyFirstFieldEmptiesT
   EXPECT_EQ(view.hover[1], "");
   EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))),
             zvtest::CrLf({"\"00100020\"", "\"\"", "\"Smith, John\"", "\"Caf\xe9 \x80\""}));
-  LoadCardFile(1);
+  EXPECT_TRUE(LoadCardFile(1));
   EXPECT_EQ(M.cardData(1, 2), "Smith, John");
   EXPECT_EQ(M.cardData(1, 3), QStringLiteral("Caf\u00e9 \u20ac"));
 }
@@ -90,7 +90,7 @@ TEST_F(CardFileTest, ValuesWithCommasAndAccentsSurviveAndEmptyFirstFieldEmptiesT
 TEST_F(CardFileTest, ShortCardFileGivesEmptyFieldsNotCopies) {
   zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.zcd")), zvtest::CrLf({"\"01200045\"", "\"Rex\"", "\"7\"", "\"Blue\""}));
   M.setNumFields(5);
-  LoadCardFile(1);
+  EXPECT_TRUE(LoadCardFile(1));
   EXPECT_EQ(M.cardData(1, 3), "Blue");
   EXPECT_EQ(M.cardData(1, 4), "");
   EXPECT_EQ(M.cardData(1, 5), "");
@@ -101,7 +101,7 @@ TEST_F(CardFileTest, LongerFilesAndMissingFiles) {
   zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.zcd")),
                      zvtest::CrLf({"\"01200045\"", "\"Rex\"", "\"7\"", "\"Blue\"", "\"extra\""}));
   M.setNumFields(2);
-  LoadCardFile(1);
+  EXPECT_TRUE(LoadCardFile(1));
   EXPECT_EQ(M.cardData(1, 2), "7");
   for (int f = 1; f <= 2; ++f) values[f] = M.cardData(1, f);
   ASSERT_TRUE(ShowIfFailed(SaveCardFile(1, values)));  // the extra lines are dropped at the next save
@@ -109,13 +109,13 @@ TEST_F(CardFileTest, LongerFilesAndMissingFiles) {
 
   M.setCardName(2, QStringLiteral("NOSUCHCA"));
   for (int f = 0; f <= 12; ++f) M.setCardData(2, f, QStringLiteral("stale"));
-  LoadCardFile(2);
+  EXPECT_TRUE(LoadCardFile(2));
   for (int f = 0; f <= 2; ++f) EXPECT_EQ(M.cardData(2, f), "") << f;
   EXPECT_TRUE(sp->messages.isEmpty());
 
   // damaged bytes never crash the reader
   zvtest::WriteBytes(file(QStringLiteral("NOSUCHCA.zcd")), QByteArray("\"\xff\x00\x81,,\r\r\n\"", 10));
-  LoadCardFile(2);
+  EXPECT_TRUE(LoadCardFile(2));
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
@@ -214,9 +214,9 @@ TEST_F(CardFileTest, PictureThatFailsLeavesABlankPicture) {
 
   zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.bmp")), "BM this is no picture");
   picture.fill(Qt::red);
-  const DbResult loaded = LoadCardPicture(1, &picture);  // told, not shown
+  const Result loaded = LoadCardPicture(1, &picture);  // told, not shown
   EXPECT_FALSE(loaded);
-  EXPECT_FALSE(loaded.error.isEmpty());
+  EXPECT_FALSE(loaded.message.isEmpty());
   EXPECT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(picture, BlankCardPicture());
 }
@@ -270,7 +270,9 @@ TEST_F(CardFileTest, CardFilesFromWindowsAreFoundRegardlessOfCase) {
 
   EXPECT_EQ(ListCardFiles(), (QStringList{"ABCDEFGH.ZCD", "OTHERCAR.zcd"}));
   EXPECT_EQ(CardFilePath(1, QStringLiteral(".zcd")), file(QStringLiteral("ABCDEFGH.ZCD")));
-  EXPECT_EQ(LoadCardFile(1), FileRead::Ok);
+  FileRead kind = FileRead::Missing;
+  EXPECT_TRUE(LoadCardFile(1, nullptr, &kind));
+  EXPECT_EQ(kind, FileRead::Ok);
   EXPECT_EQ(M.cardData(1, 1), "Rex");
   EXPECT_TRUE(LoadCardPicture(1, &picture));
   EXPECT_EQ(picture.pixelColor(5, 5), QColor(Qt::red));

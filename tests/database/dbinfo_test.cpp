@@ -4,9 +4,9 @@
 #include <QMap>
 
 #include "board/windowstate.h"
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
-#include "mainwindow/dbreport.h"
 #include "support/test_support.h"
 
 using namespace zv;
@@ -71,7 +71,7 @@ class DbInfoTest : public zvtest::ZvTest {
 
 TEST_F(DbInfoTest, WorkedExampleIsWrittenByteForByteAndReadBack) {
   FillWorkedExample();
-  SaveDbInfo();
+  ASSERT_TRUE(SaveDbInfo());
   EXPECT_EQ(zvtest::ReadBytes(infoFile()), zvtest::ReadBytes(zvtest::Fixture(QStringLiteral("worked/db-info.zdb"))));
   EXPECT_EQ(M.dbVersion(), "1.1.0");
   EXPECT_TRUE(sp->messages.isEmpty());
@@ -108,7 +108,7 @@ TEST_F(DbInfoTest, ThreeFieldsWithoutListsWriteFourteenLinesAndTextIsNotEscaped)
   M.setFieldName(1, QStringLiteral("Name, first"));
   M.setFieldName(2, QStringLiteral("Caf\u00e9"));
   M.setDbAccess(DbAccess::ReadOnly);
-  SaveDbInfo();
+  ASSERT_TRUE(SaveDbInfo());
   const QByteArray bytes = zvtest::ReadBytes(infoFile());
   EXPECT_EQ(bytes.count("\r\n"), 14);
   EXPECT_TRUE(bytes.endsWith("RO\r\nVER=\"1.1.0\"\r\n"));
@@ -142,7 +142,7 @@ TEST_F(DbInfoTest, VersionOneFileHoldsSixAnswersAndIsSavedAsTheNewVersion) {
   EXPECT_EQ(M.dbAccessText(), "RW");
 
   for (int a = 7; a <= 12; ++a) M.setPossAnswers(1, a, QString());
-  SaveDbInfo();
+  ASSERT_TRUE(SaveDbInfo());
   const QByteArray bytes = zvtest::ReadBytes(infoFile());
   EXPECT_EQ(bytes.count("\r\n"), 3 + 3 + 12 + 3 + 2);
   EXPECT_TRUE(bytes.endsWith("VER=\"1.1.0\"\r\n"));
@@ -175,7 +175,7 @@ TEST_F(DbInfoTest, ReadDbVersionCases) {
 TEST_F(DbInfoTest, MapPictureChangesOnlyWhenThePathDiffers) {
   FillWorkedExample();
   M.setMapPicturePath(QStringLiteral("/pictures/map.bmp"));
-  SaveDbInfo();
+  ASSERT_TRUE(SaveDbInfo());
   M.setMapPicturePath(QStringLiteral("none"));
   view.maps.clear();  // what the reader tells from here on
   EXPECT_TRUE(LoadDbInfoShown());
@@ -299,7 +299,7 @@ TEST_F(DbInfoTest, FailedSaveIsReportedAndKeepsTheOldFile) {
 
   // the folder is gone
   M.setDbPath(tempPath(QStringLiteral("Gone")));
-  EXPECT_FALSE(SaveDbInfo().error.isEmpty());  // told, not shown
+  EXPECT_FALSE(SaveDbInfo().message.isEmpty());  // told, not shown
   EXPECT_TRUE(sp->messages.isEmpty());
   ShowIfFailed(SaveDbInfo());
   EXPECT_EQ(sp->messages.size(), 1);

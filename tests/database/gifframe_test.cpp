@@ -186,16 +186,18 @@ TEST_F(GifFrameTest, AScreenBeyondTheLimitIsRefusedBeforeDecoding) {
   const QString path = tempPath(QStringLiteral("tall.gif"));
   zvtest::WriteBytes(path, gif);
   QImage out;
-  QString error;
-  EXPECT_FALSE(LoadImageGuarded(path, &out, &error, QSize(318, 240), QSize(318, 240)));
-  EXPECT_EQ(error, "This picture is too large to be opened.");
+  const Result loaded = LoadImageGuarded(path, &out, QSize(318, 240), QSize(318, 240));
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(loaded.message, "This picture is too large to be opened.");
   EXPECT_TRUE(out.isNull());
 
   // A card picture: its screen is beyond the side a card picture may have.
   const QByteArray card = FrameGif({100, 5000}, {0, 0, 100, 100});
   EXPECT_EQ(PictureHeaderSize(card), QSize(100, 5000));
-  EXPECT_TRUE(DecodePictureGuarded(card, QStringLiteral("card.bmp"), &error).isNull());
-  EXPECT_TRUE(error.contains(QStringLiteral("100 x 5000 pixels: too big"))) << error.toStdString();
+  QImage cardPicture;
+  const Result decoded = DecodePictureGuarded(card, QStringLiteral("card.bmp"), &cardPicture);
+  EXPECT_TRUE(cardPicture.isNull());
+  EXPECT_TRUE(decoded.message.contains(QStringLiteral("100 x 5000 pixels: too big"))) << decoded.message.toStdString();
 }
 
 // A 16 x 16 frame whose few kilobytes of codes would make the decoder step
@@ -214,8 +216,8 @@ TEST_F(GifFrameTest, CodesThatExpandBeyondTheFrameAreCutOff) {
   QElapsedTimer clock;
   clock.start();
   QImage out;
-  QString error;
-  EXPECT_TRUE(LoadImageGuarded(path, &out, &error, QSize(318, 240), QSize(318, 240))) << error.toStdString();
+  const Result loaded = LoadImageGuarded(path, &out, QSize(318, 240), QSize(318, 240));
+  EXPECT_TRUE(loaded) << loaded.message.toStdString();
   EXPECT_EQ(out.size(), QSize(16, 16));
   EXPECT_LT(clock.elapsed(), 3000) << "not minutes of decoding, nor seconds";
 }

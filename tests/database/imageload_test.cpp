@@ -78,9 +78,8 @@ TEST_F(LargePictureTest, APictureFarLargerThanItIsShownComesOutSmallerWithItsPro
   const QByteArray report = Bmp(15113, 2304, 1, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, QByteArray(4, '\0'));
   ASSERT_EQ(report.size(), 66);
   QImage out;
-  QString error;
-  ASSERT_TRUE(LoadImageGuarded(file("report.bmp", report), &out, &error, QSize(318, 240), QSize(318, 240)))
-      << error.toStdString();
+  const Result loaded = LoadImageGuarded(file("report.bmp", report), &out, QSize(318, 240), QSize(318, 240));
+  ASSERT_TRUE(loaded) << loaded.message.toStdString();
   EXPECT_EQ(out.height(), 480);
   EXPECT_NEAR(out.width(), 15113.0 * 480 / 2304, 1.0);
 
@@ -107,7 +106,7 @@ TEST_F(LargePictureTest, APictureFarLargerThanItIsShownComesOutSmallerWithItsPro
   };
   for (const auto& c : cases) {
     QImage picture;
-    ASSERT_TRUE(LoadImageGuarded(file(c.name, c.bytes), &picture, &error, {}, QSize(8, 6))) << c.name;
+    ASSERT_TRUE(LoadImageGuarded(file(c.name, c.bytes), &picture, {}, QSize(8, 6))) << c.name;
     ASSERT_EQ(picture.size(), QSize(16, 12)) << c.name;
     for (QPoint at : {QPoint(3, 3), QPoint(12, 3), QPoint(3, 8), QPoint(12, 8)})
       EXPECT_TRUE(Near(picture.pixel(at), c.shows.pixel(at * 4))) << c.name << " at " << at.x() << "," << at.y();
@@ -130,17 +129,16 @@ TEST_F(LargePictureTest, APictureTooLargeToDecodeWholeIsRefusedUnread) {
     QImage out(2, 2, QImage::Format_RGB32);
     out.fill(Qt::red);
     const QImage before = out;
-    QString error;
-    EXPECT_FALSE(LoadImageGuarded(file(c.name, c.bytes), &out, &error, QSize(318, 240), QSize(318, 240))) << c.name;
-    EXPECT_EQ(error, "This picture is too large to be opened.") << c.name;
+    const Result loaded = LoadImageGuarded(file(c.name, c.bytes), &out, QSize(318, 240), QSize(318, 240));
+    EXPECT_FALSE(loaded) << c.name;
+    EXPECT_EQ(loaded.message, "This picture is too large to be opened.") << c.name;
     EXPECT_EQ(out, before) << c.name;
   }
   // A picture of fewer bits a pixel may be that large: 8 bits, 5000 x 5000.
   QImage out;
-  QString error;
-  EXPECT_TRUE(LoadImageGuarded(file("grey.bmp", Bmp(5000, 5000, 8, {qRgb(9, 9, 9)}, QByteArray(4, '\0'))), &out,
-                               &error, QSize(318, 240), QSize(318, 240)))
-      << error.toStdString();
+  const Result loaded = LoadImageGuarded(file("grey.bmp", Bmp(5000, 5000, 8, {qRgb(9, 9, 9)}, QByteArray(4, '\0'))),
+                                         &out, QSize(318, 240), QSize(318, 240));
+  EXPECT_TRUE(loaded) << loaded.message.toStdString();
 }
 
 // A progressive JPEG is decoded once for each of its scans, however small it
@@ -178,11 +176,12 @@ TEST_F(LargePictureTest, AJpegOfEndlessScansIsRefusedUnread) {
   const QByteArray repeated = RepeatFirstScan(progressive, 60);
 
   QImage out;
-  QString error;
   const QSize canvas(318, 240);
-  EXPECT_TRUE(LoadImageGuarded(file("photo.jpg", progressive), &out, &error, canvas, canvas)) << error.toStdString();
-  EXPECT_FALSE(LoadImageGuarded(file("scans.jpg", repeated), &out, &error, canvas, canvas));
-  EXPECT_EQ(error, "This picture is too large to be opened.");
+  const Result photo = LoadImageGuarded(file("photo.jpg", progressive), &out, canvas, canvas);
+  EXPECT_TRUE(photo) << photo.message.toStdString();
+  const Result scans = LoadImageGuarded(file("scans.jpg", repeated), &out, canvas, canvas);
+  EXPECT_FALSE(scans);
+  EXPECT_EQ(scans.message, "This picture is too large to be opened.");
 }
 
 // A card picture in a shared folder is read on the window's thread: a JPEG
@@ -190,10 +189,12 @@ TEST_F(LargePictureTest, AJpegOfEndlessScansIsRefusedUnread) {
 // markers, while an ordinary progressive one loads.
 TEST_F(LargePictureTest, ACardPictureOfEndlessScansIsRefusedUnread) {
   const QByteArray progressive = ProgressiveJpeg(QSize(640, 480));
-  QString error;
-  EXPECT_FALSE(DecodePictureGuarded(progressive, "CARD.bmp", &error).isNull()) << error.toStdString();
-  EXPECT_TRUE(DecodePictureGuarded(RepeatFirstScan(progressive, 700), "CARD.bmp", &error).isNull());
-  EXPECT_TRUE(error.contains("too many passes")) << error.toStdString();
+  QImage picture;
+  const Result ordinary = DecodePictureGuarded(progressive, "CARD.bmp", &picture);
+  EXPECT_FALSE(picture.isNull()) << ordinary.message.toStdString();
+  const Result endless = DecodePictureGuarded(RepeatFirstScan(progressive, 700), "CARD.bmp", &picture);
+  EXPECT_TRUE(picture.isNull());
+  EXPECT_TRUE(endless.message.contains("too many passes")) << endless.message.toStdString();
 }
 
 TEST_F(LargePictureTest, ThePreviewOfALargePictureKeepsItsProportions) {
@@ -210,8 +211,7 @@ TEST_F(LargePictureTest, ThePreviewOfALargePictureKeepsItsProportions) {
   };
   for (const auto& c : cases) {
     QImage preview;
-    QString error;
-    ASSERT_TRUE(PreviewImage(file(c.name, c.bytes), QSize(196, 156), &preview, &error)) << c.name;
+    ASSERT_TRUE(PreviewImage(file(c.name, c.bytes), QSize(196, 156), &preview)) << c.name;
     const QSize fitted = c.size.scaled(196, 156, Qt::KeepAspectRatio);
     EXPECT_LE(qAbs(preview.width() - fitted.width()) + qAbs(preview.height() - fitted.height()), 1)
         << c.name << ": " << preview.width() << " x " << preview.height();

@@ -11,10 +11,10 @@
 
 #include <functional>
 
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
 #include "database/picturefile.h"
 #include "database/module1.h"
-#include "mainwindow/dbreport.h"
 #include "database/safefile.h"
 #include "support/test_support.h"
 
@@ -73,10 +73,12 @@ TEST_F(SafeFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
   };
   for (const auto& c : cases) {
     QByteArray bytes("untouched");
-    EXPECT_EQ(ReadRegularFile(path(c.name), kMaxTextFileBytes, &bytes), c.expected) << c.name;
+    FileRead kind = FileRead::Failed;
+    const Result read = ReadRegularFile(path(c.name), kMaxTextFileBytes, &bytes, nullptr, &kind);
+    EXPECT_EQ(kind, c.expected) << c.name;
+    EXPECT_EQ(read.ok, c.expected == FileRead::Ok) << c.name;
     EXPECT_EQ(bytes, c.expected == FileRead::Ok ? QByteArray("\"01000100\"\r\n") : QByteArray("untouched")) << c.name;
-    if (c.expected != FileRead::Ok)
-      EXPECT_TRUE(FileReadMessage(c.expected, path(c.name)).contains(QString::fromLatin1(c.name))) << c.name;
+    if (c.expected != FileRead::Ok) EXPECT_TRUE(read.message.contains(QString::fromLatin1(c.name))) << c.name;
   }
 }
 
@@ -87,13 +89,13 @@ TEST_F(SafeFileTest, NothingIsWrittenThroughALink) {
   link(victim, "LINKCARD.zcd");
   link(outside.filePath(QStringLiteral("created.txt")), "DANGLING.zcd");
   for (const char* name : {"LINKCARD.zcd", "DANGLING.zcd"}) {
-    QString error;
-    EXPECT_FALSE(WriteDbFileWhole(path(name), "\"x\"\r\n", &error)) << name;
-    EXPECT_TRUE(error.contains(QStringLiteral("link"))) << error.toStdString();
+    const Result written = WriteDbFileWhole(path(name), "\"x\"\r\n");
+    EXPECT_FALSE(written) << name;
+    EXPECT_TRUE(written.message.contains(QStringLiteral("link"))) << written.message.toStdString();
   }
   EXPECT_EQ(zvtest::ReadBytes(victim), "outside");
   EXPECT_FALSE(QFile::exists(outside.filePath(QStringLiteral("created.txt"))));
-  EXPECT_TRUE(WriteDbFileWhole(path("PLAIN.zcd"), "\"x\"\r\n", nullptr));
+  EXPECT_TRUE(WriteDbFileWhole(path("PLAIN.zcd"), "\"x\"\r\n"));
 }
 
 // An 8-bit run-length bitmap whose pixels index far past its 2-colour table:
@@ -104,9 +106,9 @@ TEST_F(SafeFileTest, AnIndexedPictureGetsAFullColourTable) {
   QByteArray rle;
   for (int row = 0; row < 4; ++row) rle += QByteArray::fromHex("04c80000");
   rle += QByteArray::fromHex("0001");
-  QString error;
-  const QImage img = DecodePictureGuarded(Bmp(4, 4, 8, 1, palette, rle, 2), QStringLiteral("rle.bmp"), &error);
-  ASSERT_FALSE(img.isNull()) << error.toStdString();
+  QImage img;
+  const Result decoded = DecodePictureGuarded(Bmp(4, 4, 8, 1, palette, rle, 2), QStringLiteral("rle.bmp"), &img);
+  ASSERT_FALSE(img.isNull()) << decoded.message.toStdString();
   ASSERT_EQ(img.format(), QImage::Format_Indexed8);
   EXPECT_EQ(img.colorCount(), 256);
   for (int y = 0; y < img.height(); ++y)
@@ -124,9 +126,10 @@ TEST_F(SafeFileTest, APictureClaimingAHugeSizeIsRefusedUnread) {
       {"tall bitmap", Bmp(1, 100000, 24, 0, {}, QByteArray(12, 0), 0)},
   };
   for (const auto& c : cases) {
-    QString error;
-    EXPECT_TRUE(DecodePictureGuarded(c.bytes, QStringLiteral("big.bmp"), &error).isNull()) << c.what;
-    EXPECT_TRUE(error.contains(QStringLiteral("too big"))) << c.what << ": " << error.toStdString();
+    QImage img;
+    const Result decoded = DecodePictureGuarded(c.bytes, QStringLiteral("big.bmp"), &img);
+    EXPECT_TRUE(img.isNull()) << c.what;
+    EXPECT_TRUE(decoded.message.contains(QStringLiteral("too big"))) << c.what << ": " << decoded.message.toStdString();
   }
   // A picture within the limit loads, whatever its name says about its format.
   QImage small(20, 10, QImage::Format_RGB32);
@@ -136,11 +139,13 @@ TEST_F(SafeFileTest, APictureClaimingAHugeSizeIsRefusedUnread) {
   buf.open(QIODevice::WriteOnly);
   small.save(&buf, "PNG");
   zvtest::WriteBytes(path("named.bmp"), png);
-  QString error;
-  const QImage back = ReadPictureGuarded(path("named.bmp"), &error);
-  EXPECT_EQ(back.size(), QSize(20, 10)) << error.toStdString();
-  EXPECT_TRUE(DecodePictureGuarded(QByteArray("not a picture"), QStringLiteral("x.bmp"), &error).isNull());
-  EXPECT_EQ(error, QStringLiteral("Invalid picture: \"x.bmp\""));
+  QImage back;
+  const Result read = ReadPictureGuarded(path("named.bmp"), &back);
+  EXPECT_EQ(back.size(), QSize(20, 10)) << read.message.toStdString();
+  QImage none;
+  const Result decoded = DecodePictureGuarded(QByteArray("not a picture"), QStringLiteral("x.bmp"), &none);
+  EXPECT_TRUE(none.isNull());
+  EXPECT_EQ(decoded.message, QStringLiteral("Invalid picture: \"x.bmp\""));
 }
 
 }  // namespace
@@ -271,9 +276,9 @@ TEST_F(SafeFileTest, OwnBitmapsTakeTheShortWayAndOtherBitmapsStillLoad) {
     const QByteArray bytes = c.bytes.isEmpty() ? saved(small, "PNG") : c.bytes;
     QImage unused;
     EXPECT_FALSE(DecodePlainBmp24(bytes, &unused)) << c.what;
-    QString error;
-    const QImage img = DecodePictureGuarded(bytes, QStringLiteral("x.bmp"), &error);
-    ASSERT_EQ(img.size(), QSize(2, 2)) << c.what << ": " << error.toStdString();
+    QImage img;
+    const Result decoded = DecodePictureGuarded(bytes, QStringLiteral("x.bmp"), &img);
+    ASSERT_EQ(img.size(), QSize(2, 2)) << c.what << ": " << decoded.message.toStdString();
     EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), small) << c.what;
   }
   // A bitmap cut short goes the general way too (and is not read past its end).

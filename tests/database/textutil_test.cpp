@@ -160,15 +160,15 @@ class WholeFiles : public zvtest::ZvTest {};
 
 TEST_F(WholeFiles, WriteReplacesOrLeavesTheOldFile) {
   const QString path = tempPath(QStringLiteral("a.txt"));
-  QString error;
-  ASSERT_TRUE(WriteFileWhole(path, "first", &error));
-  ASSERT_TRUE(WriteFileWhole(path, "second", &error));
+  ASSERT_TRUE(WriteFileWhole(path, "first"));
+  ASSERT_TRUE(WriteFileWhole(path, "second"));
   EXPECT_EQ(zvtest::ReadBytes(path), "second");
-  EXPECT_FALSE(WriteFileWhole(tempPath(QStringLiteral("missing/a.txt")), "x", &error));
-  EXPECT_FALSE(error.isEmpty());
+  const Result failed = WriteFileWhole(tempPath(QStringLiteral("missing/a.txt")), "x");
+  EXPECT_FALSE(failed);
+  EXPECT_FALSE(failed.message.isEmpty());
   QByteArray got;
-  EXPECT_FALSE(ReadFileWhole(tempPath(QStringLiteral("nothing.txt")), &got, &error));
-  EXPECT_TRUE(ReadFileWhole(path, &got, &error));
+  EXPECT_FALSE(ReadFileWhole(tempPath(QStringLiteral("nothing.txt")), &got));
+  EXPECT_TRUE(ReadFileWhole(path, &got));
   EXPECT_EQ(got, "second");
 }
 

@@ -128,10 +128,9 @@ const QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlue = qRgb(0, 0, 
 QImage Play(const QByteArray& bytes, bool* ok = nullptr, QString* error = nullptr) {
   QImage img(318, 240, QImage::Format_RGB32);
   img.fill(Qt::white);
-  QString why;
-  const bool played = PlayWmf(bytes, &img, &why);
-  if (ok) *ok = played;
-  if (error) *error = why;
+  const Result played = PlayWmf(bytes, &img);
+  if (ok) *ok = played.ok;
+  if (error) *error = played.message;
   return img;
 }
 
@@ -393,8 +392,8 @@ TEST_F(ImageLoadTest, LoadsEachFormatAndRefusesDamagedAndHugeFiles) {
     else
       ASSERT_TRUE(four.save(path, format)) << format;
     QImage out;
-    QString error;
-    ASSERT_TRUE(LoadImageGuarded(path, &out, &error)) << format << error.toStdString();
+    const Result loaded = LoadImageGuarded(path, &out);
+    ASSERT_TRUE(loaded) << format << loaded.message.toStdString();
     EXPECT_EQ(out.size(), QSize(100, 100));
     EXPECT_LT(qAbs(qRed(out.pixel(90, 10)) - 0) + qAbs(qGreen(out.pixel(90, 10)) - 255), 40) << format;
   }
@@ -434,18 +433,18 @@ TEST_F(ImageLoadTest, LoadsEachFormatAndRefusesDamagedAndHugeFiles) {
     QImage out(3, 3, QImage::Format_RGB32);
     out.fill(Qt::black);
     const QImage before = out;
-    QString error;
-    EXPECT_FALSE(LoadImageGuarded(r.path, &out, &error)) << r.path.toStdString();
-    EXPECT_TRUE(error.contains(QLatin1String(r.reason))) << error.toStdString();
+    const Result loaded = LoadImageGuarded(r.path, &out);
+    EXPECT_FALSE(loaded) << r.path.toStdString();
+    EXPECT_TRUE(loaded.message.contains(QLatin1String(r.reason))) << loaded.message.toStdString();
     EXPECT_EQ(out, before);
     QImage preview;
-    EXPECT_FALSE(PreviewImage(r.path, QSize(200, 160), &preview, &error));
+    EXPECT_FALSE(PreviewImage(r.path, QSize(200, 160), &preview));
   }
   // A metafile is drawn at the size asked for; the preview fits its box.
   const QString wmf = tempPath(QStringLiteral("sample.WMF"));
   zvtest::WriteBytes(wmf, Sample());
   QImage out;
-  ASSERT_TRUE(LoadImageGuarded(wmf, &out, nullptr, QSize(318, 240)));
+  ASSERT_TRUE(LoadImageGuarded(wmf, &out, QSize(318, 240)));
   EXPECT_EQ(out.pixel(30, 25) & 0xFFFFFF, kRed & 0xFFFFFF);
   QImage preview;
   ASSERT_TRUE(PreviewImage(tempPath(QStringLiteral("four.png")), QSize(200, 160), &preview));

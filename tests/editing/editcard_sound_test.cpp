@@ -478,7 +478,7 @@ TEST_F(SoundPageTest, FailuresOfRecordingAndPlayingBackAreReported) {
       QTest::mouseClick(ed.BtnPlay, Qt::LeftButton);
       if (c.laterPlaybackFailure) {
         ASSERT_TRUE(sp->playbackFailed);
-        sp->playbackFailed("The sound device went away.");
+        sp->playbackFailed(Result::Failed(QStringLiteral("The sound device went away.")));
       }
       EXPECT_EQ(States(ed), c.statesAfter);
     });

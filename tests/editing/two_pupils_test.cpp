@@ -55,7 +55,7 @@ TEST_F(TwoDesignersTest, TheDesignChangedOnDiscSinceItWasReadAsksWhoseDesignStay
     M.setDbPath(tempPath(answer == MsgAnswer::Yes ? QStringLiteral("a") : QStringLiteral("b")));
     QDir().mkpath(M.dbPath());
     M.setNumFields(2);
-    SaveDbInfo();
+    ASSERT_TRUE(SaveDbInfo());
     const QByteArray theirs =
         CrLf({" 3 ", " 1 ", "\"none\"", "\"A\"", "\"Abc\"", "False", "\"B\"", "\"Abc\"", "False", "\"C\"", "\"Abc\"",
               "False", "RW", "VER=\"1.1.0\""});

@@ -297,6 +297,10 @@ TEST_F(DispatcherTest, AFailureInACommandIsReportedAndTheProgramGoesOn) {
   // The next command runs as usual.
   Choose(1, 0);
   EXPECT_EQ(log.last(), "AddCard");
+  // A failure without a description is told of all the same.
+  zv::menuEntryPoints().FindCards = [] { throw std::runtime_error(""); };
+  Choose(1, 4);
+  EXPECT_EQ(sp->countMessages("An unexpected error stopped this command."), 1);
 }
 
 TEST_F(DispatcherTest, NothingRunsWhileAnArrangementGlides) {

@@ -38,7 +38,7 @@ TEST_F(FileFormTest, PictureModePagesFoldersThenPicturesWithoutTheirExtension) {
   for (int i = 1; i <= 10; ++i) Touch(root + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
   Touch(root + QStringLiteral("/notes.txt"));
   FileForm* f = FileForm::instance();
-  ASSERT_TRUE(f->Prepare(root, true, nullptr));
+  ASSERT_TRUE(f->Prepare(root, true));
   EXPECT_EQ(f->FileLabel()->text(), QStringLiteral("Import Map"));
   EXPECT_EQ(f->Fslide()->maximum(), 11);
   EXPECT_EQ(Names(f), QStringList({"a", "b", "c", "p01", "p02", "p03", "p04", "p05"}));
@@ -54,7 +54,7 @@ TEST_F(FileFormTest, FolderModeListsNoFilesAndPagesBySubfolder) {
   for (int i = 0; i < 12; ++i) QDir(root).mkdir(QStringLiteral("d%1").arg(i, 2, 10, QLatin1Char('0')));
   Touch(root + QStringLiteral("/picture.bmp"));
   FileForm* f = FileForm::instance();
-  ASSERT_TRUE(f->Prepare(root, false, nullptr));
+  ASSERT_TRUE(f->Prepare(root, false));
   EXPECT_EQ(f->FileLabel()->text(), QStringLiteral("Open Database"));
   EXPECT_EQ(f->Fslide()->maximum(), 10);
   f->Fslide()->setValue(2);
@@ -77,7 +77,7 @@ TEST_F(FileFormTest, DatabaseFoldersAreToldApart) {
   for (const Case& c : cases)
     for (const char* file : c.files) Touch(root + QLatin1Char('/') + c.folder + QLatin1Char('/') + file);
   FileForm* f = FileForm::instance();
-  ASSERT_TRUE(f->Prepare(root, false, nullptr));
+  ASSERT_TRUE(f->Prepare(root, false));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(f->slotTag(i), QString::fromLatin1(cases[i].tag)) << cases[i].folder;
   // A click on a database puts its name in the name box; a folder does nothing.
   f->SelectBrowserItem(1);
@@ -85,7 +85,7 @@ TEST_F(FileFormTest, DatabaseFoldersAreToldApart) {
   f->SelectBrowserItem(0);
   EXPECT_EQ(f->SelectedFnameBox()->text(), QStringLiteral("a_db"));
   // Picture mode marks no database.
-  ASSERT_TRUE(f->Prepare(root, true, nullptr));
+  ASSERT_TRUE(f->Prepare(root, true));
   EXPECT_EQ(f->slotTag(0), QStringLiteral("Dir"));
 }
 
@@ -93,7 +93,7 @@ TEST_F(FileFormTest, DoubleClickOpensAFolderAndUpALevelReturns) {
   const QString root = Folder(QStringLiteral("top"));
   QDir(root).mkpath(QStringLiteral("inner/deeper"));
   FileForm* f = FileForm::instance();
-  ASSERT_TRUE(f->Prepare(root, false, nullptr));
+  ASSERT_TRUE(f->Prepare(root, false));
   EXPECT_EQ(f->CurDirBox()->text(), QStringLiteral("top"));
   DoubleClick(f, 0);
   EXPECT_EQ(f->CurDirBox()->text(), QStringLiteral("inner"));
@@ -103,7 +103,7 @@ TEST_F(FileFormTest, DoubleClickOpensAFolderAndUpALevelReturns) {
   EXPECT_EQ(QDir(f->currentFolder()), QDir(root));
   // A folder whose own name begins with "(" is taken for a drive root.
   QDir(root).mkdir(QStringLiteral("(odd)"));
-  ASSERT_TRUE(f->Prepare(root + QStringLiteral("/(odd)"), false, nullptr));
+  ASSERT_TRUE(f->Prepare(root + QStringLiteral("/(odd)"), false));
   QTest::mouseClick(f->upFoldBut(), Qt::LeftButton);
   EXPECT_EQ(f->CurDirBox()->text(), QStringLiteral("My Computer"));
 }
@@ -115,10 +115,10 @@ TEST_F(FileFormTest, DriveRootsAndTheDrivesPage) {
   sp->driveKinds[drives[1]] = 5;
   sp->driveKinds[drives[2]] = 7;  // an unknown kind
   FileForm* f = FileForm::instance();
-  ASSERT_TRUE(f->Prepare(drives[0], false, nullptr));
+  ASSERT_TRUE(f->Prepare(drives[0], false));
   // The real root is a drive root: its bar shows it between brackets and
   // Up a Level shows the drives page.
-  ASSERT_TRUE(f->Prepare(QDir::rootPath(), false, nullptr));
+  ASSERT_TRUE(f->Prepare(QDir::rootPath(), false));
   EXPECT_TRUE(f->CurDirBox()->text().startsWith(QLatin1Char('(')));
   QTest::mouseClick(f->upFoldBut(), Qt::LeftButton);
   EXPECT_EQ(f->CurDirBox()->text(), QStringLiteral("My Computer"));
@@ -246,12 +246,15 @@ TEST_F(FileFormTest, PictureModeResults) {
     EXPECT_EQ(f->SelectedFnameBox()->text(), QStringLiteral("Town"));
     QTest::mouseClick(f->OKbut(), Qt::LeftButton);
   });
-  EXPECT_EQ(QFileInfo(BrowseForPicture(root).path), QFileInfo(root + QStringLiteral("/Town.bmp")));
+  FileDialogResult chosen;
+  EXPECT_TRUE(BrowseForPicture(root, &chosen));
+  EXPECT_EQ(QFileInfo(chosen.path), QFileInfo(root + QStringLiteral("/Town.bmp")));
   WhenShown<FileForm>([](FileForm* f) { f->close(); });
-  EXPECT_EQ(BrowseForPicture(root).answer, FileDialogResult::Answer::Cancel);
-  QString error;
-  EXPECT_EQ(BrowseForPicture(tempPath(QStringLiteral("missing")), &error).answer, FileDialogResult::Answer::Cancel);
-  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(BrowseForPicture(root, &chosen));
+  EXPECT_EQ(chosen.answer, FileDialogResult::Answer::Cancel);
+  const Result refused = BrowseForPicture(tempPath(QStringLiteral("missing")), &chosen);
+  EXPECT_EQ(chosen.answer, FileDialogResult::Answer::Cancel);
+  EXPECT_FALSE(refused.message.isEmpty());
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 

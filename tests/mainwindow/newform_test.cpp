@@ -110,12 +110,13 @@ TEST_F(WizardTest, NamesThatCannotBeAFolderNameAreRefused) {
     EXPECT_TRUE(sp->messages[i].text.startsWith(cases[i].message)) << sp->messages[i].text.toStdString();
   }
   EXPECT_EQ(sp->beeps, int(std::size(cases)));
-  for (const char* ok : {"My cards", "Pets 2026", "a.b", "Élan"}) EXPECT_TRUE(NewForm::NameIsUsable(QString::fromUtf8(ok), nullptr));
+  for (const char* ok : {"My cards", "Pets 2026", "a.b", "Élan"})
+    EXPECT_TRUE(NewForm::NameIsUsable(QString::fromUtf8(ok)));
   // A name that fits alone but makes too long a path inside its folder.
   const QString deep = QStringLiteral("/") + QString(4000, QLatin1Char('d'));
-  EXPECT_TRUE(NewForm::NameIsUsable(QString(150, QLatin1Char('n')), nullptr));
-  EXPECT_FALSE(NewForm::NameIsUsable(QString(150, QLatin1Char('n')), nullptr, deep));
-  EXPECT_TRUE(NewForm::NameIsUsable(QString(150, QLatin1Char('n')), nullptr, QStringLiteral("/tmp")));
+  EXPECT_TRUE(NewForm::NameIsUsable(QString(150, QLatin1Char('n'))));
+  EXPECT_FALSE(NewForm::NameIsUsable(QString(150, QLatin1Char('n')), deep));
+  EXPECT_TRUE(NewForm::NameIsUsable(QString(150, QLatin1Char('n')), QStringLiteral("/tmp")));
 }
 
 TEST_F(WizardTest, WithoutAWorkingFolderTheDatabaseGoesToDocumentsAndAnEmptyOneToTheDriveTop) {

@@ -24,14 +24,14 @@ void WriteDatabase(const QString& folder, const QStringList& fieldNames, const Q
     zv::M.setFieldHasList(f, false);
   }
   zv::M.setCardSize(cardSize);
-  zv::SaveDbInfo();
+  (void)zv::SaveDbInfo();
   for (const SampleCard& c : cards) {
     zv::M.setCardName(1, c.name);
     zv::M.setCardData(1, 0, c.position);
     std::array<QString, zv::kFieldSlots> values{};
     for (int f = 1; f <= zv::M.numFields(); ++f) values[f] = f - 1 < c.values.size() ? c.values[f - 1] : QString();
-    zv::SaveCardFile(1, values);
-    if (!c.picture.isNull()) zv::SaveCardPicture(1, c.picture);
+    (void)zv::SaveCardFile(1, values);
+    if (!c.picture.isNull()) (void)zv::SaveCardPicture(1, c.picture);
   }
   zv::ResetModule1();
   zv::ResetWindowState();

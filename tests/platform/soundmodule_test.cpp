@@ -11,6 +11,7 @@
 
 using testing::HasSubstr;
 using zv::QtPlatform;
+using zv::Result;
 using zvtest::ZvTest;
 
 namespace {
@@ -65,15 +66,18 @@ TEST_F(ZvTest, WithoutItsSoundModuleNoSoundPlaysOrRecordsAndEachSaysWhy) {
 
     // Recording and playing back refuse to start, with the reason.
     const QString wav = tempPath("recording.wav");
-    EXPECT_THAT(p.startRecording(wav).toStdString(), HasSubstr("Nothing can be recorded"));
+    const Result recording = p.startRecording(wav);
+    EXPECT_FALSE(recording);
+    EXPECT_THAT(recording.message.toStdString(), HasSubstr("Nothing can be recorded"));
     EXPECT_FALSE(QFile::exists(wav));
     p.pauseRecording();
     p.resumeRecording();
-    EXPECT_EQ(p.stopRecording(), "");
+    EXPECT_TRUE(p.stopRecording());
     bool failedLater = false;
-    EXPECT_THAT(p.startPlayback(zvtest::Fixture("pets_small/CATSKXQA.snd"), [&](const QString&) { failedLater = true; })
-                    .toStdString(),
-                HasSubstr("The sound cannot be played"));
+    const Result playing =
+        p.startPlayback(zvtest::Fixture("pets_small/CATSKXQA.snd"), [&](const Result&) { failedLater = true; });
+    EXPECT_FALSE(playing);
+    EXPECT_THAT(playing.message.toStdString(), HasSubstr("The sound cannot be played"));
     p.pausePlayback();
     p.stopPlayback();
     EXPECT_EQ(QtPlatform::playbackState(), QtPlatform::SoundState::Idle);

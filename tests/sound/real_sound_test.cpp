@@ -232,11 +232,11 @@ class RealSoundTest : public zvtest::EditingTest {
 // The scripted platform, but recording and playing back through the real seam.
 class RealRecorder : public ScriptedPlatform {
  public:
-  QString startRecording(const QString& p) override { return real.startRecording(p); }
+  Result startRecording(const QString& p) override { return real.startRecording(p); }
   void pauseRecording() override { real.pauseRecording(); }
   void resumeRecording() override { real.resumeRecording(); }
-  QString stopRecording() override { return real.stopRecording(); }
-  QString startPlayback(const QString& p, std::function<void(const QString&)> f) override {
+  Result stopRecording() override { return real.stopRecording(); }
+  Result startPlayback(const QString& p, std::function<void(const Result&)> f) override {
     return real.startPlayback(p, std::move(f));
   }
   void pausePlayback() override { real.pausePlayback(); }
@@ -252,12 +252,12 @@ TEST_F(RealSoundTest, ARecordingIsACompleteWavOfWhatTheMicrophoneHeard) {
   QtPlatform real;
   const QString path = tempPath("recording.wav");
   feeder.feed();
-  ASSERT_EQ(real.startRecording(path), "");
+  ASSERT_TRUE(real.startRecording(path));
   QElapsedTimer ran;
   ran.start();
   Listen(feeder, 1000);
   const double seconds = ran.elapsed() / 1000.0;
-  ASSERT_EQ(real.stopRecording(), "");
+  ASSERT_TRUE(real.stopRecording());
 
   // read at once: the file is complete when stop returns
   const WavInfo info = ReadWavInfo(path);

@@ -110,9 +110,16 @@ TEST_F(TeacherOpsTest, WorkingFolderChoices) {
     EXPECT_EQ(d->WorkingDirTxt->text(), docs);
     d->BtnSetPath->click();
     EXPECT_EQ(d->WorkingDirTxt->text(), docs);
+    const int beepsBefore = sp->beeps;
     d->BtnSetPath->click();
     EXPECT_EQ(d->WorkingDirTxt->text(), docs);
     EXPECT_EQ(sp->messages.size(), 1);
+    // The folder browser's failures go to the common handler: a beep, then "Error".
+    if (!sp->messages.isEmpty()) {
+      EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+      EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
+    }
+    EXPECT_EQ(sp->beeps, beepsBefore + 1);
     d->BtnSetPath->click();
     EXPECT_EQ(d->WorkingDirTxt->text(), chosen);
     d->ok_but->click();

@@ -40,7 +40,11 @@ class TutorialArchiveTest : public TeacherTest {
     names.removeAll(QStringLiteral("Videos"));
     return names;
   }
-  bool unpack(const QString& archive, QString* error) { return UnpackTutorialArchive(archive, dest(), error); }
+  bool unpack(const QString& archive, QString* error) {
+    const Result unpacked = UnpackTutorialArchive(archive, dest());
+    *error = unpacked.message;
+    return unpacked.ok;
+  }
 };
 
 TEST_F(TutorialArchiveTest, AStoredRarUnpacksWholeAndTheProgramsCanRun) {

@@ -14,11 +14,11 @@ void PlayCardSound(const QString& wavPath);
 SoundState CardSoundState();
 
 // recorder.cpp
-QString StartRecording(const QString& wavPath);
+Result StartRecording(const QString& wavPath);
 void PauseRecording();
 void ResumeRecording();
-QString StopRecording();
-QString StartPlayback(const QString& wavPath, std::function<void(const QString&)> failed);
+Result StopRecording();
+Result StartPlayback(const QString& wavPath, std::function<void(const Result&)> failed);
 void PausePlayback();
 void StopPlayback();
 SoundState PlaybackState();

@@ -41,51 +41,51 @@ QPointer<QAudioSource> g_source;
 std::unique_ptr<RecordingSink> g_sink;
 
 QPointer<QMediaPlayer> g_player;
-std::function<void(const QString&)> g_playbackFailed;
+std::function<void(const Result&)> g_playbackFailed;
 QString g_pausedFile;  // the file whose playback was paused last
 
-// Ends a running recording and returns why its file could not be finished.
-QString EndRecording() {
-  QString error;
+// Ends a running recording; fails with why its file could not be finished.
+Result EndRecording() {
+  Result ended = Result::Ok();
   if (g_source) {
     g_source->stop();
     delete g_source;
   }
   if (g_sink) {
     g_sink->close();
-    if (!g_sink->writer.finish()) error = g_sink->writer.errorString();
+    if (!g_sink->writer.finish()) ended = Result::Failed(g_sink->writer.errorString());
     g_sink.reset();
   }
-  return error;
+  return ended;
 }
 
 QMediaPlayer* Player() {
   if (!g_player) {
     g_player = new QMediaPlayer(QCoreApplication::instance());
     g_player->setAudioOutput(new QAudioOutput(g_player));
-    QObject::connect(g_player, &QMediaPlayer::errorOccurred, g_player,
-                     [](QMediaPlayer::Error, const QString& why) {
-                       if (g_playbackFailed) g_playbackFailed(why.isEmpty() ? QStringLiteral("The sound cannot be played.") : why);
-                     });
+    QObject::connect(g_player, &QMediaPlayer::errorOccurred, g_player, [](QMediaPlayer::Error, const QString& why) {
+      if (g_playbackFailed)
+        g_playbackFailed(Result::Failed(why.isEmpty() ? QStringLiteral("The sound cannot be played.") : why));
+    });
   }
   return g_player;
 }
 
 }  // namespace
 
-QString StartRecording(const QString& wavPath) {
-  EndRecording();
+Result StartRecording(const QString& wavPath) {
+  (void)EndRecording();  // a recording still running is replaced
   const QAudioDevice input = QMediaDevices::defaultAudioInput();
-  if (input.isNull()) return QStringLiteral("No microphone was found, so nothing can be recorded.");
+  if (input.isNull()) return Result::Failed(QStringLiteral("No microphone was found, so nothing can be recorded."));
   QAudioFormat format;
   format.setSampleRate(22050);
   format.setChannelCount(1);
   format.setSampleFormat(QAudioFormat::Int16);
   if (!input.isFormatSupported(format))
-    return QStringLiteral("The microphone cannot record at 22,050 samples a second.");
+    return Result::Failed(QStringLiteral("The microphone cannot record at 22,050 samples a second."));
 
   auto sink = std::make_unique<RecordingSink>();
-  if (!sink->writer.open(wavPath, WavFormat{22050, 1, 16})) return sink->writer.errorString();
+  if (!sink->writer.open(wavPath, WavFormat{22050, 1, 16})) return Result::Failed(sink->writer.errorString());
   sink->open(QIODevice::WriteOnly);
   auto* source = new QAudioSource(input, format, QCoreApplication::instance());
   source->start(sink.get());
@@ -93,11 +93,11 @@ QString StartRecording(const QString& wavPath) {
     delete source;
     sink->close();
     sink->writer.finish();
-    return QStringLiteral("The microphone could not be opened for recording.");
+    return Result::Failed(QStringLiteral("The microphone could not be opened for recording."));
   }
   g_source = source;
   g_sink = std::move(sink);
-  return {};
+  return Result::Ok();
 }
 
 void PauseRecording() {
@@ -108,22 +108,23 @@ void ResumeRecording() {
   if (g_source) g_source->resume();
 }
 
-QString StopRecording() { return EndRecording(); }
+Result StopRecording() { return EndRecording(); }
 
-QString StartPlayback(const QString& wavPath, std::function<void(const QString&)> failed) {
+Result StartPlayback(const QString& wavPath, std::function<void(const Result&)> failed) {
   if (!QFileInfo(wavPath).isFile())
-    return QStringLiteral("Cannot play \"%1\": the file is not there.").arg(QDir::toNativeSeparators(wavPath));
+    return Result::Failed(
+        QStringLiteral("Cannot play \"%1\": the file is not there.").arg(QDir::toNativeSeparators(wavPath)));
   QMediaPlayer* player = Player();
   g_playbackFailed = std::move(failed);
   const QUrl url = QUrl::fromLocalFile(wavPath);
   if (player->playbackState() == QMediaPlayer::PausedState && g_pausedFile == wavPath && player->source() == url) {
     player->play();
-    return {};
+    return Result::Ok();
   }
   player->stop();
   player->setSource(url);
   player->play();
-  return {};
+  return Result::Ok();
 }
 
 void PausePlayback() {

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "database/result.h"
+
 // The module's file name without the system's prefix and suffix.
 #define ZV_SOUND_MODULE_NAME "zorvane_sound"
 // The name of the function the module exports: const zv::SoundModuleApi* ().
@@ -21,7 +23,7 @@ enum class SoundState { Idle, Playing, Paused, Ended, Failed };
 
 struct SoundModuleApi {
   // Raised whenever the table changes, so a module of another build is refused.
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
   int version;
   int size;  // sizeof(SoundModuleApi) in the module
 
@@ -31,11 +33,11 @@ struct SoundModuleApi {
 
   // Recording into a WAV file and playing the recording back, as the
   // Platform's functions of the same names describe.
-  QString (*startRecording)(const QString& wavPath);
+  Result (*startRecording)(const QString& wavPath);
   void (*pauseRecording)();
   void (*resumeRecording)();
-  QString (*stopRecording)();
-  QString (*startPlayback)(const QString& wavPath, std::function<void(const QString&)> failed);
+  Result (*stopRecording)();
+  Result (*startPlayback)(const QString& wavPath, std::function<void(const Result&)> failed);
   void (*pausePlayback)();
   void (*stopPlayback)();
   SoundState (*playbackState)();
