@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
 #include <QDateTime>
 #include <QImageReader>
@@ -14,7 +13,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 #include "database/picturefile.h"
 #include "database/module1.h"
@@ -190,31 +197,59 @@ QString DbInfoPath() {
 
 namespace {
 
+// A file name in small letters, as the listing orders names and looks them up
+// (the same as QString::toLower; plain letters without a look at the whole
+// character table, and without a copy when there is no capital).
+QString LowerName(const QString& name) {
+  bool capital = false;
+  for (QChar c : name) {
+    if (c.unicode() >= 0x80) return name.toLower();
+    capital = capital || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+  }
+  if (!capital) return name;
+  QString out = name;
+  for (QChar& c : out)
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + ('a' - 'A'));
+  return out;
+}
+
 // The file names of the open database's folder as the last listing of its card
-// files found them, by their names in small letters: card paths are looked up
-// here instead of asking the file system once more for each file.
+// files found them, in listing order with their names in small letters: card
+// paths are looked up here instead of asking the file system once more for
+// each file.
 struct FolderListing {
   QString folder;
-  QSet<QString> names;
-  QHash<QString, QString> byLowerCase;
+  QString prefix;  // what JoinPath puts before a plain name in this folder
+  QStringList names;
+  QStringList lowerNames;  // the order's key: sorted, names alike but for case side by side
 };
 FolderListing& LastListing() {
   static FolderListing listing;
   return listing;
 }
 
+// JoinPath(folder, name) for a plain name (no separator in it) is this prefix
+// followed by the name: FixPath changes nothing at the name or at the
+// separator before it.
+QString JoinPrefix(const QString& folder) { return JoinPath(folder, QStringLiteral("x")).chopped(1); }
+
 // The file of this name in the folder as it lies there, the case of its name
 // disregarded: the exact name when there is anything of that name (a link
-// too, so that reading it is refused), else a name that differs only in case;
-// the exact name when there is none.
+// too, so that reading it is refused), else a name that differs only in case
+// (the last of them in listing order); the exact name when there is none.
 QString FindInFolder(const QString& folder, const QString& name) {
-  const QString exact = JoinPath(folder, name);
   const FolderListing& listing = LastListing();
   if (listing.folder == folder && !folder.isEmpty()) {
-    if (listing.names.contains(name)) return exact;
-    const auto other = listing.byLowerCase.constFind(name.toLower());
-    return other == listing.byLowerCase.constEnd() ? exact : JoinPath(folder, *other);
+    const QString key = LowerName(name);
+    const auto less = [](const QString& a, const QString& b) { return a.compare(b) < 0; };
+    const auto range = std::equal_range(listing.lowerNames.cbegin(), listing.lowerNames.cend(), key, less);
+    const qsizetype first = range.first - listing.lowerNames.cbegin();
+    const qsizetype end = range.second - listing.lowerNames.cbegin();
+    for (qsizetype k = first; k < end; ++k)
+      if (listing.names[k] == name) return listing.prefix + name;
+    return listing.prefix + (end > first ? listing.names[end - 1] : name);
   }
+  const QString exact = JoinPath(folder, name);
   const QFileInfo fi(exact);
   if (fi.exists() || fi.isSymLink()) return exact;
   const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -227,6 +262,70 @@ bool IsCardExtension(const QString& fileName) {
   for (const char* e : {".zcd", ".bmp", ".snd"})
     if (fileName.endsWith(QLatin1String(e), Qt::CaseInsensitive)) return true;
   return false;
+}
+
+#ifdef Q_OS_UNIX
+// A name from the folder as Qt decodes file names (plain ASCII as it is).
+QString DecodeName(const char* native) {
+  const size_t n = std::strlen(native);
+  for (size_t k = 0; k < n; ++k)
+    if (uchar(native[k]) >= 0x80) return QFile::decodeName(native);
+  return QString::fromLatin1(native, qsizetype(n));
+}
+
+// What QDir::entryList(QDir::Files) lists: regular files and links to
+// anything but a folder (a link to a special file too), but no hidden ones (a
+// name beginning with a dot), no broken links, no folders and no special
+// files. Only a link is looked at beyond its entry.
+bool ListedAsFile(int folderFd, const dirent* e) {
+  if (e->d_name[0] == '.') return false;
+  unsigned char type = e->d_type;
+  struct stat st {};
+  if (type == DT_UNKNOWN) {
+    if (::fstatat(folderFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (S_ISREG(st.st_mode)) return true;
+    if (!S_ISLNK(st.st_mode)) return false;
+    type = DT_LNK;
+  }
+  if (type == DT_REG) return true;
+  return type == DT_LNK && ::fstatat(folderFd, e->d_name, &st, 0) == 0 && !S_ISDIR(st.st_mode);
+}
+#endif
+
+// The folder's files in QDir's order for QDir::Name | QDir::IgnoreCase: the
+// folder's own order sorted by the names in small letters, with the same
+// sort, so that names alike but for case come out as QDir gives them too.
+void ListFolder(const QString& folder, QStringList* names, QStringList* lowerNames) {
+  names->clear();
+  lowerNames->clear();
+#ifdef Q_OS_UNIX
+  struct Entry {
+    QString name, lower;
+  };
+  std::vector<Entry> entries;
+  if (!folder.isEmpty()) {
+    if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+      const int fd = ::dirfd(dir);
+      while (const dirent* e = ::readdir(dir)) {
+        if (!ListedAsFile(fd, e)) continue;
+        QString name = DecodeName(e->d_name);
+        QString lower = LowerName(name);
+        entries.push_back({std::move(name), std::move(lower)});
+      }
+      ::closedir(dir);
+    }
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.lower.compare(b.lower) < 0; });
+  names->reserve(qsizetype(entries.size()));
+  lowerNames->reserve(qsizetype(entries.size()));
+  for (Entry& e : entries) {
+    names->append(std::move(e.name));
+    lowerNames->append(std::move(e.lower));
+  }
+#else
+  *names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QString& name : std::as_const(*names)) lowerNames->append(LowerName(name));
+#endif
 }
 
 }  // namespace
@@ -242,15 +341,14 @@ QStringList ListCardFiles() {
   // One listing of the folder gives the card files ("NAME.ZCD" from Windows
   // too) and the names their pictures are looked up in.
   const QString folder = M.dbPath();
-  const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
   FolderListing& listing = LastListing();
-  listing = FolderListing{folder, {}, {}};
+  listing.folder = folder;
+  listing.prefix = JoinPrefix(folder);
+  ListFolder(folder, &listing.names, &listing.lowerNames);
   QStringList cards;
-  for (const QString& file : files) {
-    listing.names.insert(file);
-    listing.byLowerCase.insert(file.toLower(), file);
+  cards.reserve(listing.names.size() / 2 + 1);
+  for (const QString& file : std::as_const(listing.names))
     if (file.endsWith(QLatin1String(".zcd"), Qt::CaseInsensitive)) cards.append(file);
-  }
   return cards;
 }
 

@@ -1,7 +1,9 @@
 #include "database/textutil.h"
 
 #include <QLocale>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <limits>
 
 #include <QFile>
@@ -40,7 +42,34 @@ QByteArray ToCp1252(const QString& text) {
   return out;
 }
 
+namespace {
+// The character of each byte as the code page's decoder gives it, asked once:
+// a single-byte code page decodes byte by byte. Empty when some byte does not
+// decode to exactly one character (then every text goes through the decoder).
+const std::array<char16_t, 256>* Cp1252Table() {
+  static const std::optional<std::array<char16_t, 256>> table = []() -> std::optional<std::array<char16_t, 256>> {
+    QStringDecoder dec(kCodePage, QStringConverter::Flag::Stateless);
+    if (!dec.isValid()) return std::nullopt;
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      const char c = char(b);
+      const QString one = dec.decode(QByteArrayView(&c, 1));
+      if (one.size() != 1) return std::nullopt;
+      t[size_t(b)] = one.at(0).unicode();
+    }
+    return t;
+  }();
+  return table ? &*table : nullptr;
+}
+}  // namespace
+
 QString FromCp1252(const QByteArray& bytes) {
+  if (const auto* table = Cp1252Table()) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (const char c : bytes) *d++ = (*table)[uchar(c)];
+    return out;
+  }
   QStringDecoder dec(kCodePage);
   if (!dec.isValid()) return QString::fromLatin1(bytes);
   return dec.decode(bytes);

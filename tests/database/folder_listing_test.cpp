@@ -1,0 +1,126 @@
+// The card files of a folder as the cards are numbered: which files are
+// listed, in which order, and which file each card's path names.
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "database/dbfiles.h"
+#include "database/module1.h"
+#include "support/test_support.h"
+
+using namespace zv;
+
+namespace zvtest {
+namespace {
+
+void Link(const QString& target, const QString& at) {
+  ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0) << at.toStdString();
+}
+
+class FolderListingTest : public ZvTest {
+ protected:
+  // Card files of every kind a shared folder may hold, next to things that
+  // are no card files.
+  QString MakeFolder() {
+    const QString db = tempPath(QStringLiteral("db"));
+    QDir().mkpath(db);
+    auto file = [&](const QString& name) { WriteBytes(db + QLatin1Char('/') + name, "\"\""); };
+    // Names alike but for case, enough of them for the sort to take more than
+    // its short way, and in no particular order on disc.
+    for (int k = 0; k < 64; ++k) {
+      QString name = QStringLiteral("twinname");
+      for (int b = 0; b < 6; ++b)
+        if (k & (1 << b)) name[b] = name[b].toUpper();
+      file(name + (k % 3 ? QStringLiteral(".zcd") : QStringLiteral(".ZCD")));
+      if (k % 5 == 0) file(name + QStringLiteral(".Bmp"));
+    }
+    // Letters whose small form is not what comparing regardless of case takes.
+    for (const char16_t c : {u'\u017F', u's', u'S', u't', u'\u03C2', u'\u03C3', u'\u03A3', u'\u00B5', u'\u03BC',
+                             u'\u212A', u'k', u'\u0130', u'i', u'\u00C4', u'\u00E4', u'_', u'~', u'0', u'\u00DF',
+                             u'\u1E9E', u'\uAB70', u'\u13A0'})
+      file(QStringLiteral("a") + QChar(c) + QStringLiteral("card.zcd"));
+    file(QString::fromUtf8("\xF0\x90\x90\x80" "card.zcd"));  // beyond the first 65,536 characters
+    file(QString::fromUtf8("\xF0\x90\x90\xA8" "card.zcd"));
+    file(QStringLiteral("CARD0001.zcd"));
+    file(QStringLiteral("Questions.txt"));
+    file(QStringLiteral(".hidden.zcd"));
+    QDir().mkpath(db + QStringLiteral("/folder.zcd"));
+    const QString outside = tempPath(QStringLiteral("outside.zcd"));
+    WriteBytes(outside, "\"\"");
+    Link(outside, db + QStringLiteral("/linktofile.zcd"));
+    Link(tempPath(), db + QStringLiteral("/linktofolder.zcd"));
+    Link(tempPath(QStringLiteral("nothing")), db + QStringLiteral("/brokenlink.zcd"));
+    Link(outside, db + QStringLiteral("/.hiddenlink.zcd"));
+    EXPECT_EQ(::mkfifo(QFile::encodeName(db + QStringLiteral("/fifo.zcd")).constData(), 0600), 0);
+    Link(db + QStringLiteral("/fifo.zcd"), db + QStringLiteral("/linktofifo.zcd"));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(db + QStringLiteral("/socket.zcd"));
+    if (s >= 0 && size_t(socketPath.size()) < sizeof(address.sun_path)) {
+      std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+      ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    }
+    if (s >= 0) ::close(s);
+    M.setDbPath(db);
+    return db;
+  }
+};
+
+// The card numbers follow the order QDir gives the folder's files by name,
+// the case of the names disregarded, and the files it lists (links to
+// ordinary files too: reading them is refused later, with a message).
+TEST_F(FolderListingTest, CardFilesAreTheFilesAndTheOrderQDirGives) {
+  const QString db = MakeFolder();
+  QStringList expected;
+  const QStringList all = QDir(db).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QString& name : all)
+    if (name.endsWith(QLatin1String(".zcd"), Qt::CaseInsensitive)) expected << name;
+  ASSERT_GT(expected.size(), 80);
+  for (const char* name : {"linktofile.zcd", "linktofifo.zcd"})
+    EXPECT_TRUE(expected.contains(QLatin1String(name))) << name;
+  for (const char* name : {"brokenlink.zcd", "linktofolder.zcd", "fifo.zcd", "socket.zcd", ".hidden.zcd"})
+    EXPECT_FALSE(expected.contains(QLatin1String(name))) << name;
+  EXPECT_EQ(ListCardFiles(), expected);
+}
+
+// A card's file is the one of its name, else one whose name differs only in
+// case (the last of them in the listing), else the name as it is.
+TEST_F(FolderListingTest, ACardsPathNamesTheFileOfItsNameWhateverItsCase) {
+  const QString db = MakeFolder();
+  const QStringList all = QDir(db).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  ListCardFiles();
+  auto expected = [&](const QString& name) {
+    if (all.contains(name)) return db + QLatin1Char('/') + name;
+    QString found = name;
+    for (const QString& file : all)
+      if (file.toLower() == name.toLower()) found = file;
+    return db + QLatin1Char('/') + found;
+  };
+  for (const char* card : {"twinname", "TWINNAME", "TwInNaMe", "tWINNAMe", "CARD0001", "card0001", "NOCARD"}) {
+    M.setCardName(1, QString::fromLatin1(card));
+    for (const char* ext : {".zcd", ".bmp", ".snd"})
+      EXPECT_EQ(CardFilePath(1, QString::fromLatin1(ext)), expected(QString::fromLatin1(card) + QLatin1String(ext)))
+          << card << ext;
+  }
+}
+
+// A card's path is the folder and the name joined as JoinPath joins them,
+// whatever separators the folder's name holds.
+TEST_F(FolderListingTest, ACardsPathIsTheFolderAndTheNameJoined) {
+  for (const char* folder : {"/", "//", "/a", "/a/", "/a//b", "/a//b//", "//server/share", "a", "./x/", "a//"}) {
+    M.setDbPath(QString::fromLatin1(folder));
+    ListCardFiles();
+    M.setCardName(1, QStringLiteral("ABCDEFGH"));
+    EXPECT_EQ(CardFilePath(1, QStringLiteral(".zcd")), JoinPath(M.dbPath(), QStringLiteral("ABCDEFGH.zcd"))) << folder;
+  }
+}
+
+}  // namespace
+}  // namespace zvtest
