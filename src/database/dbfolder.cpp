@@ -1,6 +1,5 @@
 #include "database/dbfolder.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,17 +14,12 @@ namespace {
 
 const char kUnableToOpen[] = "Unable to open Database. It may be corrupt or removed.";
 
-// A file written this close to when it was read may be written again within
-// the same tick of a coarse file system clock: its content is compared then.
-constexpr qint64 kCoarseClockNs = 2'000'000'000;
 // With change notices, each file is looked at every this many ticks (a minute).
 constexpr int kTicksBetweenLooks = 30;
 
-qint64 NowNs() { return QDateTime::currentMSecsSinceEpoch() * 1000000; }
-
-bool TooRecent(const FileStamp& s, qint64 readAtNs) {
-  return s.size >= 0 && std::max(s.modifiedNs, s.changedNs) > readAtNs - kCoarseClockNs;
-}
+// A file too recent for its stamp to tell a rewrite has its content compared.
+qint64 NowNs() { return StampClockNs(); }
+bool TooRecent(const FileStamp& s, qint64 readAtNs) { return TooRecentToTell(s, readAtNs); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "database/safefile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,6 +111,12 @@ FileRead ReadRegular(const QString& path, qint64 maxBytes, QByteArray* bytes, Fi
 }
 
 }  // namespace
+
+qint64 (*StampClockNs)() = [] { return QDateTime::currentMSecsSinceEpoch() * 1000000; };
+
+bool TooRecentToTell(const FileStamp& s, qint64 atNs) {
+  return s.size >= 0 && std::max(s.modifiedNs, s.changedNs) > atNs - kCoarseClockNs;
+}
 
 Result ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, FileStamp* stamp, FileRead* kind) {
   const FileRead read = ReadRegular(path, maxBytes, bytes, stamp);

@@ -25,6 +25,18 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// A file written this close to a moment may be written again within the same
+// tick of a coarse file system clock, its stamp unchanged: only a file whose
+// times lie further back than this from when it was read has a stamp that
+// tells every later rewrite.
+constexpr qint64 kCoarseClockNs = 2'000'000'000;
+// The clock stamps are held against: nanoseconds since the epoch. Tests may
+// set it ahead, so that files written just now count as written long ago.
+extern qint64 (*StampClockNs)();
+// True when the stamp, taken at atNs (StampClockNs), is too recent to tell a
+// later rewrite of its file.
+bool TooRecentToTell(const FileStamp& s, qint64 atNs);
+
 // What kind of failure a read met, for callers that treat one kind apart
 // (a missing file, say); the sentence to show is in the read's Result.
 enum class FileRead { Ok, Missing, Link, NotAFile, TooBig, Failed };

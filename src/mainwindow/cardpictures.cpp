@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <utility>
 
@@ -42,20 +43,37 @@ zv::Result CardPictureLoader::load(int card, const QString& path, QImage* pictur
                                    qint64 shownKey, QByteArray* undecoded) {
   QByteArray& bytes = readBuffer_;
   lastLoaded_ = -1;
+  const bool shownAlike = look && card >= 0 && card < drawn_.size() && shownKey != 0 &&
+                          drawn_[card].shownKey == shownKey && drawn_[card].look == *look;
+  if (shownAlike) {
+    // The image already shows this very file, not written since it was read
+    // (its stamp, inode and times to the nanosecond, would tell): not read again.
+    const Drawn& d = drawn_[card];
+    if (d.stampTells && d.path == path) {
+      if (const FileStamp now = StampOfNative(d.nativePath); now == d.stamp) {
+        if (readStamps_.size() <= card) readStamps_.resize(card + 1);
+        readStamps_[card] = now;
+        *outcome = Outcome::Unchanged;
+        return zv::Result::Ok();
+      }
+    }
+  }
   FileStamp stamp;
   FileRead read = FileRead::Ok;
+  const qint64 readAtNs = StampClockNs();
   const zv::Result readResult = ReadRegularFile(path, kInlineBytes, &bytes, &stamp, &read);
   if (read == FileRead::Ok && card >= 0) {
     if (readStamps_.size() <= card) readStamps_.resize(card + 1);
     readStamps_[card] = stamp;
     // The image already shows these very bytes, drawn the same way.
-    if (look && card < drawn_.size()) {
-      const Drawn& d = drawn_[card];
-      if (shownKey != 0 && d.shownKey == shownKey && d.look == *look && d.bytes == bytes) {
-        *outcome = Outcome::Unchanged;
-        return zv::Result::Ok();
-      }
+    if (shownAlike && drawn_[card].bytes == bytes) {
+      noteFile(drawn_[card], path, stamp, readAtNs);
+      *outcome = Outcome::Unchanged;
+      return zv::Result::Ok();
     }
+    lastPath_ = path;
+    lastStamp_ = stamp;
+    lastReadAtNs_ = readAtNs;
   }
   if (read == FileRead::TooBig) {
     defer(card, path);
@@ -119,7 +137,17 @@ void CardPictureLoader::remember(int card, const Look& look) {
   std::swap(d.bytes, readBuffer_);
   d.look = look;
   d.shownKey = 0;  // until the image is shown
+  noteFile(d, lastPath_, lastStamp_, lastReadAtNs_);
   lastLoaded_ = -1;
+}
+
+void CardPictureLoader::noteFile(Drawn& d, const QString& path, const FileStamp& stamp, qint64 readAtNs) {
+  if (d.path != path) {
+    d.path = path;
+    d.nativePath = QFile::encodeName(path);
+  }
+  d.stamp = stamp;
+  d.stampTells = stamp.size >= 0 && !TooRecentToTell(stamp, readAtNs);
 }
 
 void CardPictureLoader::rememberShown(int card, qint64 shownKey) {

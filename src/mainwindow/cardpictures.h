@@ -43,7 +43,10 @@ class CardPictureLoader : public QObject {
   //
   // With `look`: when the card's image (`shownKey`, its QImage::cacheKey) is
   // still the one remember() noted, drawn with the same look from a file of
-  // the same bytes, nothing is decoded and the outcome is Unchanged.
+  // the same bytes, nothing is decoded and the outcome is Unchanged. When the
+  // file at path has the very stamp it had when those bytes were read, and
+  // that stamp was old enough then to tell any later rewrite, the file is not
+  // read either.
   //
   // With `undecoded`: a picture in the program's own format, small enough to
   // decode anywhere, is left undecoded: *undecoded shares its bytes
@@ -90,14 +93,26 @@ class CardPictureLoader : public QObject {
   QByteArray readBuffer_;
   QImage decoded_;
   QList<FileStamp> readStamps_;  // by card, this round
-  // By card: the bytes and the look its image was last drawn from.
+  // By card: the bytes and the look its image was last drawn from, and the
+  // file they were read from.
   struct Drawn {
     QByteArray bytes;
     Look look;
     qint64 shownKey = 0;
+    QString path;
+    QByteArray nativePath;  // in the file system's encoding
+    FileStamp stamp;        // the file's when the bytes were read
+    bool stampTells = false;  // old enough then to tell any later rewrite
   };
+  // Notes the file the bytes came from: its stamp tells later rewrites when
+  // it lay further back than a coarse clock tick from readAtNs.
+  static void noteFile(Drawn& d, const QString& path, const FileStamp& stamp, qint64 readAtNs);
   QList<Drawn> drawn_;
   int lastLoaded_ = -1;  // the card whose bytes readBuffer_ holds after a load
+  // The file readBuffer_ was read from, for remember().
+  QString lastPath_;
+  FileStamp lastStamp_;
+  qint64 lastReadAtNs_ = 0;
 };
 
 }  // namespace zv

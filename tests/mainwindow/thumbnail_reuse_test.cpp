@@ -1,7 +1,14 @@
 // A reload keeps a card's image only while drawing it again would give the
 // same image: the same picture bytes, title, title colour and card size.
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+
 #include <functional>
 
+#include <unistd.h>
+
+#include "database/safefile.h"
 #include "database/teachersettings.h"
 #include "mainwindow/mainwindow_support.h"
 
@@ -71,6 +78,113 @@ TEST_F(ThumbnailReuseTest, AReloadRedrawsACardWhoseLookChangedAndKeepsTheOthers)
     EXPECT_EQ(form()->box(1)->hoverText(), M.cardData(1, 1));
     zv::Form1::destroyInstance();
   }
+}
+
+// A picture whose file was not written since its image was drawn is not
+// read again; however another program writes it, keeping its size and
+// setting its time back, the next reload shows what it wrote.
+QByteArray BmpBytes(const QColor& colour) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  PlainPicture(colour).save(&buffer, "BMP");
+  return bytes;
+}
+
+// Waits until a file written now gets a later status-change time than the
+// file at path got (the file system's clock moves in ticks).
+void WaitForTheFileClockToPass(const QString& path) {
+  const zv::FileStamp was = zv::StampOf(path);
+  const QString probe = path + QStringLiteral(".clock");
+  for (int k = 0; k < 10000; ++k) {
+    WriteBytes(probe, "tick");
+    if (zv::StampOf(probe).changedNs > was.changedNs) break;
+    ::usleep(200);
+  }
+  QFile::remove(probe);
+}
+
+struct Rewrite {
+  const char* what;
+  std::function<void(const QString& picture, const QString& outside)> write;
+  QColor shows;
+  const char* message;  // part of the message shown, or nothing
+};
+
+TEST_F(ThumbnailReuseTest, APictureNotReadAgainStillShowsEveryRewriteOfItsFile) {
+  const QDateTime was = QDateTime::currentDateTime().addSecs(-3600);
+  auto keepSizeAndTime = [was](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.size(), bytes.size());
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    ASSERT_TRUE(f.setFileTime(was, QFileDevice::FileModificationTime));
+  };
+  const QList<Rewrite> rewrites{
+      {"written over in place", [&](const QString& picture, const QString&) { keepSizeAndTime(picture, BmpBytes(Qt::red)); },
+       Qt::red, nullptr},
+      {"replaced through a new file",
+       [&](const QString& picture, const QString&) {
+         const QString next = picture + QStringLiteral(".new");
+         WriteBytes(next, BmpBytes(Qt::red));
+         keepSizeAndTime(next, BmpBytes(Qt::red));
+         QFile::remove(picture);
+         ASSERT_TRUE(QFile::rename(next, picture));
+       },
+       Qt::red, nullptr},
+      {"replaced by a link to a picture outside",
+       [&](const QString& picture, const QString& outside) {
+         QFile::remove(picture);
+         ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(picture).constData()), 0);
+       },
+       Qt::white, "is a link to another place"},
+      {"removed", [&](const QString& picture, const QString&) { QFile::remove(picture); }, Qt::white,
+       "File not found"},
+  };
+  // Files written now count as written long ago, so their stamps tell every later rewrite.
+  const auto realClock = zv::StampClockNs;
+  zv::StampClockNs = [] { return QDateTime::currentMSecsSinceEpoch() * 1000000 + qint64(3600) * 1000000000; };
+  for (const Rewrite& r : rewrites) {
+    SCOPED_TRACE(r.what);
+    const QString db = tempPath(QString::fromLatin1(r.what));
+    const QString outside = tempPath(QString::fromLatin1(r.what) + QStringLiteral(".bmp"));
+    WriteBytes(outside, BmpBytes(Qt::red));
+    WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")}, Cards(Qt::yellow, QStringLiteral("Rex")));
+    const QString picture = db + QStringLiteral("/CARD0001.bmp");
+    {
+      QFile f(picture);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(was, QFileDevice::FileModificationTime));
+    }
+    Load(db, QStringLiteral("0"));
+    Load(db, QStringLiteral("0"));  // not read again: the stamp tells it is the file read before
+    ASSERT_EQ(form()->box(1)->picture().pixelColor(40, 40), QColor(Qt::yellow));
+    ASSERT_TRUE(sp->messages.isEmpty()) << sp->messages[0].text.toStdString();
+
+    WaitForTheFileClockToPass(picture);
+    r.write(picture, outside);
+    const QList<QImage> reloaded = Load(db, QStringLiteral("0"));
+    EXPECT_EQ(form()->box(1)->picture().pixelColor(40, 40), r.shows);
+    if (r.message) {
+      ASSERT_EQ(sp->messages.size(), 1);
+      EXPECT_TRUE(sp->messages[0].text.contains(QLatin1String(r.message)) &&
+                  sp->messages[0].text.contains(QStringLiteral("CARD0001.bmp")))
+          << sp->messages[0].text.toStdString();
+    } else {
+      EXPECT_TRUE(sp->messages.isEmpty());
+    }
+    sp->messages.clear();
+
+    // As a window that never showed the cards draws them.
+    zv::Form1::destroyInstance();
+    const QList<QImage> fresh = Load(db, QStringLiteral("0"));
+    ASSERT_EQ(reloaded.size(), 3);
+    ASSERT_EQ(fresh.size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(reloaded[i], fresh[i]) << "card " << i + 1;
+    zv::Form1::destroyInstance();
+    sp->messages.clear();
+  }
+  zv::StampClockNs = realClock;
 }
 
 }  // namespace
