@@ -184,4 +184,41 @@ bool DecodePlainBmp24(const QByteArray& bytes, QImage* out, int maxSide) {
   return true;
 }
 
+bool SamplePlainBmp24(const QByteArray& bytes, QSize size, const std::vector<int>& columns,
+                      const std::vector<int>& rows, QImage* out) {
+  PlainBmp24 h;
+  if (!ReadPlainBmp24Header(bytes, kMaxPictureSide, &h) || QSize(h.width, h.height) != size) return false;
+  if (out->isNull() || out->format() != QImage::Format_RGB32 || qsizetype(columns.size()) != out->width() ||
+      qsizetype(rows.size()) != out->height())
+    return false;
+  for (const int x : columns)
+    if (x < 0 || x >= h.width) return false;
+  for (const int y : rows)
+    if (y < 0 || y >= h.height) return false;
+  const uchar* pixels = reinterpret_cast<const uchar*>(bytes.constData()) + h.offset;
+  const int width = out->width(), height = out->height();
+  // Where each column's pixel starts in a stored line; one that leaves room
+  // after it in its line is read as one word (its three bytes and one more).
+  std::vector<qint64> at(columns.size());
+  bool room = true;
+  for (size_t x = 0; x < columns.size(); ++x) {
+    at[x] = 3 * qint64(columns[x]);
+    room = room && at[x] + 4 <= h.stride;
+  }
+  for (int y = 0; y < height; ++y) {
+    const uchar* line = pixels + h.stride * (h.height - 1 - rows[size_t(y)]);  // stored bottom-up
+    auto* d = reinterpret_cast<QRgb*>(out->scanLine(y));
+    if (room) {
+      for (int x = 0; x < width; ++x)  // blue, green, red
+        d[x] = 0xff000000u | (qFromLittleEndian<quint32>(line + at[size_t(x)]) & 0xffffffu);
+    } else {
+      for (int x = 0; x < width; ++x) {
+        const uchar* s = line + at[size_t(x)];
+        d[x] = 0xff000000u | quint32(s[2]) << 16 | quint32(s[1]) << 8 | s[0];
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace zv

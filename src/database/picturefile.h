@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+#include <vector>
+
 #include "database/result.h"
 
 namespace zv {
@@ -48,6 +50,14 @@ void CompleteColourTable(QImage& image);
 // else, which then goes through Qt's readers. An *out of the same size that
 // no other image shares is written over in place.
 bool DecodePlainBmp24(const QByteArray& bytes, QImage* out, int maxSide = kMaxPictureSide);
+// Takes pixels of a picture DecodePlainBmp24 decodes straight from its bytes,
+// decoding nothing else: pixel (x, y) of *out becomes the picture's pixel
+// (columns[x], rows[y]), row 0 the top one, for every pixel of *out (its
+// columns and rows as many as it has). Returns false, and leaves *out alone,
+// for any other picture, for one of another size than `size`, and when a
+// column or row lies beyond the picture.
+bool SamplePlainBmp24(const QByteArray& bytes, QSize size, const std::vector<int>& columns,
+                      const std::vector<int>& rows, QImage* out);
 // The size of a picture DecodePlainBmp24 decodes, read from its header
 // without decoding it; invalid for anything else (a file cut short too).
 QSize PlainBmp24Size(const QByteArray& bytes, int maxSide = kMaxPictureSide);

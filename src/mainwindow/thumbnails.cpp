@@ -1,6 +1,7 @@
 #include "mainwindow/thumbnails.h"
 
 #include "database/module1.h"
+#include "database/picturefile.h"
 #include "mainwindow/cardpictures.h"
 
 #include <QFontMetrics>
@@ -9,7 +10,9 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <deque>
 #include <new>
+#include <vector>
 
 namespace zv {
 
@@ -40,9 +43,11 @@ QImage ThumbnailCanvas(const ThumbnailLook& look) {
   return canvas;
 }
 
-QImage ComposeCardThumbnail(const QImage& picture, const QString& title, const ThumbnailLook& look, QImage canvas) {
-  if (canvas.size() != look.size) canvas = ThumbnailCanvas(look);
-  if (canvas.isNull()) return canvas;
+namespace {
+
+// Draws the thumbnail on `canvas` (of the look's size): over `picture`, or,
+// with no picture given, over the card picture already scaled onto it.
+QImage Compose(QImage canvas, const QImage* picture, const QString& title, const ThumbnailLook& look) {
   // The title is laid out once and its glyphs drawn twice: the black shadow a
   // pixel down and right, then the title colour.
   const QFont& font = TitleFont();
@@ -68,12 +73,13 @@ QImage ComposeCardThumbnail(const QImage& picture, const QString& title, const T
     for (const QGlyphRun& run : runs) p.drawGlyphRun(where, run);
   };
   // White under a picture that is missing or not opaque (an opaque one covers it all).
-  if (look.plain || picture.isNull() || picture.hasAlphaChannel()) p.fillRect(r, Qt::white);
-  if (look.plain) {
+  const bool onPicture = !look.plain && (!picture || !picture->isNull());
+  if (!onPicture || (picture && picture->hasAlphaChannel())) p.fillRect(r, Qt::white);
+  if (!onPicture && look.plain) {
     p.setPen(Qt::black);
     drawTitle(at + QPointF(1, 1));
   } else {
-    p.drawImage(r, picture);
+    if (picture) p.drawImage(r, *picture);
     p.setPen(Qt::black);
     drawTitle(at + QPointF(1, 1));
     p.setPen(look.titleColour);
@@ -81,6 +87,92 @@ QImage ComposeCardThumbnail(const QImage& picture, const QString& title, const T
   }
   p.end();
   return canvas;
+}
+
+// Which pixel of a card picture drawing it scaled onto a canvas of the look
+// puts at each of the canvas's pixels: unsmoothed, each canvas pixel is a
+// copy of one picture pixel. Found once per thread and canvas by drawing a
+// picture whose pixels hold their own places; not `usable` unless every
+// canvas pixel came from the same column as the rest of its canvas column
+// and the same row as the rest of its canvas row.
+struct Sampling {
+  QSize canvas;
+  QSize dotsPerMeter;
+  bool usable = false;
+  std::vector<int> columns, rows;
+};
+
+Sampling FindSampling(const ThumbnailLook& look) {
+  Sampling s{look.size, look.dotsPerMeter, false, {}, {}};
+  const QSize from(kPictureWidth, kPictureHeight);
+  QImage places(from, QImage::Format_RGB32);
+  for (int y = 0; y < from.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(places.scanLine(y));
+    for (int x = 0; x < from.width(); ++x) line[x] = 0xff000000u | quint32(y) << 12 | quint32(x);
+  }
+  QImage canvas = ThumbnailCanvas(look);
+  if (canvas.isNull() || canvas.width() < 1 || canvas.height() < 1) return s;
+  constexpr QRgb kUntouched = 0xffffffffu;  // no place: row 4095, column 4095
+  canvas.fill(kUntouched);
+  {
+    QPainter p(&canvas);
+    p.drawImage(QRect(0, 0, canvas.width(), canvas.height()), places);
+  }
+  s.columns.assign(size_t(canvas.width()), -1);
+  s.rows.assign(size_t(canvas.height()), -1);
+  for (int y = 0; y < canvas.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+    for (int x = 0; x < canvas.width(); ++x) {
+      if (line[x] == kUntouched) return s;
+      const int column = int(line[x] & 0xfff), row = int(line[x] >> 12 & 0xfff);
+      if (column >= from.width() || row >= from.height()) return s;
+      int& c = s.columns[size_t(x)];
+      int& r = s.rows[size_t(y)];
+      if ((c >= 0 && c != column) || (r >= 0 && r != row)) return s;
+      c = column;
+      r = row;
+    }
+  }
+  s.usable = true;
+  return s;
+}
+
+const Sampling& SamplingFor(const ThumbnailLook& look) {
+  thread_local std::deque<Sampling> found;
+  for (const Sampling& s : found)
+    if (s.canvas == look.size && s.dotsPerMeter == look.dotsPerMeter) return s;
+  if (found.size() >= 8) found.pop_front();
+  return found.emplace_back(FindSampling(look));
+}
+
+}  // namespace
+
+QImage ComposeCardThumbnail(const QImage& picture, const QString& title, const ThumbnailLook& look, QImage canvas) {
+  if (canvas.size() != look.size) canvas = ThumbnailCanvas(look);
+  if (canvas.isNull()) return canvas;
+  return Compose(std::move(canvas), &picture, title, look);
+}
+
+QImage ComposeCardThumbnailFromBytes(const QByteArray& pictureBytes, const QString& title, const ThumbnailLook& look,
+                                     QImage canvas, bool* decoded) {
+  if (canvas.size() != look.size) canvas = ThumbnailCanvas(look);
+  if (canvas.isNull()) {
+    *decoded = false;
+    return canvas;
+  }
+  if (!look.plain) {
+    const Sampling& s = SamplingFor(look);
+    if (s.usable && SamplePlainBmp24(pictureBytes, QSize(kPictureWidth, kPictureHeight), s.columns, s.rows, &canvas)) {
+      *decoded = true;
+      return Compose(std::move(canvas), nullptr, title, look);
+    }
+  }
+  // Each thread decodes into the same scan lines from card to card.
+  thread_local QImage buffer;
+  QImage picture = CardPictureLoader::DecodeCardPicture(pictureBytes, &buffer);
+  *decoded = !picture.isNull();
+  if (!*decoded) picture = BlankCardPicture();
+  return Compose(std::move(canvas), &picture, title, look);
 }
 
 ThumbnailBatch::ThumbnailBatch(QThreadPool* pool, int capacity)
@@ -117,6 +209,10 @@ void ThumbnailBatch::addUndecoded(int card, const QByteArray& pictureBytes, bool
 void ThumbnailBatch::draw(Job& j) {
   if (j.bytes.isEmpty() || !j.drawn.picture.isNull()) {
     j.drawn.image = ComposeCardThumbnail(j.drawn.picture, j.title, j.look, std::move(j.canvas));
+    return;
+  }
+  if (!j.keepPicture) {
+    j.drawn.image = ComposeCardThumbnailFromBytes(j.bytes, j.title, j.look, std::move(j.canvas), &j.drawn.decoded);
     return;
   }
   // Each thread decodes into the same scan lines from card to card.

@@ -37,6 +37,13 @@ QImage ThumbnailCanvas(const ThumbnailLook& look);
 // Draws the thumbnail on `canvas` (of the look's size, not shared) and returns
 // it. Safe on any thread.
 QImage ComposeCardThumbnail(const QImage& picture, const QString& title, const ThumbnailLook& look, QImage canvas);
+// The same from the bytes of a card picture file, decoded here (a picture
+// that does not decode shows blank, and *decoded is false). A card picture in
+// the program's own format is scaled from its bytes straight onto the canvas,
+// taking the very pixels drawing the decoded picture would take. Safe on any
+// thread.
+QImage ComposeCardThumbnailFromBytes(const QByteArray& pictureBytes, const QString& title, const ThumbnailLook& look,
+                                     QImage canvas, bool* decoded);
 
 // The thumbnails of one load. Worker threads of `pool` take them as they are
 // added; finish() draws on this thread whatever no worker has begun (all of

@@ -286,4 +286,36 @@ TEST_F(SafeFileTest, OwnBitmapsTakeTheShortWayAndOtherBitmapsStillLoad) {
   EXPECT_FALSE(DecodePlainBmp24(own.left(own.size() - 10), &cut));
 }
 
+// Pixels taken straight from the bytes of one of the program's own pictures
+// are the decoded picture's, from the last byte of a line with no padding
+// after it too; anything else is refused and the image left alone.
+TEST_F(SafeFileTest, PixelsTakenFromAnOwnBitmapAreTheDecodedPicturesPixels) {
+  for (const int width : {159, 160, 4}) {
+    SCOPED_TRACE(width);
+    QImage drawn(width, 6, QImage::Format_RGB32);
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) drawn.setPixel(x, y, qRgb(x & 0xff, 40 * y, (x * 7 + y) & 0xff));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    drawn.save(&buf, "BMP");
+    const std::vector<int> columns{width - 1, 0, width / 2, width - 1, 1};
+    const std::vector<int> rows{5, 0, 3};
+    QImage out(int(columns.size()), int(rows.size()), QImage::Format_RGB32);
+    ASSERT_TRUE(SamplePlainBmp24(bytes, drawn.size(), columns, rows, &out));
+    for (size_t y = 0; y < rows.size(); ++y)
+      for (size_t x = 0; x < columns.size(); ++x)
+        EXPECT_EQ(out.pixel(int(x), int(y)), drawn.pixel(columns[x], rows[y])) << x << ", " << y;
+
+    out.fill(Qt::black);
+    const QImage before = out;
+    EXPECT_FALSE(SamplePlainBmp24(bytes, QSize(width, 7), columns, rows, &out)) << "another size";
+    EXPECT_FALSE(SamplePlainBmp24(bytes, drawn.size(), {0, 1, 2, 3, width}, rows, &out)) << "a column beyond";
+    EXPECT_FALSE(SamplePlainBmp24(bytes, drawn.size(), columns, {0, 6, 1}, &out)) << "a row beyond";
+    EXPECT_FALSE(SamplePlainBmp24(bytes, drawn.size(), {0, 1}, rows, &out)) << "fewer columns than the image";
+    EXPECT_FALSE(SamplePlainBmp24(bytes.left(bytes.size() - 1), drawn.size(), columns, rows, &out)) << "cut short";
+    EXPECT_EQ(out, before);
+  }
+}
+
 }  // namespace

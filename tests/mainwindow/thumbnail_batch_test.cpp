@@ -134,5 +134,46 @@ TEST_F(ThumbnailBatchTest, ABatchGivenUpWhileWorkersDrawLeavesThemTheirData) {
   pool.waitForDone();
 }
 
+// A card picture scaled from its file's bytes straight onto the card gives
+// the card drawing the decoded picture gives, whatever the card's size, and
+// pictures of other kinds and sizes are drawn as before.
+TEST_F(ThumbnailBatchTest, APictureScaledFromItsBytesLooksAsTheDecodedPictureDrawn) {
+  QImage noise(zv::kPictureWidth, zv::kPictureHeight, QImage::Format_RGB32);
+  quint32 seed = 12345;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, 0xff000000u | (seed = seed * 1664525u + 1013904223u) >> 8);
+  QImage smaller = noise.copy(0, 0, 60, 40);
+  QImage indexed = noise.convertToFormat(QImage::Format_Indexed8);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } pictures[] = {{"a card picture", BmpBytes(noise)},
+                  {"a smaller picture", BmpBytes(smaller)},
+                  {"a picture of 256 colours", BmpBytes(indexed)},
+                  {"no picture at all", QByteArray("BM not a picture")}};
+  const QSize sizes[] = {{80, 60}, {40, 30}, {80, 24}, {77, 51}, {159, 120}, {200, 150}, {1, 1}};
+  for (const auto& picture : pictures) {
+    for (const QSize size : sizes) {
+      for (const bool resolution : {false, true}) {
+        SCOPED_TRACE(testing::Message() << picture.what << " on " << size.width() << " x " << size.height()
+                                        << (resolution ? " with a resolution" : ""));
+        zv::ThumbnailLook look = Look();
+        look.size = size;
+        if (resolution) look.dotsPerMeter = QSize(3780, 3780);
+        QImage buffer;
+        const QImage decoded = zv::CardPictureLoader::DecodeCardPicture(picture.bytes, &buffer);
+        const QImage expected =
+            zv::ComposeCardThumbnail(decoded.isNull() ? zv::BlankCardPicture() : decoded.copy(), QStringLiteral("Tiger \u00C9"),
+                                     look, zv::ThumbnailCanvas(look));
+        bool ok = false;
+        const QImage drawn = zv::ComposeCardThumbnailFromBytes(picture.bytes, QStringLiteral("Tiger \u00C9"), look,
+                                                               zv::ThumbnailCanvas(look), &ok);
+        EXPECT_EQ(ok, !decoded.isNull());
+        EXPECT_EQ(drawn, expected);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zvtest
