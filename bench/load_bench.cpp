@@ -14,7 +14,9 @@
 #include "database/dbfolder.h"
 #include "database/module1.h"
 #include "database/teachersettings.h"
+#include "mainwindow/cardpictures.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/thumbnails.h"
 #include "platform/scripted_platform.h"
 
 namespace {
@@ -80,6 +82,31 @@ void BM_LoadAllCardsEveryCardDrawn(benchmark::State& state) {
   if (zv::M.numCards() != 100) state.SkipWithError("not every card was loaded");
 }
 BENCHMARK(BM_LoadAllCardsEveryCardDrawn)->Unit(benchmark::kMillisecond);
+
+// The workers' part of a first opening on one thread: each card's picture
+// file read and its card image drawn with its title.
+void BM_DrawCardImages(benchmark::State& state) {
+  zv::ThumbnailLook look;
+  look.size = QSize(80, 60);
+  look.rise = zv::TitleRise();
+  QStringList pictures, titles;
+  for (int i = 0; i < 100; ++i) {
+    pictures << g_folder + QStringLiteral("/CARD%1.bmp").arg(i, 4, 10, QLatin1Char('0'));
+    titles << QStringLiteral("value 1 of card %1").arg(i);
+  }
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      QByteArray bytes;
+      zv::FileStamp stamp;
+      qint64 at = 0;
+      bool decoded = false;
+      if (zv::CardPictureLoader::ReadUndecoded(pictures[i], &bytes, &stamp, &at))
+        benchmark::DoNotOptimize(
+            zv::ComposeCardThumbnailFromBytes(bytes, titles[i], look, zv::ThumbnailCanvas(look), &decoded));
+    }
+  }
+}
+BENCHMARK(BM_DrawCardImages)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFileBytes(benchmark::State& state) {
   const QStringList files = QDir(g_folder).entryList(QDir::Files);

@@ -43,8 +43,7 @@ zv::Result CardPictureLoader::load(int card, const QString& path, QImage* pictur
                                    qint64 shownKey, QByteArray* undecoded) {
   QByteArray& bytes = readBuffer_;
   lastLoaded_ = -1;
-  const bool shownAlike = look && card >= 0 && card < drawn_.size() && shownKey != 0 &&
-                          drawn_[card].shownKey == shownKey && drawn_[card].look == *look;
+  const bool shownAlike = look && showsAlike(card, *look, shownKey);
   if (shownAlike) {
     // The image already shows this very file, not written since it was read
     // (its stamp, inode and times to the nanosecond, would tell): not read again.
@@ -122,6 +121,40 @@ zv::Result CardPictureLoader::load(int card, const QString& path, QImage* pictur
   lastLoaded_ = card;
   *outcome = Outcome::Loaded;
   return zv::Result::Ok();
+}
+
+bool CardPictureLoader::ReadUndecoded(const QString& path, QByteArray* bytes, FileStamp* stamp, qint64* readAtNs) {
+  *readAtNs = StampClockNs();
+  FileRead read = FileRead::Ok;
+  if (!ReadRegularFile(path, kInlineBytes, bytes, stamp, &read)) return false;
+  const QSize plain = PlainBmp24Size(*bytes, kMaxPictureSide);
+  return plain.isValid() && qint64(plain.width()) * plain.height() <= inlinePixels;
+}
+
+bool CardPictureLoader::showsAlike(int card, const Look& look, qint64 shownKey) const {
+  return card >= 0 && card < drawn_.size() && shownKey != 0 && drawn_[card].shownKey == shownKey &&
+         drawn_[card].look == look;
+}
+
+QByteArray CardPictureLoader::handOver(int card, const QString& path) {
+  if (card < 0) return QByteArray();
+  if (readStamps_.size() <= card) readStamps_.resize(card + 1);
+  readStamps_[card] = StampOf(path);
+  if (card >= drawn_.size()) return QByteArray();
+  Drawn& d = drawn_[card];
+  d.shownKey = 0;  // drawn anew
+  return std::exchange(d.bytes, QByteArray());
+}
+
+void CardPictureLoader::rememberRead(int card, const Look& look, const QString& path, const QByteArray& bytes,
+                                     const FileStamp& stamp, qint64 readAtNs) {
+  if (card < 0) return;
+  if (drawn_.size() <= card) drawn_.resize(card + 1);
+  Drawn& d = drawn_[card];
+  d.bytes = bytes;  // the buffer it replaces (handed over) was empty
+  d.look = look;
+  d.shownKey = 0;  // until the image is shown
+  noteFile(d, path, stamp, readAtNs);
 }
 
 QImage CardPictureLoader::DecodeCardPicture(const QByteArray& bytes, QImage* buffer) {

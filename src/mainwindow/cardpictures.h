@@ -57,6 +57,25 @@ class CardPictureLoader : public QObject {
   // cannot be decoded after all. Decodes into *buffer when nobody else holds
   // it, and the picture may share it. Safe on any thread.
   static QImage DecodeCardPicture(const QByteArray& bytes, QImage* buffer);
+  // Reads a card picture file as load() reads it, on any thread: true, with
+  // its bytes, its stamp and when (StampClockNs) it was read, for a picture
+  // load() would leave undecoded (the program's own format, small enough to
+  // decode anywhere). False for anything else, which load() is to take.
+  static bool ReadUndecoded(const QString& path, QByteArray* bytes, FileStamp* stamp, qint64* readAtNs);
+
+  // Whether the card's image (`shownKey`) is still the one drawn with `look`
+  // from the picture the card's last load read: load() with that look may
+  // find it unchanged.
+  bool showsAlike(int card, const Look& look, qint64 shownKey) const;
+  // The card's picture is read where its image is drawn anew
+  // (ReadUndecoded): the file's stamp now stands for the read this round
+  // (readStamp()), as it was taken before the read. Returns the buffer the
+  // card's last picture was kept in, for that read to reuse.
+  QByteArray handOver(int card, const QString& path);
+  // The card's image is being drawn with `look` from a picture another
+  // thread read with ReadUndecoded, as remember() notes one load() read.
+  void rememberRead(int card, const Look& look, const QString& path, const QByteArray& bytes, const FileStamp& stamp,
+                    qint64 readAtNs);
   // The card's image is being drawn with `look` from the picture the card's
   // last load read. Called after that load, before the next one.
   void remember(int card, const Look& look);

@@ -630,6 +630,16 @@ bool Form1::LoadCards(bool refreshing) {
   const QImage blank = BlankCardPicture();
   ThumbnailBatch thumbnails(thumbnailPool_.get(), kCardSlots);
   std::array<bool, kCardSlots> rememberShown{};
+  // Of the cards whose pictures are read where their images are drawn: the
+  // look each is drawn with, and its picture file.
+  std::vector<CardPictureLoader::Look> handedLook(kCardSlots);
+  std::vector<ThumbnailLook> handedDrawn(kCardSlots);
+  QStringList handedPath(kCardSlots);
+  // Pictures that could not be loaded are noted in card order once every card
+  // is drawn (some are loaded after the rest are drawn), then those whose
+  // bytes did not decode where they were drawn.
+  QList<std::pair<int, QString>> loadFailures;
+  QList<int> decodeFailures;
   // The folder reads the cards in listing order; each is placed and handed to
   // the thumbnail workers as soon as it is read, while the folder reads on.
   const FolderReport report = folder_->load([&](int i) {
@@ -658,22 +668,40 @@ bool Form1::LoadCards(bool refreshing) {
       QImage picture;
       QByteArray undecoded;
       bool kept = false;
+      bool handedOver = false;
+      QByteArray buffer;
       CardPictureLoader::Look look;
       if (M.cardSize() != 2) {
         look = {M.cardData(i, 1), TitleColourOf(teacherSettings().ColText(), titleColour_).rgb(), surface_.size()};
         const bool mayKeep = i < M.numCards() && b->size() == surface_.size();
-        CardPictureLoader::Outcome r;
-        const Result loaded = pictures_->load(i, CardFilePath(i, QStringLiteral(".bmp")), &picture, &r,
-                                              mayKeep ? &look : nullptr, b->picture().cacheKey(), &undecoded);
-        if (!loaded) NotePictureFailure(i, loaded.message);
-        kept = r == CardPictureLoader::Outcome::Unchanged;
-        if (r != CardPictureLoader::Outcome::Loaded) picture = QImage();
-        if (r != CardPictureLoader::Outcome::Undecoded) undecoded.clear();
+        const QString path = CardFilePath(i, QStringLiteral(".bmp"));
+        if (i < M.numCards() && !(mayKeep && pictures_->showsAlike(i, look, b->picture().cacheKey()))) {
+          // Drawn anew: the picture is read where it is drawn, beside this
+          // thread; one of another kind comes back to be loaded below.
+          buffer = pictures_->handOver(i, path);
+          handedOver = true;
+          handedLook[size_t(i)] = look;
+          handedPath[i] = path;
+        } else {
+          CardPictureLoader::Outcome r;
+          const Result loaded = pictures_->load(i, path, &picture, &r, mayKeep ? &look : nullptr,
+                                                b->picture().cacheKey(), &undecoded);
+          if (!loaded) loadFailures.append({i, loaded.message});
+          kept = r == CardPictureLoader::Outcome::Unchanged;
+          if (r != CardPictureLoader::Outcome::Loaded) picture = QImage();
+          if (r != CardPictureLoader::Outcome::Undecoded) undecoded.clear();
+        }
       }
       if (kept) {
         // As drawing it again would leave them.
         titleColour_ = TitleColourOf(teacherSettings().ColText(), titleColour_);
         b->setHoverText(M.cardData(i, 1));
+      } else if (handedOver) {
+        const ThumbnailLook drawn = ThumbnailLookNow();
+        b->setHoverText(M.cardData(i, 1));
+        b->resize(drawn.size);
+        handedDrawn[size_t(i)] = drawn;
+        thumbnails.addFile(i, handedPath[i], M.cardData(i, 1), drawn, std::move(buffer));
       } else {
         const bool loaded = !picture.isNull() || !undecoded.isEmpty();
         const ThumbnailLook drawn = ThumbnailLookNow();
@@ -699,7 +727,10 @@ bool Form1::LoadCards(bool refreshing) {
     // after this read shows at the next tick.
     return pictures_->readStamp(i);
   });
-  if (!report.folder) return FolderNotListed(refreshing);  // it went since it was looked at
+  if (!report.folder) {  // it went since it was looked at
+    for (const auto& [card, error] : std::as_const(loadFailures)) NotePictureFailure(card, error);
+    return FolderNotListed(refreshing);
+  }
   ApplyAccessToMenus();  // the Card menu offers what the access read allows
   ReportOnce(QStringLiteral("info"), report.info, refreshing);
   if (!report.allCardsLoaded && toldTooManyFor_ != M.dbPath()) {
@@ -707,12 +738,40 @@ bool Form1::LoadCards(bool refreshing) {
     ReportOnce(QStringLiteral("too many"), report.allCardsLoaded, refreshing, false);
   }
 
-  thumbnails.finish([this, &rememberShown](const ThumbnailBatch::Drawn& d) {
+  thumbnails.finish([&](const ThumbnailBatch::Drawn& d) {
+    if (d.leftToCaller) {
+      // Not a picture read and drawn beside: loaded here, as any other.
+      const int i = d.card;
+      QImage picture;
+      CardPictureLoader::Outcome r;
+      const Result loaded = pictures_->load(i, handedPath[i], &picture, &r);
+      if (!loaded) loadFailures.append({i, loaded.message});
+      const bool ok = r == CardPictureLoader::Outcome::Loaded && !picture.isNull();
+      const ThumbnailLook& drawn = handedDrawn[size_t(i)];
+      box_[i]->setPicture(
+          ComposeCardThumbnail(ok ? picture : blank, handedLook[size_t(i)].title, drawn, ThumbnailCanvas(drawn)));
+      if (ok) {
+        pictures_->remember(i, handedLook[size_t(i)]);
+        pictures_->rememberShown(i, box_[i]->picture().cacheKey());
+      }
+      return;
+    }
     box_[d.card]->setPicture(d.image);
-    if (!d.decoded) NotePictureFailure(d.card, QString());
-    if (rememberShown[d.card] && d.decoded) pictures_->rememberShown(d.card, d.image.cacheKey());
+    if (!d.decoded) decodeFailures.append(d.card);
+    if (!handedPath[d.card].isEmpty()) {
+      if (d.decoded) {
+        pictures_->rememberRead(d.card, handedLook[size_t(d.card)], handedPath[d.card], d.bytes, d.stamp, d.readAtNs);
+        pictures_->rememberShown(d.card, d.image.cacheKey());
+      }
+    } else if (rememberShown[d.card] && d.decoded) {
+      pictures_->rememberShown(d.card, d.image.cacheKey());
+    }
     if (d.card == M.numCards()) CardBoard::setCardPicture(d.picture.copy());
   });
+  std::stable_sort(loadFailures.begin(), loadFailures.end(),
+                   [](const std::pair<int, QString>& a, const std::pair<int, QString>& b) { return a.first < b.first; });
+  for (const auto& [card, error] : std::as_const(loadFailures)) NotePictureFailure(card, error);
+  for (const int card : std::as_const(decodeFailures)) NotePictureFailure(card, QString());
 
   ReportOnce(QStringLiteral("card file"), report.cardFiles(), refreshing);
   if (pictures_->pending() == 0) ReportPictureFailures();

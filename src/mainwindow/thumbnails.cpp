@@ -190,7 +190,39 @@ ThumbnailBatch::Job& ThumbnailBatch::append(int card, const QString& title, cons
 }
 
 void ThumbnailBatch::offerWhenDue() {
-  if (offered_ - state_->offered.load(std::memory_order_relaxed) >= kCardsPerTask) offer();
+  State& s = *state_;
+  s.offered.store(offered_);
+  if (!pool_) return;
+  const int most = pool_->maxThreadCount();
+  if (s.workers.load() >= most || s.next.load() >= offered_) return;
+  s.workers.fetch_add(1);
+  try {
+    pool_->start([state = state_, most] { work(*state, most); });
+  } catch (...) {
+    s.workers.fetch_sub(1);  // no worker this time: finish() draws what none took
+  }
+}
+
+void ThumbnailBatch::work(State& s, int most) {
+  for (;;) {
+    for (int k = 0; take(s, &k);) {
+      Job& j = s.jobs[size_t(k)];
+      try {
+        draw(j);
+      } catch (...) {
+        j.drawn.image = QImage();  // drawn again by finish()
+        j.drawn.leftToCaller = false;
+      }
+      s.drawnByWorkers.release();
+    }
+    s.workers.fetch_sub(1);
+    // A job offered while this worker was leaving, when no other started for it.
+    if (s.next.load() >= s.offered.load()) return;
+    if (s.workers.fetch_add(1) >= most) {
+      s.workers.fetch_sub(1);
+      return;
+    }
+  }
 }
 
 void ThumbnailBatch::add(int card, const QImage& picture, const QString& title, const ThumbnailLook& look) {
@@ -206,7 +238,25 @@ void ThumbnailBatch::addUndecoded(int card, const QByteArray& pictureBytes, bool
   offerWhenDue();
 }
 
+void ThumbnailBatch::addFile(int card, const QString& picturePath, const QString& title, const ThumbnailLook& look,
+                             QByteArray buffer) {
+  Job& j = append(card, title, look);
+  j.path = picturePath;
+  j.drawn.bytes = std::move(buffer);
+  offerWhenDue();
+}
+
 void ThumbnailBatch::draw(Job& j) {
+  if (!j.path.isEmpty()) {
+    Drawn& d = j.drawn;
+    d.leftToCaller = !CardPictureLoader::ReadUndecoded(j.path, &d.bytes, &d.stamp, &d.readAtNs);
+    if (d.leftToCaller) {
+      d.bytes.clear();
+      return;
+    }
+    d.image = ComposeCardThumbnailFromBytes(d.bytes, j.title, j.look, std::move(j.canvas), &d.decoded);
+    return;
+  }
   if (j.bytes.isEmpty() || !j.drawn.picture.isNull()) {
     j.drawn.image = ComposeCardThumbnail(j.drawn.picture, j.title, j.look, std::move(j.canvas));
     return;
@@ -233,26 +283,6 @@ bool ThumbnailBatch::take(State& s, int* k) {
   return true;
 }
 
-void ThumbnailBatch::offer() {
-  state_->offered.store(offered_);
-  if (!pool_) return;
-  try {
-    pool_->start([s = state_] {
-      for (int k = 0; take(*s, &k);) {
-        Job& j = s->jobs[size_t(k)];
-        try {
-          draw(j);
-        } catch (...) {
-          j.drawn.image = QImage();  // drawn again by finish()
-        }
-        s->drawnByWorkers.release();
-      }
-    });
-  } catch (...) {
-    // No worker this time: finish() draws what none took.
-  }
-}
-
 void ThumbnailBatch::drawRest() {
   State& s = *state_;
   s.offered.store(offered_);
@@ -261,7 +291,7 @@ void ThumbnailBatch::drawRest() {
   s.drawnByWorkers.acquire(offered_ - here);
   // One a worker could not draw, and those past the capacity.
   for (int k = 0; k < offered_; ++k)
-    if (s.jobs[size_t(k)].drawn.image.isNull()) draw(s.jobs[size_t(k)]);
+    if (s.jobs[size_t(k)].drawn.image.isNull() && !s.jobs[size_t(k)].drawn.leftToCaller) draw(s.jobs[size_t(k)]);
   for (Job& j : overflow_) draw(j);
 }
 

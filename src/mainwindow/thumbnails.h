@@ -1,8 +1,9 @@
 #pragma once
 // The image a card shows on the board: its picture scaled to the card's size
 // (or a white card), with the title's black shadow and then the title in its
-// colour. A whole folder's cards are drawn side by side on worker threads
-// while the window's thread goes on reading the next cards' files.
+// colour. A whole folder's cards are drawn side by side on worker threads,
+// which read the cards' picture files themselves, while the window's thread
+// goes on reading the next cards' files.
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
@@ -17,6 +18,8 @@
 #include <deque>
 #include <memory>
 #include <vector>
+
+#include "database/safefile.h"
 
 namespace zv {
 
@@ -46,7 +49,8 @@ QImage ComposeCardThumbnailFromBytes(const QByteArray& pictureBytes, const QStri
                                      QImage canvas, bool* decoded);
 
 // The thumbnails of one load. Worker threads of `pool` take them as they are
-// added; finish() draws on this thread whatever no worker has begun (all of
+// added, as many workers as the pool has threads from the first thumbnails
+// on; finish() draws on this thread whatever no worker has begun (all of
 // them when there is no pool, or its threads are busy or do not start), so a
 // load never waits on a thread that does not come.
 class ThumbnailBatch {
@@ -66,12 +70,23 @@ class ThumbnailBatch {
   // when `keepPicture`.
   void addUndecoded(int card, const QByteArray& pictureBytes, bool keepPicture, const QString& title,
                     const ThumbnailLook& look);
+  // The same from a card picture file, read where the thumbnail is drawn
+  // (CardPictureLoader::ReadUndecoded). A file that is not such a picture is
+  // neither decoded nor drawn: finish() hands it back `leftToCaller`.
+  // `buffer`, when it is not shared, takes the bytes read (no new one is allocated).
+  void addFile(int card, const QString& picturePath, const QString& title, const ThumbnailLook& look,
+               QByteArray buffer = {});
 
   struct Drawn {
     int card = 0;
     QImage image;    // the thumbnail
     QImage picture;  // the card picture it was drawn from (of undecoded bytes: when kept)
     bool decoded = true;  // false: the bytes given did not decode, and the card shows blank
+    // Of a picture file read where the thumbnail was drawn (addFile):
+    bool leftToCaller = false;  // not a picture drawn so: nothing was drawn
+    QByteArray bytes;           // what was read
+    FileStamp stamp;            // the file's as it was read
+    qint64 readAtNs = 0;        // when it was read (StampClockNs)
   };
   // Once every thumbnail is drawn, calls done(const Drawn&) for each on this
   // thread, in the order added. The batch is empty afterwards.
@@ -83,12 +98,10 @@ class ThumbnailBatch {
     reset();
   }
 
-  // Thumbnails offered to the workers at a time.
-  static constexpr int kCardsPerTask = 8;
-
  private:
   struct Job {
     QByteArray bytes;  // of a picture still to be decoded
+    QString path;      // of a picture file still to be read
     bool keepPicture = false;
     QString title;
     ThumbnailLook look;
@@ -101,15 +114,18 @@ class ThumbnailBatch {
     std::vector<Job> jobs;        // never resized while workers may look at it
     std::atomic<int> offered{0};  // jobs[0, offered) may be taken
     std::atomic<int> next{0};     // the first job not yet taken
+    std::atomic<int> workers{0};  // workers started and not yet gone
     QSemaphore drawnByWorkers;    // one for each job a worker took
   };
   static void draw(Job& j);
   // Takes the next offered job for the calling thread.
   static bool take(State& s, int* k);
+  // Draws offered jobs until none is left, on a worker.
+  static void work(State& s, int most);
   Job& append(int card, const QString& title, const ThumbnailLook& look);
-  // Offers the jobs added since the last offer once there are enough of them.
+  // Offers the job just added, and starts another worker while jobs wait
+  // that no worker has taken and the pool has a thread for one.
   void offerWhenDue();
-  void offer();
   void drawRest();
   void reset();
   QThreadPool* pool_;

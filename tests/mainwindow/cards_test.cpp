@@ -554,7 +554,7 @@ TEST_F(MainWinTest, ThumbnailsDrawnWhileLoadingLookAsTheWindowDrawsThem) {
   }
   // A picture in another format is read on this thread as before.
   cards.append({QStringLiteral("BPNGCARD"), QString(), {QStringLiteral("Png")}, PlainPicture(Qt::black)});
-  ASSERT_GT(cards.size(), 2 * zv::ThumbnailBatch::kCardsPerTask);
+  ASSERT_GT(cards.size(), 16);
   for (int size : {0, 1, 2}) {
     SCOPED_TRACE(size);
     const QString db = tempPath(QStringLiteral("sized%1").arg(size));

@@ -110,7 +110,7 @@ TEST_F(ThumbnailBatchTest, EveryCardIsDrawnInOrderWithOrWithoutWorkers) {
       pool = std::make_unique<QThreadPool>();
       pool->setMaxThreadCount(c.threads);
     }
-    Check(pool.get(), c.capacity, 3 * zv::ThumbnailBatch::kCardsPerTask + 5);
+    Check(pool.get(), c.capacity, 29);
   }
 }
 
@@ -119,7 +119,7 @@ TEST_F(ThumbnailBatchTest, WorkersThatNeverComeDoNotHoldTheLoad) {
   pool.setMaxThreadCount(1);
   QSemaphore go;
   pool.start([&] { go.acquire(); });  // the only worker is busy until the batch is done
-  Check(&pool, 101, 2 * zv::ThumbnailBatch::kCardsPerTask + 3);
+  Check(&pool, 101, 19);
   go.release();
   pool.waitForDone();
 }
