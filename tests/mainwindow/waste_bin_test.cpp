@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "board/windowstate.h"
@@ -30,13 +32,13 @@ class WasteBinTest : public MenusTest {
       if (!w || !w->isVisible()) return;
       asked = true;
       shownWidth = w->width();
-      shownText = w->DiBoxCaption->text();
+      shownText = zvtest::Child<QLabel>(w, "DiBoxCaption")->text();
       if (esc)
         QTest::keyClick(w, Qt::Key_Escape);
       else if (yes)
-        w->YesBut->click();
+        zvtest::Child<QPushButton>(w, "YesBut")->click();
       else
-        w->NoBut->click();
+        zvtest::Child<QPushButton>(w, "NoBut")->click();
     });
     answer.start(0);
     form->box_MouseDown(card, 1, 0, 15, 15);
@@ -151,16 +153,16 @@ TEST_F(WasteBinTest, TheQuestionNamesTheCardAndFitsItsWidthToTheText) {
     ASSERT_TRUE(DropWithAnswer(k.card, false));
     EXPECT_EQ(shownText, k.text);
     zv::warnForm* w = zv::warnForm::existing();
-    EXPECT_EQ(w->ActionPic->geometry(), QRect(28, 24, 80, 60));
-    EXPECT_EQ(w->DiBoxCaption->x(), 116);
+    EXPECT_EQ(zvtest::Child<QLabel>(w, "ActionPic")->geometry(), QRect(28, 24, 80, 60));
+    EXPECT_EQ(zvtest::Child<QLabel>(w, "DiBoxCaption")->x(), 116);
     const int textWidth = QFontMetrics(w->font()).horizontalAdvance(k.text);
     const int expected = std::max(285, textWidth + 116 + 28);
     EXPECT_EQ(shownWidth, expected);
     EXPECT_EQ(w->height(), 195);
-    EXPECT_EQ(w->YesBut->x(), expected / 2 - 121 - 12);
-    EXPECT_EQ(w->NoBut->x(), expected / 2 + 12);
+    EXPECT_EQ(zvtest::Child<QPushButton>(w, "YesBut")->x(), expected / 2 - 121 - 12);
+    EXPECT_EQ(zvtest::Child<QPushButton>(w, "NoBut")->x(), expected / 2 + 12);
     EXPECT_TRUE(w->windowTitle().isEmpty());
-    EXPECT_EQ(w->DiBoxCaption->textFormat(), Qt::PlainText);
+    EXPECT_EQ(zvtest::Child<QLabel>(w, "DiBoxCaption")->textFormat(), Qt::PlainText);
   }
   EXPECT_EQ(shownWidth > 285, true);  // the long title widened the window
 }
