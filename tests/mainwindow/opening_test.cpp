@@ -22,12 +22,14 @@ namespace {
 class OpeningCommandsTest : public OpeningTest {
  protected:
   static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+  static QRadioButton* Option(frmNewDoc* c, int i) { return Child<QRadioButton>(c, "Option", i); }
+  static QPushButton* Button(QWidget* w, const char* name) { return Child<QPushButton>(w, name); }
   // Chooses an option in the start chooser and presses OK.
-  static void Choose(QRadioButton* frmNewDoc::*option) {
+  static void Choose(int option) {
     WhenShown<frmNewDoc>([option](frmNewDoc* c) {
-      QTest::mouseClick(c->*option, Qt::LeftButton, Qt::NoModifier, QPoint(8, (c->*option)->height() / 2));
-      EXPECT_TRUE((c->*option)->isChecked());
-      Click(c->BtnOK);
+      QTest::mouseClick(Option(c, option), Qt::LeftButton, Qt::NoModifier, QPoint(8, Option(c, option)->height() / 2));
+      EXPECT_TRUE(Option(c, option)->isChecked());
+      Click(Button(c, "BtnOK"));
     });
   }
   // A database folder in the program folder, where the open dialog starts.
@@ -53,16 +55,16 @@ class OpeningCommandsTest : public OpeningTest {
 TEST_F(OpeningCommandsTest, ChooserOffersFourOptionsAndTheLastDatabaseWhenThereIsOne) {
   WhenShown<frmNewDoc>([](frmNewDoc* c) {
     EXPECT_EQ(c->windowTitle(), QStringLiteral("Welcome to Zorvane"));
-    EXPECT_EQ(c->Option1->text(), QStringLiteral("Start a new Database"));
-    EXPECT_EQ(c->Option2->text(), QStringLiteral("Open an existing Database"));
-    EXPECT_EQ(c->Option3->text(), QStringLiteral("Watch a video on how to make a Database"));
-    EXPECT_EQ(c->Option4->text(), QStringLiteral("Open last Database"));
-    EXPECT_TRUE(c->Option1->isChecked());
-    EXPECT_FALSE(c->Option4->isEnabled());
-    EXPECT_EQ(c->lblPath->text(), QStringLiteral("No last Database"));
-    EXPECT_FALSE(c->lblPath->isEnabled());
-    EXPECT_TRUE(c->BtnOK->isDefault());
-    Click(c->Btncancel);
+    EXPECT_EQ(Option(c, 1)->text(), QStringLiteral("Start a new Database"));
+    EXPECT_EQ(Option(c, 2)->text(), QStringLiteral("Open an existing Database"));
+    EXPECT_EQ(Option(c, 3)->text(), QStringLiteral("Watch a video on how to make a Database"));
+    EXPECT_EQ(Option(c, 4)->text(), QStringLiteral("Open last Database"));
+    EXPECT_TRUE(Option(c, 1)->isChecked());
+    EXPECT_FALSE(Option(c, 4)->isEnabled());
+    EXPECT_EQ(Child<QLabel>(c, "lblPath")->text(), QStringLiteral("No last Database"));
+    EXPECT_FALSE(Child<QLabel>(c, "lblPath")->isEnabled());
+    EXPECT_TRUE(Button(c, "BtnOK")->isDefault());
+    Click(Button(c, "Btncancel"));
   });
   ShowStartChooser();
   Form1* f = Form1::instance();
@@ -75,9 +77,9 @@ TEST_F(OpeningCommandsTest, ChooserShowsTheLastDatabase) {
   const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 0);
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
   WhenShown<frmNewDoc>([db](frmNewDoc* c) {
-    EXPECT_TRUE(c->Option4->isEnabled());
-    EXPECT_EQ(c->lblPath->text(), db);
-    EXPECT_TRUE(c->lblPath->isEnabled());
+    EXPECT_TRUE(Option(c, 4)->isEnabled());
+    EXPECT_EQ(Child<QLabel>(c, "lblPath")->text(), db);
+    EXPECT_TRUE(Child<QLabel>(c, "lblPath")->isEnabled());
     c->close();
   });
   ShowStartChooser();
@@ -86,11 +88,42 @@ TEST_F(OpeningCommandsTest, ChooserShowsTheLastDatabase) {
   // A stored path that is not there (as "???" for a name the file could not hold) is not offered.
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), tempPath(QStringLiteral("???")));
   WhenShown<frmNewDoc>([](frmNewDoc* c) {
-    EXPECT_FALSE(c->Option4->isEnabled());
-    EXPECT_EQ(c->lblPath->text(), QStringLiteral("No last Database"));
+    EXPECT_FALSE(Option(c, 4)->isEnabled());
+    EXPECT_EQ(Child<QLabel>(c, "lblPath")->text(), QStringLiteral("No last Database"));
     c->close();
   });
   ShowStartChooser();
+}
+
+// The chooser hands its choice back to whoever showed it and starts nothing itself.
+TEST_F(OpeningCommandsTest, ChooserReturnsWhatWasChosen) {
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), MakeDatabase(tempPath(QStringLiteral("Pets")), 1));
+  using Then = frmNewDoc::Then;
+  const struct {
+    const char* how;
+    std::function<void(frmNewDoc*)> answer;
+    Then expected;
+  } cases[] = {
+      {"OK", [](frmNewDoc* c) { Click(Button(c, "BtnOK")); }, Then::NewDatabase},
+      {"option 2, OK", [](frmNewDoc* c) { Option(c, 2)->setChecked(true); Click(Button(c, "BtnOK")); },
+       Then::OpenDatabase},
+      {"double click on option 2", [](frmNewDoc* c) { QTest::mouseDClick(Option(c, 2), Qt::LeftButton); },
+       Then::OpenDatabase},
+      {"option 4, Enter", [](frmNewDoc* c) { Option(c, 4)->setChecked(true); QTest::keyClick(c, Qt::Key_Return); },
+       Then::OpenLastDatabase},
+      {"Cancel", [](frmNewDoc* c) { Click(Button(c, "Btncancel")); }, Then::Nothing},
+      {"Esc", [](frmNewDoc* c) { QTest::keyClick(c, Qt::Key_Escape); }, Then::Nothing},
+      {"the close box", [](frmNewDoc* c) { c->close(); }, Then::Nothing},
+  };
+  for (const auto& c : cases) {
+    WhenShown<frmNewDoc>(c.answer);
+    EXPECT_EQ(frmNewDoc::ask(nullptr), c.expected) << c.how;
+    EXPECT_EQ(frmNewDoc::existing(), nullptr) << c.how;
+  }
+  EXPECT_TRUE(M.dbPath().isEmpty()) << "nothing was opened";
+  EXPECT_EQ(NewForm::existing(), nullptr);
+  EXPECT_EQ(FileForm::existing(), nullptr);
+  EXPECT_TRUE(sp->messages.isEmpty());
 }
 
 // A folder whose path the settings file cannot hold opens, but is not stored
@@ -100,7 +133,7 @@ TEST_F(OpeningCommandsTest, AFolderWithLettersOutsideTheSettingsFilesCodePageOpe
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("before"));
   Form1* f = Form1::instance();
   WhenShown<FileForm>([](FileForm* ff) {
-    QTest::mouseDClick(ff->fileNameBox(0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseDClick(Child<QLabel>(ff, "fileNameBox", 0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   });
   f->OpenDatabase();
   EXPECT_EQ(QDir(M.dbPath()), QDir(db));
@@ -111,7 +144,7 @@ TEST_F(OpeningCommandsTest, AFolderWithLettersOutsideTheSettingsFilesCodePageOpe
 TEST_F(OpeningCommandsTest, VideoOptionStartsTheTutorialOrOffersToInstallIt) {
   // Missing: a beep and the question; No leaves the chooser open, option still chosen.
   WhenShown<frmNewDoc>([this](frmNewDoc* c) {
-    QTest::mouseDClick(c->Option3, Qt::LeftButton);
+    QTest::mouseDClick(Option(c, 3), Qt::LeftButton);
     EXPECT_EQ(sp->beeps, 1);
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].title, QStringLiteral("Confirm"));
@@ -120,30 +153,30 @@ TEST_F(OpeningCommandsTest, VideoOptionStartsTheTutorialOrOffersToInstallIt) {
     EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(sp->messages[0].icon, MsgIcon::Question);
     EXPECT_TRUE(c->isVisible());
-    EXPECT_TRUE(c->Option3->isChecked());
+    EXPECT_TRUE(Option(c, 3)->isChecked());
     // Installed: started with /shc, without a question; the chooser stays.
     WriteBytes(ProgramFolder() + QStringLiteral("/Videos/Oview.exe"), "program");
-    Click(c->BtnOK);
+    Click(Button(c, "BtnOK"));
     EXPECT_EQ(sp->messages.size(), 1);
     ASSERT_EQ(sp->started.size(), 1);
     EXPECT_EQ(sp->started[0].mid(1), QStringList{QStringLiteral("/shc")});
     EXPECT_TRUE(QFileInfo(sp->started[0][0]).fileName() == QStringLiteral("Oview.exe"));
     EXPECT_TRUE(c->isVisible());
     // A double click on another option afterwards acts on that option.
-    QTest::mouseDClick(c->Option2, Qt::LeftButton);
+    QTest::mouseDClick(Option(c, 2), Qt::LeftButton);
   });
-  WhenShown<FileForm>([](FileForm* f) { Click(f->CancelBut()); });
+  WhenShown<FileForm>([](FileForm* f) { Click(Child<QPushButton>(f, "CancelBut")); });
   ShowStartChooser();
   EXPECT_EQ(frmNewDoc::existing(), nullptr);
 }
 
 TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
   const QString db = ProgramDb(QStringLiteral("Pets"), 3);
-  Choose(&frmNewDoc::Option2);
+  Choose(2);
   WhenShown<FileForm>([](FileForm* f) {
     for (int i = 0; i < FileForm::kSlots; ++i)
-      if (f->fileNameBox(i)->text() == QLatin1String("Pets"))
-        QTest::mouseDClick(f->fileNameBox(i), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+      if (Child<QLabel>(f, "fileNameBox", i)->text() == QLatin1String("Pets"))
+        QTest::mouseDClick(Child<QLabel>(f, "fileNameBox", i), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   });
   ShowStartChooser();
   Form1* f = Form1::instance();
@@ -159,7 +192,7 @@ TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
   EXPECT_TRUE(sp->messages.isEmpty());
 
   // File / "Open..." cancelled in the dialog: the database stays as it was.
-  WhenShown<FileForm>([](FileForm* ff) { Click(ff->CancelBut()); });
+  WhenShown<FileForm>([](FileForm* ff) { Click(Child<QPushButton>(ff, "CancelBut")); });
   f->OpenDatabase();
   EXPECT_EQ(M.numCards(), 3);
   EXPECT_EQ(QDir(M.dbPath()), QDir(db));
@@ -169,15 +202,15 @@ TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
 TEST_F(OpeningCommandsTest, AFolderTypedThatIsNotThereKeepsTheOpenDatabase) {
   const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 2);
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
-  Choose(&frmNewDoc::Option4);
+  Choose(4);
   ShowStartChooser();
   Form1* f = Form1::instance();
   ASSERT_EQ(M.numCards(), 2);
   QString shownIn;
   WhenShown<FileForm>([&shownIn](FileForm* ff) {
     shownIn = ff->currentFolder();
-    QTest::keyClicks(ff->SelectedFnameBox(), QStringLiteral("Nowhere"));
-    Click(ff->OKbut());
+    QTest::keyClicks(Child<QLineEdit>(ff, "SelectedFnameBox"), QStringLiteral("Nowhere"));
+    Click(Child<QPushButton>(ff, "OKbut"));
   });
   f->OpenDatabase();
   // The dialog opened beside the last database, not in the program folder.
@@ -220,8 +253,8 @@ TEST_F(OpeningCommandsTest, FailedOpenReportsAndLeavesTheCommandsAsTheyWere) {
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), gone);
   WhenShown<frmNewDoc>([gone](frmNewDoc* c) {
     QDir(gone).removeRecursively();  // removed while the chooser shows it
-    QTest::mouseClick(c->Option4, Qt::LeftButton, Qt::NoModifier, QPoint(8, c->Option4->height() / 2));
-    Click(c->BtnOK);
+    QTest::mouseClick(Option(c, 4), Qt::LeftButton, Qt::NoModifier, QPoint(8, Option(c, 4)->height() / 2));
+    Click(Button(c, "BtnOK"));
   });
   ShowStartChooser();
   Form1* f = Form1::instance();
@@ -251,7 +284,7 @@ TEST_F(OpeningCommandsTest, MoreCardFilesThanCardImagesOpensTheFirst100AndSaysSo
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("before"));
   Form1* f = Form1::instance();
   WhenShown<FileForm>([](FileForm* ff) {
-    QTest::mouseDClick(ff->fileNameBox(0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseDClick(Child<QLabel>(ff, "fileNameBox", 0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   });
   f->OpenDatabase();
   EXPECT_EQ(sp->countMessages(QStringLiteral("Unable to open Database. It may be corrupt or removed.")), 0);
@@ -272,7 +305,7 @@ TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWri
                           "False", "RW", "VER=\"1.1.0\""});
   WriteBytes(db + QStringLiteral("/db-info.zdb"), info);
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
-  Choose(&frmNewDoc::Option4);
+  Choose(4);
   ShowStartChooser();
   Form1* f = Form1::instance();
   ASSERT_EQ(M.numCards(), 2);

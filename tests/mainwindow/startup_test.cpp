@@ -164,12 +164,12 @@ TEST_F(MainWinTest, SettingsReadAgainReachTheMainWindowAndTheFileDialog) {
   Ini("DeleteCard", "Random", QStringLiteral("0"));
   Ini("LockDB", "Status", QStringLiteral("1"));
   Ini("UpLevel", "Status", QStringLiteral("True"));
-  EXPECT_TRUE(ff->upFoldBut()->isEnabled());
+  EXPECT_TRUE(zvtest::Child<QToolButton>(ff, "upFoldBut")->isEnabled());
   zv::teacherSettings().readAgain();
   EXPECT_EQ(f->borderColour(), QColor(255, 0, 0));
   EXPECT_EQ(f->backgroundColour(), QColor(0, 255, 0));
-  EXPECT_FALSE(ff->upFoldBut()->isEnabled());
-  EXPECT_FALSE(ff->StdDiBoxBut()->isEnabled());
+  EXPECT_FALSE(zvtest::Child<QToolButton>(ff, "upFoldBut")->isEnabled());
+  EXPECT_FALSE(zvtest::Child<QToolButton>(ff, "StdDiBoxBut")->isEnabled());
   for (const char* timer : {"tmrDelCard", "TMF", "tmrClue", "tmrDBLock"})
     EXPECT_TRUE(zvtest::Child<QTimer>(f, timer)->isActive()) << timer;
   QTRY_VERIFY(zvtest::Child<QCheckBox>(f, "refreshCheck")->isHidden());

@@ -288,9 +288,11 @@ TEST_F(WasteBinTest, OpeningOrMakingADatabaseTakesTheBinAway) {
        [&] {
          zvtest::SetIni("Last DB", "Path", zoo);  // the dialog opens beside it
          zvtest::WhenShown<zv::FileForm>([](zv::FileForm* ff) {
-           for (int i = 0; i < zv::FileForm::kSlots; ++i)
-             if (ff->fileNameBox(i)->text() == QLatin1String("Zoo"))
-               QTest::mouseDClick(ff->fileNameBox(i), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+           for (int i = 0; i < zv::FileForm::kSlots; ++i) {
+             QLabel* name = zvtest::Child<QLabel>(ff, "fileNameBox", i);
+             if (name->text() == QLatin1String("Zoo"))
+               QTest::mouseDClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+           }
          });
          form->OpenDatabase();
        }},

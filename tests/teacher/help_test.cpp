@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "database/module1.h"
@@ -309,7 +310,7 @@ TEST_F(HelpTest, ChooserAndWizardStartThroughTheSameRoutine) {
   WriteBytes(TutorialInstallFolder() + "/Oview.exe", "mine");
   WriteBytes(TutorialInstallFolder() + "/Newdb.exe", "mine");
   WhenShown<frmNewDoc>([](frmNewDoc* c) {
-    QTest::mouseDClick(c->Option3, Qt::LeftButton);
+    QTest::mouseDClick(zvtest::Child<QRadioButton>(c, "Option3"), Qt::LeftButton);
     c->close();
   });
   ShowStartChooser();
