@@ -202,7 +202,7 @@ std::vector<BoxCase> Boxes(const QString& db) {
          return GetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"));
        }},
       {"the new-database wizard", "DBName",
-       modal([] { NewForm::showWizard(); }, [](QWidget* w) { static_cast<NewForm*>(w)->N1->click(); })},
+       modal([] { NewForm::showWizard(); }, [](QWidget* w) { Child<QPushButton>(w, "N1")->click(); })},
       {"the file dialog", "SelectedFnameBox",
        [](const std::function<void(QWidget*)>& act) {
          FileForm* f = FileForm::instance();

@@ -44,16 +44,16 @@ TEST_F(NewDatabaseFlowTest, StartNewNameFinishThreeFieldsOk) {
   // The start chooser: "Start a new Database" is chosen already; Enter is OK.
   WhenShown<frmNewDoc>([](frmNewDoc* c) { QTest::keyClick(c, Qt::Key_Return); });
   WhenShown<NewForm>([](NewForm* w) {
-    Click(w->N1);
-    QTest::keyClicks(w->DBName, QStringLiteral("Our Pets"));
-    Click(w->N2);
+    Click(Child<QPushButton>(w, "N1"));
+    QTest::keyClicks(Child<QLineEdit>(w, "DBName"), QStringLiteral("Our Pets"));
+    Click(Child<QPushButton>(w, "N2"));
     WhenShown<DesignForm>([](DesignForm* d) {
       DesignField(d, 1, QStringLiteral("Name"), false, {});
       DesignField(d, 2, QStringLiteral("Age"), true, {});
       DesignField(d, 3, QStringLiteral("Colour"), false, {QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
       Click(d->ok_but);
     });
-    Click(w->BtnOK);
+    Click(Child<QPushButton>(w, "BtnOK"));
   });
   ShowStartChooser();
 

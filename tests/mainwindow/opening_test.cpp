@@ -238,9 +238,9 @@ TEST_F(OpeningCommandsTest, EscIsCancelInTheChooserTheWizardAndTheFileDialog) {
   EXPECT_EQ(BrowseForDatabase(ProgramFolder()).answer, FileDialogResult::Answer::Cancel);
   // The wizard, on its name page with a name typed.
   WhenShown<NewForm>([](NewForm* w) {
-    Click(w->N1);
-    QTest::keyClicks(w->DBName, QStringLiteral("Birds"));
-    QTest::keyClick(w->DBName, Qt::Key_Escape);
+    Click(Button(w, "N1"));
+    QTest::keyClicks(Child<QLineEdit>(w, "DBName"), QStringLiteral("Birds"));
+    QTest::keyClick(Child<QLineEdit>(w, "DBName"), Qt::Key_Escape);
   });
   EXPECT_FALSE(NewForm::showWizard());
   EXPECT_TRUE(sp->messages.isEmpty());
@@ -313,7 +313,7 @@ TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWri
   ASSERT_TRUE(sp->messages.isEmpty());
 
   // File / "New", Cancel on the first page: the earlier database is open as an open leaves it.
-  WhenShown<NewForm>([](NewForm* w) { Click(w->Btncancel); });
+  WhenShown<NewForm>([](NewForm* w) { Click(Button(w, "Btncancel")); });
   f->StartNewDatabase();
   EXPECT_EQ(M.dbPath(), db);
   EXPECT_EQ(M.numCards(), 2);
@@ -363,7 +363,7 @@ TEST_F(OpeningCommandsTest, NewTakesNoMapPictureAndNoCardSizeOverFromTheDatabase
     EXPECT_EQ(M.cardSize(), 0);
     EXPECT_EQ(M.mapPicturePath(), QStringLiteral("none"));
     EXPECT_NE(f->grab(QRect(400, 450, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::red));
-    Click(w->Btncancel);
+    Click(Button(w, "Btncancel"));
   });
   f->StartNewDatabase();
   // Cancel opens the earlier database with its own values again.

@@ -301,7 +301,7 @@ TEST_F(WasteBinTest, OpeningOrMakingADatabaseTakesTheBinAway) {
          form->OpenLastDatabase();
        }},
       {"File > New", [&] {
-         zvtest::WhenShown<zv::NewForm>([](zv::NewForm* w) { w->Btncancel->click(); });
+         zvtest::WhenShown<zv::NewForm>([](zv::NewForm* w) { zvtest::Child<QPushButton>(w, "Btncancel")->click(); });
          form->StartNewDatabase();
        }},
   };

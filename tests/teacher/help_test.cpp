@@ -315,8 +315,8 @@ TEST_F(HelpTest, ChooserAndWizardStartThroughTheSameRoutine) {
   });
   ShowStartChooser();
   WhenShown<NewForm>([](NewForm* w) {
-    QTest::mouseClick(w->BtnVid, Qt::LeftButton);
-    QTest::mouseClick(w->Btncancel, Qt::LeftButton);
+    QTest::mouseClick(zvtest::Child<QPushButton>(w, "BtnVid"), Qt::LeftButton);
+    QTest::mouseClick(zvtest::Child<QPushButton>(w, "Btncancel"), Qt::LeftButton);
   });
   NewForm::showWizard();
   ASSERT_EQ(sp->started.size(), 2);
