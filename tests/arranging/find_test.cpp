@@ -15,6 +15,7 @@
 
 using namespace zv;
 using zvtest::ArrangingTest;
+using zvtest::CardBox;
 
 namespace {
 using zvtest::Child;
@@ -274,7 +275,7 @@ TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
   const char* ages[] = {"", "9", "8", "8", "12"};
   for (int i = 1; i <= 4; ++i) {
     M.setCardData(i, 2, ages[i]);
-    form->box(i)->setPos(100 * i, 300);
+    CardBox(form, i)->setPos(100 * i, 300);
   }
   bool locked = true;
   clock.onFrame = [&](int) { locked = locked && W().arrangementRunning; };

@@ -13,15 +13,16 @@
 
 using namespace zv;
 using zvtest::ArrangingTest;
+using zvtest::CardBox;
 
 namespace {
 // Where card images stand among the main window's children: the front one is last.
-int StackIndex(Form1* form, int card) { return int(form->children().indexOf(form->box(card))); }
+int StackIndex(Form1* form, int card) { return int(form->children().indexOf(CardBox(form, card))); }
 }  // namespace
 
 TEST_F(ArrangingTest, GlideGoesAcrossThenDownOnTheClockAndLandsExactly) {
   MakeCards({"a", "b"});
-  form->box(1)->setPos(10.5, 50);
+  CardBox(form, 1)->setPos(10.5, 50);
   ShowSpeedWindow();  // step 0.3
   std::vector<QPointF> path;
   clock.onFrame = [&](int) { path.push_back(Pos(1)); };
@@ -56,7 +57,7 @@ TEST_F(ArrangingTest, GlideWithinOneStepPlacesAtOnceAndOneAxisSkipsTheOther) {
   MakeCards({"a"});
   ShowSpeedWindow();
   W().animationStep = 10;  // slider position 9
-  form->box(1)->setPos(100, 100);
+  CardBox(form, 1)->setPos(100, 100);
   ASSERT_TRUE(GlideCard(1, 109, 92, Stacking::Front));
   EXPECT_EQ(clock.frames, 0);
   EXPECT_EQ(Pos(1), QPointF(109, 92));
@@ -79,7 +80,7 @@ TEST_F(ArrangingTest, SpeedFollowsTheSliderTableOnTheClock) {
     ShowSpeedWindow();
     zvtest::Child<QSlider>(FrmSpeed::existing(), "Slider1")->setValue(pos);
     EXPECT_EQ(W().animationStep, steps[pos - 1]);
-    form->box(1)->setPos(0, 0);
+    CardBox(form, 1)->setPos(0, 0);
     clock.t = 0;
     ASSERT_TRUE(GlideCard(1, 800, 0, Stacking::Front));
     const double expected = 800 / (steps[pos - 1] * kGlideSpeedPerStep);
@@ -96,7 +97,7 @@ TEST_F(ArrangingTest, PauseWaitsWithoutMovingSliderWhilePausedSetsResumeStep) {
   FrmSpeed* panel = FrmSpeed::existing();
   QPushButton* pause = zvtest::Child<QPushButton>(panel, "BtnPause");
   QPushButton* resume = zvtest::Child<QPushButton>(panel, "BtnResume");
-  form->box(1)->setPos(0, 0);
+  CardBox(form, 1)->setPos(0, 0);
   double pausedAt = -1;
   clock.onFrame = [&](int f) {
     if (f == 5) QTest::mouseClick(pause, Qt::LeftButton);
@@ -130,8 +131,8 @@ TEST_F(ArrangingTest, ClosingThePanelStopsThisAndEveryLaterGlide) {
   MakeCards({"a", "b"});
   ShowSpeedWindow();
   ShowSpeedPanel();
-  form->box(1)->setPos(0, 0);
-  form->box(2)->setPos(0, 0);
+  CardBox(form, 1)->setPos(0, 0);
+  CardBox(form, 2)->setPos(0, 0);
   FrmSpeed* panel = FrmSpeed::existing();
   clock.onFrame = [&](int f) {
     if (f == 3) QTest::mouseClick(zvtest::Child<QPushButton>(panel, "BtnPause"), Qt::LeftButton);

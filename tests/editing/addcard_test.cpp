@@ -6,11 +6,14 @@
 
 #include "board/windowstate.h"
 #include "editing/editing_support.h"
+#include "support/card_images.h"
 
 using namespace zv;
+using zvtest::CardBox;
 using zvtest::CrLf;
 using zvtest::OnEditor;
 using zvtest::ReadBytes;
+using zvtest::SelectBoxOf;
 using zvtest::WriteBytes;
 
 namespace {
@@ -63,9 +66,9 @@ TEST_F(AddCardTest, At98CardsTheLastCardIsAddedAndCancelTakesItAway) {
     EXPECT_TRUE(QRegularExpression("^[A-Z]{8}$").match(M.cardName(99)).hasMatch()) << M.cardName(99).toStdString();
     EXPECT_EQ(ed.DataBox[2]->text(), "");
     // placed, shown, selected, and its place stored before the editor opened
-    CardImage* b = f->box(99);
+    CardImage* b = CardBox(f, 99);
     EXPECT_TRUE(b->isVisibleTo(f));
-    EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
+    EXPECT_TRUE(SelectBoxOf(f)->isVisibleTo(f));
     EXPECT_GE(b->top(), 100);
     EXPECT_EQ(M.cardData(99, 0), QStringLiteral("%1%2")
                                      .arg(int(b->left()), 4, 10, QLatin1Char('0'))
@@ -79,7 +82,7 @@ TEST_F(AddCardTest, At98CardsTheLastCardIsAddedAndCancelTakesItAway) {
   AddCard();
   EXPECT_EQ(M.numCards(), 98);
   EXPECT_EQ(W().currentCard, 98);
-  EXPECT_FALSE(f->box(99)->isVisibleTo(f));
+  EXPECT_FALSE(CardBox(f, 99)->isVisibleTo(f));
   EXPECT_TRUE(Files().isEmpty());  // the blank picture went with the card
   EXPECT_TRUE(f->windowTitle().contains(" - 98 Card(s)]"));
 }

@@ -12,8 +12,10 @@
 #include "board/windowstate.h"
 #include "controls/refusaltip.h"
 #include "editing/picedit_support.h"
+#include "support/card_images.h"
 
 using namespace zv;
+using zvtest::CardBox;
 using zvtest::CrLf;
 using zvtest::OnEditor;
 using zvtest::ReadBytes;
@@ -219,7 +221,7 @@ TEST_F(EditCardTest, AnswerListOpensMovesPicksAndEmpties) {
 
 TEST_F(EditCardTest, OkWritesTheCardAndPictureAndReloads) {
   OpenPets();
-  Form1::instance()->box(2)->setPos(250, 77);  // dragged since the last save
+  CardBox(Form1::instance(), 2)->setPos(250, 77);  // dragged since the last save
   Form1::instance()->StoreCardPosition(2);
   const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
   OnEditor([&](editCard& ed) {
@@ -239,7 +241,7 @@ TEST_F(EditCardTest, OkWritesTheCardAndPictureAndReloads) {
   EXPECT_EQ(saved.pixelColor(158, 119), QColor(0, 160, 0));
   // reloaded: the card image shows the new title and picture
   EXPECT_EQ(M.cardData(2, 1), "Tiger");
-  EXPECT_EQ(Form1::instance()->box(2)->hoverText(), "Tiger");
+  EXPECT_EQ(CardBox(Form1::instance(), 2)->hoverText(), "Tiger");
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editing/picedit_support.h"
+#include "support/card_images.h"
 
 using namespace zv;
 using namespace zvtest;
@@ -456,14 +457,14 @@ class PicEditUser : public PicEditTest {
     });
     Form1* f = Form1::instance();
     f->show();
-    QTest::mouseDClick(f->box(1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseDClick(CardBox(f, 1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
   }
 };
 
 TEST_F(PicEditUser, OkThenOkWritesTheSquareAtHalfSize) {
   OpenPets();
   const QString bmp = File(M.cardName(1) + ".bmp");
-  const int blackBefore = BlackPixels(Form1::instance()->box(1));
+  const int blackBefore = BlackPixels(CardBox(Form1::instance(), 1));
   DrawSquareOnCardOne(true);
   const QImage saved(bmp);
   ASSERT_EQ(saved.size(), QSize(159, 120));
@@ -473,7 +474,7 @@ TEST_F(PicEditUser, OkThenOkWritesTheSquareAtHalfSize) {
   for (Pix p : std::vector<Pix>{{25, 18}, {18, 25}, {30, 12}, {42, 24}})
     EXPECT_NE(saved.pixelColor(p.x, p.y), QColor(0, 0, 0)) << p.x << "," << p.y;
   // The card on the main window shows it too.
-  EXPECT_GT(BlackPixels(Form1::instance()->box(1)), blackBefore + 20);
+  EXPECT_GT(BlackPixels(CardBox(Form1::instance(), 1)), blackBefore + 20);
 }
 
 TEST_F(PicEditUser, CardEditorCancelWritesNothing) {

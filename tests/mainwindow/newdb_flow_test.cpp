@@ -72,7 +72,7 @@ TEST_F(NewDatabaseFlowTest, StartNewNameFinishThreeFieldsOk) {
   Form1* f = Form1::instance();
   EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("[") + M.dbPath() + QStringLiteral("] - Zorvane")));
   EXPECT_TRUE(f->menuTitleEnabled(1));
-  EXPECT_FALSE(f->SelectBox()->isVisibleTo(f)) << "no card yet: no outline on its own";
+  EXPECT_FALSE(Child<QWidget>(f, "SelectBox")->isVisibleTo(f)) << "no card yet: no outline on its own";
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 

@@ -13,6 +13,7 @@
 #include "database/textutil.h"
 #include "mainwindow/opening_support.h"
 #include "mainwindow/startup.h"
+#include "support/card_images.h"
 
 using namespace zv;
 
@@ -48,7 +49,7 @@ class OpeningCommandsTest : public OpeningTest {
     EXPECT_TRUE(f->viewButtonsEnabled());
     EXPECT_TRUE(f->refreshBoxEnabled());
     EXPECT_TRUE(W().menuState.shown(CommandId::Print));
-    EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
+    EXPECT_TRUE(SelectBoxOf(f)->isVisibleTo(f));
   }
 };
 
@@ -196,7 +197,7 @@ TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
   f->OpenDatabase();
   EXPECT_EQ(M.numCards(), 3);
   EXPECT_EQ(QDir(M.dbPath()), QDir(db));
-  EXPECT_TRUE(f->box(1)->isVisibleTo(f));
+  EXPECT_TRUE(CardBox(f, 1)->isVisibleTo(f));
 }
 
 TEST_F(OpeningCommandsTest, AFolderTypedThatIsNotThereKeepsTheOpenDatabase) {
@@ -221,7 +222,7 @@ TEST_F(OpeningCommandsTest, AFolderTypedThatIsNotThereKeepsTheOpenDatabase) {
   EXPECT_EQ(M.dbPath(), db);
   EXPECT_EQ(M.numCards(), 2);
   EXPECT_EQ(M.cardData(1, 1), QStringLiteral("Pet0"));
-  EXPECT_TRUE(f->box(2)->isVisibleTo(f));
+  EXPECT_TRUE(CardBox(f, 2)->isVisibleTo(f));
   ExpectDatabaseCommands(f);
   EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), db);
 }
@@ -320,7 +321,7 @@ TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWri
   EXPECT_EQ(M.fieldName(1), QStringLiteral("Pet kind"));
   EXPECT_EQ(M.possAnswers(1, 2), QStringLiteral("dog"));
   EXPECT_TRUE(f->windowTitle().contains(db));
-  EXPECT_TRUE(f->box(1)->isVisibleTo(f));
+  EXPECT_TRUE(CardBox(f, 1)->isVisibleTo(f));
   ExpectDatabaseCommands(f);
   // Card > Design Cards, Cancel: the information file stays byte for byte.
   WhenShown<DesignForm>([](DesignForm* d) { Click(d->cancel_but); });
@@ -336,7 +337,7 @@ TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWri
   EXPECT_EQ(M.numCards(), 0);
   EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("[No Database] - Zorvane")));
   ExpectNoDatabaseCommands(f);
-  EXPECT_FALSE(f->SelectBox()->isVisibleTo(f));
+  EXPECT_FALSE(SelectBoxOf(f)->isVisibleTo(f));
   // Nothing can write the cleared design anywhere.
   M.setDbPath(moved);
   DesignCards();

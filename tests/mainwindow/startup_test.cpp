@@ -60,7 +60,7 @@ TEST_F(StartupTest, StartsWithLogoThenDefaultsWhateverTheSettingsAndTheLastDatab
   EXPECT_EQ(M.dbAccessText(), QStringLiteral("RW"));
   EXPECT_EQ(M.cardWidth(), 80);
   EXPECT_EQ(M.cardHeight(), 60);
-  EXPECT_EQ(f->SelectBox()->size(), QSize(86, 66));
+  EXPECT_EQ(SelectBoxOf(f)->size(), QSize(86, 66));
   EXPECT_TRUE(sp->clipboardText.isEmpty());
   EXPECT_EQ(sp->clipboardClears, 1) << "the logo clears the clipboard once, as it closes";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the sand-glass pointer ends with the logo";

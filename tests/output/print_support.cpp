@@ -8,6 +8,7 @@
 #include "database/module1.h"
 #include "output/frmprint.h"
 #include "output/output.h"
+#include "support/card_images.h"
 
 namespace zvtest {
 
@@ -108,7 +109,7 @@ void PrintTest::MakeCards(const QList<QPoint>& places) {
   QImage grey(80, 60, QImage::Format_RGB32);
   grey.fill(QColor(128, 128, 128));
   for (int i = 1; i <= zv::M.numCards(); ++i) {
-    zv::CardImage* b = form->box(i);
+    zv::CardImage* b = CardBox(form, i);
     b->resize(80, 60);
     b->setPicture(grey);
     b->setPos(places[i - 1].x(), places[i - 1].y());

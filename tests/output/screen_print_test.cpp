@@ -11,6 +11,7 @@
 #include "database/teachersettings.h"
 #include "output/screenprint.h"
 #include "print_support.h"
+#include "support/card_images.h"
 
 using namespace zvtest;
 using zv::M;
@@ -56,7 +57,7 @@ TEST_F(PrintTest, TheWholeWindowFitsALandscapePageInProportion) {
 
 TEST_F(PrintTest, EveryCardPrintsWithItsPictureHiddenOrNot) {
   MakeCards({{10, 40}, {200, 200}, {400, 300}});
-  form->box(2)->hide();
+  CardBox(form, 2)->hide();
   zv::PrintCardScreen();
   const QString pdf = LastJob();
   EXPECT_EQ(PdfImageCount(pdf), 3);
@@ -146,7 +147,7 @@ TEST_F(PrintTest, GroupCaptionsPrintLargerAtTheirCardsWithoutLabelZero) {
     const int card = zv::GroupLabelTag(g).toInt();
     for (const PdfWord& w : words) {
       if (w.text != l->text()) continue;
-      EXPECT_NEAR(w.box.left(), PtX(form->box(card)->left()), 1.5);
+      EXPECT_NEAR(w.box.left(), PtX(CardBox(form, card)->left()), 1.5);
       EXPECT_NEAR(w.box.top(), PtY(l->y()), 1.5);
       EXPECT_NEAR(w.box.height() / titleHeight, 1.3, 0.06);
     }
@@ -165,7 +166,7 @@ TEST_F(PrintTest, AScreenPrintThatFailsIsAbortedAndSaysSo) {
     sp->messages.clear();
     sp->printFolder = c.printer ? tempPath() : QString();
     MakeCards({{10, 40}, {200, 200}});
-    if (c.blankPicture) form->box(2)->setPicture(QImage());
+    if (c.blankPicture) CardBox(form, 2)->setPicture(QImage());
     zv::PrintCardScreen();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(sp->messages.size(), 1);
