@@ -17,13 +17,13 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "board/cardboard.h"
 #include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/settings.h"
 #include "database/teachersettings.h"
-#include "mainwindow/form1.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -186,7 +186,7 @@ QPixmap network() {
 // ---------------------------------------------------------------- the window
 
 FileForm* FileForm::make() {
-  auto* f = new FileForm(Form1::existing());
+  auto* f = new FileForm(CardBoard::mainWindow());
   f->Form_Load();
   return f;
 }
