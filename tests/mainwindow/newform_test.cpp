@@ -36,8 +36,8 @@ class WizardTest : public OpeningTest {
     Click(Button(w, "N2"));
   }
   static bool OnNamePage(NewForm* w) {
-    return Page(w, 2)->isVisibleTo(w) && !Page(w, 3)->isVisibleTo(w) && Button(w, "N2")->isVisibleTo(w) && !Button(w, "BtnOK")->isVisibleTo(w) &&
-           !Button(w, "B2")->isVisibleTo(w);
+    return Page(w, 2)->isVisibleTo(w) && !Page(w, 3)->isVisibleTo(w) && Button(w, "N2")->isVisibleTo(w) &&
+           !Button(w, "BtnOK")->isVisibleTo(w) && !Button(w, "B2")->isVisibleTo(w);
   }
   static void CancelDesign() {
     WhenShown<DesignForm>([](DesignForm* d) { Click(d->cancel_but); });
@@ -187,8 +187,9 @@ TEST_F(WizardTest, MyDocsMakesTheDatabaseInTheDocumentsFolder) {
   SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), QStringLiteral("MyDocs"));
   CancelDesign();
   Wizard([](NewForm* w) {
-    EXPECT_EQ(Child<QLabel>(w, "LblCustDir")->text(), QStringLiteral("The Database will be created in 'My Documents' folder of this "
-                                                    "computer.\nYou can change the path in 'Teacher Options'"));
+    EXPECT_EQ(Child<QLabel>(w, "LblCustDir")->text(),
+              QStringLiteral("The Database will be created in 'My Documents' folder of this "
+                             "computer.\nYou can change the path in 'Teacher Options'"));
     ToLocation(w, QStringLiteral("Pets"));
     Click(Button(w, "BtnOK"));
   });

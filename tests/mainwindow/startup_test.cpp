@@ -87,7 +87,8 @@ TEST_F(StartupTest, LogoShowsTheReleaseAndTheSandGlassUntilItsTimer) {
   zv::FrmStlogo::displayMilliseconds = 60000;
   zv::FrmStlogo logo;
   EXPECT_EQ(zvtest::Child<QLabel>(&logo, "lblVer")->text(), QStringLiteral("Release 1.2.71"));
-  EXPECT_EQ(zvtest::Child<QTimer>(&logo, "Timer1")->timerType(), Qt::PreciseTimer) << "held for its time, not up to 5 % off";
+  EXPECT_EQ(zvtest::Child<QTimer>(&logo, "Timer1")->timerType(), Qt::PreciseTimer)
+      << "held for its time, not up to 5 % off";
   EXPECT_NE(QApplication::overrideCursor(), nullptr);
   logo.Timer1_Timer();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
