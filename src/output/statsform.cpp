@@ -135,11 +135,11 @@ void statsForm::CalcStatistic() {
       r = head + FormatNumber(total);
   }
   if (f == QLatin1String("Count") || f == QLatin1String("Percentages")) {
-    CountFieldValues(s);
+    const GraphTable tally = CountFieldValues(s);
     r = name + QStringLiteral(" Count groups:\n");
-    for (int i = 1; i <= GD.catCount; ++i) {
-      const double count = GD.graphCounts[i];
-      r += GD.graphLabels[i] + QStringLiteral(" = ");
+    for (int i = 1; i <= tally.catCount; ++i) {
+      const double count = tally.graphCounts[i];
+      r += tally.graphLabels[i] + QStringLiteral(" = ");
       if (f == QLatin1String("Count"))
         r += FormatNumber(count);
       else

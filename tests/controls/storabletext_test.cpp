@@ -161,8 +161,9 @@ std::vector<BoxCase> Boxes(const QString& db) {
     return [page](QWidget* w) { static_cast<reportForm*>(w)->repTab->setCurrentIndex(page); };
   };
   auto titlesPage = [](QWidget* w) {
-    auto* g = static_cast<graphWiz*>(w);
-    while (!g->OKbut->isVisible() && g->nextBut->isVisible()) g->nextBut->click();
+    auto* ok = Child<QPushButton>(w, "OKbut");
+    auto* next = Child<QPushButton>(w, "nextBut");
+    while (!ok->isVisible() && next->isVisible()) next->click();
   };
   auto fieldDetails = [](const std::function<void(QWidget*)>& act) {
     FieldForm* f = FieldForm::instance();
