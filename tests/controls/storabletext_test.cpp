@@ -158,7 +158,7 @@ std::vector<BoxCase> Boxes(const QString& db) {
     };
   };
   auto reportPage = [](int page) {
-    return [page](QWidget* w) { static_cast<reportForm*>(w)->repTab->setCurrentIndex(page); };
+    return [page](QWidget* w) { Child<QTabWidget>(w, "repTab")->setCurrentIndex(page); };
   };
   auto titlesPage = [](QWidget* w) {
     auto* ok = Child<QPushButton>(w, "OKbut");
