@@ -197,7 +197,7 @@ std::vector<BoxCase> Boxes(const QString& db) {
       {"the graph wizard", "graphXTitle", modal(MakeGraph, titlesPage)},
       {"the graph wizard", "graphYTitle", modal(MakeGraph, titlesPage)},
       {"the teacher options", "WorkingDirTxt",
-       modal(ShowTeacherOptions, [](QWidget* w) { static_cast<TeacherOps*>(w)->Opt2->click(); }), false, 0,
+       modal(ShowTeacherOptions, [](QWidget* w) { Child<QRadioButton>(w, "Opt2")->click(); }), false, 0,
        [](QWidget* w) {
          static_cast<TeacherOps*>(w)->ok_but_Click();
          return GetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"));
