@@ -41,7 +41,9 @@ inline void OnPicEdit(std::function<void(zv::picEdit&)> act, int tries = 100) {
 // The editor's canvas, a tool's picture button and a colour swatch, by their names.
 inline zv::PicCanvas& Canvas(const zv::picEdit& w) { return *Child<zv::PicCanvas>(&w, "Picture1"); }
 inline zv::PicSquare* ToolPic(const zv::picEdit& w, int tool) { return Child<zv::PicSquare>(&w, "ToolPic", tool); }
-inline zv::PicSquare* Swatch(const zv::picEdit& w, int swatch) { return Child<zv::PicSquare>(&w, "colourSwatch", swatch); }
+inline zv::PicSquare* Swatch(const zv::picEdit& w, int swatch) {
+  return Child<zv::PicSquare>(&w, "colourSwatch", swatch);
+}
 
 // Widget position of a canvas point.
 inline QPoint At(QPointF canvas) { return (canvas + zv::PicCanvas::origin()).toPoint(); }

@@ -465,11 +465,11 @@ class PicEditUser : public PicEditTest {
         Drag(w, {24, 24}, {84, 48}, Qt::ShiftModifier);
         QTest::mouseClick(Child<PicButton>(&w, "YesBut"), Qt::LeftButton);
       });
-      QTest::mouseClick(ed.Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+      QTest::mouseClick(Child<QWidget>(&ed, "Picture1"), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
       if (saveCard)
-        QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+        ClickOn(ed, "ok_but");
       else
-        QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+        ClickOn(ed, "cancel_but");
     });
     Form1* f = Form1::instance();
     f->show();
