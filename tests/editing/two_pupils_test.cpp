@@ -63,7 +63,7 @@ TEST_F(TwoDesignersTest, TheDesignChangedOnDiscSinceItWasReadAsksWhoseDesignStay
     sp->answers = {answer};
     WhenShown<DesignForm>([&](DesignForm* d) {
       WriteBytes(M.dbPath() + QStringLiteral("/db-info.zdb"), theirs);
-      QTest::mouseClick(d->ok_but, Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(d, "ok_but"), Qt::LeftButton);
     });
     DesignCards();
     ASSERT_EQ(sp->messages.size(), 1);
