@@ -541,7 +541,10 @@ void editCard::Picture1_Click() {
   if (!Picture1->isEnabled() || !Picture1->isVisible()) return;
   // Only the picture editor's own OK changes the picture; it then counts as
   // changed, so OK writes it even when the old file could not be loaded.
-  if (EditPicture(this)) pictureChanged_ = true;
+  if (const std::optional<QImage> drawing = EditPicture(this, CardBoard::cardPicture())) {
+    CardBoard::setCardPicture(*drawing);
+    pictureChanged_ = true;
+  }
   Picture1->update();
 }
 

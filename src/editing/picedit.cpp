@@ -883,7 +883,7 @@ void picEdit::SelectColour(int i) {
 
 void picEdit::SaveUndo() { undoPic = Picture1->image.copy(); }
 
-bool EditPicture(QWidget* caller) {
+std::optional<QImage> EditPicture(QWidget* caller, const QImage& picture) {
   picEdit* w = picEdit::existing();
   if (w) w->undoPic = QImage();
   if (!w) {
@@ -898,21 +898,21 @@ bool EditPicture(QWidget* caller) {
   w->Timer1->start();
   w->SelectColour(0);
   w->SelectTool(PicTool::Pen);
-  w->Picture1->image = DoublePicture(CardBoard::cardPicture());
+  w->Picture1->image = DoublePicture(picture);
   w->Picture1->update();
   w->SaveUndo();
 
   QPointer<picEdit> guard(w);
   w->exec();
-  if (!guard) return false;
+  if (!guard) return std::nullopt;
   if (w->confirmed_) {
-    CardBoard::setCardPicture(HalvePicture(w->Picture1->image));
+    const QImage drawing = HalvePicture(w->Picture1->image);
     w->Picture1->image.fill(Qt::white);
     w->undoPic = QImage();
-    return true;
+    return drawing;
   }
   delete w;  // Cancel and the close box unload the window
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace zv

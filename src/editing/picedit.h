@@ -1,8 +1,7 @@
 #pragma once
 // The picture editor "Zorvane Image Editor": a pupil draws the card picture on
-// a canvas twice its size with ten tools and 26 colours, then OK puts the
-// drawing back into the card picture buffer (CardBoard::cardPicture) at half
-// size.
+// a canvas twice its size with ten tools and 26 colours, then OK gives the
+// drawing back at half size.
 //
 // Canvas coordinates: the canvas image is 318 x 240 pixels; a coordinate (x, y)
 // is a point of its pixel grid, pixel (i, j) being the unit square from (i, j)
@@ -196,7 +195,7 @@ class picEdit : public QDialog, public FirstUse<picEdit> {
   void Picture1_OLEDragDrop(const QStringList& paths);
 
  protected:
-  friend bool EditPicture(QWidget* caller);
+  friend std::optional<QImage> EditPicture(QWidget* caller, const QImage& picture);
   explicit picEdit(QWidget* parent);
   void Form_Load();
   void closeEvent(QCloseEvent* e) override;
@@ -269,9 +268,9 @@ QImage StretchOverCanvas(const QImage& picture);
 // The import dialog's request, with the last file chosen.
 OpenFileRequest ImportRequest(const QString& lastFile);
 
-// Runs the picture editor on the card picture buffer (CardBoard::cardPicture)
-// from opening to closing. Returns true when the editor's own OK closed it,
-// the picture then replaced by the drawing; false leaves the picture as it was.
-bool EditPicture(QWidget* caller);
+// Runs the picture editor on a card picture (159 x 120) from opening to
+// closing. Returns the drawing at the card picture's size when the editor's
+// own OK closed it; nothing when it was cancelled or closed.
+std::optional<QImage> EditPicture(QWidget* caller, const QImage& picture);
 
 }  // namespace zv

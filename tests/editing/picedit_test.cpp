@@ -21,10 +21,11 @@ struct Pix {
   int x, y;
 };
 
-// Opens the editor on a white card picture and runs `act` in it.
-void WithEditor(std::function<void(picEdit&)> act) {
+// Opens the editor on a card picture (white when none is given), runs `act`
+// in it and returns what the editor answered.
+std::optional<QImage> WithEditor(std::function<void(picEdit&)> act, const QImage& picture = QImage()) {
   OnPicEdit(act);
-  EditPicture(nullptr);
+  return EditPicture(nullptr, picture);
 }
 
 void Clear(picEdit& w) { Canvas(w).image.fill(Qt::white); }
@@ -336,8 +337,8 @@ TEST_F(PicEditCanvas, ToolsSetCursorWidthAndBorderAndColoursTheSquares) {
 }
 
 TEST_F(PicEditCanvas, UndoBringsBackTheLastPress) {
-  CardBoard::setCardPicture(PatternPicture());
-  const QImage opening = DoublePicture(CardBoard::cardPicture());
+  const QImage card = PatternPicture();
+  const QImage opening = DoublePicture(card);
   WithEditor([&](picEdit& w) {
     PicSquare* undoBut = Child<PicSquare>(&w, "UndoBut");
     auto undo = [&] {
@@ -366,15 +367,14 @@ TEST_F(PicEditCanvas, UndoBringsBackTheLastPress) {
     Drag(w, {10, 200}, {100, 200});
     undo();
     EXPECT_EQ(Canvas(w).image, twoRects);
-  });
+  }, card);
 }
 
 TEST_F(PicEditCanvas, EachOpeningResetsAndOnlyOkCopiesBack) {
   const QImage card = PatternPicture();
-  CardBoard::setCardPicture(card);
 
   // First opening: the canvas is dead until a tool picture is clicked.
-  WithEditor([&](picEdit& w) {
+  OnPicEdit([&](picEdit& w) {
     EXPECT_EQ(w.windowTitle(), "Zorvane Image Editor");
     EXPECT_EQ(w.size(), QSize(545, 339));
     EXPECT_EQ(Canvas(w).geometry(), QRect(84, 16, 320, 242));
@@ -393,28 +393,29 @@ TEST_F(PicEditCanvas, EachOpeningResetsAndOnlyOkCopiesBack) {
     QTest::mouseClick(Swatch(w, 18), Qt::LeftButton);
     QTest::mouseClick(Child<PicButton>(&w, "NoBut"), Qt::LeftButton);
   });
+  std::optional<QImage> answer = EditPicture(nullptr, card);
   EXPECT_EQ(picEdit::existing(), nullptr);  // Cancel unloads the window
-  EXPECT_EQ(CardBoard::cardPicture(), card);
+  EXPECT_FALSE(answer);                     // and gives no picture back
 
-  // The close box leaves the picture too.
-  WithEditor([&](picEdit& w) {
+  // The close box gives none either.
+  OnPicEdit([&](picEdit& w) {
     w.ToolPic_Click(3);
     Drag(w, {0, 0}, {120, 120});
     w.close();
   });
+  answer = EditPicture(nullptr, card);
   EXPECT_EQ(picEdit::existing(), nullptr);
-  EXPECT_EQ(CardBoard::cardPicture(), card);
+  EXPECT_FALSE(answer);
 
   // OK at once gives the picture back byte for byte, and keeps the window.
-  bool ok = false;
   OnPicEdit([&](picEdit& w) {
     w.ToolPic_Click(5);
     QTest::mouseClick(Swatch(w, 18), Qt::LeftButton);
     QTest::mouseClick(Child<PicButton>(&w, "YesBut"), Qt::LeftButton);
   });
-  ok = EditPicture(nullptr);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(CardBoard::cardPicture(), card);
+  const std::optional<QImage> first = EditPicture(nullptr, card);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first, card);
   picEdit* kept = picEdit::existing();
   ASSERT_NE(kept, nullptr);
   EXPECT_TRUE(kept->undoPic.isNull());
@@ -435,13 +436,13 @@ TEST_F(PicEditCanvas, EachOpeningResetsAndOnlyOkCopiesBack) {
     Release(w, {100, 100});
     QTest::mouseClick(Child<PicButton>(&w, "YesBut"), Qt::LeftButton);
   });
-  ok = EditPicture(nullptr);
-  EXPECT_TRUE(ok);
+  const std::optional<QImage> second = EditPicture(nullptr, *first);
+  ASSERT_TRUE(second);
   // Pixels 99 and 100 of the canvas fall in two blocks: each holds one red pixel of four.
   const QRgb tint = qRgb((192 + 3 * 255 + 2) / 4, (3 * 255 + 2) / 4, (3 * 255 + 2) / 4);
-  EXPECT_EQ(CardBoard::cardPicture().pixel(49, 49), tint);
-  EXPECT_EQ(CardBoard::cardPicture().pixel(50, 50), tint);
-  EXPECT_EQ(CardBoard::cardPicture().pixel(48, 48), qRgb(255, 255, 255));
+  EXPECT_EQ(second->pixel(49, 49), tint);
+  EXPECT_EQ(second->pixel(50, 50), tint);
+  EXPECT_EQ(second->pixel(48, 48), qRgb(255, 255, 255));
 }
 
 int BlackPixels(QWidget* w) {

@@ -24,9 +24,11 @@ const QColor kRed(192, 0, 0);
 
 class PicToolsTest : public PicEditTest {};
 
-void WithEditor(std::function<void(picEdit&)> act) {
+// Opens the editor on a card picture (white when none is given), runs `act`
+// in it and returns what the editor answered.
+std::optional<QImage> WithEditor(std::function<void(picEdit&)> act, const QImage& picture = QImage()) {
   OnPicEdit(act);
-  EditPicture(nullptr);
+  return EditPicture(nullptr, picture);
 }
 
 void Clear(picEdit& w) { Canvas(w).image.fill(Qt::white); }
@@ -453,8 +455,8 @@ TEST_F(PicToolsTest, AHugeBitmapOfOneBitIsImportedAndDroppedSmall) {
 
 TEST_F(PicToolsTest, ImportsAndDropsCanBeUndone) {
   const QString good = FourQuarters(tempPath("four.bmp"), "bmp");
-  CardBoard::setCardPicture(PatternPicture());
-  const QImage opening = DoublePicture(CardBoard::cardPicture());
+  const QImage card = PatternPicture();
+  const QImage opening = DoublePicture(card);
   WithEditor([&](picEdit& w) {
     PicSquare* undoBut = Child<PicSquare>(&w, "UndoBut");
     auto undo = [&] {
@@ -482,5 +484,5 @@ TEST_F(PicToolsTest, ImportsAndDropsCanBeUndone) {
     undo();
     EXPECT_EQ(img, stroked);
     EXPECT_EQ(w.OLEStretcher.size(), QSize(100, 100));
-  });
+  }, card);
 }
