@@ -232,9 +232,13 @@ TEST_F(PicEditCanvas, OverlaysFollowThePointerAndStayOffThePicture) {
   WithEditor([&](picEdit& w) {
     PicCanvas& c = Canvas(w);
     // The guides show for tools 2 to 6 only and follow the pointer to the grid.
-    for (int t : {0, 1, 2, 3, 4, 5, 6, 7, 9, 11}) {
+    const struct {
+      int tool;
+      bool guided;
+    } tools[] = {{0, false}, {1, false}, {2, true},  {3, true},  {4, true},
+                 {5, true},  {6, true},  {7, false}, {9, false}, {11, false}};
+    for (const auto [t, guided] : tools) {
       w.ToolPic_Click(t);
-      const bool guided = t >= 2 && t <= 6;
       EXPECT_EQ(c.guidesShown, guided) << t;
       Move(w, {29, 31}, Qt::NoButton);
       if (guided) EXPECT_EQ(QPointF(c.vertX, c.horzY), QPointF(24, 36)) << t;
@@ -247,9 +251,10 @@ TEST_F(PicEditCanvas, OverlaysFollowThePointerAndStayOffThePicture) {
       QPointF to;
       Qt::KeyboardModifiers mods;
       QRectF band;
+      bool oval;
     } bands[] = {
-        {2, {61, 47}, Qt::NoModifier, {24, 24, 36, 24}},  {3, {0, 13}, Qt::NoModifier, {0, 12, 24, 12}},
-        {4, {61, 47}, Qt::ShiftModifier, {24, 24, 24, 24}}, {5, {0, 13}, Qt::ShiftModifier, {12, 12, 12, 12}},
+        {2, {61, 47}, Qt::NoModifier, {24, 24, 36, 24}, false},    {3, {0, 13}, Qt::NoModifier, {0, 12, 24, 12}, false},
+        {4, {61, 47}, Qt::ShiftModifier, {24, 24, 24, 24}, true}, {5, {0, 13}, Qt::ShiftModifier, {12, 12, 12, 12}, true},
     };
     for (auto b : bands) {
       w.ToolPic_Click(b.tool);
@@ -258,7 +263,7 @@ TEST_F(PicEditCanvas, OverlaysFollowThePointerAndStayOffThePicture) {
       EXPECT_EQ(c.box, QRectF(24, 24, 0, 0));
       Move(w, b.to, Qt::LeftButton, b.mods);
       EXPECT_EQ(c.box, b.band) << b.tool;
-      EXPECT_EQ(c.boxOval, b.tool >= 4) << b.tool;
+      EXPECT_EQ(c.boxOval, b.oval) << b.tool;
       Release(w, {25, 23}, b.mods);  // back on the press point: nothing much drawn
     }
     // The line preview runs from the snapped press point to the (constrained) pointer.
