@@ -29,7 +29,7 @@ TEST_F(RemindTest, OnlySettingOneShowsTheReminder) {
   EXPECT_FALSE(r->isModal());
   EXPECT_TRUE(r->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(r->windowTitle(), QStringLiteral("Information"));
-  EXPECT_TRUE(r->Check1->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(r, "Check1")->isChecked());
   EXPECT_EQ(sp->beeps, 1);
 }
 
@@ -50,9 +50,9 @@ TEST_F(RemindTest, OkStoresTheTickBoxAndClosingOtherwiseStoresNothing) {
     frmRemind* r = frmRemind::existing();
     ASSERT_NE(r, nullptr);
     for (bool click : c.clicks)
-      if (click) QTest::keyClick(r->Check1, Qt::Key_Space);
+      if (click) QTest::keyClick(Child<QCheckBox>(r, "Check1"), Qt::Key_Space);
     if (c.ok)
-      QTest::mouseClick(r->BtnOK, Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(r, "BtnOK"), Qt::LeftButton);
     else
       r->close();
     EXPECT_FALSE(r->isVisible());
