@@ -167,7 +167,7 @@ std::vector<BoxCase> Boxes(const QString& db) {
   };
   auto fieldDetails = [](const std::function<void(QWidget*)>& act) {
     FieldForm* f = FieldForm::instance();
-    f->UseList->setChecked(true);
+    Child<QCheckBox>(f, "UseList")->setChecked(true);
     f->show();
     act(f);
     FieldForm::destroyInstance();

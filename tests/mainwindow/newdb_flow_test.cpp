@@ -23,16 +23,16 @@ void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 // Field dialog: a new name typed over the old one, a type, and answers.
 void DesignField(DesignForm* d, int field, const QString& name, bool numbers, const QStringList& answers) {
   WhenShown<FieldForm>([=](FieldForm* f) {
-    Click(f->BtnClear);
-    QTest::keyClicks(f->fieldNameBox, name);
-    if (numbers) QTest::keyClick(f->fieldType, Qt::Key_Down);
+    Click(Child<QToolButton>(f, "BtnClear"));
+    QTest::keyClicks(Child<QLineEdit>(f, "fieldNameBox"), name);
+    if (numbers) QTest::keyClick(Child<QComboBox>(f, "fieldType"), Qt::Key_Down);
     if (!answers.isEmpty()) {
-      QTest::keyClick(f->UseList, Qt::Key_Space);
-      for (int k = 0; k < answers.size(); ++k) QTest::keyClicks(f->possAnswer[k + 1], answers[k]);
+      QTest::keyClick(Child<QCheckBox>(f, "UseList"), Qt::Key_Space);
+      for (int k = 0; k < answers.size(); ++k) QTest::keyClicks(Child<QLineEdit>(f, "possAnswer", k + 1), answers[k]);
     }
-    Click(f->ok_but);
+    Click(Child<QPushButton>(f, "ok_but"));
   });
-  Click(d->EditFieldBut[field]);
+  Click(Child<QPushButton>(d, "EditFieldBut", field));
 }
 
 TEST_F(NewDatabaseFlowTest, StartNewNameFinishThreeFieldsOk) {
@@ -51,7 +51,7 @@ TEST_F(NewDatabaseFlowTest, StartNewNameFinishThreeFieldsOk) {
       DesignField(d, 1, QStringLiteral("Name"), false, {});
       DesignField(d, 2, QStringLiteral("Age"), true, {});
       DesignField(d, 3, QStringLiteral("Colour"), false, {QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
-      Click(d->ok_but);
+      Click(Child<QPushButton>(d, "ok_but"));
     });
     Click(Child<QPushButton>(w, "BtnOK"));
   });

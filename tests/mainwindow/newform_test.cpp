@@ -40,7 +40,7 @@ class WizardTest : public OpeningTest {
            !Button(w, "BtnOK")->isVisibleTo(w) && !Button(w, "B2")->isVisibleTo(w);
   }
   static void CancelDesign() {
-    WhenShown<DesignForm>([](DesignForm* d) { Click(d->cancel_but); });
+    WhenShown<DesignForm>([](DesignForm* d) { Click(Child<QPushButton>(d, "cancel_but")); });
   }
 };
 

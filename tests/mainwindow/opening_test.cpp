@@ -324,7 +324,7 @@ TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWri
   EXPECT_TRUE(CardBox(f, 1)->isVisibleTo(f));
   ExpectDatabaseCommands(f);
   // Card > Design Cards, Cancel: the information file stays byte for byte.
-  WhenShown<DesignForm>([](DesignForm* d) { Click(d->cancel_but); });
+  WhenShown<DesignForm>([](DesignForm* d) { Click(Child<QPushButton>(d, "cancel_but")); });
   DesignCards();
   EXPECT_EQ(ReadBytes(db + QStringLiteral("/db-info.zdb")), info);
 

@@ -64,10 +64,10 @@ TEST_F(RemindTest, DesignOkCallsTheReminderAndCancelDoesNot) {
   SetIni(QStringLiteral("Remind"), QStringLiteral("Status"), QStringLiteral("1"));
   M.setDbPath(tempPath(QStringLiteral("db")));
   QDir().mkpath(M.dbPath());
-  WhenShown<DesignForm>([](DesignForm* d) { QTest::mouseClick(d->cancel_but, Qt::LeftButton); });
+  WhenShown<DesignForm>([](DesignForm* d) { QTest::mouseClick(Child<QPushButton>(d, "cancel_but"), Qt::LeftButton); });
   DesignCards();
   EXPECT_TRUE(frmRemind::existing() == nullptr || !frmRemind::existing()->isVisible());
-  WhenShown<DesignForm>([](DesignForm* d) { QTest::mouseClick(d->ok_but, Qt::LeftButton); });
+  WhenShown<DesignForm>([](DesignForm* d) { QTest::mouseClick(Child<QPushButton>(d, "ok_but"), Qt::LeftButton); });
   DesignCards();
   ASSERT_NE(frmRemind::existing(), nullptr);
   EXPECT_TRUE(frmRemind::existing()->isVisible());
