@@ -2,8 +2,11 @@
 #include <QScreen>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+
+#include <functional>
 
 #include "arranging/frmspeed.h"
 #include "arranging/glide.h"
@@ -125,6 +128,36 @@ TEST_F(ArrangingTest, PauseWaitsWithoutMovingSliderWhilePausedSetsResumeStep) {
   // After Resume at step 10 the rest is one frame or two.
   EXPECT_LE(clock.frames - framesBefore, 5 + 2);
   EXPECT_EQ(Pos(1), QPointF(800, 0));
+}
+
+// A paused glide waits for the panel's word: each change the pupil makes on
+// the panel wakes it at once.
+TEST_F(ArrangingTest, EveryChangeOnThePanelWakesAWaitingGlide) {
+  const struct {
+    const char* what;
+    std::function<void(FrmSpeed*)> act;
+  } cases[] = {
+      {"Pause", [](FrmSpeed* p) { QTest::mouseClick(zvtest::Child<QPushButton>(p, "BtnPause"), Qt::LeftButton); }},
+      {"Resume", [](FrmSpeed* p) { QTest::mouseClick(zvtest::Child<QPushButton>(p, "BtnResume"), Qt::LeftButton); }},
+      {"the slider", [](FrmSpeed* p) { zvtest::Child<QSlider>(p, "Slider1")->setValue(8); }},
+      {"closing", [](FrmSpeed* p) { p->close(); }},
+  };
+  for (const auto& c : cases) {
+    ShowSpeedWindow();  // the panel of each arrangement: a fresh one after closing
+    ShowSpeedPanel();
+    FrmSpeed* panel = FrmSpeed::existing();
+    zvtest::Child<QPushButton>(panel, "BtnResume")->show();
+    QSignalSpy woken(GlideWaker::instance(), &GlideWaker::woken);
+    c.act(panel);
+    EXPECT_EQ(woken.count(), 1) << c.what;
+  }
+  // Shown again, the same panel wakes once, not once for each showing.
+  ShowSpeedWindow();
+  ShowSpeedWindow();
+  QSignalSpy woken(GlideWaker::instance(), &GlideWaker::woken);
+  zvtest::Child<QSlider>(FrmSpeed::existing(), "Slider1")->setValue(2);
+  EXPECT_EQ(woken.count(), 1);
+  CloseSpeedWindow();
 }
 
 TEST_F(ArrangingTest, ClosingThePanelStopsThisAndEveryLaterGlide) {
