@@ -25,6 +25,7 @@
 #include "database/settings.h"
 #include "database/teachersettings.h"
 #include "platform/platform.h"
+#include "platform/shell.h"
 
 namespace zv {
 

@@ -25,6 +25,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/puctexttip.h"
 #include "platform/platform.h"
+#include "platform/shell.h"
 #include "teacher/helpvideo.h"
 
 namespace zv {
