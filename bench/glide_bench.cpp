@@ -72,8 +72,8 @@ zv::Form1* CardsOnShow(int n) {
     zv::M.setCardData(i, 1, QStringLiteral("Card %1").arg((i * 37) % 100, 3, 10, QLatin1Char('0')));
     zv::CardBoard::setCardPicture(zv::BlankCardPicture());
     form->MakeCardThumbnail(i);
-    form->box(i)->setPos((i * 97) % 900, 60 + (i * 53) % 560);
-    form->box(i)->show();
+    form->board().move(i, (i * 97) % 900, 60 + (i * 53) % 560);
+    form->board().setShown(i, true);
   }
   QCoreApplication::processEvents();
   return form;
@@ -112,7 +112,7 @@ void BM_GlideSpeed(benchmark::State& state) {
     zv::ShowSpeedWindow();
     zv::ShowSpeedPanel();
     zv::FrmSpeed::existing()->setSliderPosition(position);
-    form->box(1)->setPos(50, 100);
+    form->board().move(1, 50, 100);
     QElapsedTimer t;
     t.start();
     zv::GlideCard(1, 850, 100, zv::Stacking::Front);

@@ -14,6 +14,7 @@
 #include "database/dbfolder.h"
 #include "database/module1.h"
 #include "database/teachersettings.h"
+#include "mainwindow/cardimage.h"
 #include "mainwindow/cardpictures.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/thumbnails.h"
@@ -70,7 +71,8 @@ void BM_LoadAllCardsEveryCardDrawn(benchmark::State& state) {
   bool other = false;
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 1; i < zv::kCardSlots; ++i) form->box(i)->setPicture(QImage());
+    for (int i = 1; i < zv::kCardSlots; ++i)
+      form->findChild<zv::CardImage*>(QStringLiteral("box%1").arg(i))->setPicture(QImage());
     state.ResumeTiming();
     zv::teacherSettings().setColText(other ? QStringLiteral("1") : QStringLiteral("0"));
     other = !other;

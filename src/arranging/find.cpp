@@ -17,19 +17,17 @@
 namespace zv {
 
 namespace {
-int g_foundCount = 0;
-FindRequest g_request;
 
 QString Part(const FindCondition& c) { return c.fieldText + ' ' + c.comparison + ' ' + c.value; }
 
-void ShowSearchTitle() {
+void ShowSearchTitle(const FindRequest& request) {
   CardBoard& board = CardBoard::instance();
   board.clearOverlays();
-  QString caption = QStringLiteral("Search for: ") + Part(g_request.row[0]);
-  if (g_request.join[0] != QLatin1String(" "))
-    caption += ' ' + g_request.join[0] + ' ' + Part(g_request.row[1]);
-  if (g_request.join[1] != QLatin1String(" "))
-    caption += ' ' + g_request.join[1] + ' ' + Part(g_request.row[2]);
+  QString caption = QStringLiteral("Search for: ") + Part(request.row[0]);
+  if (request.join[0] != QLatin1String(" "))
+    caption += ' ' + request.join[0] + ' ' + Part(request.row[1]);
+  if (request.join[1] != QLatin1String(" "))
+    caption += ' ' + request.join[1] + ' ' + Part(request.row[2]);
   OverlayLayer& overlays = board.overlays();
   overlays.setTitle(OverlayLayer::Title::Search, caption, board.areaWidth());
   const int left = std::max(0, board.areaWidth() / 2 - overlays.titlePlace(OverlayLayer::Title::Search).width() / 2);
@@ -42,7 +40,6 @@ void SlideCardForFind(int card, bool found) {
   if (!board) return;
   double top;
   if (found) {
-    ++g_foundCount;
     top = board->areaHeight() * 0.25;
   } else {
     top = board->areaHeight() - 16 - board->size(card).height();
@@ -50,13 +47,13 @@ void SlideCardForFind(int card, bool found) {
   GlideCard(card, board->left(card), top, found ? Stacking::Front : Stacking::Keep, GlideDown);
 }
 
-void MsgFindResults() {
-  CustomMsgBox(QStringLiteral("Find Results"), QStringLiteral("Number of cards found: ") + QString::number(g_foundCount));
+void MsgFindResults(int foundCount) {
+  CustomMsgBox(QStringLiteral("Find Results"), QStringLiteral("Number of cards found: ") + QString::number(foundCount));
 }
 
 // Whether the card is found under the join key; nullopt-like -1 when the key names no combination.
-int Found(const QString& key, int card) {
-  auto c = [&](int r) { return TestCondition(r, card); };
+int Found(const FindRequest& request, const QString& key, int card) {
+  auto c = [&](int r) { return TestCondition(request.row[r], card); };
   if (key == QLatin1String("  ")) return c(0);
   if (key == QLatin1String("and ")) return c(0) && c(1);
   if (key == QLatin1String("or ")) return c(0) || c(1);
@@ -67,8 +64,6 @@ int Found(const QString& key, int card) {
   return -1;
 }
 }  // namespace
-
-int FoundCount() { return g_foundCount; }
 
 bool TestCondition(const FindCondition& c, int card) {
   if (card < 1 || card >= kCardSlots || c.field < 1 || c.field >= kFieldSlots) return false;
@@ -95,13 +90,8 @@ bool TestCondition(const FindCondition& c, int card) {
   return false;
 }
 
-bool TestCondition(int row, int card) {
-  if (row < 0 || row > 2) return false;
-  return TestCondition(g_request.row[row], card);
-}
-
-void FindCards() {
-  if (W().arrangementRunning) return;
+std::optional<FindOutcome> RunFind() {
+  if (W().arrangementRunning) return std::nullopt;
   CardBoard::instance().showCardView();  // the view switch clears every overlay, the Venn shapes too
   findForm* d = findForm::instance();
   QStringList fieldNames;
@@ -109,28 +99,29 @@ void FindCards() {
   d->prepare(fieldNames);
   // Only OK searches: Cancel and the close box do not.
   const std::optional<FindRequest> answer = d->ask();
-  if (!answer) return;
-  g_request = *answer;
-  if (g_request.vennTicked && g_request.twoAnd()) {
-    ShowVennDiagram(g_request);
+  if (!answer) return std::nullopt;
+  FindOutcome outcome{*answer};
+  const FindRequest& request = outcome.request;
+  if (request.vennTicked && request.twoAnd()) {
+    ShowVennDiagram(request);
     if (findForm* again = findForm::existing()) again->hide();
-    return;
+    return outcome;
   }
-  const QString key = g_request.join[0] + g_request.join[1];
-  ShowSearchTitle();
-  g_foundCount = 0;
+  const QString key = request.join[0] + request.join[1];
+  ShowSearchTitle(request);
   {
     ArrangementRun run;
     for (int card = 1; card <= M.numCards() && card < kCardSlots; ++card) {
-      const int found = Found(key, card);
+      const int found = Found(request, key, card);
       if (found < 0) break;
+      if (found == 1) ++outcome.found;
       SlideCardForFind(card, found == 1);
     }
   }
-  MsgFindResults();
+  MsgFindResults(outcome.found);
+  return outcome;
 }
 
-const FindRequest& LastFindRequest() { return g_request; }
-void SetFindRequest(const FindRequest& request) { g_request = request; }
+void FindCards() { (void)RunFind(); }
 
 }  // namespace zv

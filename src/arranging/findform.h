@@ -110,13 +110,15 @@ QString NumericCharsOnly(const QString& text);
 
 // Whether the card meets the condition (text or number by the field's type).
 bool TestCondition(const FindCondition& c, int card);
-// The conditions of the last find (set at OK; tests set them directly).
-const FindRequest& LastFindRequest();
-void SetFindRequest(const FindRequest& request);
-// Row 0..2 of the last accepted find.
-bool TestCondition(int row, int card);
-// The number of cards the last find found.
-int FoundCount();
+// What a find did: the conditions as they stood at OK and the number of
+// cards found (none counted for a Venn view).
+struct FindOutcome {
+  FindRequest request;
+  int found = 0;
+};
+// The find itself (FindCards without its answer): nothing when the dialog
+// was cancelled or cards are gliding already.
+std::optional<FindOutcome> RunFind();
 
 // The Venn view of rows 0 and 1 of a find.
 void LayoutVennDiagram();

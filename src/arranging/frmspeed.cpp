@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QScreen>
 
-#include "arranging/glide.h"
 #include "board/cardboard.h"
 #include "board/windowstate.h"
 #include "database/module1.h"
@@ -110,6 +109,11 @@ void FrmSpeed::Form_Load() {
   // The panel stays usable beside the main window: a tool window above it.
 }
 
+double StepOfPosition(int position) {
+  static const double steps[10] = {0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 1, 5, 10};
+  return position >= 1 && position <= 9 ? steps[position] : 0;
+}
+
 void FrmSpeed::setSliderPosition(int position) { Slider1->setValue(position); }
 
 void FrmSpeed::BtnPause_Click() {
@@ -118,7 +122,7 @@ void FrmSpeed::BtnPause_Click() {
   BtnResume->show();
   BtnPause->hide();
   BtnResume->setFocus();
-  WakeGlide();
+  emit stepChanged();
 }
 
 void FrmSpeed::BtnResume_Click() {
@@ -126,20 +130,20 @@ void FrmSpeed::BtnResume_Click() {
   BtnPause->show();
   BtnResume->hide();
   BtnPause->setFocus();
-  WakeGlide();
+  emit stepChanged();
 }
 
 void FrmSpeed::Slider1_Change(int position) {
   if (position < 1 || position > 9) return;
   W().savedStep = StepOfPosition(position);
   if (!BtnPause->isHidden()) W().animationStep = W().savedStep;
-  WakeGlide();
+  emit stepChanged();
 }
 
 void FrmSpeed::closeEvent(QCloseEvent* e) {
   W().animationStep = 0;
   W().animationSkip = true;
-  WakeGlide();
+  emit stepChanged();
   e->accept();
   // The next arrangement creates a fresh panel, even before this one is deleted.
   forget();

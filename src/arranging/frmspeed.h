@@ -10,6 +10,9 @@
 
 namespace zv {
 
+// The slider's positions 1..9 and the steps they set (0 for any other position).
+double StepOfPosition(int position);
+
 class FrmSpeed : public QWidget, public FirstUse<FrmSpeed> {
   Q_OBJECT
   friend FirstUse<FrmSpeed>;
@@ -24,6 +27,11 @@ class FrmSpeed : public QWidget, public FirstUse<FrmSpeed> {
   void BtnPause_Click();
   void BtnResume_Click();
   void Slider1_Change(int position);
+
+ signals:
+  // The step or the stop flag changed (pause, resume, a new position, the
+  // panel closed): a waiting glide looks at them again.
+  void stepChanged();
 
  protected:
   explicit FrmSpeed(QWidget* parent);

@@ -118,11 +118,6 @@ class CloseWatch : public QObject {
 
 }  // namespace
 
-double StepOfPosition(int position) {
-  static const double steps[10] = {0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 1, 5, 10};
-  return position >= 1 && position <= 9 ? steps[position] : 0;
-}
-
 GlideClock& glideClock() { return g_clock ? *g_clock : realClock(); }
 GlideClock& systemGlideClock() { return realClock(); }
 void setGlideClock(GlideClock* clock) { g_clock = clock; }
@@ -152,6 +147,7 @@ void ShowSpeedWindow() {
   W().animationStep = 0.3;
   W().animationSkip = false;
   FrmSpeed* panel = FrmSpeed::instance();
+  QObject::connect(panel, &FrmSpeed::stepChanged, GlideWaker::instance(), &GlideWaker::woken, Qt::UniqueConnection);
   panel->setSliderPosition(5);
   // By the main window's right edge (240 twips inside it), 120 twips below
   // its top, and kept on the screen.

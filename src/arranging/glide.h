@@ -13,10 +13,9 @@
 namespace zv {
 
 // Pixels per second a glide covers for each unit of animationStep: at the
-// middle step 0.3 a card crosses 800 pixels in half a second.
+// middle step 0.3 a card crosses 800 pixels in half a second (the speed
+// panel's StepOfPosition gives the steps).
 constexpr double kGlideSpeedPerStep = 800.0 / 0.5 / 0.3;
-// The speed panel's slider positions 1..9 and their steps.
-double StepOfPosition(int position);
 
 // The time source of glides. The real one waits for the next frame (60 a
 // second) while processing events; tests install one that counts frames.

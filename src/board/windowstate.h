@@ -19,8 +19,6 @@ struct WindowState {
   int currentCard = 0;
 
   // --- dialogs, menus, arrangements ---
-  // The field the statistics and graph windows work on.
-  int selectedField = 0;
   SortOrder sortOrder = SortOrder::Abc;
   int openMenu = -1;
   // The rows offered on the menu bar, by command (captions: mainwindow/commands.h).

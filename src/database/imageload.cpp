@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "database/gifframe.h"
@@ -54,24 +53,6 @@ QImage SampleDown(const QImage& picture, QSize to) {
 }
 }  // namespace
 
-qint64 JpegScans(const uchar* p, qint64 n) {
-  qint64 scans = 0;
-  qint64 at = 2;  // after the start-of-image marker
-  while (at + 1 < n) {
-    const void* mark = std::memchr(p + at, 0xFF, size_t(n - at));
-    if (!mark) break;
-    at = static_cast<const uchar*>(mark) - p + 1;
-    while (at < n && p[at] == 0xFF) ++at;  // fill bytes
-    if (at >= n) break;
-    const uchar marker = p[at++];
-    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // data, restarts
-    if (marker == 0xD9) break;                                                             // end of image
-    if (marker == 0xDA) ++scans;
-    if (at + 1 >= n) break;
-    at += (p[at] << 8 | p[at + 1]);  // the segment; a scan's data follows its header
-  }
-  return scans;
-}
 
 Result LoadImageGuarded(const QString& path, QImage* out, QSize metafileSize, QSize shownAt) {
   const QString cannot = QStringLiteral("Sorry. This file can't be opened.");

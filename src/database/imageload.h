@@ -23,10 +23,6 @@ constexpr qint64 kMaxDecodedBytes = 32 * 1024 * 1024;
 // be at most this (a progressive photo of 50 million pixels has ten scans).
 constexpr qint64 kMaxJpegPixelScans = 12 * kMaxImagePixels;
 
-// The scans of a JPEG, counted from its markers without decoding: the
-// decoder goes over the whole picture once for each (a progressive photo has
-// about ten), and a file may repeat nearly empty ones thousands of times.
-qint64 JpegScans(const uchar* p, qint64 n);
 
 // Loads the picture at `path` into `out` (RGB32 or ARGB32). A metafile, which
 // has no size of its own, is drawn at `metafileSize` on white. On failure

@@ -22,6 +22,11 @@ constexpr qint64 kMaxPictureBytes = qint64(kMaxPictureSide) * kMaxPictureSide * 
 // largest picture (a 640 x 480 one may then have some hundreds of scans).
 constexpr qint64 kMaxCardJpegPixelScans = 12 * qint64(kMaxPictureSide) * kMaxPictureSide;
 
+// The scans of a JPEG, counted from its markers without decoding: the
+// decoder goes over the whole picture once for each (a progressive photo has
+// about ten), and a file may repeat nearly empty ones thousands of times.
+qint64 JpegScans(const uchar* p, qint64 n);
+
 // Sets Qt's image allocation limit (done by every guarded load; the program
 // also sets it at start).
 void SetImageAllocationLimit();

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include "database/textutil.h"
-#include "platform/platform.h"
 
 namespace zv {
 
@@ -18,24 +17,6 @@ QString ProgramFolder() {
   if (!home.isEmpty()) return QDir::cleanPath(QDir(home).absolutePath());
   if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
   return QDir::currentPath();
-}
-
-QString ShippedFile(const QString& relative) {
-  const QString inProgramFolder = QDir(ProgramFolder()).filePath(relative);
-  if (QFileInfo::exists(inProgramFolder)) return inProgramFolder;
-  const QString beside = platform().executableFolder();
-  if (!beside.isEmpty()) {
-    const QString besideExecutable = QDir(beside).filePath(relative);
-    if (QFileInfo::exists(besideExecutable)) return besideExecutable;
-  }
-  return inProgramFolder;
-}
-
-QString WorkingFolder(const QString& setting) {
-  if (setting != QLatin1String("MyDocs")) return setting;
-  const QString docs = platform().documentsFolder();
-  if (!docs.isEmpty() && !QFileInfo(docs).isDir()) QDir().mkpath(docs);
-  return docs;
 }
 
 QString IniFilePath() {

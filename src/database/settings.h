@@ -10,11 +10,6 @@ namespace zv {
 
 // The folder of the executable; ZORVANE_HOME overrides it.
 QString ProgramFolder();
-// A file the program ships beside it ("Version.txt", "Uguide/Usersguide.pdf",
-// "Videos/..."): in the program folder when it is there, else beside the
-// executable, so that a ZORVANE_HOME that holds only settings still finds
-// them. The program folder's path when neither holds it.
-QString ShippedFile(const QString& relative);
 // "zorvane.ini" in the program folder when that folder can be written, else
 // in the user's configuration folder.
 QString IniFilePath();
@@ -47,10 +42,6 @@ struct IniKey {
   const char* teacherDefault = nullptr;
 };
 
-// The folder a [Working Dir] Path value names: the token "MyDocs" (case
-// counts) is the user's Documents folder, made when the account has none yet;
-// any other value is that folder as it stands (the empty text stays empty).
-QString WorkingFolder(const QString& setting);
 
 namespace ini {
 // Reads a key of the table from IniFilePath() with the table's default.

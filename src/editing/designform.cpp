@@ -75,6 +75,11 @@ struct DesignSnapshot {
   void restore() const { M.setFields(numFields, fields); }
 };
 
+// Field f's answers 1 to 12 become those of the edited field.
+void StorePossibleAnswers(int f, const FieldRecord& edited) {
+  for (int k = 1; k <= 12; ++k) M.setPossAnswers(f, k, edited.answers[k]);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- DesignCards
@@ -89,15 +94,14 @@ void DesignCards() {
   board.showCardView();
   const int sizeBefore = M.cardSize();
   const DesignSnapshot before = DesignSnapshot::take();
-  DesignForm* d = DesignForm::instance();
-  // Each opening reads the teacher's setting again and shows the open
-  // database's own access.
-  d->Form_Load();
-  d->setReadOnlyBox(M.dbAccess() == DbAccess::ReadOnly);
-  d->SetupDesignFields();
-  d->numFieldsBox->setText(QString::number(M.numFields()));
-  // Anything but OK leaves the design as it was when the dialog opened.
-  if (d->ModalDialog() != DialogResult::OK) before.restore();
+  if (const std::optional<DbAccess> access = DesignForm::instance()->ask()) {
+    M.setDbAccess(*access);
+    ini::Write(ini::DatabaseStatus, DbAccessText(*access));
+    ShowAddCardReminder();
+  } else {
+    // Anything but OK leaves the design as it was when the dialog opened.
+    before.restore();
+  }
   // Another pupil saved the design meanwhile: this teacher or pupil chooses
   // whose design stays.
   if (ChangedSinceRead(DbInfoPath())) {
@@ -134,17 +138,21 @@ DesignForm::DesignForm(QWidget* parent) : ZDialog(parent) {
   auto* numFieldsLab = new QLabel(QStringLiteral("Number of Fields"), this);
   numFieldsLab->setFont(QFont(QStringLiteral("Arial"), 11, QFont::Bold));
   numFieldsLab->setGeometry(240 / kTw, 240 / kTw, 2400 / kTw, 375 / kTw);
+  numFieldsLab->setObjectName(QStringLiteral("numFieldsLab"));
   numFieldsBox = new QLabel(QStringLiteral("3"), this);
+  numFieldsBox->setObjectName(QStringLiteral("numFieldsBox"));
   numFieldsBox->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
   numFieldsBox->setAlignment(Qt::AlignCenter);
   numFieldsBox->setFrameShape(QFrame::StyledPanel);
   numFieldsBox->setStyleSheet(QStringLiteral("QLabel { background: white; }"));
   numFieldsBox->setGeometry(2700 / kTw, 150 / kTw, 720 / kTw, 540 / kTw);
   spinUp = new QToolButton(this);
+  spinUp->setObjectName(QStringLiteral("spinUp"));
   spinUp->setIcon(Arrow(true));
   spinUp->setGeometry(3480 / kTw, 150 / kTw, 420 / kTw, 270 / kTw);
   spinUp->setToolTip(QStringLiteral("One field more"));
   spinDown = new QToolButton(this);
+  spinDown->setObjectName(QStringLiteral("spinDown"));
   spinDown->setIcon(Arrow(false));
   spinDown->setGeometry(3480 / kTw, 420 / kTw, 420 / kTw, 270 / kTw);
   spinDown->setToolTip(QStringLiteral("One field fewer"));
@@ -157,22 +165,26 @@ DesignForm::DesignForm(QWidget* parent) : ZDialog(parent) {
     const int col = (i - 1) / 6, row = (i - 1) % 6;
     const int x = (col ? 4440 : 120) / kTw, y = (360 + row * 510) / kTw;
     fieldName[i] = new QLabel(fields);
+    fieldName[i]->setObjectName(QStringLiteral("fieldName%1").arg(i));
     fieldName[i]->setTextFormat(Qt::PlainText);
     fieldName[i]->setFont(labelFont);
     fieldName[i]->setFrameShape(QFrame::StyledPanel);
     fieldName[i]->setStyleSheet(QStringLiteral("QLabel { background: white; padding-left: 2px; }"));
     fieldName[i]->setGeometry(x, y, 2040 / kTw, 390 / kTw);
     DataBox[i] = new QLabel(fields);
+    DataBox[i]->setObjectName(QStringLiteral("DataBox%1").arg(i));
     DataBox[i]->setTextFormat(Qt::PlainText);
     DataBox[i]->setFont(labelFont);
     DataBox[i]->setAlignment(Qt::AlignCenter);
     DataBox[i]->setGeometry(x + 2100 / kTw, y, 600 / kTw, 390 / kTw);
     pullDownBut[i] = new QPushButton(fields);
+    pullDownBut[i]->setObjectName(QStringLiteral("pullDownBut%1").arg(i));
     pullDownBut[i]->setIcon(Arrow(false));
     pullDownBut[i]->setFocusPolicy(Qt::NoFocus);
     pullDownBut[i]->setToolTip(QStringLiteral("This field has a list of possible answers"));
     pullDownBut[i]->setGeometry(x + 2730 / kTw, y, 330 / kTw, 390 / kTw);
     EditFieldBut[i] = new QPushButton(QStringLiteral("Edit..."), fields);
+    EditFieldBut[i]->setObjectName(QStringLiteral("EditFieldBut%1").arg(i));
     EditFieldBut[i]->setAutoDefault(false);
     EditFieldBut[i]->setGeometry(x + 3120 / kTw, y, 960 / kTw, 390 / kTw);
     connect(EditFieldBut[i], &QPushButton::clicked, this, [this, i] { EditFieldBut_Click(i); });
@@ -184,6 +196,7 @@ DesignForm::DesignForm(QWidget* parent) : ZDialog(parent) {
   const int sizeTops[3] = {360, 780, -600};  // "Text Only" lies above the frame's visible area
   for (int i = 0; i < 3; ++i) {
     cardSizeRadio[i] = new QRadioButton(QString::fromLatin1(sizeNames[i]), sizeFrame);
+    cardSizeRadio[i]->setObjectName(QStringLiteral("cardSizeRadio%1").arg(i));
     cardSizeRadio[i]->setGeometry(240 / kTw, sizeTops[i] / kTw, 3000 / kTw, 360 / kTw);
     cardSizeRadio[i]->setEnabled(false);
     connect(cardSizeRadio[i], &QRadioButton::clicked, this, [this, i] { cardSizeRadio_Click(i); });
@@ -192,15 +205,19 @@ DesignForm::DesignForm(QWidget* parent) : ZDialog(parent) {
   auto* roFrame = new QGroupBox(QStringLiteral("Access"), this);
   roFrame->setGeometry(4080 / kTw, 4440 / kTw, 4800 / kTw, 1320 / kTw);
   ChkRD = new QCheckBox(QStringLiteral("Read Only Database"), roFrame);
+  ChkRD->setObjectName(QStringLiteral("ChkRD"));
   ChkRD->setGeometry(240 / kTw, 360 / kTw, 4200 / kTw, 360 / kTw);
   LblRO = new QLabel(QStringLiteral("(Requires you to restart the database)"), roFrame);
+  LblRO->setObjectName(QStringLiteral("LblRO"));
   LblRO->setGeometry(540 / kTw, 780 / kTw, 4200 / kTw, 330 / kTw);
   connect(ChkRD, &QCheckBox::toggled, this, &DesignForm::ChkRD_Click);
 
   ok_but = new QPushButton(QStringLiteral("OK"), this);
+  ok_but->setObjectName(QStringLiteral("ok_but"));
   ok_but->setGeometry(5880 / kTw, 6000 / kTw, 1440 / kTw, 690 / kTw);
   ok_but->setIconSize(QSize(32, 32));
   cancel_but = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_but->setObjectName(QStringLiteral("cancel_but"));
   cancel_but->setGeometry(7440 / kTw, 6000 / kTw, 1440 / kTw, 690 / kTw);
   cancel_but->setIconSize(QSize(32, 32));
   cancel_but->setAutoDefault(false);
@@ -216,6 +233,17 @@ void DesignForm::Form_Load() {
     ChkRD->setEnabled(false);
     LblRO->setEnabled(false);
   }
+}
+
+std::optional<DbAccess> DesignForm::ask() {
+  // Each opening reads the teacher's setting again and shows the open
+  // database's own access.
+  Form_Load();
+  setReadOnlyBox(M.dbAccess() == DbAccess::ReadOnly);
+  SetupDesignFields();
+  numFieldsBox->setText(QString::number(M.numFields()));
+  if (ModalDialog() != DialogResult::OK) return std::nullopt;
+  return ParseDbAccess(Dbs);
 }
 
 void DesignForm::setReadOnlyBox(bool ticked) {
@@ -263,19 +291,16 @@ void DesignForm::ChkRD_Click() { Dbs = ChkRD->isChecked() ? QStringLiteral("RO")
 
 void DesignForm::EditFieldBut_Click(int f) {
   if (f < 1 || f > 12) return;
-  if (FieldForm::instance()->EditField(f) != DialogResult::OK) return;
+  const std::optional<FieldRecord> edited = FieldForm::instance()->EditField(M.field(f));
+  if (!edited) return;
+  M.setFieldName(f, edited->name);
+  M.setFieldType(f, edited->kind);
+  M.setFieldHasList(f, edited->hasList);
+  // Without a list the field keeps its earlier answers, which no longer count.
+  if (edited->hasList) StorePossibleAnswers(f, *edited);
   fieldName[f]->setText(M.fieldName(f));
   DataBox[f]->setText(FieldKindText(M.fieldType(f)));
   pullDownBut[f]->setVisible(M.fieldHasList(f));
-}
-
-void DesignForm::YesBut_Click() {
-  M.setDbAccessText(Dbs);
-  ini::Write(ini::DatabaseStatus, Dbs);
-  if (anim_) anim_->stop();
-  result_ = DialogResult::OK;
-  hide();
-  ShowAddCardReminder();
 }
 
 // ---------------------------------------------------------------- FieldForm
@@ -289,6 +314,7 @@ FieldForm::FieldForm(QWidget* parent) : ZDialog(parent) {
   QFont f(QStringLiteral("Arial"), 10);
 
   auto* fieldnameLabel = new QLabel(QStringLiteral("field name:"), this);
+  fieldnameLabel->setObjectName(QStringLiteral("fieldnameLabel"));
   fieldnameLabel->setFont(f);
   fieldnameLabel->setGeometry(240 / kTw, 240 / kTw, 1500 / kTw, 330 / kTw);
   fieldNameBox = new QLineEdit(QStringLiteral("name"), this);
@@ -298,24 +324,30 @@ FieldForm::FieldForm(QWidget* parent) : ZDialog(parent) {
   KeepStorable(fieldNameBox, {.refuseDoubleQuote = true, .maxLength = 20});
   fieldNameBox->installEventFilter(this);
   BtnClear = new QToolButton(this);
+  BtnClear->setObjectName(QStringLiteral("BtnClear"));
   BtnClear->setIcon(Eraser());
   BtnClear->setToolTip(QStringLiteral("Clear"));
   BtnClear->setGeometry(4860 / kTw, 180 / kTw, 480 / kTw, 420 / kTw);
   connect(BtnClear, &QToolButton::clicked, this, &FieldForm::BtnClear_Click);
 
   auto* Label1 = new QLabel(QStringLiteral("Type of Information:"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setFont(f);
   Label1->setGeometry(240 / kTw, 840 / kTw, 2400 / kTw, 330 / kTw);
   fieldType = new QComboBox(this);
+  fieldType->setObjectName(QStringLiteral("fieldType"));
   fieldType->addItems({kAbcItem, k123Item});
   fieldType->setGeometry(240 / kTw, 1200 / kTw, 5100 / kTw, 420 / kTw);
 
   UseList = new QCheckBox(QStringLiteral("Use a list of answers"), this);
+  UseList->setObjectName(QStringLiteral("UseList"));
   UseList->setGeometry(240 / kTw, 1800 / kTw, 4000 / kTw, 360 / kTw);
   connect(UseList, &QCheckBox::toggled, this, &FieldForm::UseList_Click);
   listLabel = new QLabel(QStringLiteral("Possible Answers: (Max 12 Options)"), this);
+  listLabel->setObjectName(QStringLiteral("listLabel"));
   listLabel->setGeometry(240 / kTw, 2280 / kTw, 5000 / kTw, 330 / kTw);
   AnswerHolder = new QScrollArea(this);
+  AnswerHolder->setObjectName(QStringLiteral("AnswerHolder"));
   AnswerHolder->setGeometry(240 / kTw, 2640 / kTw, 5220 / kTw, 2520 / kTw);
   AnswerHolder->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* inner = new QWidget;
@@ -335,9 +367,11 @@ FieldForm::FieldForm(QWidget* parent) : ZDialog(parent) {
   AnswerHolder->hide();
 
   ok_but = new QPushButton(QStringLiteral("OK"), this);
+  ok_but->setObjectName(QStringLiteral("ok_but"));
   ok_but->setGeometry(2580 / kTw, 5400 / kTw, 1440 / kTw, 690 / kTw);
   ok_but->setIconSize(QSize(32, 32));
   cancel_but = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_but->setObjectName(QStringLiteral("cancel_but"));
   cancel_but->setGeometry(4080 / kTw, 5400 / kTw, 1440 / kTw, 690 / kTw);
   cancel_but->setIconSize(QSize(32, 32));
   cancel_but->setAutoDefault(false);
@@ -350,14 +384,14 @@ FieldForm::FieldForm(QWidget* parent) : ZDialog(parent) {
   });
 }
 
-DialogResult FieldForm::EditField(int f) {
-  fieldNameBox->setText(M.fieldName(f));
-  fieldType->setCurrentIndex(M.fieldType(f) == FieldKind::Abc ? 0 : 1);
-  if (M.fieldHasList(f)) {
+std::optional<FieldRecord> FieldForm::EditField(const FieldRecord& field) {
+  fieldNameBox->setText(field.name);
+  fieldType->setCurrentIndex(field.kind == FieldKind::Abc ? 0 : 1);
+  if (field.hasList) {
     UseList->setChecked(true);
     listLabel->show();
     AnswerHolder->show();
-    for (int k = 1; k <= 12; ++k) possAnswer[k]->setText(M.possAnswers(f, k));
+    for (int k = 1; k <= 12; ++k) possAnswer[k]->setText(field.answers[k]);
   } else {
     UseList->setChecked(false);
     listLabel->hide();
@@ -369,22 +403,14 @@ DialogResult FieldForm::EditField(int f) {
     fieldNameBox->setFocus(Qt::OtherFocusReason);
     fieldNameBox->selectAll();
   });
-  const DialogResult result = ModalDialog();
-  if (result == DialogResult::OK) {
-    M.setFieldName(f, fieldNameBox->text());
-    M.setFieldType(f, fieldType->currentText() == kAbcItem ? FieldKind::Abc : FieldKind::Number);
-    if (UseList->isChecked()) {
-      M.setFieldHasList(f, true);
-      StorePossibleAnswers(f);
-    } else {
-      M.setFieldHasList(f, false);
-    }
-  }
-  return result;
-}
-
-void FieldForm::StorePossibleAnswers(int f) {
-  for (int k = 1; k <= 12; ++k) M.setPossAnswers(f, k, possAnswer[k]->text());
+  if (ModalDialog() != DialogResult::OK) return std::nullopt;
+  FieldRecord edited = field;
+  edited.name = fieldNameBox->text();
+  edited.kind = fieldType->currentText() == kAbcItem ? FieldKind::Abc : FieldKind::Number;
+  edited.hasList = UseList->isChecked();
+  if (edited.hasList)
+    for (int k = 1; k <= 12; ++k) edited.answers[k] = possAnswer[k]->text();
+  return edited;
 }
 
 void FieldForm::BtnClear_Click() {

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 
 #include <array>
+#include <optional>
 
 #include "controls/firstuse.h"
 #include "controls/okcancel.h"
+#include "database/module1.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +29,22 @@ class DesignForm : public ZDialog, public FirstUse<DesignForm> {
   friend FirstUse<DesignForm>;
   static DesignForm* make();
  public:
+  // Shows the dialog modally on the open database's design: the teacher's
+  // setting read again, the read-only box showing the database's access, the
+  // fields and the field count as they stand. The spin buttons and the field
+  // dialog change the design while it is open. Returns the access chosen with
+  // the read-only box at OK; nothing when it was cancelled or closed.
+  std::optional<DbAccess> ask();
+
+ public slots:
+  void spinUp_Click();
+  void spinDown_Click();
+  void cardSizeRadio_Click(int index);
+  void ChkRD_Click();
+  void EditFieldBut_Click(int field);
+
+ private:
+  explicit DesignForm(QWidget* parent = nullptr);
   void SetupDesignFields();
   // Reads [RO] Status: "RW" lets the pupil change the read-only box.
   void Form_Load();
@@ -43,20 +61,10 @@ class DesignForm : public ZDialog, public FirstUse<DesignForm> {
   std::array<QRadioButton*, 3> cardSizeRadio{};
   QCheckBox* ChkRD = nullptr;
   QLabel* LblRO = nullptr;
-  QString Dbs = QStringLiteral("RW");
   QPushButton* ok_but = nullptr;
   QPushButton* cancel_but = nullptr;
-
- public slots:
-  void spinUp_Click();
-  void spinDown_Click();
-  void cardSizeRadio_Click(int index);
-  void ChkRD_Click();
-  void EditFieldBut_Click(int field);
-  void YesBut_Click() override;
-
- private:
-  explicit DesignForm(QWidget* parent = nullptr);
+  // "RO" or "RW", as the read-only box was last set.
+  QString Dbs = QStringLiteral("RW");
 };
 
 class FieldForm : public ZDialog, public FirstUse<FieldForm> {
@@ -64,20 +72,11 @@ class FieldForm : public ZDialog, public FirstUse<FieldForm> {
   friend FirstUse<FieldForm>;
   static FieldForm* make();
  public:
-  // Fills the dialog from field f, shows it modally and stores it after "OK".
-  // Returns the dialog's result.
-  DialogResult EditField(int f);
-  void StorePossibleAnswers(int f);
-
-  QLineEdit* fieldNameBox = nullptr;
-  QToolButton* BtnClear = nullptr;
-  QComboBox* fieldType = nullptr;
-  QCheckBox* UseList = nullptr;
-  QLabel* listLabel = nullptr;
-  QScrollArea* AnswerHolder = nullptr;
-  std::array<QLineEdit*, 13> possAnswer{};  // 1..12
-  QPushButton* ok_but = nullptr;
-  QPushButton* cancel_but = nullptr;
+  // Fills the dialog from `field` and shows it modally. Returns the field as
+  // the pupil left it at OK: its name, its type, whether it has a list and,
+  // with a list, the twelve answers of the boxes (without one, the answers it
+  // had); nothing when it was cancelled or closed.
+  std::optional<FieldRecord> EditField(const FieldRecord& field);
 
  public slots:
   void BtnClear_Click();
@@ -88,6 +87,16 @@ class FieldForm : public ZDialog, public FirstUse<FieldForm> {
 
  private:
   explicit FieldForm(QWidget* parent = nullptr);
+
+  QLineEdit* fieldNameBox = nullptr;
+  QToolButton* BtnClear = nullptr;
+  QComboBox* fieldType = nullptr;
+  QCheckBox* UseList = nullptr;
+  QLabel* listLabel = nullptr;
+  QScrollArea* AnswerHolder = nullptr;
+  std::array<QLineEdit*, 13> possAnswer{};  // 1..12
+  QPushButton* ok_but = nullptr;
+  QPushButton* cancel_but = nullptr;
 };
 
 }  // namespace zv

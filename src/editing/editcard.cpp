@@ -159,6 +159,7 @@ void editCard::buildControls() {
   QFont buttonFont(QStringLiteral("Arial"), 9);
 
   FTab1 = new QTabBar(this);
+  FTab1->setObjectName(QStringLiteral("FTab1"));
   FTab1->setFont(buttonFont);
   FTab1->addTab(QStringLiteral("Card"));
   FTab1->addTab(QStringLiteral("Add/Edit Sound"));
@@ -170,6 +171,7 @@ void editCard::buildControls() {
   connect(FTab1, &QTabBar::currentChanged, this, &editCard::FTab1_Click);
 
   Picture1 = new CardPictureBox(this);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
   const int pictureLeft = kMargin + (kFieldsRight - kMargin - kPictureAreaWidth) / 2;
   // 2415 by 1830 twips outside its border: the 159 by 120 picture inside.
   Picture1->setGeometry(Px(pictureLeft), Px(kPictureTop), Px(kPictureAreaWidth), Px(kPictureAreaHeight));
@@ -183,6 +185,7 @@ void editCard::buildControls() {
     const int left = kMargin + column * (kColumnWidth + kColumnGap);
     const int top = kFirstRowTop + row * kRowPitch;
     auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("fieldName%1").arg(i));
     label->setTextFormat(Qt::PlainText);
     label->setFont(labelFont);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -198,6 +201,7 @@ void editCard::buildControls() {
     DataBox[i] = box;
 
     auto* pull = new QToolButton(this);
+    pull->setObjectName(QStringLiteral("pullDownBut%1").arg(i));
     pull->setArrowType(Qt::DownArrow);
     pull->setFocusPolicy(Qt::NoFocus);
     const QRect b = box->geometry();
@@ -208,6 +212,7 @@ void editCard::buildControls() {
   }
 
   Cover = new QFrame(this);
+  Cover->setObjectName(QStringLiteral("Cover"));
   Cover->setFrameStyle(QFrame::NoFrame);
   Cover->setAutoFillBackground(true);
   Cover->setGeometry(Px(kMargin / 2), Px(kTabTop + kTabHeight), Px(kFieldsRight), Px(kLastBoxBottom) - Px(kTabTop + kTabHeight) + 4);
@@ -215,12 +220,14 @@ void editCard::buildControls() {
   buildSoundPage();
 
   AnswerHolder = new QFrame(this);
+  AnswerHolder->setObjectName(QStringLiteral("AnswerHolder"));
   AnswerHolder->setFrameStyle(QFrame::Box | QFrame::Plain);
   AnswerHolder->setLineWidth(1);
   AnswerHolder->resize(Px(kBoxWidth), Px(kAnswersShown * kAnswerRowHeight) + 2);
   auto* holderLayout = new QVBoxLayout(AnswerHolder);
   holderLayout->setContentsMargins(1, 1, 1, 1);
   answerScroller = new QScrollArea(AnswerHolder);
+  answerScroller->setObjectName(QStringLiteral("answerScroller"));
   answerScroller->setFrameStyle(QFrame::NoFrame);
   answerScroller->setWidgetResizable(true);
   answerScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -231,6 +238,7 @@ void editCard::buildControls() {
   listLayout->setSpacing(0);
   for (int k = 1; k <= 12; ++k) {
     auto* answer = new QLabel(list);
+    answer->setObjectName(QStringLiteral("possAnswer%1").arg(k));
     answer->setTextFormat(Qt::PlainText);
     answer->setFont(windowFont);
     answer->setFixedHeight(Px(kAnswerRowHeight));
@@ -246,11 +254,14 @@ void editCard::buildControls() {
   AnswerHolder->hide();
 
   divider = new QFrame(this);
+  divider->setObjectName(QStringLiteral("divider"));
   divider->setFrameStyle(QFrame::VLine | QFrame::Sunken);
   divider->setGeometry(Px(kDividerLeft), Px(kTabTop), 3, Px(kWindowHeight - 2 * kTabTop));
 
   ok_but = new QPushButton(QStringLiteral("OK"), this);
   cancel_but = new QPushButton(QStringLiteral("Cancel"), this);
+  ok_but->setObjectName(QStringLiteral("ok_but"));
+  cancel_but->setObjectName(QStringLiteral("cancel_but"));
   ok_but->setFont(buttonFont);
   cancel_but->setFont(buttonFont);
   ok_but->setGeometry(Px(kButtonLeft), Px(kPictureTop), Px(kButtonWidth), Px(kButtonHeight));
@@ -260,6 +271,7 @@ void editCard::buildControls() {
   setOkCancel(ok_but, cancel_but);
 
   Timer2 = new QTimer(this);
+  Timer2->setObjectName(QStringLiteral("Timer2"));
   Timer2->setSingleShot(true);
   Timer2->setInterval(1);
   connect(Timer2, &QTimer::timeout, this, &editCard::Timer2_Timer);
@@ -452,13 +464,13 @@ void editCard::applyTextRules(int index, bool typed) {
 
 void editCard::pullDownBut_Click(int index) {
   if (index < 1 || index > 12) return;
-  if (AnswerHolder->isVisible() && answerTag == index) {
+  if (AnswerHolder->isVisible() && answerTag_ == index) {
     AnswerHolder->hide();
     return;
   }
   QToolButton* button = pullDownBut[index];
   AnswerHolder->move(DataBox[index]->x(), button->y() + button->height() + 1);
-  answerTag = index;
+  answerTag_ = index;
   for (int k = 1; k <= 12; ++k) {
     possAnswer[k]->clear();
     possAnswer[k]->setStyleSheet(kAnswerNormal);
@@ -472,12 +484,12 @@ void editCard::pullDownBut_Click(int index) {
 
 void editCard::possAnswer_Click(int index) {
   if (index < 1 || index > 12) return;
-  const int field = answerTag;
+  const int field = answerTag_;
   if (field >= 1 && field <= 12) {
     DataBox[field]->setText(possAnswer[index]->text());
     applyTextRules(field, false);
   }
-  answerTag = 0;
+  answerTag_ = 0;
   AnswerHolder->hide();
 }
 
@@ -529,7 +541,10 @@ void editCard::Picture1_Click() {
   if (!Picture1->isEnabled() || !Picture1->isVisible()) return;
   // Only the picture editor's own OK changes the picture; it then counts as
   // changed, so OK writes it even when the old file could not be loaded.
-  if (EditPicture(this)) pictureChanged_ = true;
+  if (const std::optional<QImage> drawing = EditPicture(this, CardBoard::cardPicture())) {
+    CardBoard::setCardPicture(*drawing);
+    pictureChanged_ = true;
+  }
   Picture1->update();
 }
 
@@ -564,10 +579,10 @@ void editCard::FTab1_Click(int tab) {
 
 void editCard::Timer2_Timer() {
   Timer2->stop();
-  txtDBLock = ini::Read(ini::LockDBStatus);
+  txtDBLock_ = ini::Read(ini::LockDBStatus);
   // Locked by the teacher, or in a folder that cannot be written from here:
   // the card is only looked at.
-  if (txtDBLock == QLatin1String("1") || !M.folderWritable()) {
+  if (txtDBLock_ == QLatin1String("1") || !M.folderWritable()) {
     ok_but->setEnabled(false);
     Picture1->setEnabled(false);
     FTab1->setEnabled(false);

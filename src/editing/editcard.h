@@ -61,23 +61,10 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   // True once OK has saved the card file and the picture.
   bool confirmed() const { return confirmed_; }
 
-  // ---- controls (index 1..12; slot 0 unused) ----
-  std::array<QLabel*, kFieldSlots> fieldName{};
-  std::array<QLineEdit*, kFieldSlots> DataBox{};
-  std::array<QToolButton*, kFieldSlots> pullDownBut{};
-  QFrame* AnswerHolder = nullptr;
-  QScrollArea* answerScroller = nullptr;
-  std::array<QLabel*, kFieldSlots> possAnswer{};
-  CardPictureBox* Picture1 = nullptr;
-  QTabBar* FTab1 = nullptr;
-  QFrame* Cover = nullptr;
-  QFrame* divider = nullptr;
-  QPushButton* ok_but = nullptr;
-  QPushButton* cancel_but = nullptr;
-  QTimer* Timer2 = nullptr;
-  QString txtDBLock;
+  // The mirror of the teacher's lock setting, read once the window is filled.
+  const QString& txtDBLock() const { return txtDBLock_; }
   // The number of the field the answer list serves, 0 for none.
-  int answerTag = 0;
+  int answerTag() const { return answerTag_; }
 
   // Whether the card's picture file was loaded when the editor opened, and
   // whether the pupil has changed the picture since.
@@ -87,21 +74,6 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   // The width of a value box in pixels; a text as wide or wider does not fit.
   int dataBoxWidth() const;
 
-  // ---- the sound page, on Cover (editcard_sound.cpp) ----
-  QGroupBox* soundFrame = nullptr;
-  QRadioButton* Option1 = nullptr;  // "Add Pre-Recorded Sound"
-  QRadioButton* Option2 = nullptr;  // "Record Your Own Sound"
-  QGroupBox* F1 = nullptr;
-  QPushButton* BtnImport = nullptr;
-  QPushButton* BtnDelSnd = nullptr;
-  QPushButton* soundBut = nullptr;
-  QGroupBox* F2 = nullptr;
-  QPushButton* BtnRec = nullptr;
-  QPushButton* BtnPauseRec = nullptr;
-  QPushButton* BtnStopRec = nullptr;
-  QPushButton* BtnPlay = nullptr;
-  QPushButton* BtnPause = nullptr;
-  QPushButton* BtnStop = nullptr;
   // The recording buffer (empty when no recording was started in this editor),
   // whether a recording is running (paused or not), whether it is paused, and
   // whether a finished recording waits in the buffer.
@@ -160,6 +132,40 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   bool KeepRecording();
   // Stops the playback and the recording and throws the recording away.
   void EndSounds();
+
+  // ---- controls (index 1..12; slot 0 unused) ----
+  std::array<QLabel*, kFieldSlots> fieldName{};
+  std::array<QLineEdit*, kFieldSlots> DataBox{};
+  std::array<QToolButton*, kFieldSlots> pullDownBut{};
+  QFrame* AnswerHolder = nullptr;
+  QScrollArea* answerScroller = nullptr;
+  std::array<QLabel*, kFieldSlots> possAnswer{};
+  CardPictureBox* Picture1 = nullptr;
+  QTabBar* FTab1 = nullptr;
+  QFrame* Cover = nullptr;
+  QFrame* divider = nullptr;
+  QPushButton* ok_but = nullptr;
+  QPushButton* cancel_but = nullptr;
+  QTimer* Timer2 = nullptr;
+
+  // ---- the sound page, on Cover (editcard_sound.cpp) ----
+  QGroupBox* soundFrame = nullptr;
+  QRadioButton* Option1 = nullptr;  // "Add Pre-Recorded Sound"
+  QRadioButton* Option2 = nullptr;  // "Record Your Own Sound"
+  QGroupBox* F1 = nullptr;
+  QPushButton* BtnImport = nullptr;
+  QPushButton* BtnDelSnd = nullptr;
+  QPushButton* soundBut = nullptr;
+  QGroupBox* F2 = nullptr;
+  QPushButton* BtnRec = nullptr;
+  QPushButton* BtnPauseRec = nullptr;
+  QPushButton* BtnStopRec = nullptr;
+  QPushButton* BtnPlay = nullptr;
+  QPushButton* BtnPause = nullptr;
+  QPushButton* BtnStop = nullptr;
+
+  QString txtDBLock_;
+  int answerTag_ = 0;
   bool confirmed_ = false;
   bool pictureLoaded_ = false;
   bool pictureChanged_ = false;

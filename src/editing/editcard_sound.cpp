@@ -43,11 +43,14 @@ void editCard::buildSoundPage() {
   Cover->setFont(font);
 
   soundFrame = new QGroupBox(QStringLiteral("Sound"), Cover);
+  soundFrame->setObjectName(QStringLiteral("soundFrame"));
   soundFrame->setFont(bold);
   soundFrame->setGeometry(Twips(240, 120, 7950, 3720));
 
   Option1 = new QRadioButton(QStringLiteral("Add Pre-Recorded Sound"), soundFrame);
   Option2 = new QRadioButton(QStringLiteral("Record Your Own Sound"), soundFrame);
+  Option1->setObjectName(QStringLiteral("Option1"));
+  Option2->setObjectName(QStringLiteral("Option2"));
   Option1->setGeometry(Twips(240, 360, 3600, 360));
   Option2->setGeometry(Twips(4050, 360, 3660, 360));
   Option1->setChecked(true);
@@ -55,25 +58,28 @@ void editCard::buildSoundPage() {
   F1 = new QGroupBox(soundFrame);
   F1->setGeometry(Twips(240, 840, 3600, 2640));
   F2 = new QGroupBox(soundFrame);
+  F1->setObjectName(QStringLiteral("F1"));
+  F2->setObjectName(QStringLiteral("F2"));
   F2->setGeometry(Twips(4050, 840, 3660, 2640));
 
-  auto button = [&](QGroupBox* frame, const char* caption, const char* tip, QRect place) {
+  auto button = [&](QGroupBox* frame, const char* name, const char* caption, const char* tip, QRect place) {
     auto* b = new QPushButton(QString::fromLatin1(caption), frame);
+    b->setObjectName(QString::fromLatin1(name));
     b->setFont(font);
     b->setGeometry(place);
     b->setToolTip(QString::fromLatin1(tip));
     b->setAutoDefault(false);  // Enter keeps confirming the card
     return b;
   };
-  BtnImport = button(F1, "Add Sound...", "Add Sound", Twips(360, 360, 2880, 555));
-  BtnDelSnd = button(F1, "Remove Sound", "Remove Sound", Twips(360, 1080, 2880, 555));
-  soundBut = button(F1, "Play Sound", "Play Sound", Twips(360, 1800, 2880, 555));
-  BtnRec = button(F2, "Record", "Record Sound", Twips(180, 360, 1620, 555));
-  BtnPauseRec = button(F2, "Pause Recording", "Pause Recording", Twips(180, 1080, 1620, 555));
-  BtnStopRec = button(F2, "Stop Recording", "Stop Recording", Twips(180, 1800, 1620, 555));
-  BtnPlay = button(F2, "Play", "Play Back Sound", Twips(1860, 360, 1620, 555));
-  BtnPause = button(F2, "Pause ", "Pause", Twips(1860, 1080, 1620, 555));
-  BtnStop = button(F2, "Stop", "Stop", Twips(1860, 1800, 1620, 555));
+  BtnImport = button(F1, "BtnImport", "Add Sound...", "Add Sound", Twips(360, 360, 2880, 555));
+  BtnDelSnd = button(F1, "BtnDelSnd", "Remove Sound", "Remove Sound", Twips(360, 1080, 2880, 555));
+  soundBut = button(F1, "soundBut", "Play Sound", "Play Sound", Twips(360, 1800, 2880, 555));
+  BtnRec = button(F2, "BtnRec", "Record", "Record Sound", Twips(180, 360, 1620, 555));
+  BtnPauseRec = button(F2, "BtnPauseRec", "Pause Recording", "Pause Recording", Twips(180, 1080, 1620, 555));
+  BtnStopRec = button(F2, "BtnStopRec", "Stop Recording", "Stop Recording", Twips(180, 1800, 1620, 555));
+  BtnPlay = button(F2, "BtnPlay", "Play", "Play Back Sound", Twips(1860, 360, 1620, 555));
+  BtnPause = button(F2, "BtnPause", "Pause ", "Pause", Twips(1860, 1080, 1620, 555));
+  BtnStop = button(F2, "BtnStop", "Stop", "Stop", Twips(1860, 1800, 1620, 555));
 
   // The recording source starts disabled.
   F2->setEnabled(false);

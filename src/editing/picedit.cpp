@@ -24,33 +24,31 @@
 
 namespace zv {
 
-int currentTool = 0;
-int snapGrid = 12;
-bool showGuides = true;
-
 namespace {
 
 struct ToolInfo {
+  PicTool tool;
+  int index;         // the number of its picture button (ToolPic) and pictures
   int left, top;     // place of the tool picture in the window
   int hotX, hotY;    // the canvas cursor's drawing point
   int width;         // pen width
 };
 
-// Indexed by tool number; tools 8 and 10 do not exist (width 0).
-constexpr std::array<ToolInfo, kToolSlots> kTools{{
-    {8, 16, 3, 28, 2},     // 0 thin pen
-    {44, 16, 3, 28, 8},    // 1 thick pen
-    {8, 56, 10, 10, 2},    // 2 rectangle
-    {44, 56, 10, 10, 2},   // 3 filled rectangle
-    {8, 88, 10, 10, 2},    // 4 ellipse
-    {44, 88, 10, 10, 2},   // 5 filled ellipse
-    {8, 120, 10, 10, 2},   // 6 line
-    {44, 120, 4, 16, 2},   // 7 text
-    {0, 0, 0, 0, 0},       // 8 -
-    {44, 160, 4, 26, 1},   // 9 fill
-    {0, 0, 0, 0, 0},       // 10 -
-    {8, 160, 5, 6, 2},     // 11 spray
+// In the order of PicTool. The one place where a tool meets its button number.
+constexpr std::array<ToolInfo, kToolCount> kTools{{
+    {PicTool::Pen, 0, 8, 16, 3, 28, 2},
+    {PicTool::ThickPen, 1, 44, 16, 3, 28, 8},
+    {PicTool::Rectangle, 2, 8, 56, 10, 10, 2},
+    {PicTool::FilledRectangle, 3, 44, 56, 10, 10, 2},
+    {PicTool::Ellipse, 4, 8, 88, 10, 10, 2},
+    {PicTool::FilledEllipse, 5, 44, 88, 10, 10, 2},
+    {PicTool::Line, 6, 8, 120, 10, 10, 2},
+    {PicTool::Text, 7, 44, 120, 4, 16, 2},
+    {PicTool::FloodFill, 9, 44, 160, 4, 26, 1},
+    {PicTool::Spray, 11, 8, 160, 5, 6, 2},
 }};
+
+constexpr const ToolInfo& Info(PicTool t) { return kTools[size_t(t)]; }
 
 struct SwatchInfo {
   int r, g, b, row, column;
@@ -72,9 +70,9 @@ QPixmap Svg(const QString& name, QSize size) {
   return QIcon(QStringLiteral(":/piceditor/%1.svg").arg(name)).pixmap(size);
 }
 
-QCursor ToolCursor(int t) {
-  const ToolInfo& info = kTools[size_t(t)];
-  return QCursor(Svg(QStringLiteral("cursor%1").arg(t), QSize(32, 32)), info.hotX, info.hotY);
+QCursor ToolCursor(PicTool t) {
+  const ToolInfo& info = Info(t);
+  return QCursor(Svg(QStringLiteral("cursor%1").arg(info.index), QSize(32, 32)), info.hotX, info.hotY);
 }
 
 // A painter on the canvas image: one colour a pixel, round ends and joins.
@@ -84,7 +82,24 @@ void Prepare(QPainter& p, const PicCanvas& c) {
   p.setBrush(Qt::NoBrush);
 }
 
-bool IsShapeTool(int t) { return t >= 2 && t <= 6; }
+// The tools that snap to the grid and show the guides: the four shapes and the line.
+bool IsShapeTool(PicTool t) {
+  switch (t) {
+    case PicTool::Rectangle:
+    case PicTool::FilledRectangle:
+    case PicTool::Ellipse:
+    case PicTool::FilledEllipse:
+    case PicTool::Line:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The shapes drawn in the rubber band (all but the line).
+bool IsBoxTool(PicTool t) { return IsShapeTool(t) && t != PicTool::Line; }
+
+bool IsPenTool(PicTool t) { return t == PicTool::Pen || t == PicTool::ThickPen; }
 
 // The rubber band from the press point d to the snapped pointer p.
 QRectF RubberBand(QPointF d, QPointF p, bool shift) {
@@ -103,7 +118,13 @@ QRectF RubberBand(QPointF d, QPointF p, bool shift) {
 
 // ---------------------------------------------------------------- rules
 
-bool IsTool(int t) { return t >= 0 && t < kToolSlots && kTools[size_t(t)].width > 0; }
+int ToolIndex(PicTool tool) { return Info(tool).index; }
+
+std::optional<PicTool> ToolAt(int index) {
+  for (const ToolInfo& info : kTools)
+    if (info.index == index) return info.tool;
+  return std::nullopt;
+}
 
 QColor SwatchColour(int i) {
   if (i < 0 || i >= kSwatchCount) return QColor();
@@ -333,24 +354,26 @@ void picEdit::buildControls() {
 
   Pic1 = QCursor(Svg(QStringLiteral("hand"), QSize(32, 32)), 11, 2);
 
-  for (int t = 0; t < kToolSlots; ++t) {
-    if (!IsTool(t)) continue;
-    const ToolInfo& info = kTools[size_t(t)];
+  for (const ToolInfo& info : kTools) {
+    const int index = info.index;
     auto* back = new PicSquare(this);
+    back->setObjectName(QStringLiteral("backButCol%1").arg(index));
     back->setGeometry(info.left, info.top, 32, 32);
     back->setFill(QColor(192, 192, 192));
-    backButCol[size_t(t)] = back;
+    backButCol[size_t(info.tool)] = back;
     auto* pic = new PicSquare(this);
+    pic->setObjectName(QStringLiteral("ToolPic%1").arg(index));
     pic->setGeometry(info.left, info.top, 32, 32);
-    pic->setPicture(Svg(QStringLiteral("tool%1").arg(t), QSize(32, 32)));
+    pic->setPicture(Svg(QStringLiteral("tool%1").arg(index), QSize(32, 32)));
     pic->setCursor(Pic1);
-    connect(pic, &PicSquare::clicked, this, [this, t] { ToolPic_Click(t); });
-    connect(pic, &PicSquare::moved, this, [this, t] { ToolPic_MouseMove(t); });
-    ToolPic[size_t(t)] = pic;
-    mousePic[size_t(t)] = ToolCursor(t);
+    connect(pic, &PicSquare::clicked, this, [this, index] { ToolPic_Click(index); });
+    connect(pic, &PicSquare::moved, this, [this, index] { ToolPic_MouseMove(index); });
+    ToolPic[size_t(info.tool)] = pic;
+    mousePic[size_t(info.tool)] = ToolCursor(info.tool);
   }
 
   UndoBut = new PicSquare(this);
+  UndoBut->setObjectName(QStringLiteral("UndoBut"));
   UndoBut->setGeometry(8, 200, 32, 32);
   UndoBut->setPicture(Svg(QStringLiteral("undo"), QSize(32, 32)));
   UndoBut->setCursor(Pic1);
@@ -359,6 +382,7 @@ void picEdit::buildControls() {
   connect(UndoBut, &PicSquare::moved, this, &picEdit::UndoBut_MouseMove);
 
   Picture1 = new PicCanvas(this);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setGeometry(84, 16, kCanvasWidth + 2, kCanvasHeight + 2);
   Picture1->setFont(windowFont);
   connect(Picture1, &PicCanvas::mouseDown, this, &picEdit::Picture1_MouseDown);
@@ -366,10 +390,12 @@ void picEdit::buildControls() {
   connect(Picture1, &PicCanvas::mouseUp, this, &picEdit::Picture1_MouseUp);
 
   Shape1 = new QFrame(this);
+  Shape1->setObjectName(QStringLiteral("Shape1"));
   static_cast<QFrame*>(Shape1)->setFrameStyle(QFrame::Box | QFrame::Plain);
   Shape1->setGeometry(84, 272, 321, 57);
   for (int i = 0; i < kSwatchCount; ++i) {
     auto* sw = new PicSquare(this);
+    sw->setObjectName(QStringLiteral("colourSwatch%1").arg(i));
     const QPoint cell = SwatchCell(i);
     sw->setGeometry(88 + 24 * cell.x(), cell.y() == 1 ? 276 : 300, 24, 24);
     sw->setFill(SwatchColour(i));
@@ -379,18 +405,23 @@ void picEdit::buildControls() {
   }
 
   YesBut = new PicButton(QStringLiteral("ok"), this);
+  YesBut->setObjectName(QStringLiteral("YesBut"));
   YesBut->setGeometry(416, 16, 121, 73);
   NoBut = new PicButton(QStringLiteral("cancel"), this);
+  NoBut->setObjectName(QStringLiteral("NoBut"));
   NoBut->setGeometry(416, 96, 121, 73);
   BtnImport = new PicButton(QStringLiteral("import"), this);
+  BtnImport->setObjectName(QStringLiteral("BtnImport"));
   BtnImport->setGeometry(416, 256, 121, 73);
   for (PicButton* b : {YesBut, NoBut, BtnImport}) b->setCursor(Pic1);
   connect(BtnImport, &QAbstractButton::clicked, this, &picEdit::BtnImport_Click);
   connect(BtnImport, &PicButton::moved, this, &picEdit::BtnImport_MouseMove);
   connect(Picture1, &PicCanvas::filesDropped, this, &picEdit::Picture1_OLEDragDrop);
   TTP1 = new HoverTip(this);
+  TTP1->setObjectName(QStringLiteral("TTP1"));
 
   Text1 = new QLineEdit(Picture1);
+  Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setFont(CanvasFont());
   Text1->setMaxLength(64);
   Text1->setFrame(false);
@@ -406,25 +437,27 @@ void picEdit::buildControls() {
   connect(YesBut, &QAbstractButton::clicked, this, &picEdit::YesBut_Click);
   connect(NoBut, &QAbstractButton::clicked, this, &picEdit::NoBut_Click);
   Timer1 = new OkCancelAnimation(YesBut, NoBut, this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
 
-  auto line = [this](QPalette::ColorRole role) {
+  auto line = [this](const char* name, QPalette::ColorRole role) {
     auto* w = new QWidget(this);
+    w->setObjectName(QString::fromLatin1(name));
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, palette().color(role));
     w->setPalette(pal);
     return w;
   };
-  ShadowTop = line(QPalette::Light);
-  ShadowLeft = line(QPalette::Light);
-  ShadowBot = line(QPalette::Dark);
-  ShadowRight = line(QPalette::Dark);
+  ShadowTop = line("ShadowTop", QPalette::Light);
+  ShadowLeft = line("ShadowLeft", QPalette::Light);
+  ShadowBot = line("ShadowBot", QPalette::Dark);
+  ShadowRight = line("ShadowRight", QPalette::Dark);
 }
 
 void picEdit::Form_Load() {
   // The canvas takes no mouse input until a tool picture is clicked.
   Picture1->setEnabled(false);
-  PlaceHoverFrame(ToolPic[0]);
+  PlaceHoverFrame(ToolPic[size_t(PicTool::Pen)]);
 }
 
 void picEdit::PlaceHoverFrame(const QWidget* w) {
@@ -441,12 +474,14 @@ void picEdit::PlaceHoverFrame(const QWidget* w) {
 }
 
 void picEdit::ToolPic_Click(int tool) {
-  SelectTool(tool);
+  const std::optional<PicTool> t = ToolAt(tool);
+  if (!t) return;
+  SelectTool(*t);
   Picture1->setEnabled(true);
 }
 
 void picEdit::ToolPic_MouseMove(int tool) {
-  if (IsTool(tool)) PlaceHoverFrame(ToolPic[size_t(tool)]);
+  if (const std::optional<PicTool> t = ToolAt(tool)) PlaceHoverFrame(ToolPic[size_t(*t)]);
 }
 
 void picEdit::colourSwatch_Click(int swatch) { SelectColour(swatch); }
@@ -463,7 +498,7 @@ void picEdit::UndoBut_MouseMove() { PlaceHoverFrame(UndoBut); }
 
 void picEdit::YesBut_Click() {
   Timer1->stop();
-  confirmed = true;
+  confirmed_ = true;
   accept();
 }
 
@@ -619,25 +654,21 @@ void PaintTransparent(QImage& dest, int x, int y, int w, int h, const QImage& sr
   }
 }
 
-void MakeSprayBrush() {
-  picEdit* w = picEdit::existing();
-  if (!w) return;
-  w->brush.fill(Qt::white);
-  const QRgb c = w->Picture1->penColour.rgb();
+void picEdit::MakeSprayBrush() {
+  brush.fill(Qt::white);
+  const QRgb c = Picture1->penColour.rgb();
   for (int k = 0; k < 30; ++k) {
     const double r1 = platform().random();
     const double r2 = platform().random();
     const int x = std::clamp(int(std::floor(r1 * 16 + 8)), 8, 23);
     const int y = std::clamp(int(std::floor(r2 * 16 + 8)), 8, 23);
-    w->brush.setPixel(x, y, c);
+    brush.setPixel(x, y, c);
   }
 }
 
-void StampBrush(int x, int y) {
-  picEdit* w = picEdit::existing();
-  if (!w) return;
-  PaintTransparent(w->Picture1->image, x - 16, y - 16, 32, 32, w->brush, 0, 0, qRgb(255, 255, 255));
-  w->Picture1->update();
+void picEdit::StampBrush(int x, int y) {
+  PaintTransparent(Picture1->image, x - 16, y - 16, 32, 32, brush, 0, 0, qRgb(255, 255, 255));
+  Picture1->update();
 }
 
 bool FloodFill(QImage& image, int x, int y, QRgb colour) {
@@ -696,14 +727,14 @@ void picEdit::drawDot(QPointF p) {
 void picEdit::Picture1_MouseDown(Qt::MouseButtons, bool, QPointF pos) {
   SaveUndo();
   PicCanvas& c = *Picture1;
-  const int t = currentTool;
-  if (t == 0 || t == 1) {
+  const PicTool t = currentTool_;
+  if (IsPenTool(t)) {
     drawDot(pos);
     c.currentPos = pos;
   } else if (IsShapeTool(t)) {
-    const QPointF s(SnapToGrid(pos.x(), snapGrid), SnapToGrid(pos.y(), snapGrid));
+    const QPointF s(SnapToGrid(pos.x(), snapGrid_), SnapToGrid(pos.y(), snapGrid_));
     guides(s);
-    if (t <= 5) {
+    if (IsBoxTool(t)) {
       drag_ = s;
       c.box = QRectF(s, QSizeF(0, 0));
       c.boxShown = true;
@@ -711,7 +742,7 @@ void picEdit::Picture1_MouseDown(Qt::MouseButtons, bool, QPointF pos) {
       c.lineStart = c.lineEnd = s;
       c.lineShown = true;
     }
-  } else if (t == 7) {
+  } else if (t == PicTool::Text) {
     SetTextColour(Text1, c.penColour);
     if (Text1->text().isEmpty()) {
       Text1->resize(kTextBoxMinWidth, QFontMetrics(CanvasFont()).height());
@@ -721,9 +752,9 @@ void picEdit::Picture1_MouseDown(Qt::MouseButtons, bool, QPointF pos) {
     Text1->show();
     Text1->raise();
     Text1->setFocus(Qt::MouseFocusReason);
-  } else if (t == 9) {
+  } else if (t == PicTool::FloodFill) {
     FloodFill(c.image, RoundHalfEven(pos.x()), RoundHalfEven(pos.y()), c.fillColour.rgb());
-  } else if (t == 11) {
+  } else if (t == PicTool::Spray) {
     StampBrush(RoundHalfEven(pos.x()), RoundHalfEven(pos.y()));
     MakeSprayBrush();
   }
@@ -732,22 +763,22 @@ void picEdit::Picture1_MouseDown(Qt::MouseButtons, bool, QPointF pos) {
 
 void picEdit::Picture1_MouseMove(Qt::MouseButtons buttons, bool shift, QPointF pos) {
   PicCanvas& c = *Picture1;
-  const int t = currentTool;
+  const PicTool t = currentTool_;
   const bool held = buttons != Qt::NoButton;
-  if (t == 0 || t == 1) {
+  if (IsPenTool(t)) {
     if (!held) return;
     QPainter p(&c.image);
     Prepare(p, c);
     p.drawLine(c.currentPos, pos);
     c.currentPos = pos;
-  } else if (t == 11) {
+  } else if (t == PicTool::Spray) {
     if (!held) return;
     StampBrush(RoundHalfEven(pos.x()), RoundHalfEven(pos.y()));
   } else if (IsShapeTool(t)) {
-    const QPointF s(SnapToGrid(pos.x(), snapGrid), SnapToGrid(pos.y(), snapGrid));
+    const QPointF s(SnapToGrid(pos.x(), snapGrid_), SnapToGrid(pos.y(), snapGrid_));
     guides(s);
-    if (held && t <= 5 && c.boxShown) c.box = RubberBand(drag_, s, shift);
-    if (held && t == 6 && c.lineShown) c.lineEnd = shift ? ConstrainLine(c.lineStart, s) : s;
+    if (held && IsBoxTool(t) && c.boxShown) c.box = RubberBand(drag_, s, shift);
+    if (held && t == PicTool::Line && c.lineShown) c.lineEnd = shift ? ConstrainLine(c.lineStart, s) : s;
   } else {
     return;
   }
@@ -756,11 +787,11 @@ void picEdit::Picture1_MouseMove(Qt::MouseButtons buttons, bool shift, QPointF p
 
 void picEdit::Picture1_MouseUp(Qt::MouseButtons, bool shift, QPointF pos) {
   PicCanvas& c = *Picture1;
-  const int t = currentTool;
+  const PicTool t = currentTool_;
   if (!IsShapeTool(t)) return;
-  const QPointF s(SnapToGrid(pos.x(), snapGrid), SnapToGrid(pos.y(), snapGrid));
+  const QPointF s(SnapToGrid(pos.x(), snapGrid_), SnapToGrid(pos.y(), snapGrid_));
   guides(s);
-  if (t == 6) {
+  if (t == PicTool::Line) {
     // A release without its press (a press on another tool) draws nothing.
     if (!c.lineShown) return;
     c.lineShown = false;
@@ -777,7 +808,7 @@ void picEdit::Picture1_MouseUp(Qt::MouseButtons, bool shift, QPointF pos) {
   if (!c.boxShown) return;
   c.boxShown = false;
   const double X = s.x(), Y = s.y(), dX = drag_.x(), dY = drag_.y();
-  if (t == 2 || t == 3) {
+  if (t == PicTool::Rectangle || t == PicTool::FilledRectangle) {
     double x1, x2, y1, y2;
     if (!shift) {
       x1 = std::min(X, dX), x2 = std::max(X, dX);
@@ -789,7 +820,7 @@ void picEdit::Picture1_MouseUp(Qt::MouseButtons, bool shift, QPointF pos) {
     }
     QPainter p(&c.image);
     Prepare(p, c);
-    if (t == 3) p.setBrush(c.penColour);
+    if (t == PicTool::FilledRectangle) p.setBrush(c.penColour);
     p.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
   } else {
     QPointF centre;
@@ -813,7 +844,7 @@ void picEdit::Picture1_MouseUp(Qt::MouseButtons, bool shift, QPointF pos) {
     }
     QPainter p(&c.image);
     Prepare(p, c);
-    if (t == 5) p.setBrush(c.fillColour);
+    if (t == PicTool::FilledEllipse) p.setBrush(c.fillColour);
     QPainterPath ellipse;
     ellipse.addEllipse(centre, rx, ry);
     p.drawPath(ellipse);
@@ -823,45 +854,36 @@ void picEdit::Picture1_MouseUp(Qt::MouseButtons, bool shift, QPointF pos) {
 
 // ---------------------------------------------------------------- paint module
 
-void SelectTool(int t) {
-  picEdit* w = picEdit::existing();
-  if (!w || !IsTool(t)) return;
-  PicCanvas* c = w->Picture1;
-  c->setCursor(w->mousePic[size_t(t)]);
-  c->guidesShown = IsShapeTool(t) && showGuides;
-  for (PicSquare* pic : w->ToolPic)
-    if (pic) pic->setBorder(0);
-  w->ToolPic[size_t(t)]->setBorder(1);
-  currentTool = t;
-  c->penWidth = kTools[size_t(t)].width;
-  if (t >= 2 && t <= 5) c->boxOval = t >= 4;
-  if (t == 7) w->Text1->clear();
-  if (t == 11) MakeSprayBrush();
+void picEdit::SelectTool(PicTool t) {
+  PicCanvas* c = Picture1;
+  c->setCursor(mousePic[size_t(t)]);
+  c->guidesShown = IsShapeTool(t) && showGuides_;
+  for (PicSquare* pic : ToolPic) pic->setBorder(0);
+  ToolPic[size_t(t)]->setBorder(1);
+  currentTool_ = t;
+  c->penWidth = Info(t).width;
+  if (IsBoxTool(t)) c->boxOval = t == PicTool::Ellipse || t == PicTool::FilledEllipse;
+  if (t == PicTool::Text) Text1->clear();
+  if (t == PicTool::Spray) MakeSprayBrush();
   c->update();
 }
 
-void SelectColour(int i) {
-  picEdit* w = picEdit::existing();
-  if (!w || i < 0 || i >= kSwatchCount) return;
-  for (PicSquare* sw : w->colourSwatch) sw->setBorder(0);
-  w->colourSwatch[size_t(i)]->setBorder(1);
+void picEdit::SelectColour(int i) {
+  if (i < 0 || i >= kSwatchCount) return;
+  for (PicSquare* sw : colourSwatch) sw->setBorder(0);
+  colourSwatch[size_t(i)]->setBorder(1);
   const QColor c = SwatchColour(i);
-  w->currentSwatch = i;
-  w->Picture1->penColour = c;
-  w->Picture1->fillColour = c;
-  for (PicSquare* back : w->backButCol)
-    if (back) back->setFill(c);
-  if (currentTool == 11) MakeSprayBrush();
-  SetTextColour(w->Text1, c);
+  currentSwatch_ = i;
+  Picture1->penColour = c;
+  Picture1->fillColour = c;
+  for (PicSquare* back : backButCol) back->setFill(c);
+  if (currentTool_ == PicTool::Spray) MakeSprayBrush();
+  SetTextColour(Text1, c);
 }
 
-void SaveUndo() {
-  if (picEdit* w = picEdit::existing()) w->undoPic = w->Picture1->image.copy();
-}
+void picEdit::SaveUndo() { undoPic = Picture1->image.copy(); }
 
-bool EditPicture(QWidget* caller) {
-  snapGrid = 12;
-  showGuides = true;
+std::optional<QImage> EditPicture(QWidget* caller, const QImage& picture) {
   picEdit* w = picEdit::existing();
   if (w) w->undoPic = QImage();
   if (!w) {
@@ -870,25 +892,27 @@ bool EditPicture(QWidget* caller) {
     if (!owner && caller) owner = caller->window();
     w = new picEdit(owner);
   }
-  w->confirmed = false;
+  w->snapGrid_ = 12;
+  w->showGuides_ = true;
+  w->confirmed_ = false;
   w->Timer1->start();
-  SelectColour(0);
-  SelectTool(0);
-  w->Picture1->image = DoublePicture(CardBoard::cardPicture());
+  w->SelectColour(0);
+  w->SelectTool(PicTool::Pen);
+  w->Picture1->image = DoublePicture(picture);
   w->Picture1->update();
-  SaveUndo();
+  w->SaveUndo();
 
   QPointer<picEdit> guard(w);
   w->exec();
-  if (!guard) return false;
-  if (w->confirmed) {
-    CardBoard::setCardPicture(HalvePicture(w->Picture1->image));
+  if (!guard) return std::nullopt;
+  if (w->confirmed_) {
+    const QImage drawing = HalvePicture(w->Picture1->image);
     w->Picture1->image.fill(Qt::white);
     w->undoPic = QImage();
-    return true;
+    return drawing;
   }
   delete w;  // Cancel and the close box unload the window
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace zv

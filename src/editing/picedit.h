@@ -1,8 +1,7 @@
 #pragma once
 // The picture editor "Zorvane Image Editor": a pupil draws the card picture on
-// a canvas twice its size with ten tools and 26 colours, then OK puts the
-// drawing back into the card picture buffer (CardBoard::cardPicture) at half
-// size.
+// a canvas twice its size with ten tools and 26 colours, then OK gives the
+// drawing back at half size.
 //
 // Canvas coordinates: the canvas image is 318 x 240 pixels; a coordinate (x, y)
 // is a point of its pixel grid, pixel (i, j) being the unit square from (i, j)
@@ -19,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 #include "controls/firstuse.h"
 #include "controls/okcancel.h"
@@ -31,15 +31,16 @@ class HoverTip;
 constexpr int kCanvasWidth = 318;
 constexpr int kCanvasHeight = 240;
 constexpr int kSwatchCount = 26;
-constexpr int kToolSlots = 12;  // tool numbers 0..11; 8 and 10 are not used
 
-// The editor's tool state, shared with the canvas tools.
-extern int currentTool;
-extern int snapGrid;
-extern bool showGuides;
+// The ten drawing tools, in the order of their picture buttons.
+enum class PicTool { Pen, ThickPen, Rectangle, FilledRectangle, Ellipse, FilledEllipse, Line, Text, FloodFill, Spray };
+constexpr int kToolCount = 10;
 
-// True for the tool numbers that exist: 0 to 7, 9 and 11.
-bool IsTool(int t);
+// The number of a tool's picture button (ToolPic 0 to 7, 9 and 11), and the
+// tool of a button number (none for 8, 10 and numbers outside 0 to 11).
+int ToolIndex(PicTool tool);
+std::optional<PicTool> ToolAt(int index);
+
 // The colour of swatch i (0..25), and its place (row 1 or 2, column 0..12).
 QColor SwatchColour(int i);
 QPoint SwatchCell(int i);
@@ -158,43 +159,24 @@ class picEdit : public QDialog, public FirstUse<picEdit> {
   // FirstUse: existing() is the loaded window; destroyInstance() unloads it.
   ~picEdit() override;
 
-  // ---- controls ----
-  std::array<PicSquare*, kToolSlots> ToolPic{};
-  std::array<PicSquare*, kToolSlots> backButCol{};
-  std::array<QCursor, kToolSlots> mousePic{};
-  std::array<PicSquare*, kSwatchCount> colourSwatch{};
-  PicSquare* UndoBut = nullptr;
-  PicCanvas* Picture1 = nullptr;
-  QWidget* Shape1 = nullptr;
-  PicButton* YesBut = nullptr;
-  PicButton* NoBut = nullptr;
-  PicButton* BtnImport = nullptr;
-  QWidget* ShadowTop = nullptr;
-  QWidget* ShadowLeft = nullptr;
-  QWidget* ShadowBot = nullptr;
-  QWidget* ShadowRight = nullptr;
-  QCursor Pic1;  // the hand over picture buttons and swatches
-  OkCancelAnimation* Timer1 = nullptr;
-  QLineEdit* Text1 = nullptr;  // the text tool's typing box, on the canvas
-  HoverTip* TTP1 = nullptr;
+  // The tool state: the current tool (set only by choosing a tool), the snap
+  // spacing of the shape and line tools, and whether their guides show. Each
+  // opening starts from 12 and on.
+  PicTool currentTool() const { return currentTool_; }
+  int snapGrid() const { return snapGrid_; }
+  bool showGuides() const { return showGuides_; }
 
+  QCursor Pic1;  // the hand over picture buttons and swatches
   // The spray pattern: white with up to 30 dots of the current colour.
   QImage brush;
   // The last picture imported or dropped, and the last file chosen to import.
   QImage OLEStretcher;
   QString lastImportFile;
-
   // The undo snapshot (null when empty).
   QImage undoPic;
-  // The swatch chosen last.
-  int currentSwatch = 0;
-  // True when this window's own OK closed it.
-  bool confirmed = false;
-
-  // The hover frame around a widget of the window.
-  void PlaceHoverFrame(const QWidget* w);
 
  public slots:
+  // `tool` is the number of the tool's picture button.
   void ToolPic_Click(int tool);
   void ToolPic_MouseMove(int tool);
   void colourSwatch_Click(int swatch);
@@ -213,7 +195,7 @@ class picEdit : public QDialog, public FirstUse<picEdit> {
   void Picture1_OLEDragDrop(const QStringList& paths);
 
  protected:
-  friend bool EditPicture(QWidget* caller);
+  friend std::optional<QImage> EditPicture(QWidget* caller, const QImage& picture);
   explicit picEdit(QWidget* parent);
   void Form_Load();
   void closeEvent(QCloseEvent* e) override;
@@ -222,22 +204,52 @@ class picEdit : public QDialog, public FirstUse<picEdit> {
 
  private:
   void buildControls();
+  // The hover frame around a widget of the window.
+  void PlaceHoverFrame(const QWidget* w);
   void guides(QPointF p);
   void drawDot(QPointF p);
   // Puts a loaded picture on the canvas, stretched over all of it.
   void showImported(const QImage& picture, bool clearFirst);
+
+  // The paint module: the tool and colour choice, the undo snapshot and the
+  // spray pattern.
+  void SelectTool(PicTool t);
+  void SelectColour(int i);
+  void SaveUndo();
+  void MakeSprayBrush();
+  // Stamps the spray pattern centred on whole canvas pixel (x, y).
+  void StampBrush(int x, int y);
+
+  // ---- controls (tool arrays in the order of PicTool) ----
+  std::array<PicSquare*, kToolCount> ToolPic{};
+  std::array<PicSquare*, kToolCount> backButCol{};
+  std::array<QCursor, kToolCount> mousePic{};
+  std::array<PicSquare*, kSwatchCount> colourSwatch{};
+  PicSquare* UndoBut = nullptr;
+  PicCanvas* Picture1 = nullptr;
+  QWidget* Shape1 = nullptr;
+  PicButton* YesBut = nullptr;
+  PicButton* NoBut = nullptr;
+  PicButton* BtnImport = nullptr;
+  QWidget* ShadowTop = nullptr;
+  QWidget* ShadowLeft = nullptr;
+  QWidget* ShadowBot = nullptr;
+  QWidget* ShadowRight = nullptr;
+  OkCancelAnimation* Timer1 = nullptr;
+  QLineEdit* Text1 = nullptr;  // the text tool's typing box, on the canvas
+  HoverTip* TTP1 = nullptr;
+
+  PicTool currentTool_ = PicTool::Pen;
+  int snapGrid_ = 12;
+  bool showGuides_ = true;
+  // The swatch chosen last.
+  int currentSwatch_ = 0;
+  // True when this window's own OK closed it.
+  bool confirmed_ = false;
   // Where the press of a rectangle or ellipse drag was (snapped).
   QPointF drag_;
 };
 
-// The paint module: the tool and colour choice and the undo snapshot of the
-// loaded editor.
-void SelectTool(int t);
-void SelectColour(int i);
-void SaveUndo();
-void MakeSprayBrush();
-// Stamps the spray pattern centred on whole canvas pixel (x, y).
-void StampBrush(int x, int y);
 // Copies the w x h block at (srcX, srcY) of `src` to (x, y) of `dest`, leaving
 // `dest` as it is under the source pixels of the transparent colour; clipped
 // at both images' edges.
@@ -256,9 +268,9 @@ QImage StretchOverCanvas(const QImage& picture);
 // The import dialog's request, with the last file chosen.
 OpenFileRequest ImportRequest(const QString& lastFile);
 
-// Runs the picture editor on the card picture buffer (CardBoard::cardPicture)
-// from opening to closing. Returns true when the editor's own OK closed it,
-// the picture then replaced by the drawing; false leaves the picture as it was.
-bool EditPicture(QWidget* caller);
+// Runs the picture editor on a card picture (159 x 120) from opening to
+// closing. Returns the drawing at the card picture's size when the editor's
+// own OK closed it; nothing when it was cancelled or closed.
+std::optional<QImage> EditPicture(QWidget* caller, const QImage& picture);
 
 }  // namespace zv

@@ -14,6 +14,7 @@
 namespace zv {
 
 CardImage::CardImage(int index, QWidget* parent) : QWidget(parent), index_(index) {
+  setObjectName(QStringLiteral("box%1").arg(index));
   setAttribute(Qt::WA_OpaquePaintEvent);
   resize(M.cardWidth(), M.cardHeight());
   hide();

@@ -17,14 +17,15 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "board/cardboard.h"
 #include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/settings.h"
 #include "database/teachersettings.h"
-#include "mainwindow/form1.h"
 #include "platform/platform.h"
+#include "platform/shell.h"
 
 namespace zv {
 
@@ -186,7 +187,7 @@ QPixmap network() {
 // ---------------------------------------------------------------- the window
 
 FileForm* FileForm::make() {
-  auto* f = new FileForm(Form1::existing());
+  auto* f = new FileForm(CardBoard::mainWindow());
   f->Form_Load();
   return f;
 }
@@ -201,11 +202,12 @@ FileForm::FileForm(QWidget* parent) : QDialog(parent) {
   connect(&teacherSettings(), &TeacherSettings::rereadAsked, this,
           [this] { setUpLevelLocked(ini::Read(ini::UpLevelStatus) != QLatin1String("False")); });
 
-  fileLabel_ = new QLabel(this);
-  fileLabel_->setGeometry(120 / kTw, 120 / kTw, 5600 / kTw, 600 / kTw);
+  FileLabel = new QLabel(this);
+  FileLabel->setObjectName(QStringLiteral("FileLabel"));
+  FileLabel->setGeometry(120 / kTw, 120 / kTw, 5600 / kTw, 600 / kTw);
   QFont headFont(QStringLiteral("Arial"), 18, QFont::Bold);
-  fileLabel_->setFont(headFont);
-  fileLabel_->setStyleSheet(QStringLiteral("color: #000080;"));
+  FileLabel->setFont(headFont);
+  FileLabel->setStyleSheet(QStringLiteral("color: #000080;"));
 
   auto* emblem = new QLabel(this);  // openPic
   emblem->setPixmap(fileicons::openFolder());
@@ -217,25 +219,29 @@ FileForm::FileForm(QWidget* parent) : QDialog(parent) {
   bar->setFrameShape(QFrame::StyledPanel);
   bar->setStyleSheet(QStringLiteral("QFrame { background: white; }"));
   bar->setGeometry(1020 / kTw, 1020 / kTw, 4860 / kTw, 555 / kTw);
-  curDirIcon_ = new QLabel(bar);
-  curDirIcon_->setGeometry(4, 2, 32, 32);
-  curDirBox_ = new QLabel(bar);
-  curDirBox_->setTextFormat(Qt::PlainText);
-  curDirBox_->setGeometry(42, 2, 4860 / kTw - 46, 32);
-  curDirBox_->setFont(QFont(QStringLiteral("Arial"), 10));
+  CurDirIcon = new QLabel(bar);
+  CurDirIcon->setObjectName(QStringLiteral("CurDirIcon"));
+  CurDirIcon->setGeometry(4, 2, 32, 32);
+  CurDirBox = new QLabel(bar);
+  CurDirBox->setObjectName(QStringLiteral("CurDirBox"));
+  CurDirBox->setTextFormat(Qt::PlainText);
+  CurDirBox->setGeometry(42, 2, 4860 / kTw - 46, 32);
+  CurDirBox->setFont(QFont(QStringLiteral("Arial"), 10));
 
-  netBut_ = new QToolButton(this);
-  netBut_->setIcon(fileicons::network());
-  netBut_->setIconSize(QSize(32, 32));
-  netBut_->setGeometry(6000 / kTw, 1000 / kTw, 615 / kTw, 555 / kTw);
-  netBut_->setToolTip(QStringLiteral("Browse Network"));
-  upBut_ = new QToolButton(this);
-  upBut_->setIcon(fileicons::upLevel());
-  upBut_->setIconSize(QSize(32, 32));
-  upBut_->setGeometry(6660 / kTw, 1000 / kTw, 615 / kTw, 555 / kTw);
-  upBut_->setToolTip(QStringLiteral("Up a Level"));
-  connect(netBut_, &QToolButton::clicked, this, &FileForm::StdDiBoxBut_Click);
-  connect(upBut_, &QToolButton::clicked, this, &FileForm::upFoldBut_Click);
+  StdDiBoxBut = new QToolButton(this);
+  StdDiBoxBut->setObjectName(QStringLiteral("StdDiBoxBut"));
+  StdDiBoxBut->setIcon(fileicons::network());
+  StdDiBoxBut->setIconSize(QSize(32, 32));
+  StdDiBoxBut->setGeometry(6000 / kTw, 1000 / kTw, 615 / kTw, 555 / kTw);
+  StdDiBoxBut->setToolTip(QStringLiteral("Browse Network"));
+  upFoldBut = new QToolButton(this);
+  upFoldBut->setObjectName(QStringLiteral("upFoldBut"));
+  upFoldBut->setIcon(fileicons::upLevel());
+  upFoldBut->setIconSize(QSize(32, 32));
+  upFoldBut->setGeometry(6660 / kTw, 1000 / kTw, 615 / kTw, 555 / kTw);
+  upFoldBut->setToolTip(QStringLiteral("Up a Level"));
+  connect(StdDiBoxBut, &QToolButton::clicked, this, &FileForm::StdDiBoxBut_Click);
+  connect(upFoldBut, &QToolButton::clicked, this, &FileForm::upFoldBut_Click);
 
   auto* panel = new QFrame(this);
   panel->setFrameShape(QFrame::Box);
@@ -249,41 +255,46 @@ FileForm::FileForm(QWidget* parent) : QDialog(parent) {
   const int tops[4] = {120, 660, 1200, 1740};
   for (int i = 0; i < kSlots; ++i) {
     const int col = i / 4, row = i % 4;
-    iconBox_[i] = new QLabel(panel);
-    iconBox_[i]->setGeometry((col ? 3660 : 120) / kTw, tops[row] / kTw, 480 / kTw, 480 / kTw);
-    iconBox_[i]->installEventFilter(this);
-    fileNameBox_[i] = new QLabel(panel);
-    fileNameBox_[i]->setTextFormat(Qt::PlainText);
-    fileNameBox_[i]->setFont(QFont(QStringLiteral("Arial"), 10));
-    fileNameBox_[i]->setGeometry((col ? 4200 : 660) / kTw, (tops[row] + 105) / kTw, (col ? 2820 : 2940) / kTw,
+    iconBox[i] = new QLabel(panel);
+    iconBox[i]->setObjectName(QStringLiteral("iconBox%1").arg(i));
+    iconBox[i]->setGeometry((col ? 3660 : 120) / kTw, tops[row] / kTw, 480 / kTw, 480 / kTw);
+    iconBox[i]->installEventFilter(this);
+    fileNameBox[i] = new QLabel(panel);
+    fileNameBox[i]->setObjectName(QStringLiteral("fileNameBox%1").arg(i));
+    fileNameBox[i]->setTextFormat(Qt::PlainText);
+    fileNameBox[i]->setFont(QFont(QStringLiteral("Arial"), 10));
+    fileNameBox[i]->setGeometry((col ? 4200 : 660) / kTw, (tops[row] + 105) / kTw, (col ? 2820 : 2940) / kTw,
                                  270 / kTw);
-    fileNameBox_[i]->installEventFilter(this);
-    iconBox_[i]->hide();
-    fileNameBox_[i]->hide();
+    fileNameBox[i]->installEventFilter(this);
+    iconBox[i]->hide();
+    fileNameBox[i]->hide();
   }
-  fslide_ = new QScrollBar(Qt::Horizontal, panel);
-  fslide_->setGeometry(0, 2340 / kTw, 7095 / kTw, 255 / kTw);
-  fslide_->setRange(0, 0);
-  fslide_->setSingleStep(1);
-  fslide_->setPageStep(1);
-  connect(fslide_, &QScrollBar::valueChanged, this, &FileForm::Fslide_Change);
+  Fslide = new QScrollBar(Qt::Horizontal, panel);
+  Fslide->setObjectName(QStringLiteral("Fslide"));
+  Fslide->setGeometry(0, 2340 / kTw, 7095 / kTw, 255 / kTw);
+  Fslide->setRange(0, 0);
+  Fslide->setSingleStep(1);
+  Fslide->setPageStep(1);
+  connect(Fslide, &QScrollBar::valueChanged, this, &FileForm::Fslide_Change);
 
   auto* fnLabel = new QLabel(QStringLiteral("Filename:"), this);
   fnLabel->setGeometry(120 / kTw, 4890 / kTw, 1200 / kTw, 330 / kTw);
-  nameBox_ = new QLineEdit(this);
-  nameBox_->setObjectName(QStringLiteral("SelectedFnameBox"));
-  KeepStorable(nameBox_);
-  nameBox_->setGeometry(1380 / kTw, 4860 / kTw, 4215 / kTw, 375 / kTw);
-  nameBox_->installEventFilter(this);
-  okBut_ = new QPushButton(QStringLiteral("OK"), this);
-  okBut_->setGeometry(5760 / kTw, 4560 / kTw, 1515 / kTw, 555 / kTw);
-  okBut_->setDefault(true);
-  okBut_->setAutoDefault(true);
-  cancelBut_ = new QPushButton(QStringLiteral("Cancel"), this);
-  cancelBut_->setGeometry(5760 / kTw, 5220 / kTw, 1515 / kTw, 555 / kTw);
-  cancelBut_->setAutoDefault(false);
-  connect(okBut_, &QPushButton::clicked, this, &FileForm::OKbut_Click);
-  connect(cancelBut_, &QPushButton::clicked, this, &FileForm::CancelBut_Click);
+  SelectedFnameBox = new QLineEdit(this);
+  SelectedFnameBox->setObjectName(QStringLiteral("SelectedFnameBox"));
+  KeepStorable(SelectedFnameBox);
+  SelectedFnameBox->setGeometry(1380 / kTw, 4860 / kTw, 4215 / kTw, 375 / kTw);
+  SelectedFnameBox->installEventFilter(this);
+  OKbut = new QPushButton(QStringLiteral("OK"), this);
+  OKbut->setObjectName(QStringLiteral("OKbut"));
+  OKbut->setGeometry(5760 / kTw, 4560 / kTw, 1515 / kTw, 555 / kTw);
+  OKbut->setDefault(true);
+  OKbut->setAutoDefault(true);
+  CancelBut = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelBut->setObjectName(QStringLiteral("CancelBut"));
+  CancelBut->setGeometry(5760 / kTw, 5220 / kTw, 1515 / kTw, 555 / kTw);
+  CancelBut->setAutoDefault(false);
+  connect(OKbut, &QPushButton::clicked, this, &FileForm::OKbut_Click);
+  connect(CancelBut, &QPushButton::clicked, this, &FileForm::CancelBut_Click);
 }
 
 void FileForm::Form_Load() {
@@ -292,8 +303,8 @@ void FileForm::Form_Load() {
 }
 
 void FileForm::setUpLevelLocked(bool locked) {
-  upBut_->setEnabled(!locked);
-  netBut_->setEnabled(!locked);
+  upFoldBut->setEnabled(!locked);
+  StdDiBoxBut->setEnabled(!locked);
 }
 
 Result FileForm::Prepare(const QString& folder, bool pictureMode) {
@@ -302,7 +313,7 @@ Result FileForm::Prepare(const QString& folder, bool pictureMode) {
     return Result::Failed(QStringLiteral("Path not found: ") + folder);
   pictureMode_ = pictureMode;
   // The pattern and heading of the mode come first, so the lists follow them.
-  fileLabel_->setText(pictureMode ? QStringLiteral("Import Map") : QStringLiteral("Open Database"));
+  FileLabel->setText(pictureMode ? QStringLiteral("Import Map") : QStringLiteral("Open Database"));
   cur_ = Native(QDir::cleanPath(fi.absoluteFilePath()));
   refreshLists();
   setSlider(0);
@@ -324,19 +335,19 @@ void FileForm::refreshLists() {
 }
 
 void FileForm::setSlider(int value) {
-  const QSignalBlocker block(fslide_);
-  fslide_->setValue(value);
+  const QSignalBlocker block(Fslide);
+  Fslide->setValue(value);
 }
 
 void FileForm::setBar(const QString& text, const QPixmap& icon) {
-  curDirBox_->setText(text);
-  curDirIcon_->setPixmap(icon);
+  CurDirBox->setText(text);
+  CurDirIcon->setPixmap(icon);
 }
 
 void FileForm::hideSlot(int i) {
-  fileNameBox_[i]->clear();
-  fileNameBox_[i]->hide();
-  iconBox_[i]->hide();
+  fileNameBox[i]->clear();
+  fileNameBox[i]->hide();
+  iconBox[i]->hide();
   tags_[i].clear();
 }
 
@@ -352,22 +363,22 @@ void FileForm::Dir1_Change() {
 }
 
 void FileForm::FillBrowser() {
-  nameBox_->clear();
+  SelectedFnameBox->clear();
   const int D = int(dirs_.size()), F = int(files_.size());
   {
     // Each slider position is one entry; a folder with fewer than two entries
     // does not page.
-    const QSignalBlocker block(fslide_);
-    fslide_->setRange(0, std::max(0, D + F - 2));
+    const QSignalBlocker block(Fslide);
+    Fslide->setRange(0, std::max(0, D + F - 2));
   }
-  if (curDirBox_->text().isEmpty()) ShowDriveCaption();
-  const int base = fslide_->value();
+  if (CurDirBox->text().isEmpty()) ShowDriveCaption();
+  const int base = Fslide->value();
   for (int i = 0; i < kSlots; ++i) {
     const int k = base + i;
     if (k <= D - 1) {
       const QString name = OwnName(dirs_[k]);
-      fileNameBox_[i]->setText(name);
-      fileNameBox_[i]->show();
+      fileNameBox[i]->setText(name);
+      fileNameBox[i]->show();
       bool isDb = false;
       if (!pictureMode_) {
         const QStringList probe = QDir(dirs_[k]).entryList({QStringLiteral("*.zdb")}, QDir::Files,
@@ -375,15 +386,15 @@ void FileForm::FillBrowser() {
         isDb = !probe.isEmpty() && probe.first() == QLatin1String("db-info.zdb");
       }
       tags_[i] = isDb ? QStringLiteral("zdb") : QStringLiteral("Dir");
-      iconBox_[i]->setPixmap(isDb ? fileicons::folder2s() : fileicons::closedFolder());
-      iconBox_[i]->show();
+      iconBox[i]->setPixmap(isDb ? fileicons::folder2s() : fileicons::closedFolder());
+      iconBox[i]->show();
     } else if (k <= D + F - 1) {
       const QString name = files_[k - D];
-      fileNameBox_[i]->setText(name.left(name.size() - 4));
-      fileNameBox_[i]->show();
+      fileNameBox[i]->setText(name.left(name.size() - 4));
+      fileNameBox[i]->show();
       tags_[i] = QStringLiteral("File");
-      iconBox_[i]->setPixmap(fileicons::file());
-      iconBox_[i]->show();
+      iconBox[i]->setPixmap(fileicons::file());
+      iconBox[i]->show();
     } else {
       hideSlot(i);
     }
@@ -392,9 +403,9 @@ void FileForm::FillBrowser() {
 
 void FileForm::ShowDriveCaption() {
   if (IsDriveLetterEntry(cur_))
-    curDirBox_->setText(QStringLiteral("(") + cur_.left(1).toUpper() + QStringLiteral(":)"));
+    CurDirBox->setText(QStringLiteral("(") + cur_.left(1).toUpper() + QStringLiteral(":)"));
   else
-    curDirBox_->setText(DriveCaption(cur_));
+    CurDirBox->setText(DriveCaption(cur_));
 }
 
 void FileForm::ShowDrives() {
@@ -403,11 +414,11 @@ void FileForm::ShowDrives() {
   drives_ = platform().drives();
   for (int i = 0; i < kSlots; ++i) {
     if (i <= drives_.size() - 1) {
-      fileNameBox_[i]->setText(DriveCaption(drives_[i]));
-      fileNameBox_[i]->show();
+      fileNameBox[i]->setText(DriveCaption(drives_[i]));
+      fileNameBox[i]->show();
       tags_[i] = QStringLiteral("Drive");
-      iconBox_[i]->setPixmap(fileicons::drive(GetDriveKind(drives_[i])));
-      iconBox_[i]->show();
+      iconBox[i]->setPixmap(fileicons::drive(GetDriveKind(drives_[i])));
+      iconBox[i]->show();
     } else {
       hideSlot(i);
     }
@@ -420,7 +431,7 @@ int FileForm::GetDriveKind(const QString& entry) {
 }
 
 void FileForm::Fslide_Change() {
-  if (curDirBox_->text() == QLatin1String("My Computer"))
+  if (CurDirBox->text() == QLatin1String("My Computer"))
     ShowDrives();
   else
     FillBrowser();
@@ -429,13 +440,13 @@ void FileForm::Fslide_Change() {
 void FileForm::SelectBrowserItem(int slot) {
   if (slot < 0 || slot >= kSlots) return;
   if (tags_[slot] == QLatin1String("zdb") || tags_[slot] == QLatin1String("File"))
-    nameBox_->setText(fileNameBox_[slot]->text());
+    SelectedFnameBox->setText(fileNameBox[slot]->text());
 }
 
 void FileForm::OpenBrowserItem(int slot) {
   if (slot < 0 || slot >= kSlots) return;
   const QString tag = tags_[slot];
-  const int k = slot + fslide_->value();
+  const int k = slot + Fslide->value();
   if (tag == QLatin1String("Drive")) {
     if (k >= drives_.size()) return;
     const QString root = drives_[k];
@@ -456,15 +467,15 @@ void FileForm::OpenBrowserItem(int slot) {
     setCurrentFolder(next);
   } else if (tag == QLatin1String("zdb")) {
     SelectBrowserItem(slot);
-    chosen_ = nameBox_->text();
+    chosen_ = SelectedFnameBox->text();
     answer_ = Answer::Name;
     hide();
   }
 }
 
 void FileForm::upFoldBut_Click() {
-  if (!upBut_->isEnabled()) return;
-  const QString bar = curDirBox_->text();
+  if (!upFoldBut->isEnabled()) return;
+  const QString bar = CurDirBox->text();
   if (bar.startsWith(QLatin1Char('('))) {
     ShowDrives();
     return;
@@ -477,13 +488,13 @@ void FileForm::upFoldBut_Click() {
 }
 
 void FileForm::StdDiBoxBut_Click() {
-  if (!netBut_->isEnabled()) return;
+  if (!StdDiBoxBut->isEnabled()) return;
   const QString folder = platform().browseForFolder(QStringLiteral("Open Database"),
                                                     QStringLiteral("Browse for a Database"), QString());
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
     setCurrentFolder(folder);
     chosen_ = folder;
-    curDirBox_->setText(folder);
+    CurDirBox->setText(folder);
     if (folder.startsWith(QLatin1Char('('))) {
       ShowDrives();
     } else {
@@ -498,7 +509,7 @@ void FileForm::StdDiBoxBut_Click() {
 }
 
 void FileForm::OKbut_Click() {
-  const QString name = nameBox_->text();
+  const QString name = SelectedFnameBox->text();
   if (name.isEmpty()) return;
   // A typed name stays in the folder shown: with a separator or ".." it could
   // reach past the start folder, whatever the Up a Level lock says.
@@ -506,7 +517,7 @@ void FileForm::OKbut_Click() {
     ShowIfFailed(
         Result::Failed(QStringLiteral("A name cannot hold  / \\  nor two dots \"..\".\n"
                                       "Please choose a name from this folder.")));
-    nameBox_->setFocus();
+    SelectedFnameBox->setFocus();
     return;
   }
   chosen_ = name;
@@ -528,7 +539,7 @@ void FileForm::closeEvent(QCloseEvent* e) {
 
 void FileForm::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {  // Esc is Cancel
-    cancelBut_->click();
+    CancelBut->click();
     return;
   }
   QDialog::keyPressEvent(e);
@@ -540,12 +551,12 @@ void FileForm::mouseMoveEvent(QMouseEvent* e) {
 }
 
 bool FileForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == nameBox_ && event->type() == QEvent::FocusIn) {
-    QTimer::singleShot(0, nameBox_, [this] { nameBox_->selectAll(); });
+  if (watched == SelectedFnameBox && event->type() == QEvent::FocusIn) {
+    QTimer::singleShot(0, SelectedFnameBox, [this] { SelectedFnameBox->selectAll(); });
     return false;
   }
   for (int i = 0; i < kSlots; ++i) {
-    if (watched != iconBox_[i] && watched != fileNameBox_[i]) continue;
+    if (watched != iconBox[i] && watched != fileNameBox[i]) continue;
     if (event->type() == QEvent::MouseButtonPress) {
       SelectBrowserItem(i);
       return true;

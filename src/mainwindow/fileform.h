@@ -65,17 +65,6 @@ class FileForm : public QDialog, public FirstUse<FileForm> {
   QString currentFolder() const { return cur_; }
   bool pictureMode() const { return pictureMode_; }
   QString slotTag(int slot) const { return tags_[slot]; }
-  QLabel* iconBox(int slot) const { return iconBox_[slot]; }
-  QLabel* fileNameBox(int slot) const { return fileNameBox_[slot]; }
-  QScrollBar* Fslide() const { return fslide_; }
-  QLineEdit* SelectedFnameBox() const { return nameBox_; }
-  QLabel* CurDirBox() const { return curDirBox_; }
-  QLabel* FileLabel() const { return fileLabel_; }
-  QToolButton* upFoldBut() const { return upBut_; }
-  QToolButton* StdDiBoxBut() const { return netBut_; }
-  QPushButton* OKbut() const { return okBut_; }
-  QPushButton* CancelBut() const { return cancelBut_; }
-  QString TLPath;  // [Working Dir] Path as read when the dialog was created
 
   // The teacher options' Up a Level tick box switches both folder buttons.
   void setUpLevelLocked(bool locked);
@@ -109,18 +98,21 @@ class FileForm : public QDialog, public FirstUse<FileForm> {
   QStringList dirs_;   // subfolders of the current folder, full paths, alphabetical
   QStringList files_;  // listed files of the current folder, names, alphabetical
   QStringList drives_;
-  std::array<QLabel*, kSlots> iconBox_{};
-  std::array<QLabel*, kSlots> fileNameBox_{};
+  // The slots: icon and name label; each slot's kind ("Drive", "Dir", "zdb",
+  // "File") is held beside them.
+  std::array<QLabel*, kSlots> iconBox{};
+  std::array<QLabel*, kSlots> fileNameBox{};
   std::array<QString, kSlots> tags_{};
-  QScrollBar* fslide_ = nullptr;
-  QLineEdit* nameBox_ = nullptr;
-  QLabel* curDirIcon_ = nullptr;
-  QLabel* curDirBox_ = nullptr;
-  QLabel* fileLabel_ = nullptr;
-  QToolButton* upBut_ = nullptr;
-  QToolButton* netBut_ = nullptr;
-  QPushButton* okBut_ = nullptr;
-  QPushButton* cancelBut_ = nullptr;
+  QScrollBar* Fslide = nullptr;
+  QLineEdit* SelectedFnameBox = nullptr;
+  QLabel* CurDirIcon = nullptr;
+  QLabel* CurDirBox = nullptr;
+  QLabel* FileLabel = nullptr;
+  QToolButton* upFoldBut = nullptr;
+  QToolButton* StdDiBoxBut = nullptr;
+  QPushButton* OKbut = nullptr;
+  QPushButton* CancelBut = nullptr;
+  QString TLPath;  // [Working Dir] Path as read when the dialog was created
   bool unloadAfter_ = false;
   // What this showing was answered: a name chosen in the folder shown (OK or a
   // double-click on a database), a folder picked through the browse button, or

@@ -158,7 +158,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   }
   box_[0]->setPos(4, 40);
   selectBox_ = new SelectOutline(this);
-  selectBox_->resize(M.cardWidth() + 6, M.cardHeight() + 6);
+  selectBox_->setObjectName(QStringLiteral("SelectBox"));
+  FitSelectBoxToCards();
   selectBox_->hide();
   overlays_ = new OverlayLayer(this, [](QWidget* w) { static_cast<Form1*>(w)->KeepPanelsInFront(); });
   refreshTimer = new QTimer(this);
@@ -542,6 +543,8 @@ void Form1::ShowSelectBox(int card) {
   // Just under its card: the card's edge stays clear and the outline shows round it.
   selectBox_->stackUnder(b);
 }
+
+void Form1::FitSelectBoxToCards() { selectBox_->resize(M.cardWidth() + 6, M.cardHeight() + 6); }
 
 void Form1::TileCards() {
   if (M.numCards() <= 0) return;

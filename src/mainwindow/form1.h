@@ -134,9 +134,7 @@ class Form1 : public QWidget, public FirstUse<Form1> {
  public:
   // ==== end of menu bar, dispatcher, card handling, waste bin ====
 
-  // ---- card images ----
-  CardImage* box(int i) const { return box_[i]; }
-  QWidget* SelectBox() const { return selectBox_; }
+  // ---- card images (objects "box0".."box100") and the selection outline ("SelectBox") ----
   // Width and height of the inner drawing area.
   int areaWidth() const { return width(); }
   int areaHeight() const { return height(); }
@@ -153,6 +151,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   bool CardOverlaps(int card);
   void ApplyCardSize();
   void ShowSelectBox(int card);
+  // The outline takes the size of a card image with its margin again.
+  void FitSelectBoxToCards();
   void TileCards();
 
   // ---- the database ----
@@ -184,7 +184,6 @@ class Form1 : public QWidget, public FirstUse<Form1> {
 
   // ---- the face the other subsystems use: the card board and its overlays ----
   CardBoard& board() { return board_; }
-  class TableView* tableView() const { return tablePanel; }
 
   // ---- opening and creating databases (form1_open.cpp) ----
   // File / "Open..." and the start chooser: a folder from the icon file dialog.
@@ -339,6 +338,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   QColor borderColour_ = Qt::black;
   std::array<CardImage*, kCardSlots> box_{};
   QWidget* selectBox_ = nullptr;
+  CardImage* box(int i) const { return box_[i]; }
+  QWidget* SelectBox() const { return selectBox_; }
   QImage surface_;
   QImage mapPicture_;
   // opening and creating databases: File and Help titles start enabled

@@ -14,6 +14,7 @@
 #include "mainwindow/menuparts.h"
 #include "mainwindow/newform.h"
 #include "platform/platform.h"
+#include "platform/shell.h"
 
 namespace zv {
 

@@ -95,8 +95,9 @@ frmNewDoc::frmNewDoc(QWidget* parent) : QDialog(parent) {
   auto* frame = new QGroupBox(QStringLiteral("Please select to..."), this);
   frame->setGeometry(240 / kTw, 1260 / kTw, 7470 / kTw, 4620 / kTw);
   QFont optFont(QStringLiteral("Arial"), 10, QFont::Bold);
-  auto option = [&](const QString& caption, int kind, int top) {
+  auto option = [&](const char* name, const QString& caption, int kind, int top) {
     auto* b = new QRadioButton(caption, frame);
+    b->setObjectName(QString::fromLatin1(name));
     b->setIcon(ChoiceIcon(kind));
     b->setIconSize(QSize(32, 32));
     b->setFont(optFont);
@@ -104,13 +105,14 @@ frmNewDoc::frmNewDoc(QWidget* parent) : QDialog(parent) {
     b->installEventFilter(this);
     return b;
   };
-  Option1 = option(QStringLiteral("Start a new Database"), 1, 360);
+  Option1 = option("Option1", QStringLiteral("Start a new Database"), 1, 360);
   Explanation(QStringLiteral("Create a new database on this machine or over the network."), 900, frame);
-  Option2 = option(QStringLiteral("Open an existing Database"), 2, 1380);
+  Option2 = option("Option2", QStringLiteral("Open an existing Database"), 2, 1380);
   Explanation(QStringLiteral("Open an existing database on this machine or over the network."), 1920, frame);
-  Option4 = option(QStringLiteral("Open last Database"), 4, 2400);
+  Option4 = option("Option4", QStringLiteral("Open last Database"), 4, 2400);
   lblPath = Explanation(QString(), 2940, frame);
-  Option3 = option(QStringLiteral("Watch a video on how to make a Database"), 3, 3420);
+  lblPath->setObjectName(QStringLiteral("lblPath"));
+  Option3 = option("Option3", QStringLiteral("Watch a video on how to make a Database"), 3, 3420);
   Explanation(QStringLiteral("Watch a video on how to create or open a database. (Recommended)"), 3960, frame);
   Option1->setChecked(true);
   setTabOrder(Option1, Option2);
@@ -120,10 +122,12 @@ frmNewDoc::frmNewDoc(QWidget* parent) : QDialog(parent) {
   // ---- buttons ----
   const QString yellow = QStringLiteral("QPushButton { background: rgb(255, 255, 128); }");
   BtnOK = new QPushButton(QStringLiteral("OK"), this);
+  BtnOK->setObjectName(QStringLiteral("BtnOK"));
   BtnOK->setGeometry(4680 / kTw, 6120 / kTw, 1455 / kTw, 495 / kTw);
   BtnOK->setStyleSheet(yellow);
   BtnOK->setDefault(true);
   Btncancel = new QPushButton(QStringLiteral("Cancel"), this);
+  Btncancel->setObjectName(QStringLiteral("Btncancel"));
   Btncancel->setGeometry(6255 / kTw, 6120 / kTw, 1455 / kTw, 495 / kTw);
   Btncancel->setStyleSheet(yellow);
   Btncancel->setAutoDefault(false);
@@ -190,16 +194,16 @@ void frmNewDoc::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
+frmNewDoc::Then frmNewDoc::ask(QWidget* parent) {
+  frmNewDoc chooser(parent);
+  chooser.Form_Load();
+  chooser.exec();
+  return chooser.then_;
+}
+
 void ShowStartChooser() {
   Form1* form1 = Form1::instance();
-  frmNewDoc::Then then = frmNewDoc::Then::Nothing;
-  {
-    frmNewDoc chooser(form1);
-    chooser.Form_Load();
-    chooser.exec();
-    then = chooser.then_;
-  }
-  switch (then) {
+  switch (frmNewDoc::ask(form1)) {
     case frmNewDoc::Then::NewDatabase: NewForm::showWizard(); break;
     case frmNewDoc::Then::OpenDatabase: form1->OpenDatabase(); break;
     case frmNewDoc::Then::OpenLastDatabase: form1->OpenLastDatabase(); break;

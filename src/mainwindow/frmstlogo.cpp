@@ -26,6 +26,7 @@ FrmStlogo::FrmStlogo(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
   title->setAlignment(Qt::AlignCenter);
   title->setGeometry(0, 182, width(), 52);
   lblVer = new QLabel(this);
+  lblVer->setObjectName(QStringLiteral("lblVer"));
   lblVer->setTextFormat(Qt::PlainText);
   QFont vf(QStringLiteral("Comic Sans MS"), 12);
   lblVer->setFont(vf);
@@ -33,6 +34,7 @@ FrmStlogo::FrmStlogo(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
   lblVer->setAlignment(Qt::AlignCenter);
   lblVer->setGeometry(0, 236, width(), 26);
   Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setSingleShot(true);
   // Held for its time to the millisecond (a coarse timer may end up to 5 % either side).
   Timer1->setTimerType(Qt::PreciseTimer);

@@ -18,9 +18,6 @@ class FrmStlogo : public QDialog {
   // Shows the logo modally until its timer closes it.
   void run();
 
-  QLabel* lblVer = nullptr;
-  QTimer* Timer1 = nullptr;
-
  public slots:
   void Form_Load();
   void Timer1_Timer();
@@ -29,6 +26,8 @@ class FrmStlogo : public QDialog {
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  QLabel* lblVer = nullptr;
+  QTimer* Timer1 = nullptr;
   QEventLoop* loop_ = nullptr;
   bool finished_ = false;
 };

@@ -25,6 +25,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/puctexttip.h"
 #include "platform/platform.h"
+#include "platform/shell.h"
 #include "teacher/helpvideo.h"
 
 namespace zv {
@@ -87,8 +88,9 @@ QPixmap OptionIcon(bool network) {
   return pm;
 }
 
-QPushButton* WizardButton(const QString& caption, int left, QWidget* parent) {
+QPushButton* WizardButton(const char* name, const QString& caption, int left, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
   b->setGeometry(Tw(left, 4920, 1575, 495));
   b->setAutoDefault(false);
   return b;
@@ -161,10 +163,13 @@ NewForm::NewForm(QWidget* parent) : QDialog(parent) {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   menuBar = new QMenuBar(this);
+  menuBar->setObjectName(QStringLiteral("menuBar"));
   QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
   mnuFVid = file->addAction(QStringLiteral("&Watch a Video..."));
+  mnuFVid->setObjectName(QStringLiteral("mnuFVid"));
   file->addSeparator();
   mnuFHelp = file->addAction(QStringLiteral("&View Help file..."));
+  mnuFHelp->setObjectName(QStringLiteral("mnuFHelp"));
   connect(mnuFVid, &QAction::triggered, this, &NewForm::mnuFVid_Click);
   connect(mnuFHelp, &QAction::triggered, this, &NewForm::mnuFHelp_Click);
   outer->setMenuBar(menuBar);
@@ -176,6 +181,9 @@ NewForm::NewForm(QWidget* parent) : QDialog(parent) {
   F1 = new QWidget(inner);
   F2 = new QWidget(inner);
   F3 = new QWidget(inner);
+  F1->setObjectName(QStringLiteral("F1"));
+  F2->setObjectName(QStringLiteral("F2"));
+  F3->setObjectName(QStringLiteral("F3"));
   for (QWidget* page : {F1, F2, F3}) page->setGeometry(0, 0, 7600 / kTw, 4500 / kTw);
 
   auto* pic1 = new QLabel(F1);
@@ -194,7 +202,9 @@ NewForm::NewForm(QWidget* parent) : QDialog(parent) {
   pic2->setPixmap(PagePicture(true));
   pic2->setGeometry(0, 0, 505, 303);
   lblCap = PageLabel(QStringLiteral("New Database Name"), Tw(3720, 120, 3885, 330), 14.25, false, F2);
+  lblCap->setObjectName(QStringLiteral("lblCap"));
   lblSubCap = PageLabel(QStringLiteral("Please enter a name for your database:"), Tw(3720, 480, 3885, 240), 9.75, false, F2);
+  lblSubCap->setObjectName(QStringLiteral("lblSubCap"));
   PageLabel(QStringLiteral("Database Name:"), Tw(3720, 1440, 3000, 300), 11.25, true, F2);
   DBName = new QLineEdit(F2);
   DBName->setObjectName(QStringLiteral("DBName"));
@@ -212,11 +222,13 @@ NewForm::NewForm(QWidget* parent) : QDialog(parent) {
     icon->setGeometry(720 / kTw - 28, top / kTw + 285 / kTw / 2 - 12, 24, 24);
   };
   Option1 = new QRadioButton(QStringLiteral("Custom Directory"), F3);
+  Option1->setObjectName(QStringLiteral("Option1"));
   Option1->setGeometry(Tw(720, 480, 6495, 285));
   optionIcon(false, 480);
   Option1->setFont(optFont);
   Option1->setChecked(true);
   LblCustDir = new QLabel(F3);
+  LblCustDir->setObjectName(QStringLiteral("LblCustDir"));
   LblCustDir->setTextFormat(Qt::PlainText);
   LblCustDir->setWordWrap(true);
   {
@@ -228,6 +240,7 @@ NewForm::NewForm(QWidget* parent) : QDialog(parent) {
   Tip2 = new PucTextTip(QStringLiteral("Tip2"), F3);
   Tip2->setGeometry(Tw(960, 1440, 6375, 1095));
   Option2 = new QRadioButton(QStringLiteral("On the Network"), F3);
+  Option2->setObjectName(QStringLiteral("Option2"));
   Option2->setGeometry(Tw(720, 3000, 6495, 285));
   optionIcon(true, 3000);
   Option2->setFont(optFont);
@@ -242,12 +255,12 @@ NewForm::NewForm(QWidget* parent) : QDialog(parent) {
   auto* white = new QFrame(inner);
   white->setGeometry(0, 4680 / kTw + 1, 7605 / kTw, 1);
   white->setStyleSheet(QStringLiteral("background: #ffffff;"));
-  BtnVid = WizardButton(QStringLiteral("&Help"), 120, inner);
-  B2 = WizardButton(QStringLiteral("<< &Back"), 2640, inner);
-  N1 = WizardButton(QStringLiteral("&Next >>"), 4200, inner);
-  N2 = WizardButton(QStringLiteral("&Next >>"), 4200, inner);
-  BtnOK = WizardButton(QStringLiteral("&Finish"), 4200, inner);
-  Btncancel = WizardButton(QStringLiteral("Cancel"), 5880, inner);
+  BtnVid = WizardButton("BtnVid", QStringLiteral("&Help"), 120, inner);
+  B2 = WizardButton("B2", QStringLiteral("<< &Back"), 2640, inner);
+  N1 = WizardButton("N1", QStringLiteral("&Next >>"), 4200, inner);
+  N2 = WizardButton("N2", QStringLiteral("&Next >>"), 4200, inner);
+  BtnOK = WizardButton("BtnOK", QStringLiteral("&Finish"), 4200, inner);
+  Btncancel = WizardButton("Btncancel", QStringLiteral("Cancel"), 5880, inner);
   connect(N1, &QPushButton::clicked, this, &NewForm::N1_Click);
   connect(N2, &QPushButton::clicked, this, &NewForm::N2_Click);
   connect(B2, &QPushButton::clicked, this, &NewForm::B2_Click);

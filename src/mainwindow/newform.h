@@ -30,28 +30,6 @@ class NewForm : public QDialog, public FirstUse<NewForm> {
   // message to show when it may not.
   static Result NameIsUsable(const QString& name, const QString& base = {});
 
-  QWidget* F1 = nullptr;  // welcome page
-  QWidget* F2 = nullptr;  // name page
-  QWidget* F3 = nullptr;  // location page
-  QLineEdit* DBName = nullptr;
-  QLabel* lblCap = nullptr;
-  QLabel* lblSubCap = nullptr;
-  QLabel* LblCustDir = nullptr;
-  PucTextTip* Tip2 = nullptr;
-  QRadioButton* Option1 = nullptr;  // "Custom Directory"
-  QRadioButton* Option2 = nullptr;  // "On the Network"
-  QPushButton* BtnVid = nullptr;
-  QPushButton* B2 = nullptr;
-  QPushButton* N1 = nullptr;
-  QPushButton* N2 = nullptr;
-  QPushButton* BtnOK = nullptr;
-  QPushButton* Btncancel = nullptr;
-  QMenuBar* menuBar = nullptr;
-  QAction* mnuFVid = nullptr;
-  QAction* mnuFHelp = nullptr;
-  QString TxtMyDocs;
-  QString WKDPathTxt;
-
  public slots:
   void N1_Click();
   void N2_Click();
@@ -77,6 +55,28 @@ class NewForm : public QDialog, public FirstUse<NewForm> {
   // The folder a "Custom Directory" database goes into.
   QString CustomBase() const;
   bool made_ = false;
+
+  QWidget* F1 = nullptr;  // welcome page
+  QWidget* F2 = nullptr;  // name page
+  QWidget* F3 = nullptr;  // location page
+  QLineEdit* DBName = nullptr;
+  QLabel* lblCap = nullptr;
+  QLabel* lblSubCap = nullptr;
+  QLabel* LblCustDir = nullptr;
+  PucTextTip* Tip2 = nullptr;
+  QRadioButton* Option1 = nullptr;  // "Custom Directory"
+  QRadioButton* Option2 = nullptr;  // "On the Network"
+  QPushButton* BtnVid = nullptr;
+  QPushButton* B2 = nullptr;
+  QPushButton* N1 = nullptr;
+  QPushButton* N2 = nullptr;
+  QPushButton* BtnOK = nullptr;
+  QPushButton* Btncancel = nullptr;
+  QMenuBar* menuBar = nullptr;
+  QAction* mnuFVid = nullptr;
+  QAction* mnuFHelp = nullptr;
+  QString TxtMyDocs;
+  QString WKDPathTxt;
 };
 
 }  // namespace zv

@@ -19,25 +19,28 @@ PucTextTip::PucTextTip(const QString& name, QWidget* parent) : QWidget(parent) {
   tipPal.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
   tipPal.setColor(QPalette::Text, QToolTip::palette().color(QPalette::ToolTipText));
 
-  imgPicture_ = new QLabel(this);
-  imgPicture_->hide();
-  lblTip_ = new QLabel(this);
-  lblTip_->setTextFormat(Qt::PlainText);
-  lblTip_->setWordWrap(true);
-  lblTip_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblTip_->setAutoFillBackground(true);
-  lblTip_->setPalette(tipPal);
-  lblTip_->hide();
-  txtTip_ = new QPlainTextEdit(this);
-  txtTip_->setReadOnly(true);
-  txtTip_->setFocusPolicy(Qt::NoFocus);
-  txtTip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  txtTip_->setFrameShape(QFrame::NoFrame);
-  txtTip_->setPalette(tipPal);
-  txtTip_->hide();
+  imgPicture = new QLabel(this);
+  imgPicture->setObjectName(QStringLiteral("imgPicture"));
+  imgPicture->hide();
+  lblTip = new QLabel(this);
+  lblTip->setObjectName(QStringLiteral("lblTip"));
+  lblTip->setTextFormat(Qt::PlainText);
+  lblTip->setWordWrap(true);
+  lblTip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblTip->setAutoFillBackground(true);
+  lblTip->setPalette(tipPal);
+  lblTip->hide();
+  txtTip = new QPlainTextEdit(this);
+  txtTip->setObjectName(QStringLiteral("txtTip"));
+  txtTip->setReadOnly(true);
+  txtTip->setFocusPolicy(Qt::NoFocus);
+  txtTip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txtTip->setFrameShape(QFrame::NoFrame);
+  txtTip->setPalette(tipPal);
+  txtTip->hide();
   font_ = parent ? parent->font() : font();
-  lblTip_->setFont(font_);
-  txtTip_->setFont(font_);
+  lblTip->setFont(font_);
+  txtTip->setFont(font_);
   resize(3480 / 15, 1350 / 15);
   setText(name);
 }
@@ -49,17 +52,17 @@ int PucTextTip::textLeft() const {
 
 void PucTextTip::setPicture(const QPixmap& picture) {
   picture_ = picture;
-  imgPicture_->setPixmap(picture);
-  imgPicture_->resize(picture.size());
-  imgPicture_->setVisible(!picture.isNull());
+  imgPicture->setPixmap(picture);
+  imgPicture->resize(picture.size());
+  imgPicture->setVisible(!picture.isNull());
   UserControl_Resize();
 }
 
 QString PucTextTip::setTipFont(const QFont* font) {
   if (!font) return QStringLiteral("Cannot set Font to Nothing");
   font_ = *font;
-  lblTip_->setFont(font_);
-  txtTip_->setFont(font_);
+  lblTip->setFont(font_);
+  txtTip->setFont(font_);
   Refresh();
   return {};
 }
@@ -68,31 +71,31 @@ void PucTextTip::setText(const QString& t) {
   text_ = QString(t).replace(QLatin1String("<CR>"), QLatin1String("<B>"));
   QString shown = text_;
   shown.replace(QLatin1String("<B>"), QLatin1String("\n"));
-  lblTip_->setText(shown);
-  txtTip_->setPlainText(shown);
+  lblTip->setText(shown);
+  txtTip->setPlainText(shown);
   const int left = textLeft();
   const int w = std::max(1, width() - (left + 8));
-  lblTip_->setFixedWidth(w);
-  txtTip_->setFixedWidth(w);
+  lblTip->setFixedWidth(w);
+  txtTip->setFixedWidth(w);
   // Automatic size: the label's height follows its text at that width.
   const int needed = QFontMetrics(font_).boundingRect(QRect(0, 0, w, 1 << 20), Qt::TextWordWrap, shown).height();
-  lblTip_->setFixedHeight(needed);
+  lblTip->setFixedHeight(needed);
   if (needed > height() - 12) {
-    txtTip_->show();
-    lblTip_->hide();
+    txtTip->show();
+    lblTip->hide();
   } else {
-    lblTip_->show();
-    txtTip_->hide();
+    lblTip->show();
+    txtTip->hide();
   }
 }
 
 void PucTextTip::UserControl_Resize() {
   const int left = textLeft();
-  imgPicture_->move(8, 6);
-  lblTip_->move(left, 6);
-  lblTip_->setFixedSize(std::max(1, width() - left - 8), std::max(1, height() - 12));
-  txtTip_->setGeometry(left, 6, std::max(1, width() - left - 8), std::max(1, height() - 12));
-  txtTip_->setFixedSize(txtTip_->size());
+  imgPicture->move(8, 6);
+  lblTip->move(left, 6);
+  lblTip->setFixedSize(std::max(1, width() - left - 8), std::max(1, height() - 12));
+  txtTip->setGeometry(left, 6, std::max(1, width() - left - 8), std::max(1, height() - 12));
+  txtTip->setFixedSize(txtTip->size());
   setText(text_);
   Refresh();
 }

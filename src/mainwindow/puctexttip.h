@@ -28,9 +28,6 @@ class PucTextTip : public QWidget {
   QString setTipFont(const QFont* font);
   void Refresh();
 
-  QLabel* lblTip() const { return lblTip_; }
-  QPlainTextEdit* txtTip() const { return txtTip_; }
-  QLabel* imgPicture() const { return imgPicture_; }
   // The left edge of the text: 8 without a picture, else its width + 16.
   int textLeft() const;
 
@@ -44,9 +41,10 @@ class PucTextTip : public QWidget {
   QString text_;
   QPixmap picture_;
   QFont font_;
-  QLabel* lblTip_ = nullptr;
-  QPlainTextEdit* txtTip_ = nullptr;
-  QLabel* imgPicture_ = nullptr;
+  // The text as a label, the same in a scrolling box when too tall, the picture.
+  QLabel* lblTip = nullptr;
+  QPlainTextEdit* txtTip = nullptr;
+  QLabel* imgPicture = nullptr;
 };
 
 }  // namespace zv

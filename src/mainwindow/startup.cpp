@@ -41,7 +41,7 @@ void InitDefaults() {
   M.maxFields = 12;
   M.setCardWidth(80);
   M.setCardHeight(60);
-  form->SelectBox()->resize(M.cardWidth() + 6, M.cardHeight() + 6);
+  form->FitSelectBoxToCards();
   form->ClearAllCards();
   SetDefaultFields();
   form->ClearGrid();

@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -47,6 +49,12 @@ warnForm::warnForm(QWidget* parent) : ZDialog(parent) {
   NoBut->setIconSize(QSize(48, 48));
   setOkCancel(YesBut, NoBut);
   setFixedSize(343, kInnerHeight);
+}
+
+bool warnForm::ask(const QImage& picture, QSize pictureSize, const QString& title) {
+  warnForm* w = instance();
+  w->Prepare(picture, pictureSize, title);
+  return w->ModalDialog() == DialogResult::OK;
 }
 
 void warnForm::Prepare(const QImage& picture, QSize pictureSize, const QString& title) {
@@ -127,9 +135,7 @@ void Form1::CheckCardDroppedOnBin(int card) {
 
 void Form1::ConfirmDeleteCard(int card) {
   CardImage* b = box(card);
-  warnForm* w = warnForm::instance();
-  w->Prepare(b->picture(), b->size(), M.cardData(card, 1));
-  if (w->ModalDialog() == DialogResult::OK) DeleteCard(card);
+  if (warnForm::ask(b->picture(), b->size(), M.cardData(card, 1))) DeleteCard(card);
 }
 
 void Form1::DeleteCard(int card) {

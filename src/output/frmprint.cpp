@@ -1,8 +1,12 @@
 #include "output/frmprint.h"
 
+#include <QComboBox>
+#include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPointer>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <memory>
 
@@ -17,8 +21,6 @@
 namespace zv {
 
 namespace {
-QString g_printChoice = QStringLiteral("Screen");
-
 bool HasCard(int card) { return card >= 1 && card <= M.numCards() && card < kCardSlots; }
 
 QLabel* Explanation(const QString& text, const QRect& place, QWidget* parent) {
@@ -37,8 +39,6 @@ QLabel* Preview(const QRect& place, QWidget* parent) {
   return l;
 }
 }  // namespace
-
-const QString& printChoice() { return g_printChoice; }
 
 FrmPrint::FrmPrint(QWidget* parent) : ZDialog(parent) {
   setWindowTitle(QStringLiteral("Print"));
@@ -95,6 +95,13 @@ FrmPrint::FrmPrint(QWidget* parent) : ZDialog(parent) {
   connect(Option1, &QRadioButton::clicked, this, &FrmPrint::Option1_Click);
   connect(Option2, &QRadioButton::clicked, this, &FrmPrint::Option2_Click);
   connect(Option3, &QRadioButton::clicked, this, &FrmPrint::Option3_Click);
+  const std::pair<QWidget*, const char*> names[] = {
+      {logo, "logo"},       {lblPrint, "lblPrint"},         {styleFrame, "styleFrame"}, {Option1, "Option1"},
+      {Option2, "Option2"}, {Option3, "Option3"},           {Option4, "Option4"},       {Label1, "Label1"},
+      {Label2, "Label2"},   {Label3, "Label3"},             {ScrPrev, "ScrPrev"},       {CardPrev, "CardPrev"},
+      {GrafPrev, "GrafPrev"}, {printerLabel, "printerLabel"}, {Printercombo, "Printercombo"},
+      {YesBut, "YesBut"},   {NoBut, "NoBut"}};
+  for (const auto& [w, name] : names) w->setObjectName(QString::fromLatin1(name));
   Form_Load();
 }
 
@@ -102,7 +109,7 @@ FrmPrint::~FrmPrint() = default;
 
 void FrmPrint::Form_Load() {
   Option1->setChecked(true);
-  g_printChoice = QStringLiteral("Screen");
+  printChoice_ = PrintChoice::Screen;
   // The selected card's picture; with no card there is nothing to print.
   const bool card = HasCard(W().currentCard);
   if (card) {
@@ -137,9 +144,19 @@ void FrmPrint::LoadPrinters() {
   Printercombo->setCurrentIndex(index);
 }
 
-void FrmPrint::Option1_Click() { g_printChoice = QStringLiteral("Screen"); }
-void FrmPrint::Option2_Click() { g_printChoice = QStringLiteral("Card"); }
-void FrmPrint::Option3_Click() { g_printChoice = QStringLiteral("Graph"); }
+void FrmPrint::setGraphOffered(bool offered) {
+  Option3->setEnabled(offered);
+  Label3->setEnabled(offered);
+}
+
+std::optional<PrintChoice> FrmPrint::ask() {
+  if (ModalDialog() != DialogResult::OK) return std::nullopt;
+  return printChoice_;
+}
+
+void FrmPrint::Option1_Click() { printChoice_ = PrintChoice::Screen; }
+void FrmPrint::Option2_Click() { printChoice_ = PrintChoice::Card; }
+void FrmPrint::Option3_Click() { printChoice_ = PrintChoice::Graph; }
 
 void FrmPrint::YesBut_Click() {
   result_ = DialogResult::OK;
@@ -165,18 +182,20 @@ void FrmPrint::keyPressEvent(QKeyEvent* e) {
   ZDialog::keyPressEvent(e);
 }
 
-void PrintCommand() {
+std::optional<PrintPageSetup> PrintCommand() {
   const std::unique_ptr<FrmPrint> dialog(new FrmPrint(CardBoard::mainWindow()));
-  const bool graph = W().graphMode == 1 && GraphPrintable();
-  dialog->Option3->setEnabled(graph);
-  dialog->Label3->setEnabled(graph);
-  if (dialog->ModalDialog() != DialogResult::OK) return;
-  if (g_printChoice == QLatin1String("Screen"))
-    PrintCardScreen();
-  else if (g_printChoice == QLatin1String("Card"))
-    PrintCards(W().currentCard);
-  else if (g_printChoice == QLatin1String("Graph"))
-    PrintGraph();
+  dialog->setGraphOffered(W().graphMode == 1 && GraphPrintable());
+  const std::optional<PrintChoice> choice = dialog->ask();
+  if (!choice) return std::nullopt;
+  switch (*choice) {
+    case PrintChoice::Screen:
+      return PrintCardScreen();
+    case PrintChoice::Card:
+      return PrintCards(W().currentCard);
+    case PrintChoice::Graph:
+      return PrintGraph();
+  }
+  return std::nullopt;
 }
 
 void SelectStartupPrinter() {

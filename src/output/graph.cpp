@@ -25,7 +25,6 @@
 #include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
-#include "output/graphdata.h"
 #include "output/output.h"
 #include "platform/platform.h"
 
@@ -85,11 +84,13 @@ graphWiz::graphWiz(QWidget* parent) : QDialog(parent) {
 
   // Page 0: the field, on the one "Graph" tab.
   graphTab = new QTabWidget(Frame[0]);
+  graphTab->setObjectName(QStringLiteral("graphTab"));
   graphTab->setGeometry(8, 8, 441, 257);
   auto* tabPage = new QWidget;
   graphTab->addTab(tabPage, QStringLiteral("Graph"));
   Heading(QStringLiteral("1. Make a graph about:"), tabPage, 12, 12);
   fieldCombo = new QComboBox(tabPage);
+  fieldCombo->setObjectName(QStringLiteral("fieldCombo"));
   fieldCombo->setGeometry(16, 60, 210, 26);
   Illustration(QStringLiteral(":/graphs/cards.svg"), tabPage, QRect(250, 40, 170, 170));
   connect(fieldCombo, &QComboBox::currentIndexChanged, this, &graphWiz::fieldCombo_Click);
@@ -100,12 +101,14 @@ graphWiz::graphWiz(QWidget* parent) : QDialog(parent) {
   const int rowTop[4] = {56, 200, 104, 152};
   for (int i = 0; i < 4; ++i) {
     graphPic[i] = new QToolButton(Frame[1]);
+    graphPic[i]->setObjectName(QStringLiteral("graphPic%1").arg(i));
     graphPic[i]->setGeometry(24, rowTop[i], 36, 36);
     graphPic[i]->setAutoRaise(true);
     graphPic[i]->setFocusPolicy(Qt::NoFocus);
     graphPic[i]->setIcon(QIcon(QString::fromLatin1(kKindPictures[i])));
     graphPic[i]->setIconSize(QSize(32, 32));
     graphOpt[i] = new QRadioButton(QString::fromLatin1(kKindNames[i]), Frame[1]);
+    graphOpt[i]->setObjectName(QStringLiteral("graphOpt%1").arg(i));
     graphOpt[i]->setGeometry(70, rowTop[i] + 6, 180, 24);
     connect(graphOpt[i], &QRadioButton::clicked, this, [this, i] { graphOpt_Click(i); });
     connect(graphPic[i], &QToolButton::clicked, this, [this, i] { graphPic_Click(i); });
@@ -120,6 +123,7 @@ graphWiz::graphWiz(QWidget* parent) : QDialog(parent) {
   groupCount[0]->setGeometry(24, 64, 230, 24);
   groupCount[1] = new QRadioButton(QStringLiteral("Show All Data"), Frame[2]);
   groupCount[1]->setGeometry(24, 100, 230, 24);
+  for (int i = 0; i < 2; ++i) groupCount[i]->setObjectName(QStringLiteral("groupCount%1").arg(i));
   Illustration(QStringLiteral(":/graphs/groups.svg"), Frame[2], QRect(280, 56, 150, 150));
 
   // Page 3: the titles.
@@ -146,9 +150,14 @@ graphWiz::graphWiz(QWidget* parent) : QDialog(parent) {
   nextBut->setGeometry(368, 285, 93, 37);
   OKbut = new QPushButton(QStringLiteral("OK"), this);
   OKbut->setGeometry(368, 285, 93, 37);
-  for (QPushButton* b : {Btncancel, prevBut, nextBut, OKbut}) b->setAutoDefault(false);
-  connect(nextBut, &QPushButton::clicked, this, [] { GraphWizNextPage(); });
-  connect(prevBut, &QPushButton::clicked, this, [] { GraphWizPrevPage(); });
+  const std::pair<QPushButton*, const char*> buttons[] = {
+      {Btncancel, "Btncancel"}, {prevBut, "prevBut"}, {nextBut, "nextBut"}, {OKbut, "OKbut"}};
+  for (const auto& [b, name] : buttons) {
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+  }
+  connect(nextBut, &QPushButton::clicked, this, &graphWiz::GraphWizNextPage);
+  connect(prevBut, &QPushButton::clicked, this, &graphWiz::GraphWizPrevPage);
   connect(OKbut, &QPushButton::clicked, this, &graphWiz::OKbut_Click);
   connect(Btncancel, &QPushButton::clicked, this, &graphWiz::Btncancel_Click);
 
@@ -156,20 +165,20 @@ graphWiz::graphWiz(QWidget* parent) : QDialog(parent) {
   // follows the kind shown.
   graphOpt[0]->setChecked(true);
   groupCount[0]->setChecked(true);
-  GD.graphType = 0;
+  graphType_ = 0;
   for (int i = 1; i < 4; ++i) Frame[i]->hide();
   setTabOrder(graphTitle, graphXTitle);
   setTabOrder(graphXTitle, graphYTitle);
 }
 
 void graphWiz::fieldCombo_Click(int index) {
-  if (index >= 0) W().selectedField = index + 1;
+  if (index >= 0) selectedField_ = index + 1;
 }
 
-void graphWiz::graphOpt_Click(int index) { GD.graphType = index; }
+void graphWiz::graphOpt_Click(int index) { graphType_ = index; }
 
 void graphWiz::graphPic_Click(int index) {
-  GD.graphType = index;
+  graphType_ = index;
   graphOpt[index]->setChecked(true);
 }
 
@@ -178,7 +187,7 @@ void graphWiz::graphTab_Click(int) {
     graphOpt[i]->show();
     graphPic[i]->show();
   }
-  if (GD.graphType >= 0 && GD.graphType < 4) graphOpt[GD.graphType]->setChecked(true);
+  if (graphType_ >= 0 && graphType_ < 4) graphOpt[graphType_]->setChecked(true);
 }
 
 void graphWiz::OKbut_Click() {
@@ -201,66 +210,93 @@ bool graphWiz::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- page logic
 
-namespace {
-bool ChosenFieldIsText() {
-  const int f = W().selectedField;
+bool graphWiz::chosenFieldIsText() const {
+  const int f = selectedField_;
   return f >= 1 && f < kFieldSlots && M.fieldType(f) == FieldKind::Abc;
 }
-}  // namespace
 
-void GraphWizNextPage() {
-  graphWiz* w = graphWiz::existing();
-  if (!w) return;
-  if (w->currentPage() >= 3) return GraphWizShowPage();
-  w->Frame[w->currentPage()]->hide();
-  w->setCurrentPage(w->currentPage() + 1);
-  if (ChosenFieldIsText() && w->currentPage() == 2) {
+void graphWiz::GraphWizNextPage() {
+  if (page_ >= 3) return GraphWizShowPage();
+  Frame[page_]->hide();
+  ++page_;
+  if (chosenFieldIsText() && page_ == 2) {
     // A text field is always counted in groups.
-    w->groupCount[0]->setChecked(true);
-    w->setCurrentPage(3);
+    groupCount[0]->setChecked(true);
+    page_ = 3;
   }
-  w->Frame[w->currentPage()]->show();
+  Frame[page_]->show();
   GraphWizShowPage();
 }
 
-void GraphWizPrevPage() {
-  graphWiz* w = graphWiz::existing();
-  if (!w) return;
-  if (w->currentPage() <= 0) return GraphWizShowPage();
-  w->Frame[w->currentPage()]->hide();
-  w->setCurrentPage(w->currentPage() - 1);
-  if (ChosenFieldIsText() && w->currentPage() == 2) {
-    w->groupCount[0]->setChecked(true);
-    w->setCurrentPage(1);
+void graphWiz::GraphWizPrevPage() {
+  if (page_ <= 0) return GraphWizShowPage();
+  Frame[page_]->hide();
+  --page_;
+  if (chosenFieldIsText() && page_ == 2) {
+    groupCount[0]->setChecked(true);
+    page_ = 1;
   }
-  w->Frame[w->currentPage()]->show();
+  Frame[page_]->show();
   GraphWizShowPage();
 }
 
-void GraphWizShowPage() {
-  graphWiz* w = graphWiz::existing();
-  if (!w) return;
-  const int page = std::clamp(w->currentPage(), 0, 3);
-  w->nextBut->setVisible(page != 3);
-  w->prevBut->setVisible(page != 0);
-  w->OKbut->setVisible(page == 3);
+void graphWiz::GraphWizShowPage() {
+  const int page = std::clamp(page_, 0, 3);
+  nextBut->setVisible(page != 3);
+  prevBut->setVisible(page != 0);
+  OKbut->setVisible(page == 3);
   // Enter goes on to the next page, and on the last one it is OK.
-  (page == 3 ? w->OKbut : w->nextBut)->setDefault(true);
-  for (QFrame* f : w->Frame) f->hide();
-  w->Frame[page]->show();
+  (page == 3 ? OKbut : nextBut)->setDefault(true);
+  for (QFrame* f : Frame) f->hide();
+  Frame[page]->show();
   // The keyboard goes to the page's own choice, not to a button that is left
   // (where a typed blank would press Cancel).
   QWidget* focus = QApplication::focusWidget();
-  if (focus && w->Frame[page]->isAncestorOf(focus)) return;
-  QWidget* first = w->graphTitle;
-  if (page == 0) first = w->fieldCombo;
+  if (focus && Frame[page]->isAncestorOf(focus)) return;
+  QWidget* first = graphTitle;
+  if (page == 0) first = fieldCombo;
   if (page == 1) {
-    first = w->graphOpt[0];
-    for (QRadioButton* o : w->graphOpt)
+    first = graphOpt[0];
+    for (QRadioButton* o : graphOpt)
       if (o->isChecked() && !o->isHidden()) first = o;
   }
-  if (page == 2) first = w->groupCount[1]->isChecked() ? w->groupCount[1] : w->groupCount[0];
+  if (page == 2) first = groupCount[1]->isChecked() ? groupCount[1] : groupCount[0];
   first->setFocus();
+}
+
+// ---------------------------------------------------------------- the answer
+
+void graphWiz::prepare(const QStringList& fieldNames) {
+  fieldCombo->clear();
+  fieldCombo->addItems(fieldNames);
+  if (fieldCombo->count() > 0) fieldCombo->setCurrentIndex(0);
+  selectedField_ = 1;
+  groupCount[0]->setChecked(true);
+  page_ = 0;
+  GraphWizShowPage();
+  confirmed_ = false;
+  graphTitle->setText(QString::fromLatin1(kTitlePlaceholder));
+  graphXTitle->setText(QString::fromLatin1(kAxisPlaceholder));
+  graphYTitle->setText(QString::fromLatin1(kAxisPlaceholder));
+}
+
+std::optional<GraphChoice> graphWiz::ask() {
+  confirmed_ = false;
+  const QPointer<graphWiz> guard(this);
+  exec();
+  if (!guard || !confirmed_) return std::nullopt;
+  return choice();
+}
+
+GraphChoice graphWiz::choice() const {
+  GraphChoice c;
+  c.selectedField = selectedField_;
+  c.graphType = graphType_;
+  c.showAllData = groupCount[1]->isChecked();
+  c.graphTitle = graphTitle->text();
+  c.graphXTitle = graphXTitle->text();
+  c.graphYTitle = graphYTitle->text();
+  return c;
 }
 
 // ---------------------------------------------------------------- the command
@@ -271,39 +307,26 @@ void MakeGraph() {
     return;
   }
   graphWiz* w = graphWiz::instance();
-  w->fieldCombo->clear();
-  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) w->fieldCombo->addItem(M.fieldName(f));
-  if (w->fieldCombo->count() > 0) w->fieldCombo->setCurrentIndex(0);
-  W().selectedField = 1;
-  w->groupCount[0]->setChecked(true);
-  w->setCurrentPage(0);
-  GraphWizShowPage();
-  w->confirmed_ = false;
-  w->graphTitle->setText(QString::fromLatin1(kTitlePlaceholder));
-  w->graphXTitle->setText(QString::fromLatin1(kAxisPlaceholder));
-  w->graphYTitle->setText(QString::fromLatin1(kAxisPlaceholder));
-  const QPointer<graphWiz> guard(w);
-  w->exec();
-  if (!guard || !w->confirmed()) {
+  QStringList fieldNames;
+  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) fieldNames << M.fieldName(f);
+  w->prepare(fieldNames);
+  const std::optional<GraphChoice> choice = w->ask();
+  if (!choice) {
     // Cancel, Esc and the close box: the window goes; the chart keeps its graph.
     graphWiz::destroyInstance();
     return;
   }
-  const int field = W().selectedField;
+  const int field = choice->selectedField;
   if (field < 1 || field > M.numFields() || field >= kFieldSlots) return;
-  const bool showAll = w->groupCount[1]->isChecked();
-  if (showAll)
-    LoadCardValues(field);
-  else
-    CountFieldValues(field);
-  FindMaxCount();
-  SortGraphCategories(field, showAll);
-  if (GD.catCount > kMaxGraphCategories) {
+  GraphTable table = choice->showAllData ? LoadCardValues(field) : CountFieldValues(field);
+  FindMaxCount(table);
+  SortGraphCategories(table, field, choice->showAllData);
+  if (table.catCount > kMaxGraphCategories) {
     platform().messageBox(QStringLiteral("Graph Too Complex"), QStringLiteral("Zorvane"), MsgIcon::None,
                           MsgButtons::Ok);
     return;
   }
-  DrawGraph();
+  DrawGraph(table, *choice);
 }
 
 // ---------------------------------------------------------------- drawing
@@ -335,18 +358,17 @@ bool ValueScale(double largest, double smallest, ChartScale* scale) {
   return true;
 }
 
-bool DrawGraph() {
+bool DrawGraph(const GraphTable& table, const GraphChoice& choice) {
   CardBoard& board = CardBoard::instance();
-  graphWiz* w = graphWiz::existing();
-  const QString title = w ? w->graphTitle->text() : QString::fromLatin1(kTitlePlaceholder);
-  const QString xTitle = w ? w->graphXTitle->text() : QString::fromLatin1(kAxisPlaceholder);
-  const QString yTitle = w ? w->graphYTitle->text() : QString::fromLatin1(kAxisPlaceholder);
+  const QString& title = choice.graphTitle;
+  const QString& xTitle = choice.graphXTitle;
+  const QString& yTitle = choice.graphYTitle;
 
   // The new graph is made apart from the one on show; every graph starts empty.
   ChartGraph g;
   g.title = title;
   g.seriesLabel = yTitle;
-  switch (GD.graphType) {
+  switch (choice.graphType) {
     case 1:
       g.type = ChartType::Bar3D;
       break;
@@ -367,12 +389,12 @@ bool DrawGraph() {
       break;
   }
   double smallest = 0;
-  for (int i = 1; i <= GD.catCount && i < GD.graphLabels.size() && i < GD.graphCounts.size(); ++i) {
-    g.labels.append(GD.graphLabels[i]);
-    g.values.append(GD.graphCounts[i]);
-    smallest = i == 1 ? GD.graphCounts[i] : std::min(smallest, GD.graphCounts[i]);
+  for (int i = 1; i <= table.catCount && i < table.graphLabels.size() && i < table.graphCounts.size(); ++i) {
+    g.labels.append(table.graphLabels[i]);
+    g.values.append(table.graphCounts[i]);
+    smallest = i == 1 ? table.graphCounts[i] : std::min(smallest, table.graphCounts[i]);
   }
-  if (g.values.isEmpty() || !ValueScale(GD.graphMax, smallest, &g.scale)) {
+  if (g.values.isEmpty() || !ValueScale(table.graphMax, smallest, &g.scale)) {
     platform().beep();
     platform().messageBox(QStringLiteral("You need to have values in the fields to make graphs."),
                           QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);

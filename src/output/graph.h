@@ -2,15 +2,18 @@
 // Graphs of the cards: the graph wizard ("Make Graph"), the drawing of the
 // category table on the main window's chart, and the value scale it uses.
 #include <QDialog>
+#include <QString>
+#include <QStringList>
 
 #include <array>
+#include <optional>
 
 #include "controls/chart.h"
 #include "controls/firstuse.h"
+#include "output/graphdata.h"
 
 class QComboBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -18,6 +21,19 @@ class QTabWidget;
 class QToolButton;
 
 namespace zv {
+
+// What the wizard was answered: the graph to make.
+struct GraphChoice {
+  // The field: its position in the wizard's field list + 1.
+  int selectedField = 1;
+  // The kind: 0 "Bar Chart", 1 "3D Bar Chart", 2 "Line Chart", 3 "Pie Chart".
+  int graphType = 0;
+  // "Show All Data" (one category per card) rather than "Count in Groups".
+  bool showAllData = false;
+  QString graphTitle = QStringLiteral("Title");
+  QString graphXTitle = QStringLiteral("Axis");
+  QString graphYTitle = QStringLiteral("Axis");
+};
 
 // The wizard: four pages (field, kind, counting, titles), Back, Next, OK and Cancel.
 // OK hides it with its state; Cancel or closing it otherwise destroys it.
@@ -28,10 +44,45 @@ class graphWiz : public QDialog, public FirstUse<graphWiz> {
  public:
   ~graphWiz() override;
 
+  // Readies the wizard for a new graph: the field list offers `fieldNames` with
+  // the first chosen, "Count in Groups" is selected, page 0 shows and the titles
+  // hold their placeholders. The kind chosen last time stays.
+  void prepare(const QStringList& fieldNames);
+  // Shows the wizard modally: the choices at OK (the wizard stays, hidden), or
+  // nothing when it was cancelled, escaped or closed.
+  std::optional<GraphChoice> ask();
+  // The choices as the wizard shows them now.
+  GraphChoice choice() const;
+
   int currentPage() const { return page_; }
-  void setCurrentPage(int page) { page_ = page; }
+  // The field chosen in the list: its position + 1.
+  int selectedField() const { return selectedField_; }
+  // The kind clicked last (see GraphChoice::graphType).
+  int graphType() const { return graphType_; }
   // Whether this showing of the wizard ended with its OK.
   bool confirmed() const { return confirmed_; }
+
+  // Next and Back: the next or previous page, passing over "Group Data ?" for a
+  // text field (which is always counted in groups).
+  void GraphWizNextPage();
+  void GraphWizPrevPage();
+  // Shows the current page with its buttons and gives the keyboard to its choice.
+  void GraphWizShowPage();
+
+ public slots:
+  void fieldCombo_Click(int index);
+  void graphOpt_Click(int index);
+  void graphPic_Click(int index);
+  void graphTab_Click(int tab);
+  void OKbut_Click();
+  void Btncancel_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  explicit graphWiz(QWidget* parent = nullptr);
+  bool chosenFieldIsText() const;
 
   std::array<QFrame*, 4> Frame{};
   QTabWidget* graphTab = nullptr;
@@ -47,27 +98,11 @@ class graphWiz : public QDialog, public FirstUse<graphWiz> {
   QPushButton* nextBut = nullptr;
   QPushButton* OKbut = nullptr;
 
- public slots:
-  void fieldCombo_Click(int index);
-  void graphOpt_Click(int index);
-  void graphPic_Click(int index);
-  void graphTab_Click(int tab);
-  void OKbut_Click();
-  void Btncancel_Click();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  explicit graphWiz(QWidget* parent = nullptr);
   int page_ = 0;
+  int selectedField_ = 1;
+  int graphType_ = 0;
   bool confirmed_ = false;
-  friend void MakeGraph();
 };
-
-void GraphWizNextPage();
-void GraphWizPrevPage();
-void GraphWizShowPage();
 
 // The value axis for values whose largest is `largest` and smallest `smallest`:
 // from 0 (or the smallest value when it is below 0) to the largest (or 0 when
@@ -76,11 +111,11 @@ void GraphWizShowPage();
 // of its own. False, leaving *scale alone, when every value is 0.
 bool ValueScale(double largest, double smallest, ChartScale* scale);
 
-// Draws the category table on the main window's chart as the kind in graphType,
-// with the wizard's titles. The graph is made whole before it replaces the one
-// shown; a graph that cannot be drawn leaves the chart as it was and is told
+// Draws the categories of `table` on the main window's chart as the kind and
+// with the titles of `choice`. The graph is made whole before it replaces the
+// one shown; a graph that cannot be drawn leaves the chart as it was and is told
 // with "You need to have values in the fields to make graphs.". Returns whether
 // it was drawn.
-bool DrawGraph();
+bool DrawGraph(const GraphTable& table, const GraphChoice& choice);
 
 }  // namespace zv

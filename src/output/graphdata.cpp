@@ -8,59 +8,59 @@
 
 namespace zv {
 
-GraphTable GD;
-
 void GraphTable::clearCategories() {
   graphLabels = {QString()};
   graphCounts = {0.0};
   catCount = 0;
 }
 
-void CountFieldValues(int field) {
-  GD.clearCategories();
-  if (field < 1 || field >= kFieldSlots) return;
+GraphTable CountFieldValues(int field) {
+  GraphTable t;
+  if (field < 1 || field >= kFieldSlots) return t;
   for (int c = 1; c <= M.numCards() && c < kCardSlots; ++c) {
     const QString& v = M.cardData(c, field);
     int found = 0;
-    for (int i = 1; i <= GD.catCount; ++i)
-      if (GD.graphLabels[i] == v) {
+    for (int i = 1; i <= t.catCount; ++i)
+      if (t.graphLabels[i] == v) {
         found = i;
         break;
       }
     if (found) {
-      GD.graphCounts[found] += 1;
+      t.graphCounts[found] += 1;
     } else {
-      GD.graphLabels.append(v);
-      GD.graphCounts.append(1);
-      ++GD.catCount;
+      t.graphLabels.append(v);
+      t.graphCounts.append(1);
+      ++t.catCount;
     }
   }
+  return t;
 }
 
-void LoadCardValues(int field) {
-  GD.clearCategories();
-  if (field < 1 || field >= kFieldSlots) return;
+GraphTable LoadCardValues(int field) {
+  GraphTable t;
+  if (field < 1 || field >= kFieldSlots) return t;
   for (int c = 1; c <= M.numCards() && c < kCardSlots; ++c) {
-    GD.graphLabels.append(M.cardData(c, 1));
-    GD.graphCounts.append(NumberValue(M.cardData(c, field)));
-    ++GD.catCount;
+    t.graphLabels.append(M.cardData(c, 1));
+    t.graphCounts.append(NumberValue(M.cardData(c, field)));
+    ++t.catCount;
   }
+  return t;
 }
 
-void FindMaxCount() {
-  GD.graphMax = GD.catCount >= 1 ? GD.graphCounts[1] : 0;
-  for (int i = 2; i <= GD.catCount; ++i) GD.graphMax = std::max(GD.graphMax, GD.graphCounts[i]);
+void FindMaxCount(GraphTable& t) {
+  t.graphMax = t.catCount >= 1 ? t.graphCounts[1] : 0;
+  for (int i = 2; i <= t.catCount; ++i) t.graphMax = std::max(t.graphMax, t.graphCounts[i]);
 }
 
-void SortGraphCategories(int field, bool showAllData) {
+void SortGraphCategories(GraphTable& t, int field, bool showAllData) {
   const bool textOrder =
       showAllData || field < 1 || field >= kFieldSlots || M.fieldType(field) != FieldKind::Number;
-  const int n = GD.catCount;
+  const int n = t.catCount;
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 1);
   if (textOrder) {
     std::vector<QByteArray> keys(n + 1);
-    for (int i = 1; i <= n; ++i) keys[i] = ToCp1252(GD.graphLabels[i]);
+    for (int i = 1; i <= n; ++i) keys[i] = ToCp1252(t.graphLabels[i]);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
       // Character codes as unsigned bytes: upper case before lower, "10" before "9".
       return std::lexicographical_compare(
@@ -69,17 +69,17 @@ void SortGraphCategories(int field, bool showAllData) {
     });
   } else {
     std::vector<double> keys(n + 1);
-    for (int i = 1; i <= n; ++i) keys[i] = NumberValue(GD.graphLabels[i]);
+    for (int i = 1; i <= n; ++i) keys[i] = NumberValue(t.graphLabels[i]);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
   }
   QVector<QString> labels{QString()};
   QVector<double> counts{0.0};
   for (int i : order) {
-    labels.append(GD.graphLabels[i]);
-    counts.append(GD.graphCounts[i]);
+    labels.append(t.graphLabels[i]);
+    counts.append(t.graphCounts[i]);
   }
-  GD.graphLabels = labels;
-  GD.graphCounts = counts;
+  t.graphLabels = labels;
+  t.graphCounts = counts;
 }
 
 }  // namespace zv

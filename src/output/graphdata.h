@@ -15,27 +15,22 @@ struct GraphTable {
   QVector<double> graphCounts{0.0};
   int catCount = 0;
   double graphMax = 0;
-  // The kind of graph: 0 "Bar Chart", 1 "3D Bar Chart", 2 "Line Chart", 3 "Pie Chart".
-  int graphType = 0;
 
-  // Empties the categories (graphType stays).
+  // Empties the categories.
   void clearCategories();
 };
-
-// The one table of the program.
-extern GraphTable GD;
 
 // One category per distinct value of field `field` over cards 1..numCards, in the
 // order the values first occur; values compare whole (case counts, nothing
 // trimmed; the empty value is a category of its own). Each count is its cards.
-void CountFieldValues(int field);
+GraphTable CountFieldValues(int field);
 // One category per card: its value of `field` as a number, labelled with its field 1.
-void LoadCardValues(int field);
+GraphTable LoadCardValues(int field);
 // graphMax: the largest number of slots 1..catCount (0 when there are none).
-void FindMaxCount();
+void FindMaxCount(GraphTable& table);
 // Orders the categories ascending, keeping equal ones in their order: by the
 // labels' character codes for a text field or "Show All Data" (`showAllData`), by
 // the labels' number values for a number field counted in groups.
-void SortGraphCategories(int field, bool showAllData);
+void SortGraphCategories(GraphTable& table, int field, bool showAllData);
 
 }  // namespace zv

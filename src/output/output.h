@@ -1,7 +1,12 @@
 #pragma once
 // Entry points of data output that the dispatcher calls, and its notices.
+#include <optional>
+
+#include "output/screenprint.h"
+
 namespace zv {
-void PrintCommand();     // "Print..."
+// "Print...": the page set-up of the print made, nothing when the dialog was cancelled.
+std::optional<PrintPageSetup> PrintCommand();
 void ShowReportForm();   // "Report..."
 void ShowStatistics();   // "Statistics..."
 void MakeGraph();        // "Make Graph..."

@@ -13,18 +13,18 @@ namespace zv {
 
 bool GraphPrintable() { return GraphOnShow(); }
 
-void PrintGraph() {
+PrintPageSetup PrintGraph() {
   const CardBoard* board = CardBoard::existing();
   const Chart* chart = board ? board->chart() : nullptr;
   if (!chart || !chart->hasGraph()) {
     ShowPrinterMessage();
-    return;
+    return {};
   }
   const QImage picture = chart->picture();
   platform().clearClipboard();
   platform().setClipboardImage(picture);
   const QSizeF size = picture.isNull() ? QSizeF(chart->size()) : QSizeF(picture.size());
-  PrintPicture(size, [chart](PrintJob& job, const QRectF& twips) { chart->render(job.painter(), job.toDevice(twips)); });
+  return PrintPicture(size, [chart](PrintJob& job, const QRectF& twips) { chart->render(job.painter(), job.toDevice(twips)); });
 }
 
 }  // namespace zv

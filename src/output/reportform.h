@@ -3,52 +3,39 @@
 // Report", "View Report") and the jotter of questions kept with the database
 // ("Jotter", saved as "Questions.txt" and "Qa.txt"). Loaded afresh at each
 // opening and unloaded by OK, Cancel or its close box.
-#include <QComboBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTabWidget>
+#include <QString>
+#include <QStringList>
 
 #include "controls/firstuse.h"
-#include "controls/hovertip.h"
 #include "controls/okcancel.h"
-#include "output/output.h"
-#include "controls/picturebutton.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
 
 namespace zv {
+
+class HoverTip;
+class PictureButton;
 
 class reportForm : public ZDialog, public FirstUse<reportForm> {
   Q_OBJECT
  public:
-
-  QTabWidget* repTab = nullptr;
-  // "Design Report"
-  QPlainTextEdit* design = nullptr;
-  QComboBox* fieldCombo = nullptr;
-  QPushButton* insertBut = nullptr;
-  // "View Report"
-  QLabel* reportLabel = nullptr;
-  QPlainTextEdit* RepBox = nullptr;
-  PictureButton* PrintCommand = nullptr;
-  PictureButton* copyBut = nullptr;
-  // "Jotter"
-  QLabel* jotterLabel = nullptr;
-  QPlainTextEdit* RTF1 = nullptr;
-  PictureButton* BtnSave = nullptr;
-  PictureButton* BtnPrt = nullptr;
-
-  QPushButton* YesBut = nullptr;
-  QPushButton* NoBut = nullptr;
-  HoverTip* TTP1 = nullptr;
   QString TxtDate;
   // The teacher's locks as read: [NotePad] Opt1..Opt3, [Report] Opt.
   QString NP1, NP2, NP3, NP4;
 
+  // Fills the field list with the names, the first chosen.
+  void offerFields(const QStringList& names);
   // Reads the four locks from the settings file again and applies them (the
   // teacher options call this when the window is open).
   void readLocks();
   // Rebuilds the report from the template and every card.
   void BuildReport();
+  // The text the report's print button last handed to the text print.
+  const QString& printText() const { return printText_; }
 
  public slots:
   void insertBut_Click();
@@ -70,6 +57,27 @@ class reportForm : public ZDialog, public FirstUse<reportForm> {
   explicit reportForm(QWidget* parent);
   void Form_Load();
   QString notesPath(const char* name) const;
+
+  QTabWidget* repTab = nullptr;
+  // "Design Report"
+  QPlainTextEdit* design = nullptr;
+  QComboBox* fieldCombo = nullptr;
+  QPushButton* insertBut = nullptr;
+  // "View Report"
+  QLabel* reportLabel = nullptr;
+  QPlainTextEdit* RepBox = nullptr;
+  PictureButton* PrintCommand = nullptr;
+  PictureButton* copyBut = nullptr;
+  // "Jotter"
+  QLabel* jotterLabel = nullptr;
+  QPlainTextEdit* RTF1 = nullptr;
+  PictureButton* BtnSave = nullptr;
+  PictureButton* BtnPrt = nullptr;
+
+  QPushButton* YesBut = nullptr;
+  QPushButton* NoBut = nullptr;
+  HoverTip* TTP1 = nullptr;
+  QString printText_;
 };
 
 // The template merged with cards 1..numCards: per card the template with each

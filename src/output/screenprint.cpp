@@ -17,8 +17,6 @@ namespace zv {
 
 namespace {
 
-PrintPageSetup g_setup;
-
 // The shrink factors of the screen and card prints.
 constexpr double kShrink = 0.88;
 // Group captions print larger than on screen.
@@ -31,14 +29,14 @@ float CardAreaProportion(const CardBoard& board) {
 }
 
 // Opens the job and sets the margin and the size the card area maps to.
-bool PageSetup(PrintJob& job, double shrink) {
+bool PageSetup(PrintJob& job, double shrink, PrintPageSetup& setup) {
   if (!job.begin()) return false;
   const CardBoard& board = CardBoard::instance();
-  g_setup.printMargin = double(float(W().marginFactor) * float(job.pageHeight()));
-  g_setup.printHeight = job.pageHeight() - 2 * g_setup.printMargin;
-  g_setup.printWidth = g_setup.printHeight * CardAreaProportion(board);
-  g_setup.printWidth *= shrink;
-  g_setup.printHeight *= shrink;
+  setup.printMargin = double(float(W().marginFactor) * float(job.pageHeight()));
+  setup.printHeight = job.pageHeight() - 2 * setup.printMargin;
+  setup.printWidth = setup.printHeight * CardAreaProportion(board);
+  setup.printWidth *= shrink;
+  setup.printHeight *= shrink;
   job.currentX = 0;
   job.currentY = 0;
   job.print(QStringLiteral(" "), false);
@@ -47,8 +45,8 @@ bool PageSetup(PrintJob& job, double shrink) {
 
 // The largest factor (at most 1) that keeps a width and height, placed at the
 // margin, inside the printable area with the same margin on the far sides.
-double FitFactor(const PrintJob& job, double width, double height) {
-  const double m = g_setup.printMargin;
+double FitFactor(const PrintJob& job, const PrintPageSetup& setup, double width, double height) {
+  const double m = setup.printMargin;
   double s = 1;
   if (width > 0) s = std::min(s, (job.printableWidth() - 2 * m) / width);
   if (height > 0) s = std::min(s, (job.printableHeight() - 2 * m) / height);
@@ -91,9 +89,9 @@ void FrameBy(PrintJob& job, const QRectF& r) {
   job.lineBy(0, -r.height());
 }
 
-void PrintVennDiagram(PrintJob& job, OverlayLayer& overlays) {
+void PrintVennDiagram(PrintJob& job, const PrintPageSetup& setup, OverlayLayer& overlays) {
   using Part = OverlayLayer::VennPart;
-  const ScreenMap map{g_setup};
+  const ScreenMap map{setup};
   const QRect box = overlays.vennPlace(Part::Box);
   job.rectangle(map.x(box.x()), map.y(box.y()), map.w(box.width()), map.h(box.height()));
   const QRect left = overlays.vennPlace(Part::LeftCircle);
@@ -111,24 +109,23 @@ void PrintLabelAt(PrintJob& job, const QFont& font, double points, double x, dou
 
 }  // namespace
 
-const PrintPageSetup& LastPageSetup() { return g_setup; }
-
-void PrintCardScreen() {
+PrintPageSetup PrintCardScreen() {
   CardBoard& board = CardBoard::instance();
-  RunPrint(PageOrientation::Landscape, [&board](PrintJob& job) {
-    if (!PageSetup(job, kShrink)) return;
-    g_setup.printRefHeight = board.areaHeight() - board.bandBottom();
-    g_setup.printRefWidth = board.areaWidth();
-    if (g_setup.printRefHeight <= 0 || g_setup.printRefWidth <= 0) return job.fail();
+  PrintPageSetup setup;
+  RunPrint(PageOrientation::Landscape, [&board, &setup](PrintJob& job) {
+    if (!PageSetup(job, kShrink, setup)) return;
+    setup.printRefHeight = board.areaHeight() - board.bandBottom();
+    setup.printRefWidth = board.areaWidth();
+    if (setup.printRefHeight <= 0 || setup.printRefWidth <= 0) return job.fail();
     // The whole window (its menu band included) stays on the page, in proportion.
-    const double fit = FitFactor(job, g_setup.printWidth,
-                                 board.areaHeight() * g_setup.printHeight / g_setup.printRefHeight);
-    g_setup.printWidth *= fit;
-    g_setup.printHeight *= fit;
-    const ScreenMap map{g_setup};
+    const double fit =
+        FitFactor(job, setup, setup.printWidth, board.areaHeight() * setup.printHeight / setup.printRefHeight);
+    setup.printWidth *= fit;
+    setup.printHeight *= fit;
+    const ScreenMap map{setup};
     OverlayLayer& overlays = board.overlays();
 
-    if (overlays.vennShown()) PrintVennDiagram(job, overlays);
+    if (overlays.vennShown()) PrintVennDiagram(job, setup, overlays);
 
     for (int i = 1; i <= std::min(M.numCards(), kCardSlots - 1); ++i) {
       const QRectF place = board.place(i);
@@ -155,21 +152,23 @@ void PrintCardScreen() {
       job.print(overlays.groupLabelText(g), false);
     }
   });
+  return setup;
 }
 
-void PrintCards(int card) {
-  RunPrint(PageOrientation::Portrait, [card](PrintJob& job) {
-    if (!PageSetup(job, kShrink)) return;
+PrintPageSetup PrintCards(int card) {
+  PrintPageSetup setup;
+  RunPrint(PageOrientation::Portrait, [card, &setup](PrintJob& job) {
+    if (!PageSetup(job, kShrink, setup)) return;
     if (card < 0 || card >= kCardSlots) return job.fail();
-    const double m = g_setup.printMargin;
+    const double m = setup.printMargin;
     job.setFont(QStringLiteral("Arial"), 8 * kCaptionGrowth, true);
 
     // A card without a picture file (every card of a "Text Only" database)
     // prints its rows from the top margin.
     const QString path = M.cardSize() == 2 ? QString() : CardFilePath(card, QStringLiteral(".bmp"));
     const bool hasPicture = !path.isEmpty() && QFileInfo(path).isFile();
-    double pw = g_setup.printWidth / 4;
-    pw *= FitFactor(job, pw, 0);
+    double pw = setup.printWidth / 4;
+    pw *= FitFactor(job, setup, pw, 0);
     double ph = hasPicture ? pw * 0.75 : 0;
     if (hasPicture) {
       QImageReader reader(path);
@@ -193,17 +192,20 @@ void PrintCards(int card) {
     // The frame's sides stand 0.75 margins inside the printable area's sides.
     FrameBy(job, QRectF(0.75 * m, 0.75 * m, job.printableWidth() - 1.5 * m, yEnd - 0.5 * m));
   });
+  return setup;
 }
 
-void PrintPicture(const QSizeF& size, const std::function<void(PrintJob&, const QRectF&)>& draw) {
+PrintPageSetup PrintPicture(const QSizeF& size, const std::function<void(PrintJob&, const QRectF&)>& draw) {
+  PrintPageSetup setup;
   RunPrint(PageOrientation::Landscape, [&](PrintJob& job) {
-    if (!PageSetup(job, 1.0)) return;
+    if (!PageSetup(job, 1.0, setup)) return;
     if (size.width() <= 0 || size.height() <= 0) return job.fail();
-    const double w = g_setup.printWidth;
+    const double w = setup.printWidth;
     const double h = w * size.height() / size.width();
-    const double fit = FitFactor(job, w, h);
-    draw(job, QRectF(g_setup.printMargin, g_setup.printMargin, w * fit, h * fit));
+    const double fit = FitFactor(job, setup, w, h);
+    draw(job, QRectF(setup.printMargin, setup.printMargin, w * fit, h * fit));
   });
+  return setup;
 }
 
 }  // namespace zv

@@ -12,8 +12,9 @@ namespace zv {
 
 class PrintJob;
 
-// The page set-up of the last print, in twips (the reference size in pixels of
-// the main window's card area; only the screen print sets it).
+// The page set-up of a print, in twips (the reference size in pixels of the
+// main window's card area; only the screen print sets it). Each print returns
+// its own; a print that failed before its set-up returns it empty.
 struct PrintPageSetup {
   double printMargin = 0;
   double printWidth = 0;
@@ -21,16 +22,15 @@ struct PrintPageSetup {
   double printRefWidth = 0;
   double printRefHeight = 0;
 };
-const PrintPageSetup& LastPageSetup();
 
 // The card view as arranged: every card at its place (hidden ones too), the
 // Venn diagram while it is shown, the visible titles and the group captions.
-void PrintCardScreen();
+PrintPageSetup PrintCardScreen();
 // One card: its picture (none for a card without one) and one row per field.
-void PrintCards(int card);
+PrintPageSetup PrintCards(int card);
 // A drawing of the given proportion on a landscape page, at the top-left
 // margin, as large as the page allows. `draw` paints into the rectangle (twips)
 // it is given on the job; a size without area fails the print.
-void PrintPicture(const QSizeF& size, const std::function<void(PrintJob&, const QRectF&)>& draw);
+PrintPageSetup PrintPicture(const QSizeF& size, const std::function<void(PrintJob&, const QRectF&)>& draw);
 
 }  // namespace zv

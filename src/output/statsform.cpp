@@ -2,16 +2,17 @@
 // field; the count and share of each value of a text field.
 #include "output/statsform.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
-#include <QPointer>
-#include <QScrollBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <cmath>
 #include <limits>
 
 #include "board/cardboard.h"
-#include "board/windowstate.h"
 #include "controls/showerror.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
@@ -78,6 +79,11 @@ statsForm::statsForm(QWidget* parent) : ZDialog(parent) {
   for (QPushButton* b : {equalsBut, ClearBut, copyBut}) b->setAutoDefault(false);
   BtnNo->setAutoDefault(false);
   setOkCancel(YesBut, BtnNo);
+  const std::pair<QWidget*, const char*> names[] = {
+      {DiBoxCaption, "DiBoxCaption"}, {fieldCombo, "fieldCombo"}, {functionCombo, "functionCombo"},
+      {equalsBut, "equalsBut"},       {ClearBut, "ClearBut"},     {copyBut, "copyBut"},
+      {YesBut, "YesBut"},             {BtnNo, "BtnNo"}};
+  for (const auto& [w, name] : names) w->setObjectName(QString::fromLatin1(name));
 
   TxtDate = QLocale().toString(platform().now().date(), QLocale::ShortFormat);
   connect(fieldCombo, &QComboBox::currentIndexChanged, this, &statsForm::fieldCombo_Click);
@@ -87,11 +93,18 @@ statsForm::statsForm(QWidget* parent) : ZDialog(parent) {
   connect(display, &QPlainTextEdit::textChanged, this, &statsForm::display_Change);
 }
 
+void statsForm::offerFields(const QStringList& names) {
+  fieldCombo->clear();
+  fieldCombo->addItems(names);
+  fieldCombo->setCurrentIndex(0);
+  display->clear();
+}
+
 void statsForm::fieldCombo_Click(int index) {
   if (index < 0) return;
-  W().selectedField = index + 1;
+  selectedField_ = index + 1;
   functionCombo->clear();
-  if (M.fieldType(W().selectedField) == FieldKind::Number)
+  if (M.fieldType(selectedField_) == FieldKind::Number)
     functionCombo->addItems({QStringLiteral("Mean"), QStringLiteral("Maximum"), QStringLiteral("Minimum"),
                              QStringLiteral("Range"), QStringLiteral("Total")});
   else
@@ -104,7 +117,7 @@ void statsForm::equalsBut_Click() { CalcStatistic(); }
 
 void statsForm::CalcStatistic() {
   const QString f = functionCombo->currentText();
-  const int s = W().selectedField;
+  const int s = selectedField_;
   const int n = std::min(M.numCards(), kCardSlots - 1);
   if (s < 1 || s >= kFieldSlots || n < 1) return;
   const QString name = M.fieldName(s);
@@ -135,11 +148,11 @@ void statsForm::CalcStatistic() {
       r = head + FormatNumber(total);
   }
   if (f == QLatin1String("Count") || f == QLatin1String("Percentages")) {
-    CountFieldValues(s);
+    const GraphTable tally = CountFieldValues(s);
     r = name + QStringLiteral(" Count groups:\n");
-    for (int i = 1; i <= GD.catCount; ++i) {
-      const double count = GD.graphCounts[i];
-      r += GD.graphLabels[i] + QStringLiteral(" = ");
+    for (int i = 1; i <= tally.catCount; ++i) {
+      const double count = tally.graphCounts[i];
+      r += tally.graphLabels[i] + QStringLiteral(" = ");
       if (f == QLatin1String("Count"))
         r += FormatNumber(count);
       else
@@ -183,9 +196,9 @@ void statsForm::keyPressEvent(QKeyEvent* e) {
 void ShowStatistics() {
   statsForm::destroyInstance();
   auto* form = new statsForm(CardBoard::mainWindow());
-  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) form->fieldCombo->addItem(M.fieldName(f));
-  form->fieldCombo->setCurrentIndex(0);
-  form->display->clear();
+  QStringList names;
+  for (int f = 1; f <= M.numFields() && f < kFieldSlots; ++f) names << M.fieldName(f);
+  form->offerFields(names);
   form->ModalDialog();
   delete form;
 }

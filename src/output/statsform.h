@@ -2,33 +2,29 @@
 // The statistics window "Statistics": one field, one function, and a display
 // the results are appended to, copied to the clipboard under a dated header.
 // Loaded afresh at each opening and unloaded by OK, Cancel or its close box.
-#include <QComboBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QString>
+#include <QStringList>
 
 #include "controls/firstuse.h"
 #include "controls/okcancel.h"
-#include "output/output.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 
 namespace zv {
 
 class statsForm : public ZDialog, public FirstUse<statsForm> {
   Q_OBJECT
  public:
-
-  QLabel* DiBoxCaption = nullptr;
-  QComboBox* fieldCombo = nullptr;
-  QComboBox* functionCombo = nullptr;
-  QPushButton* equalsBut = nullptr;
-  QPlainTextEdit* display = nullptr;
-  QPushButton* ClearBut = nullptr;
-  QPushButton* copyBut = nullptr;
-  QPushButton* YesBut = nullptr;
-  QPushButton* BtnNo = nullptr;
   QString TxtDate;
 
-  // Appends the result of the function chosen for field selectedField.
+  // Fills the field list with the names, the first chosen, and empties the display.
+  void offerFields(const QStringList& names);
+  // The field chosen in the list: its position + 1.
+  int selectedField() const { return selectedField_; }
+  // Appends the result of the function chosen for the field chosen.
   void CalcStatistic();
 
  public slots:
@@ -44,6 +40,17 @@ class statsForm : public ZDialog, public FirstUse<statsForm> {
  private:
   friend void ShowStatistics();
   explicit statsForm(QWidget* parent);
+
+  QLabel* DiBoxCaption = nullptr;
+  QComboBox* fieldCombo = nullptr;
+  QComboBox* functionCombo = nullptr;
+  QPushButton* equalsBut = nullptr;
+  QPlainTextEdit* display = nullptr;
+  QPushButton* ClearBut = nullptr;
+  QPushButton* copyBut = nullptr;
+  QPushButton* YesBut = nullptr;
+  QPushButton* BtnNo = nullptr;
+  int selectedField_ = 0;
 };
 
 // floor(x * 10^places + 0.5) / 10^places: halves round up.

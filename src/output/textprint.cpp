@@ -4,13 +4,9 @@
 #include <QFontMetricsF>
 
 #include "board/windowstate.h"
-#include "database/module1.h"
 #include "output/printing.h"
-#include "output/reportform.h"
 
 namespace zv {
-
-QString printText;
 
 QString WithCrLf(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -108,16 +104,12 @@ bool PrintWrappedText(PrintJob& job, const QString& text, const QString& fontNam
   return !job.failed();
 }
 
-void PrintNotes() {
+void PrintNotes(const QString& printText, int boxWidth) {
   bool ok = false;
   {
     WaitCursor wait;
     PrintJob job(PageOrientation::Portrait);
-    if (job.begin()) {
-      const reportForm* form = reportForm::existing();
-      const int width = form && form->RTF1 ? form->RTF1->width() : kJotterBoxWidth;
-      PrintWrappedText(job, printText, QStringLiteral("Arial"), 14, width);
-    }
+    if (job.begin()) PrintWrappedText(job, printText, QStringLiteral("Arial"), 14, boxWidth);
     ok = job.end();  // a failed job is aborted here
   }
   if (!ok) ShowPrinterMessage();

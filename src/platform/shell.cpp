@@ -1,5 +1,9 @@
 #include "platform/shell.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "database/settings.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -13,6 +17,24 @@ QString GetSpecialFolderPath(int folderCode) {
   // Code 5: the user's personal documents folder; no caller asks for another.
   if (folderCode == 5) return platform().documentsFolder();
   return {};
+}
+
+QString ShippedFile(const QString& relative) {
+  const QString inProgramFolder = QDir(ProgramFolder()).filePath(relative);
+  if (QFileInfo::exists(inProgramFolder)) return inProgramFolder;
+  const QString beside = platform().executableFolder();
+  if (!beside.isEmpty()) {
+    const QString besideExecutable = QDir(beside).filePath(relative);
+    if (QFileInfo::exists(besideExecutable)) return besideExecutable;
+  }
+  return inProgramFolder;
+}
+
+QString WorkingFolder(const QString& setting) {
+  if (setting != QLatin1String("MyDocs")) return setting;
+  const QString docs = platform().documentsFolder();
+  if (!docs.isEmpty() && !QFileInfo(docs).isDir()) QDir().mkpath(docs);
+  return docs;
 }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #pragma once
-// The system's shell as the windows ask it: opening a document and naming a
-// special folder, through the platform seam.
+// The system's shell as the windows ask it: opening a document, naming a
+// special folder and finding the files the program ships, through the
+// platform seam.
 #include <QString>
 
 namespace zv {
@@ -10,5 +11,16 @@ int ShellOpen(const QString& path);
 // The path of a system folder by its shell folder code followed by the
 // separator; code 5 is the user's documents folder. Empty when unknown.
 QString GetSpecialFolderPath(int folderCode);
+
+// A file the program ships beside it ("Version.txt", "Uguide/Usersguide.pdf",
+// "Videos/..."): in the program folder when it is there, else beside the
+// executable, so that a ZORVANE_HOME that holds only settings still finds
+// them. The program folder's path when neither holds it.
+QString ShippedFile(const QString& relative);
+
+// The folder a [Working Dir] Path value names: the token "MyDocs" (case
+// counts) is the user's Documents folder, made when the account has none yet;
+// any other value is that folder as it stands (the empty text stays empty).
+QString WorkingFolder(const QString& setting);
 
 }  // namespace zv

@@ -160,11 +160,13 @@ FrmHelp::FrmHelp(QWidget* parent) : ZDialog(parent) {
 
   TB1 = new HelpButtonStrip(QStringLiteral("Help"),
                             {QStringLiteral("Help/Video Tutorials"), QStringLiteral("What's New?")}, this);
+  TB1->setObjectName(QStringLiteral("TB1"));
   TB1->setGeometry(120 / kTw, 120 / kTw, 1575 / kTw, 5055 / kTw);
   TB1->setFocusPolicy(Qt::NoFocus);
   connect(TB1, &HelpButtonStrip::ButtonClick, this, &FrmHelp::TB1_ButtonClick);
 
   F1 = new QFrame(this);
+  F1->setObjectName(QStringLiteral("F1"));
   F1->setGeometry(1800 / kTw, 120 / kTw, 6135 / kTw, 5055 / kTw);
   F1->setFrameShape(QFrame::StyledPanel);
   F1->setAutoFillBackground(true);
@@ -174,6 +176,7 @@ FrmHelp::FrmHelp(QWidget* parent) : ZDialog(parent) {
   for (const Choice& c : kChoices) {
     if (c.option == 2) {
       Label1 = new QLabel(QStringLiteral("Videos:"), F1);
+      Label1->setObjectName(QStringLiteral("Label1"));
       QFont f = Label1->font();
       f.setBold(true);
       f.setUnderline(true);
@@ -191,6 +194,7 @@ FrmHelp::FrmHelp(QWidget* parent) : ZDialog(parent) {
   Option[1]->setChecked(true);
 
   RTFNew = new QPlainTextEdit(this);
+  RTFNew->setObjectName(QStringLiteral("RTFNew"));
   RTFNew->setGeometry(F1->geometry());
   RTFNew->setReadOnly(true);
   RTFNew->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -198,6 +202,8 @@ FrmHelp::FrmHelp(QWidget* parent) : ZDialog(parent) {
 
   YesBut = new QPushButton(QStringLiteral("OK"), this);
   NoBut = new QPushButton(QStringLiteral("Cancel"), this);
+  YesBut->setObjectName(QStringLiteral("YesBut"));
+  NoBut->setObjectName(QStringLiteral("NoBut"));
   YesBut->setGeometry(4665 / kTw, 5400 / kTw, 1575 / kTw, 975 / kTw);
   NoBut->setGeometry(6360 / kTw, 5400 / kTw, 1575 / kTw, 975 / kTw);
   for (QPushButton* b : {YesBut, NoBut}) {

@@ -37,15 +37,6 @@ class FrmHelp : public ZDialog {
  public:
   explicit FrmHelp(QWidget* parent = nullptr);
 
-  HelpButtonStrip* TB1 = nullptr;
-  QFrame* F1 = nullptr;
-  QPlainTextEdit* RTFNew = nullptr;
-  QLabel* Label1 = nullptr;  // "Videos:"
-  // Option[1..12]; Option[5] does not exist.
-  QRadioButton* Option[13] = {};
-  QPushButton* YesBut = nullptr;
-  QPushButton* NoBut = nullptr;
-
   // The file a choice starts: the guide's path for Option1, a tutorial's
   // file name for the others.
   static QString ProgramOf(int option);
@@ -57,6 +48,16 @@ class FrmHelp : public ZDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  HelpButtonStrip* TB1 = nullptr;
+  QFrame* F1 = nullptr;
+  QPlainTextEdit* RTFNew = nullptr;
+  QLabel* Label1 = nullptr;  // "Videos:"
+  // Option[1..12]; Option[5] does not exist.
+  QRadioButton* Option[13] = {};
+  QPushButton* YesBut = nullptr;
+  QPushButton* NoBut = nullptr;
 };
 
 }  // namespace zv

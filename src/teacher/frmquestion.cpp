@@ -57,10 +57,12 @@ frmQuestion::frmQuestion(QWidget* parent) : QDialog(parent) {
   setModal(false);
   resize(7110 / kTw, 3315 / kTw);
   RTF1 = new QPlainTextEdit(this);
+  RTF1->setObjectName(QStringLiteral("RTF1"));
   RTF1->setReadOnly(true);
   RTF1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RTF1->move(120 / kTw, 120 / kTw);
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->resize(kOkWidth / kTw, kOkHeight / kTw);
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &frmQuestion::cmdOK_Click);

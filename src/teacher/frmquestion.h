@@ -15,12 +15,8 @@ class frmQuestion : public QDialog, public FirstUse<frmQuestion> {
   friend FirstUse<frmQuestion>;
   static frmQuestion* make();
  public:
-  // The open viewer, or nullptr.
   // Brings the open viewer forward, or creates, loads and shows a new one.
   static frmQuestion* showViewer();
-
-  QPlainTextEdit* RTF1 = nullptr;
-  QPushButton* cmdOK = nullptr;
 
  public slots:
   void Form_Load();
@@ -36,6 +32,9 @@ class frmQuestion : public QDialog, public FirstUse<frmQuestion> {
 
  private:
   explicit frmQuestion(QWidget* parent = nullptr);
+
+  QPlainTextEdit* RTF1 = nullptr;
+  QPushButton* cmdOK = nullptr;
 };
 
 }  // namespace zv

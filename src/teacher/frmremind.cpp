@@ -39,15 +39,19 @@ frmRemind::frmRemind(QWidget* parent) : QDialog(parent) {
   setModal(false);
   setFixedSize(6810 / kTw, 2790 / kTw);
   Logo = new QLabel(this);
+  Logo->setObjectName(QStringLiteral("Logo"));
   Logo->setPixmap(LogoPicture());
   Logo->setGeometry(240 / kTw, 240 / kTw, 48, 48);
   Label1 = new QLabel(QStringLiteral("You are now ready to start your database. Click on 'Add Card' from the menu."), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setWordWrap(true);
   Label1->setFont(QFont(QStringLiteral("Arial"), 11));
   Label1->setGeometry(1200 / kTw, 240 / kTw, 5400 / kTw, 1080 / kTw);
   Check1 = new QCheckBox(QStringLiteral("Don't Show this message again"), this);
+  Check1->setObjectName(QStringLiteral("Check1"));
   Check1->setGeometry(1200 / kTw, 1680 / kTw, 3600 / kTw, 360 / kTw);
   BtnOK = new QPushButton(QStringLiteral("OK"), this);
+  BtnOK->setObjectName(QStringLiteral("BtnOK"));
   BtnOK->setGeometry(5040 / kTw, 2040 / kTw, 1575 / kTw, 495 / kTw);
   BtnOK->setDefault(true);
   connect(Check1, &QCheckBox::toggled, this, &frmRemind::Check1_Click);
@@ -61,16 +65,17 @@ void frmRemind::BtnOK_Click() {
   close();
 }
 
-void ShowAddCardReminder() {
-  frmRemind* r = frmRemind::instance();
-  r->TxtRemindMe = ini::Read(ini::RemindStatus);
-  if (r->TxtRemindMe != QLatin1String("1")) return;
+void frmRemind::showIfSwitchedOn() {
+  TxtRemindMe = ini::Read(ini::RemindStatus);
+  if (TxtRemindMe != QLatin1String("1")) return;
   platform().beep();
-  r->show();
-  r->raise();
-  r->activateWindow();
-  r->Check1->setChecked(true);
-  r->TxtRemindMe = QStringLiteral("0");
+  show();
+  raise();
+  activateWindow();
+  Check1->setChecked(true);
+  TxtRemindMe = QStringLiteral("0");
 }
+
+void ShowAddCardReminder() { frmRemind::instance()->showIfSwitchedOn(); }
 
 }  // namespace zv

@@ -16,11 +16,9 @@ class frmRemind : public QDialog, public FirstUse<frmRemind> {
   friend FirstUse<frmRemind>;
   static frmRemind* make();
  public:
-  QLabel* Logo = nullptr;
-  QLabel* Label1 = nullptr;
-  QCheckBox* Check1 = nullptr;
-  QPushButton* BtnOK = nullptr;
-  QString TxtRemindMe = QStringLiteral("0");
+  // Reads the reminder setting into TxtRemindMe; when it is "1", beeps and
+  // shows the reminder, modeless and with the keyboard, its box ticked.
+  void showIfSwitchedOn();
 
  public slots:
   void Check1_Click();
@@ -28,6 +26,12 @@ class frmRemind : public QDialog, public FirstUse<frmRemind> {
 
  private:
   explicit frmRemind(QWidget* parent = nullptr);
+  QLabel* Logo = nullptr;
+  QLabel* Label1 = nullptr;
+  QCheckBox* Check1 = nullptr;
+  QPushButton* BtnOK = nullptr;
+  // What OK stores: "0" while the box is ticked, "1" while it is clear.
+  QString TxtRemindMe = QStringLiteral("0");
 };
 
 }  // namespace zv

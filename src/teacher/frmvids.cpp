@@ -46,9 +46,11 @@ frmVids::frmVids(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(7455 / kTw, 945 / kTw);
   Picture1 = new QLabel(this);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setPixmap(FilmPicture(48));
   Picture1->setGeometry(120 / kTw, 120 / kTw, 48, 48);
   Label1 = new QLabel(QStringLiteral("Please wait while the videos are being installed..."), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
   Label1->setGeometry(1080 / kTw, 120 / kTw, 6240 / kTw, 705 / kTw);
   Label1->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
@@ -56,6 +58,7 @@ frmVids::frmVids(QWidget* parent) : QDialog(parent) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   pointerBusy_ = true;
   Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, &frmVids::Timer1_Timer);
   Timer1->start();

@@ -18,10 +18,6 @@ class frmVids : public QDialog {
   explicit frmVids(QWidget* parent = nullptr);
   ~frmVids() override;
 
-  QLabel* Picture1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QTimer* Timer1 = nullptr;
-
  public slots:
   void Timer1_Timer();
 
@@ -31,6 +27,9 @@ class frmVids : public QDialog {
 
  private:
   void restorePointer();
+  QLabel* Picture1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QTimer* Timer1 = nullptr;
   bool pointerBusy_ = false;
   bool started_ = false;
   bool finished_ = false;

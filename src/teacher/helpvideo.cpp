@@ -7,6 +7,7 @@
 #include "controls/showerror.h"
 #include "database/settings.h"
 #include "platform/platform.h"
+#include "platform/shell.h"
 #include "teacher/teacher.h"
 
 namespace zv {

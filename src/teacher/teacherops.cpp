@@ -58,9 +58,10 @@ QCheckBox* Tick(QWidget* parent, const QString& caption, const QRect& r, const c
   return c;
 }
 
-QLabel* Note(QWidget* parent, const QString& text, const QRect& r) {
+QLabel* Note(QWidget* parent, const QString& text, const QRect& r, const char* name = nullptr) {
   auto* l = new QLabel(text, parent);
   l->setGeometry(r);
+  if (name) l->setObjectName(QString::fromLatin1(name));
   return l;
 }
 
@@ -111,6 +112,13 @@ const char kCredits[] =
 
 }  // namespace
 
+struct TeacherOps::SettingMirror {
+  QCheckBox* box;
+  QString* mirror;
+  const char* ticked;
+  const char* clear;
+};
+
 TeacherOps::TeacherOps(QWidget* parent) : QDialog(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Teacher Options"));
@@ -146,6 +154,7 @@ void TeacherOps::BuildWindow() {
   Opt2->setObjectName(QStringLiteral("Opt2"));
   Opt2->setGeometry(12, 46, 300, 22);
   FrmMyDoc = new QFrame(wd);
+  FrmMyDoc->setObjectName(QStringLiteral("FrmMyDoc"));
   FrmMyDoc->setGeometry(28, 72, 493, 32);
   WorkingDirTxt = new QLineEdit(FrmMyDoc);
   WorkingDirTxt->setObjectName(QStringLiteral("WorkingDirTxt"));
@@ -163,9 +172,10 @@ void TeacherOps::BuildWindow() {
   txtSaveDir->setGeometry(12, 24, 443, 24);
   KeepStorable(txtSaveDir);
   auto* cmdSaveDir = new QPushButton(QStringLiteral("..."), save);
+  cmdSaveDir->setObjectName(QStringLiteral("cmdSaveDir"));
   cmdSaveDir->setGeometry(463, 24, 40, 24);
   save->hide();  // the saving folder has no effect; it is kept as read
-  Note(folder, QString::fromLatin1(kFootnoteRestart), QRect(8, 322, 529, 20));
+  Note(folder, QString::fromLatin1(kFootnoteRestart), QRect(8, 322, 529, 20), "Label10");
 
   // ---- Reporting
   QWidget* reporting = page(QStringLiteral("Reporting"));
@@ -226,7 +236,7 @@ void TeacherOps::BuildWindow() {
   ChkSens = Tick(sens, QStringLiteral("&Enable Case Sensitivity"), QRect(12, 24, 500, 22), "ChkSens");
   QGroupBox* snd = Frame(misc, QStringLiteral("Sound Option"), QRect(8, 208, 529, 56));
   ChkSnd = Tick(snd, QStringLiteral("&Show Add Sound Option"), QRect(12, 24, 500, 22), "ChkSnd");
-  Note(misc, QString::fromLatin1(kFootnoteRestart), QRect(8, 322, 529, 20));
+  Note(misc, QString::fromLatin1(kFootnoteRestart), QRect(8, 322, 529, 20), "Label12");
 
   // ---- Printer
   QWidget* printer = page(QStringLiteral("Printer"));
@@ -243,7 +253,7 @@ void TeacherOps::BuildWindow() {
   ChkDBRO = Tick(ro, QStringLiteral("Enable Read Only Option"), QRect(12, 24, 500, 22), "ChkDBRO");
   QGroupBox* lock = Frame(db, QStringLiteral("Lock Database*"), QRect(8, 136, 529, 56));
   chkDBLock = Tick(lock, QStringLiteral("Lock Database"), QRect(12, 24, 500, 22), "chkDBLock");
-  Note(db, QStringLiteral("* =  Recommend you to re-start Zorvane"), QRect(8, 322, 529, 20));
+  Note(db, QStringLiteral("* =  Recommend you to re-start Zorvane"), QRect(8, 322, 529, 20), "Label13");
 
   // ---- About...
   QWidget* about = page(QStringLiteral("About..."));
@@ -297,6 +307,7 @@ void TeacherOps::BuildWindow() {
   lblTeam->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   lblTeam->setTextFormat(Qt::PlainText);
   Timer3 = new QTimer(this);
+  Timer3->setObjectName(QStringLiteral("Timer3"));
   Timer3->setInterval(50);
 
   // ---- outside the tabs
@@ -327,7 +338,7 @@ void TeacherOps::BuildWindow() {
       {chkDBLock, &txtDBLock, "1", "0"},     {ChkDBRO, &roOption, "RW", "RO"},
       {ChkUp, &upLevel, "True", "False"},    {ChkSnd, &soundText, "1", "0"},
   };
-  for (const Mirror& m : mirrors_) {
+  for (const SettingMirror& m : mirrors_) {
     QCheckBox* box = m.box;
     connect(box, &QCheckBox::clicked, this, [this, box] { boxClicked(box); });
   }
@@ -351,7 +362,7 @@ void TeacherOps::Form_Load() {
 
   auto load = [&](const IniKey& key, QString* mirror) {
     *mirror = ini::ReadForTeacher(key);
-    for (const Mirror& m : mirrors_)
+    for (const SettingMirror& m : mirrors_)
       if (m.mirror == mirror && *mirror == QLatin1String(m.ticked)) m.box->setChecked(true);
   };
   load(ini::RefreshVisible, &RefreshBox);
@@ -427,7 +438,7 @@ void TeacherOps::Form_Load() {
 }
 
 void TeacherOps::boxClicked(QCheckBox* box) {
-  for (const Mirror& m : mirrors_)
+  for (const SettingMirror& m : mirrors_)
     if (m.box == box) *m.mirror = QString::fromLatin1(box->isChecked() ? m.ticked : m.clear);
 }
 
@@ -546,22 +557,12 @@ bool TeacherOps::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- OK and Cancel
 
-void TeacherOps::ok_but_Click() {
+QList<TeacherOps::StoredValue> TeacherOps::valuesToStore() const {
   // A custom folder chosen but none browsed stores the documents folder itself.
-  const bool noFolder = WorkingDirTxt->text().isEmpty();
-  const QString workingDir = noFolder ? TxtMyDocs : WorkingDirTxt->text();
-  // A failure of OK has the dialog's own handler: its description under
-  // "Error", without a beep.
-  if (workingDir.size() > kMaxStoredLength) {
-    platform().messageBox(QStringLiteral("The working folder's path is too long to be stored (at most %1 "
-                                         "characters). Please choose a folder with a shorter path.")
-                              .arg(kMaxStoredLength),
-                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
-    return;
-  }
+  const QString workingDir = WorkingDirTxt->text().isEmpty() ? TxtMyDocs : WorkingDirTxt->text();
   const int printerAt = Printercombo->currentIndex();
   const QString printerName = printerAt >= 0 ? Printercombo->currentText() : QString();
-  const QList<std::pair<const IniKey*, QString>> values = {
+  return {
       {&ini::WorkingDirPath, workingDir},
       {&ini::RefreshVisible, RefreshBox},
       {&ini::CardsColour, ColText},
@@ -585,6 +586,20 @@ void TeacherOps::ok_but_Click() {
       {&ini::PrinterName, QString::number(printerAt)},
       {&ini::PrinterDeviceName, printerName},
   };
+}
+
+void TeacherOps::ok_but_Click() {
+  const QList<StoredValue> values = valuesToStore();
+  const QString& workingDir = values.front().second;  // [Working Dir] Path comes first
+  // A failure of OK has the dialog's own handler: its description under
+  // "Error", without a beep.
+  if (workingDir.size() > kMaxStoredLength) {
+    platform().messageBox(QStringLiteral("The working folder's path is too long to be stored (at most %1 "
+                                         "characters). Please choose a folder with a shorter path.")
+                              .arg(kMaxStoredLength),
+                          QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+    return;
+  }
   if (const Result stored = ini::WriteAll(values); !stored) {
     // Nothing was stored and nothing is applied; the dialog stays open.
     platform().messageBox(
@@ -592,7 +607,7 @@ void TeacherOps::ok_but_Click() {
         QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
     return;
   }
-  if (noFolder) Opt1_Click();
+  if (WorkingDirTxt->text().isEmpty()) Opt1_Click();
 
   // What acts at once: the windows that mirror the settings read them again
   // (the card title colour, the outline and background colours, case
@@ -600,7 +615,7 @@ void TeacherOps::ok_but_Click() {
   // folder buttons follow).
   teacherSettings().readAgain();
   ReapplyReportSettings();
-  if (printerAt >= 0) platform().setCurrentPrinter(printerName);
+  if (Printercombo->currentIndex() >= 0) platform().setCurrentPrinter(Printercombo->currentText());
   finish(Accepted);
 }
 

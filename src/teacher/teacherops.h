@@ -5,7 +5,12 @@
 // of the settings file and then pushes what acts at once into the main window, the
 // file dialog, the report window and the shared values. Cancel changes nothing.
 #include <QDialog>
+#include <QList>
+#include <QString>
+
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "controls/firstuse.h"
 
@@ -22,6 +27,8 @@ class QTimer;
 
 namespace zv {
 
+struct IniKey;
+
 // The maker's addresses behind the links (placeholders of our own).
 struct MakerAddresses {
   static QString host() { return QStringLiteral("www.zorvane.example"); }
@@ -31,7 +38,46 @@ struct MakerAddresses {
 class TeacherOps : public QDialog, public FirstUse<TeacherOps> {
   Q_OBJECT
  public:
-  // The open dialog, or nullptr.
+  // One setting as OK stores it.
+  using StoredValue = std::pair<const IniKey*, QString>;
+  // What OK stores, in the order it stores it, as the dialog stands: the
+  // mirrors, the chosen key letter, the working folder as OK settles it (a
+  // custom folder not yet chosen stores the documents folder itself), the
+  // saving folder, and the chosen printer's position and name.
+  QList<StoredValue> valuesToStore() const;
+
+  static constexpr std::array<int, 4> kSwatchColours{255, 16711680, 65535, 65280};
+
+ public slots:
+  void ok_but_Click();
+  void cancel_but_Click();
+  void cols_Click(int index);
+  void colsBord_Click(int index);
+  void cols_MouseMove(int index);
+  void colsBord_MouseMove(int index);
+  void btnColSel_Click();
+  void Opt1_Click();
+  void Opt2_Click();
+  void BtnSetPath_Click();
+  void BtnChkUpdate_Click();
+  void HP1_Click();
+  void HP2_Click();
+  void Tab1_Click(int index);
+  void Timer3_Timer();
+
+ private:
+  friend void ShowTeacherOptions();
+  explicit TeacherOps(QWidget* parent);
+  ~TeacherOps() override;
+  void Form_Load();
+  void BuildWindow();
+  // Ticks a box as a click would, its mirror following.
+  void tick(QCheckBox* box);
+  void boxClicked(QCheckBox* box);
+  void openMakerAddress(const QString& address);
+  void finish(int result);
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QTabWidget* Tab1 = nullptr;
   QPushButton* ok_but = nullptr;
@@ -83,46 +129,9 @@ class TeacherOps : public QDialog, public FirstUse<TeacherOps> {
       txtDBLock, roOption, upLevel, soundText;
   QString ColText, ColText2, BCol, WKDPathTxt, TxtMyDocs;
 
-  static constexpr std::array<int, 4> kSwatchColours{255, 16711680, 65535, 65280};
-
- public slots:
-  void ok_but_Click();
-  void cancel_but_Click();
-  void cols_Click(int index);
-  void colsBord_Click(int index);
-  void cols_MouseMove(int index);
-  void colsBord_MouseMove(int index);
-  void btnColSel_Click();
-  void Opt1_Click();
-  void Opt2_Click();
-  void BtnSetPath_Click();
-  void BtnChkUpdate_Click();
-  void HP1_Click();
-  void HP2_Click();
-  void Tab1_Click(int index);
-  void Timer3_Timer();
-
- private:
-  friend void ShowTeacherOptions();
-  explicit TeacherOps(QWidget* parent);
-  ~TeacherOps() override;
-  void Form_Load();
-  void BuildWindow();
-  // Ticks a box as a click would, its mirror following.
-  void tick(QCheckBox* box);
-  void boxClicked(QCheckBox* box);
-  void openMakerAddress(const QString& address);
-  void finish(int result);
-  void reject() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
-  struct Mirror {
-    QCheckBox* box;
-    QString* mirror;
-    const char* ticked;
-    const char* clear;
-  };
-  std::vector<Mirror> mirrors_;
+  // A tick box and the mirror that follows it (in the source file).
+  struct SettingMirror;
+  std::vector<SettingMirror> mirrors_;
 };
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include "arranging/glide.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
+#include "support/card_images.h"
 #include "support/test_support.h"
 
 // Readable values in failure messages.
@@ -63,9 +64,9 @@ class ArrangingTest : public ZvTest {
     zv::M.setNumCards(int(values.size()));
     for (int i = 1; i <= zv::M.numCards(); ++i) {
       zv::M.setCardData(i, 1, values[i - 1]);
-      form->box(i)->resize(zv::M.cardWidth(), zv::M.cardHeight());
-      form->box(i)->setPos(300, 300);
-      form->box(i)->show();
+      CardBox(form, i)->resize(zv::M.cardWidth(), zv::M.cardHeight());
+      CardBox(form, i)->setPos(300, 300);
+      CardBox(form, i)->show();
     }
   }
   // A main window smaller than its usual lower limit (layouts must still hold).
@@ -73,7 +74,7 @@ class ArrangingTest : public ZvTest {
     form->setMinimumSize(0, 0);
     form->resize(w, h);
   }
-  QPointF Pos(int card) const { return {form->box(card)->left(), form->box(card)->top()}; }
+  QPointF Pos(int card) const { return {CardBox(form, card)->left(), CardBox(form, card)->top()}; }
   TestGlideClock clock;
   zv::Form1* form = nullptr;
 };

@@ -15,6 +15,7 @@
 
 using namespace zv;
 using zvtest::ArrangingTest;
+using zvtest::CardBox;
 
 namespace {
 using zvtest::Child;
@@ -274,7 +275,7 @@ TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
   const char* ages[] = {"", "9", "8", "8", "12"};
   for (int i = 1; i <= 4; ++i) {
     M.setCardData(i, 2, ages[i]);
-    form->box(i)->setPos(100 * i, 300);
+    CardBox(form, i)->setPos(100 * i, 300);
   }
   bool locked = true;
   clock.onFrame = [&](int) { locked = locked && W().arrangementRunning; };
@@ -285,14 +286,15 @@ TEST_F(ArrangingTest, FindGlidesFoundCardsUpOthersDownUnderATitle) {
     SetRow(d, 1, 1, ">", "7");
     Press(d, "YesBut");
   });
-  FindCards();
+  const std::optional<FindOutcome> outcome = RunFind();
   EXPECT_TRUE(locked);
   EXPECT_FALSE(W().arrangementRunning);
   EXPECT_EQ(FrmSpeed::existing(), nullptr);
-  EXPECT_EQ(FoundCount(), 2);
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->found, 2);
   // The conditions were copied at OK: the dialog changing afterwards changes nothing.
   Child<QLineEdit>(findForm::existing(), "valBox", 0)->setText("zzz");
-  EXPECT_TRUE(TestCondition(0, 1));
+  EXPECT_TRUE(TestCondition(outcome->request.row[0], 1));
   EXPECT_EQ(Pos(1), QPointF(100, 560 * 0.25));
   EXPECT_EQ(Pos(3), QPointF(300, 560 * 0.25));
   EXPECT_EQ(Pos(2), QPointF(200, 560 - 16 - 60));
@@ -338,13 +340,15 @@ TEST_F(ArrangingTest, FindJoinsAndCounts) {
       }
       Press(d, "YesBut");
     });
-    FindCards();
-    EXPECT_EQ(FoundCount(), c.found) << c.j0 << "|" << c.j1;
+    const std::optional<FindOutcome> outcome = RunFind();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->found, c.found) << c.j0 << "|" << c.j1;
   }
   // No comparison picked: nothing is found and every card goes to the bottom.
   QTimer::singleShot(0, [] { Press(findForm::existing(), "YesBut"); });
-  FindCards();
-  EXPECT_EQ(FoundCount(), 0);
+  const std::optional<FindOutcome> none = RunFind();
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->found, 0);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Pos(i).y(), 560 - 16 - 60);
   EXPECT_EQ(sp->notices.last().text, "Number of cards found: 0");
 }
@@ -382,8 +386,9 @@ TEST_F(ArrangingTest, StoppedFindStillCountsEveryMatch) {
     SetRow(findForm::existing(), 0, 0, "is", "X");
     Press(findForm::existing(), "YesBut");
   });
-  FindCards();
-  EXPECT_EQ(FoundCount(), 3);
+  const std::optional<FindOutcome> outcome = RunFind();
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->found, 3);
   EXPECT_EQ(Pos(3), QPointF(300, 300));
   EXPECT_NE(Pos(1).y(), 140);
   EXPECT_EQ(sp->notices.last().text, "Number of cards found: 3");

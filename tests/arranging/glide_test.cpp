@@ -2,8 +2,11 @@
 #include <QScreen>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+
+#include <functional>
 
 #include "arranging/frmspeed.h"
 #include "arranging/glide.h"
@@ -13,15 +16,16 @@
 
 using namespace zv;
 using zvtest::ArrangingTest;
+using zvtest::CardBox;
 
 namespace {
 // Where card images stand among the main window's children: the front one is last.
-int StackIndex(Form1* form, int card) { return int(form->children().indexOf(form->box(card))); }
+int StackIndex(Form1* form, int card) { return int(form->children().indexOf(CardBox(form, card))); }
 }  // namespace
 
 TEST_F(ArrangingTest, GlideGoesAcrossThenDownOnTheClockAndLandsExactly) {
   MakeCards({"a", "b"});
-  form->box(1)->setPos(10.5, 50);
+  CardBox(form, 1)->setPos(10.5, 50);
   ShowSpeedWindow();  // step 0.3
   std::vector<QPointF> path;
   clock.onFrame = [&](int) { path.push_back(Pos(1)); };
@@ -56,7 +60,7 @@ TEST_F(ArrangingTest, GlideWithinOneStepPlacesAtOnceAndOneAxisSkipsTheOther) {
   MakeCards({"a"});
   ShowSpeedWindow();
   W().animationStep = 10;  // slider position 9
-  form->box(1)->setPos(100, 100);
+  CardBox(form, 1)->setPos(100, 100);
   ASSERT_TRUE(GlideCard(1, 109, 92, Stacking::Front));
   EXPECT_EQ(clock.frames, 0);
   EXPECT_EQ(Pos(1), QPointF(109, 92));
@@ -79,7 +83,7 @@ TEST_F(ArrangingTest, SpeedFollowsTheSliderTableOnTheClock) {
     ShowSpeedWindow();
     zvtest::Child<QSlider>(FrmSpeed::existing(), "Slider1")->setValue(pos);
     EXPECT_EQ(W().animationStep, steps[pos - 1]);
-    form->box(1)->setPos(0, 0);
+    CardBox(form, 1)->setPos(0, 0);
     clock.t = 0;
     ASSERT_TRUE(GlideCard(1, 800, 0, Stacking::Front));
     const double expected = 800 / (steps[pos - 1] * kGlideSpeedPerStep);
@@ -96,7 +100,7 @@ TEST_F(ArrangingTest, PauseWaitsWithoutMovingSliderWhilePausedSetsResumeStep) {
   FrmSpeed* panel = FrmSpeed::existing();
   QPushButton* pause = zvtest::Child<QPushButton>(panel, "BtnPause");
   QPushButton* resume = zvtest::Child<QPushButton>(panel, "BtnResume");
-  form->box(1)->setPos(0, 0);
+  CardBox(form, 1)->setPos(0, 0);
   double pausedAt = -1;
   clock.onFrame = [&](int f) {
     if (f == 5) QTest::mouseClick(pause, Qt::LeftButton);
@@ -126,12 +130,42 @@ TEST_F(ArrangingTest, PauseWaitsWithoutMovingSliderWhilePausedSetsResumeStep) {
   EXPECT_EQ(Pos(1), QPointF(800, 0));
 }
 
+// A paused glide waits for the panel's word: each change the pupil makes on
+// the panel wakes it at once.
+TEST_F(ArrangingTest, EveryChangeOnThePanelWakesAWaitingGlide) {
+  const struct {
+    const char* what;
+    std::function<void(FrmSpeed*)> act;
+  } cases[] = {
+      {"Pause", [](FrmSpeed* p) { QTest::mouseClick(zvtest::Child<QPushButton>(p, "BtnPause"), Qt::LeftButton); }},
+      {"Resume", [](FrmSpeed* p) { QTest::mouseClick(zvtest::Child<QPushButton>(p, "BtnResume"), Qt::LeftButton); }},
+      {"the slider", [](FrmSpeed* p) { zvtest::Child<QSlider>(p, "Slider1")->setValue(8); }},
+      {"closing", [](FrmSpeed* p) { p->close(); }},
+  };
+  for (const auto& c : cases) {
+    ShowSpeedWindow();  // the panel of each arrangement: a fresh one after closing
+    ShowSpeedPanel();
+    FrmSpeed* panel = FrmSpeed::existing();
+    zvtest::Child<QPushButton>(panel, "BtnResume")->show();
+    QSignalSpy woken(GlideWaker::instance(), &GlideWaker::woken);
+    c.act(panel);
+    EXPECT_EQ(woken.count(), 1) << c.what;
+  }
+  // Shown again, the same panel wakes once, not once for each showing.
+  ShowSpeedWindow();
+  ShowSpeedWindow();
+  QSignalSpy woken(GlideWaker::instance(), &GlideWaker::woken);
+  zvtest::Child<QSlider>(FrmSpeed::existing(), "Slider1")->setValue(2);
+  EXPECT_EQ(woken.count(), 1);
+  CloseSpeedWindow();
+}
+
 TEST_F(ArrangingTest, ClosingThePanelStopsThisAndEveryLaterGlide) {
   MakeCards({"a", "b"});
   ShowSpeedWindow();
   ShowSpeedPanel();
-  form->box(1)->setPos(0, 0);
-  form->box(2)->setPos(0, 0);
+  CardBox(form, 1)->setPos(0, 0);
+  CardBox(form, 2)->setPos(0, 0);
   FrmSpeed* panel = FrmSpeed::existing();
   clock.onFrame = [&](int f) {
     if (f == 3) QTest::mouseClick(zvtest::Child<QPushButton>(panel, "BtnPause"), Qt::LeftButton);

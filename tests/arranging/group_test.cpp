@@ -12,6 +12,7 @@
 
 using namespace zv;
 using zvtest::ArrangingTest;
+using zvtest::CardBox;
 
 namespace {
 QStringList Captions(Form1* form) {
@@ -78,7 +79,7 @@ TEST_F(ArrangingTest, GroupStacksCardsOnTheirLabelsEachArrivalBehind) {
   EXPECT_EQ(GroupLabelTag(2), "2");
   EXPECT_EQ(GroupLabelTag(4), "6");
   // Each newly arrived card went behind: the lower card covers the one above.
-  auto stack = [&](int c) { return form->children().indexOf(form->box(c)); };
+  auto stack = [&](int c) { return form->children().indexOf(CardBox(form, c)); };
   EXPECT_GT(stack(1), stack(3));
   EXPECT_GT(stack(3), stack(5));
   EXPECT_FALSE(W().arrangementRunning);

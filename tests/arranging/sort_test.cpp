@@ -15,6 +15,7 @@
 
 using namespace zv;
 using zvtest::ArrangingTest;
+using zvtest::CardBox;
 
 namespace {
 // The cards in staircase order (by left, then top).
@@ -22,7 +23,8 @@ std::vector<int> OrderOnScreen(Form1* form) {
   std::vector<int> cards;
   for (int i = 1; i <= M.numCards(); ++i) cards.push_back(i);
   std::stable_sort(cards.begin(), cards.end(), [&](int a, int b) {
-    return std::pair(form->box(a)->left(), form->box(a)->top()) < std::pair(form->box(b)->left(), form->box(b)->top());
+    return std::pair(CardBox(form, a)->left(), CardBox(form, a)->top()) <
+           std::pair(CardBox(form, b)->left(), CardBox(form, b)->top());
   });
   return cards;
 }
@@ -103,7 +105,8 @@ TEST_F(ArrangingTest, SortLaysTheStaircaseFromImageZeroEachCardInFront) {
     const int card = 13 - k;
     EXPECT_EQ(Pos(card), QPointF(4 + (k - 1) * 40, 40 + (k - 1) * 30)) << "place " << k;
     EXPECT_TRUE(W().cardPlaced[card]);
-    if (k > 1) EXPECT_GT(form->children().indexOf(form->box(card)), form->children().indexOf(form->box(card + 1)));
+    if (k > 1)
+      EXPECT_GT(form->children().indexOf(CardBox(form, card)), form->children().indexOf(CardBox(form, card + 1)));
   }
   // A window too small for the staircase: the steps stop at 0.
   Shrink(60, 50);
@@ -144,8 +147,8 @@ TEST_F(ArrangingTest, SortCommandAsksThenSortsAndKeepsTheDirection) {
 
 TEST_F(ArrangingTest, SortCancelledOrClosedMovesNothingButShowsTheCardView) {
   MakeCards({"b", "a"});
-  form->box(1)->setPos(100, 200);
-  form->box(2)->setPos(300, 200);
+  CardBox(form, 1)->setPos(100, 200);
+  CardBox(form, 2)->setPos(300, 200);
   zvtest::Child<QLabel>(form, "searchTitle")->show();
   AnswerSortDialog(0, 0, /*ok=*/false);
   SortCommand();

@@ -20,6 +20,8 @@
 
 using namespace zv;
 using zvtest::ArrangingTest;
+using zvtest::CardBox;
+using zvtest::SelectBoxOf;
 
 namespace {
 int StackIndex(QWidget* parent, QWidget* w) { return int(parent->children().indexOf(w)); }
@@ -112,10 +114,10 @@ TEST_F(ArrangingTest, VennViewGlidesEachCardIntoItsRegion) {
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(W().cardPlaced[i]);
   for (QWidget* s : {zvtest::Child<QWidget>(form, "VennBox"), zvtest::Child<QWidget>(form, "VennLeftCircle"), zvtest::Child<QWidget>(form, "VennRightCircle")}) EXPECT_FALSE(s->isHidden());
   // Both and neither in front of the shapes, the single-condition cards behind them.
-  EXPECT_GT(StackIndex(form, form->box(1)), StackIndex(form, zvtest::Child<QWidget>(form, "VennBox")));
-  EXPECT_GT(StackIndex(form, form->box(4)), StackIndex(form, zvtest::Child<QWidget>(form, "VennBox")));
-  EXPECT_LT(StackIndex(form, form->box(2)), StackIndex(form, zvtest::Child<QWidget>(form, "VennLeftCircle")));
-  EXPECT_LT(StackIndex(form, form->box(3)), StackIndex(form, zvtest::Child<QWidget>(form, "VennRightCircle")));
+  EXPECT_GT(StackIndex(form, CardBox(form, 1)), StackIndex(form, zvtest::Child<QWidget>(form, "VennBox")));
+  EXPECT_GT(StackIndex(form, CardBox(form, 4)), StackIndex(form, zvtest::Child<QWidget>(form, "VennBox")));
+  EXPECT_LT(StackIndex(form, CardBox(form, 2)), StackIndex(form, zvtest::Child<QWidget>(form, "VennLeftCircle")));
+  EXPECT_LT(StackIndex(form, CardBox(form, 3)), StackIndex(form, zvtest::Child<QWidget>(form, "VennRightCircle")));
   EXPECT_EQ(zvtest::Child<QLabel>(form, "searchTitle")->text(), "Word includes a");
   EXPECT_EQ(zvtest::Child<QLabel>(form, "otherTitle")->text(), "Word includes b");
   EXPECT_EQ(zvtest::Child<QLabel>(form, "searchTitle")->y(), int(117 - 1.5 * zvtest::Child<QLabel>(form, "searchTitle")->height()));
@@ -161,14 +163,14 @@ TEST_F(ArrangingTest, StoppedVennLeavesTheRestInTheirRegionsStacking) {
   EXPECT_FALSE(W().cardPlaced[2]);
   EXPECT_FALSE(W().cardPlaced[3]);
   EXPECT_EQ(Pos(3), QPointF(300, 300));
-  EXPECT_LT(StackIndex(form, form->box(3)), StackIndex(form, zvtest::Child<QWidget>(form, "VennBox")));
+  EXPECT_LT(StackIndex(form, CardBox(form, 3)), StackIndex(form, zvtest::Child<QWidget>(form, "VennBox")));
 }
 
 TEST_F(ArrangingTest, ArrangePutsCardsAlongEdgesAtOnce) {
   std::vector<QString> ten(10, QStringLiteral("x"));
   MakeCards(ten);
   form->resize(800, 545);
-  form->box(0)->resize(80, 60);
+  CardBox(form, 0)->resize(80, 60);
   ArrangeBy("Top");
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(Pos(i), QPointF(4 + 72 * (i - 1), 40));
   ArrangeBy("Bottom");
@@ -179,12 +181,12 @@ TEST_F(ArrangingTest, ArrangePutsCardsAlongEdgesAtOnce) {
   ArrangeBy("Right");
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(Pos(i).x(), 712);
   EXPECT_DOUBLE_EQ(Pos(10).y(), 40 + 44.9 * 9);
-  for (int i = 2; i <= 10; ++i) EXPECT_GT(StackIndex(form, form->box(i)), StackIndex(form, form->box(i - 1)));
+  for (int i = 2; i <= 10; ++i) EXPECT_GT(StackIndex(form, CardBox(form, i)), StackIndex(form, CardBox(form, i - 1)));
   // Tiled is the grid of opening a database.
   ArrangeBy("Tiled");
   std::vector<QPointF> tiled;
   for (int i = 1; i <= 10; ++i) tiled.push_back(Pos(i));
-  form->box(3)->setPos(0, 0);
+  CardBox(form, 3)->setPos(0, 0);
   form->TileCards();
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(Pos(i), tiled[i - 1]);
   // Randomly: two scatters differ.
@@ -294,7 +296,7 @@ TEST_F(ArrangingTest, TheBinAndAnOpenMenuStayInFrontOfArrangedCardsAndLabels) {
   auto panelsInFront = [&] {
     QWidget* bin = zvtest::Child<zv::PictureArea>(form, "BigBin");
     bool ok = depth(zvtest::Child<QFrame>(form, "MenuHolder")) > depth(bin);
-    for (int i = 1; i <= 3; ++i) ok = ok && depth(bin) > depth(form->box(i)) && depth(bin) > depth(form->SelectBox());
+    for (int i = 1; i <= 3; ++i) ok = ok && depth(bin) > depth(CardBox(form, i)) && depth(bin) > depth(SelectBoxOf(form));
     for (QWidget* l : {static_cast<QWidget*>(zvtest::Child<QLabel>(form, "GroupLabel", 0)), static_cast<QWidget*>(zvtest::Child<QLabel>(form, "GroupLabel", 1))})
       ok = ok && depth(bin) > depth(l);
     return ok;

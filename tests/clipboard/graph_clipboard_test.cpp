@@ -50,15 +50,14 @@ TEST(GraphClipboard, AnotherProgramReadsTheCopiedGraphAsAPictureOfTheChart) {
   zv::Form1* form = zv::Form1::instance();
   form->resize(800, 600);
   form->show();
-  zv::GD.graphType = 0;
-  zv::GD.clearCategories();
+  zv::GraphTable table;
   for (const char* label : {"Cat", "Dog", "Fish"}) {
-    zv::GD.graphLabels.append(QString::fromLatin1(label));
-    zv::GD.graphCounts.append(zv::GD.catCount + 1.5);
-    ++zv::GD.catCount;
+    table.graphLabels.append(QString::fromLatin1(label));
+    table.graphCounts.append(table.catCount + 1.5);
+    ++table.catCount;
   }
-  zv::FindMaxCount();
-  ASSERT_TRUE(zv::DrawGraph());
+  zv::FindMaxCount(table);
+  ASSERT_TRUE(zv::DrawGraph(table, zv::GraphChoice{}));
   QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cmdCopyGraph")), Qt::LeftButton);
   ASSERT_EQ(platform.messages.size(), 1);
   ASSERT_EQ(platform.messages[0].title, QStringLiteral("Notice")) << platform.messages[0].text.toStdString();

@@ -158,15 +158,16 @@ std::vector<BoxCase> Boxes(const QString& db) {
     };
   };
   auto reportPage = [](int page) {
-    return [page](QWidget* w) { static_cast<reportForm*>(w)->repTab->setCurrentIndex(page); };
+    return [page](QWidget* w) { Child<QTabWidget>(w, "repTab")->setCurrentIndex(page); };
   };
   auto titlesPage = [](QWidget* w) {
-    auto* g = static_cast<graphWiz*>(w);
-    while (!g->OKbut->isVisible() && g->nextBut->isVisible()) g->nextBut->click();
+    auto* ok = Child<QPushButton>(w, "OKbut");
+    auto* next = Child<QPushButton>(w, "nextBut");
+    while (!ok->isVisible() && next->isVisible()) next->click();
   };
   auto fieldDetails = [](const std::function<void(QWidget*)>& act) {
     FieldForm* f = FieldForm::instance();
-    f->UseList->setChecked(true);
+    Child<QCheckBox>(f, "UseList")->setChecked(true);
     f->show();
     act(f);
     FieldForm::destroyInstance();
@@ -196,13 +197,13 @@ std::vector<BoxCase> Boxes(const QString& db) {
       {"the graph wizard", "graphXTitle", modal(MakeGraph, titlesPage)},
       {"the graph wizard", "graphYTitle", modal(MakeGraph, titlesPage)},
       {"the teacher options", "WorkingDirTxt",
-       modal(ShowTeacherOptions, [](QWidget* w) { static_cast<TeacherOps*>(w)->Opt2->click(); }), false, 0,
+       modal(ShowTeacherOptions, [](QWidget* w) { Child<QRadioButton>(w, "Opt2")->click(); }), false, 0,
        [](QWidget* w) {
          static_cast<TeacherOps*>(w)->ok_but_Click();
          return GetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"));
        }},
       {"the new-database wizard", "DBName",
-       modal([] { NewForm::showWizard(); }, [](QWidget* w) { static_cast<NewForm*>(w)->N1->click(); })},
+       modal([] { NewForm::showWizard(); }, [](QWidget* w) { Child<QPushButton>(w, "N1")->click(); })},
       {"the file dialog", "SelectedFnameBox",
        [](const std::function<void(QWidget*)>& act) {
          FileForm* f = FileForm::instance();

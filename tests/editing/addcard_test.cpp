@@ -6,11 +6,17 @@
 
 #include "board/windowstate.h"
 #include "editing/editing_support.h"
+#include "support/card_images.h"
 
 using namespace zv;
+using zvtest::CardBox;
+using zvtest::Child;
+using zvtest::ClickOn;
 using zvtest::CrLf;
+using zvtest::DataBox;
 using zvtest::OnEditor;
 using zvtest::ReadBytes;
+using zvtest::SelectBoxOf;
 using zvtest::WriteBytes;
 
 namespace {
@@ -61,11 +67,11 @@ TEST_F(AddCardTest, At98CardsTheLastCardIsAddedAndCancelTakesItAway) {
     EXPECT_EQ(M.numCards(), 99);
     EXPECT_EQ(W().currentCard, 99);
     EXPECT_TRUE(QRegularExpression("^[A-Z]{8}$").match(M.cardName(99)).hasMatch()) << M.cardName(99).toStdString();
-    EXPECT_EQ(ed.DataBox[2]->text(), "");
+    EXPECT_EQ(DataBox(ed, 2)->text(), "");
     // placed, shown, selected, and its place stored before the editor opened
-    CardImage* b = f->box(99);
+    CardImage* b = CardBox(f, 99);
     EXPECT_TRUE(b->isVisibleTo(f));
-    EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
+    EXPECT_TRUE(SelectBoxOf(f)->isVisibleTo(f));
     EXPECT_GE(b->top(), 100);
     EXPECT_EQ(M.cardData(99, 0), QStringLiteral("%1%2")
                                      .arg(int(b->left()), 4, 10, QLatin1Char('0'))
@@ -74,12 +80,12 @@ TEST_F(AddCardTest, At98CardsTheLastCardIsAddedAndCancelTakesItAway) {
     const QImage blank(db + "/" + M.cardName(99) + ".bmp");
     EXPECT_EQ(blank.size(), QSize(159, 120));
     EXPECT_EQ(blank.pixelColor(80, 60), QColor(Qt::white));
-    QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+    ClickOn(ed, "cancel_but");
   });
   AddCard();
   EXPECT_EQ(M.numCards(), 98);
   EXPECT_EQ(W().currentCard, 98);
-  EXPECT_FALSE(f->box(99)->isVisibleTo(f));
+  EXPECT_FALSE(CardBox(f, 99)->isVisibleTo(f));
   EXPECT_TRUE(Files().isEmpty());  // the blank picture went with the card
   EXPECT_TRUE(f->windowTitle().contains(" - 98 Card(s)]"));
 }
@@ -94,7 +100,7 @@ TEST_F(AddCardTest, TheNameIsDrawnAgainUntilNoCardOrFileHasIt) {
   OnEditor([&](editCard& ed) {
     EXPECT_EQ(M.cardName(3), "DDDDDDDD");
     EXPECT_TRUE(QFile::exists(File("DDDDDDDD.bmp")));
-    QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+    ClickOn(ed, "cancel_but");
   });
   AddCard();
   EXPECT_EQ(ReadBytes(File("AAAAAAAA.bmp")), picture);
@@ -108,10 +114,10 @@ TEST_F(AddCardTest, AnyEndingButOkRemovesTheCardAndItsFiles) {
   // OK writes the card file but not the picture, then the pupil closes the window
   OnEditor([&](editCard& ed) {
     const QString name = M.cardName(3);
-    QTest::keyClicks(ed.DataBox[1], "Half");
+    QTest::keyClicks(DataBox(ed, 1), "Half");
     QFile::remove(File(name + ".bmp"));
     QDir(db).mkdir(name + ".bmp");
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    ClickOn(ed, "ok_but");
     EXPECT_TRUE(ed.isVisible());
     EXPECT_TRUE(QFile::exists(File(name + ".zcd")));
     QDir(db).rmdir(name + ".bmp");
@@ -134,10 +140,10 @@ TEST_F(AddCardTest, TextOnlyCardsGetNoPictureFile) {
   QString name;
   OnEditor([&](editCard& ed) {
     name = M.cardName(3);
-    EXPECT_FALSE(ed.Picture1->isVisible());
+    EXPECT_FALSE(Child<QWidget>(&ed, "Picture1")->isVisible());
     EXPECT_EQ(Files(), before);
-    QTest::keyClicks(ed.DataBox[1], "Plain");
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    QTest::keyClicks(DataBox(ed, 1), "Plain");
+    ClickOn(ed, "ok_but");
   });
   AddCard();
   EXPECT_EQ(M.numCards(), 3);  // kept
@@ -154,10 +160,10 @@ TEST_F(AddCardTest, APupilAddsACard) {
   OnEditor([&](editCard& ed) {
     name = M.cardName(3);
     position = M.cardData(3, 0);
-    QTest::keyClicks(ed.DataBox[1], "Max");
-    QTest::keyClicks(ed.DataBox[2], "3");
-    QTest::keyClicks(ed.DataBox[4], "Barn");
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    QTest::keyClicks(DataBox(ed, 1), "Max");
+    QTest::keyClicks(DataBox(ed, 2), "3");
+    QTest::keyClicks(DataBox(ed, 4), "Barn");
+    ClickOn(ed, "ok_but");
   });
   AddCard();
   ASSERT_EQ(position.size(), 8);

@@ -31,6 +31,11 @@ class DesignTest : public OpeningTest {
   }
   QByteArray InfoFile() { return ReadBytes(M.dbPath() + QStringLiteral("/db-info.zdb")); }
   static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+  // A click on the dialog's button of that name ("ok_but", "spinUp").
+  static void Click(const QWidget* dialog, const char* button) { Click(Child<QAbstractButton>(dialog, button)); }
+  // The field dialog's name box and its answer box k (1 to 12).
+  static QLineEdit* NameBox(const FieldForm* f) { return Child<QLineEdit>(f, "fieldNameBox"); }
+  static QLineEdit* Answer(const FieldForm* f, int k) { return Child<QLineEdit>(f, "possAnswer", k); }
   // Runs DesignCards with `fn` driving the dialog; fn must end it.
   void Design(std::function<void(DesignForm*)> fn) {
     WhenShown<DesignForm>(fn);
@@ -38,7 +43,7 @@ class DesignTest : public OpeningTest {
   }
   static void EditField(DesignForm* d, int f, std::function<void(FieldForm*)> fn) {
     WhenShown<FieldForm>(fn);
-    Click(d->EditFieldBut[f]);
+    Click(Child<QPushButton>(d, "EditFieldBut", f));
   }
 };
 
@@ -49,25 +54,25 @@ TEST_F(DesignTest, FieldCountStaysBetweenTwoAndTwelveAndHiddenFieldsKeepTheirDes
   M.setFieldHasList(5, true);
   M.setPossAnswers(5, 1, QStringLiteral("Yes"));
   Design([](DesignForm* d) {
-    EXPECT_EQ(d->numFieldsBox->text(), QStringLiteral("5"));
-    for (int i = 0; i < 3; ++i) Click(d->spinDown);
+    EXPECT_EQ(Child<QLabel>(d, "numFieldsBox")->text(), QStringLiteral("5"));
+    for (int i = 0; i < 3; ++i) Click(d, "spinDown");
     EXPECT_EQ(M.numFields(), 2);
-    Click(d->spinDown);
+    Click(d, "spinDown");
     EXPECT_EQ(M.numFields(), 2);
-    EXPECT_FALSE(d->fieldName[3]->isVisibleTo(d));
-    EXPECT_FALSE(d->EditFieldBut[3]->isVisibleTo(d));
-    Click(d->spinUp);
-    Click(d->spinUp);
-    Click(d->spinUp);
-    EXPECT_EQ(d->fieldName[4]->text(), QStringLiteral("Legs"));
-    EXPECT_EQ(d->DataBox[4]->text(), QStringLiteral("123"));
-    EXPECT_TRUE(d->pullDownBut[5]->isVisibleTo(d));
-    EXPECT_FALSE(d->pullDownBut[4]->isVisibleTo(d));
+    EXPECT_FALSE(Child<QLabel>(d, "fieldName", 3)->isVisibleTo(d));
+    EXPECT_FALSE(Child<QPushButton>(d, "EditFieldBut", 3)->isVisibleTo(d));
+    Click(d, "spinUp");
+    Click(d, "spinUp");
+    Click(d, "spinUp");
+    EXPECT_EQ(Child<QLabel>(d, "fieldName", 4)->text(), QStringLiteral("Legs"));
+    EXPECT_EQ(Child<QLabel>(d, "DataBox", 4)->text(), QStringLiteral("123"));
+    EXPECT_TRUE(Child<QPushButton>(d, "pullDownBut", 5)->isVisibleTo(d));
+    EXPECT_FALSE(Child<QPushButton>(d, "pullDownBut", 4)->isVisibleTo(d));
     EXPECT_EQ(M.possAnswers(5, 1), QStringLiteral("Yes"));
-    for (int i = 0; i < 10; ++i) Click(d->spinUp);
+    for (int i = 0; i < 10; ++i) Click(d, "spinUp");
     EXPECT_EQ(M.numFields(), 12);
-    EXPECT_EQ(d->numFieldsBox->text(), QStringLiteral("12"));
-    Click(d->ok_but);
+    EXPECT_EQ(Child<QLabel>(d, "numFieldsBox")->text(), QStringLiteral("12"));
+    Click(d, "ok_but");
   });
   EXPECT_EQ(M.numFields(), 12);
 }
@@ -77,10 +82,10 @@ TEST_F(DesignTest, SizeOptionsShowTheDatabaseSizeGreyed) {
     M.setCardSize(size);
     Design([size](DesignForm* d) {
       for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(d->cardSizeRadio[i]->isEnabled());
-        EXPECT_EQ(d->cardSizeRadio[i]->isChecked(), i == size);
+        EXPECT_FALSE(Child<QRadioButton>(d, "cardSizeRadio", i)->isEnabled());
+        EXPECT_EQ(Child<QRadioButton>(d, "cardSizeRadio", i)->isChecked(), i == size);
       }
-      Click(d->ok_but);
+      Click(d, "ok_but");
     });
     EXPECT_EQ(M.cardSize(), size);
   }
@@ -89,9 +94,9 @@ TEST_F(DesignTest, SizeOptionsShowTheDatabaseSizeGreyed) {
 TEST_F(DesignTest, OkWritesTheInformationFileAndTheAccess) {
   M.setCardSize(1);
   Design([](DesignForm* d) {
-    Click(d->spinDown);
-    d->ChkRD->setChecked(true);
-    Click(d->ok_but);
+    Click(d, "spinDown");
+    Child<QCheckBox>(d, "ChkRD")->setChecked(true);
+    Click(d, "ok_but");
   });
   EXPECT_EQ(DesignForm::existing()->result(), DialogResult::OK);
   EXPECT_EQ(M.dbAccessText(), QStringLiteral("RO"));
@@ -104,15 +109,15 @@ TEST_F(DesignTest, CancelWritesTheDesignAsItWasWhenTheDialogOpened) {
   M.setCardSize(1);
   M.setDbAccess(DbAccess::ReadWrite);
   Design([](DesignForm* d) {
-    Click(d->spinUp);
+    Click(d, "spinUp");
     EditField(d, 1, [](FieldForm* f) {
-      f->fieldNameBox->setText(QStringLiteral("Changed"));
-      f->UseList->setChecked(true);
-      Click(f->ok_but);
+      NameBox(f)->setText(QStringLiteral("Changed"));
+      Child<QCheckBox>(f, "UseList")->setChecked(true);
+      Click(f, "ok_but");
     });
     EXPECT_EQ(M.fieldName(1), QStringLiteral("Changed"));
-    d->ChkRD->setChecked(true);
-    Click(d->cancel_but);
+    Child<QCheckBox>(d, "ChkRD")->setChecked(true);
+    Click(d, "cancel_but");
   });
   EXPECT_EQ(M.numFields(), 3);
   EXPECT_EQ(M.fieldName(1), QStringLiteral("fieldname1"));
@@ -128,21 +133,21 @@ TEST_F(DesignTest, ReadOnlyBoxFollowsTheOpenDatabaseAndTheTeachersSetting) {
   M.setDbAccess(DbAccess::ReadOnly);
   for (int round = 0; round < 2; ++round) {
     Design([](DesignForm* d) {
-      EXPECT_TRUE(d->ChkRD->isChecked());
-      EXPECT_TRUE(d->ChkRD->isEnabled());
-      Click(d->cancel_but);
+      EXPECT_TRUE(Child<QCheckBox>(d, "ChkRD")->isChecked());
+      EXPECT_TRUE(Child<QCheckBox>(d, "ChkRD")->isEnabled());
+      Click(d, "cancel_but");
     });
   }
-  Design([](DesignForm* d) { Click(d->ok_but); });
+  Design([](DesignForm* d) { Click(d, "ok_but"); });
   EXPECT_EQ(M.dbAccessText(), QStringLiteral("RO"));
   // The teacher's [RO] Status is read at each opening: "RO" locks the box.
   SetIni(QStringLiteral("RO"), QStringLiteral("Status"), QStringLiteral("RO"));
   M.setDbAccess(DbAccess::ReadWrite);
   Design([](DesignForm* d) {
-    EXPECT_FALSE(d->ChkRD->isEnabled());
-    EXPECT_FALSE(d->LblRO->isEnabled());
-    EXPECT_FALSE(d->ChkRD->isChecked());
-    Click(d->ok_but);
+    EXPECT_FALSE(Child<QCheckBox>(d, "ChkRD")->isEnabled());
+    EXPECT_FALSE(Child<QLabel>(d, "LblRO")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>(d, "ChkRD")->isChecked());
+    Click(d, "ok_but");
   });
   EXPECT_EQ(M.dbAccessText(), QStringLiteral("RW"));
 }
@@ -154,31 +159,31 @@ TEST_F(DesignTest, FieldDialogStoresNameTypeAndListOnOkOnly) {
   for (int k = 1; k <= 12; ++k) M.setPossAnswers(2, k, QStringLiteral("a%1").arg(k));
   Design([](DesignForm* d) {
     EditField(d, 1, [](FieldForm* f) {
-      EXPECT_EQ(f->fieldNameBox->text(), QStringLiteral("fieldname1"));
-      EXPECT_FALSE(f->UseList->isChecked());
-      EXPECT_FALSE(f->AnswerHolder->isVisibleTo(f));
-      Click(f->BtnClear);
-      QTest::keyClicks(f->fieldNameBox, QStringLiteral("Age"));
-      f->fieldType->setCurrentIndex(1);
-      QTest::keyClick(f->UseList, Qt::Key_Space);
-      EXPECT_TRUE(f->AnswerHolder->isVisibleTo(f));
-      QTest::keyClicks(f->possAnswer[1], QStringLiteral("7"));
-      Click(f->ok_but);
+      EXPECT_EQ(NameBox(f)->text(), QStringLiteral("fieldname1"));
+      EXPECT_FALSE(Child<QCheckBox>(f, "UseList")->isChecked());
+      EXPECT_FALSE(Child<QWidget>(f, "AnswerHolder")->isVisibleTo(f));
+      Click(f, "BtnClear");
+      QTest::keyClicks(NameBox(f), QStringLiteral("Age"));
+      Child<QComboBox>(f, "fieldType")->setCurrentIndex(1);
+      QTest::keyClick(Child<QCheckBox>(f, "UseList"), Qt::Key_Space);
+      EXPECT_TRUE(Child<QWidget>(f, "AnswerHolder")->isVisibleTo(f));
+      QTest::keyClicks(Answer(f, 1), QStringLiteral("7"));
+      Click(f, "ok_but");
     });
-    EXPECT_EQ(d->fieldName[1]->text(), QStringLiteral("Age"));
-    EXPECT_EQ(d->DataBox[1]->text(), QStringLiteral("123"));
-    EXPECT_TRUE(d->pullDownBut[1]->isVisibleTo(d));
+    EXPECT_EQ(Child<QLabel>(d, "fieldName", 1)->text(), QStringLiteral("Age"));
+    EXPECT_EQ(Child<QLabel>(d, "DataBox", 1)->text(), QStringLiteral("123"));
+    EXPECT_TRUE(Child<QPushButton>(d, "pullDownBut", 1)->isVisibleTo(d));
     // A list field after one without: its twelve answers are shown.
     EditField(d, 2, [](FieldForm* f) {
-      EXPECT_TRUE(f->UseList->isChecked());
-      EXPECT_EQ(f->possAnswer[12]->text(), QStringLiteral("a12"));
+      EXPECT_TRUE(Child<QCheckBox>(f, "UseList")->isChecked());
+      EXPECT_EQ(Answer(f, 12)->text(), QStringLiteral("a12"));
       // Unticking empties the boxes; Cancel stores nothing.
-      QTest::keyClick(f->UseList, Qt::Key_Space);
-      EXPECT_EQ(f->possAnswer[1]->text(), QString());
-      f->fieldNameBox->setText(QString());
-      Click(f->cancel_but);
+      QTest::keyClick(Child<QCheckBox>(f, "UseList"), Qt::Key_Space);
+      EXPECT_EQ(Answer(f, 1)->text(), QString());
+      NameBox(f)->setText(QString());
+      Click(f, "cancel_but");
     });
-    Click(d->ok_but);
+    Click(d, "ok_but");
   });
   EXPECT_EQ(M.fieldName(1), QStringLiteral("Age"));
   EXPECT_EQ(M.fieldTypeText(1), QStringLiteral("123"));
@@ -190,20 +195,70 @@ TEST_F(DesignTest, FieldDialogStoresNameTypeAndListOnOkOnly) {
   EXPECT_EQ(M.possAnswers(2, 12), QStringLiteral("a12"));
 }
 
+TEST_F(DesignTest, FieldDialogAnswersWithTheFieldAsLeftAtOkAndNothingOtherwise) {
+  FieldRecord field;
+  field.name = QStringLiteral("Colour");
+  field.hasList = true;
+  for (int k = 1; k <= 12; ++k) field.answers[k] = QStringLiteral("c%1").arg(k);
+  const struct {
+    const char* what;
+    std::function<void(FieldForm*)> act;
+    bool answered;
+    const char* name;
+    FieldKind kind;
+    bool hasList;
+    const char* answer2;  // answer 2 of the field that comes back
+  } cases[] = {
+      {"OK at once", [](FieldForm* f) { Click(f, "ok_but"); }, true, "Colour", FieldKind::Abc, true, "c2"},
+      {"a new name, numbers, a changed answer",
+       [](FieldForm* f) {
+         NameBox(f)->setText(QStringLiteral("Age"));
+         Child<QComboBox>(f, "fieldType")->setCurrentIndex(1);
+         Answer(f, 2)->setText(QStringLiteral("7"));
+         Click(f, "ok_but");
+       },
+       true, "Age", FieldKind::Number, true, "7"},
+      // Without a list the field keeps the answers it had: they no longer count.
+      {"the list unticked",
+       [](FieldForm* f) {
+         QTest::keyClick(Child<QCheckBox>(f, "UseList"), Qt::Key_Space);
+         Click(f, "ok_but");
+       },
+       true, "Colour", FieldKind::Abc, false, "c2"},
+      {"Cancel", [](FieldForm* f) { NameBox(f)->clear(), Click(f, "cancel_but"); }, false},
+      {"the close box", [](FieldForm* f) { f->close(); }, false},
+      {"Esc", [](FieldForm* f) { QTest::keyClick(NameBox(f), Qt::Key_Escape); }, false},
+  };
+  for (const auto& c : cases) {
+    WhenShown<FieldForm>(c.act);
+    const std::optional<FieldRecord> edited = FieldForm::instance()->EditField(field);
+    ASSERT_EQ(edited.has_value(), c.answered) << c.what;
+    if (!edited) continue;
+    EXPECT_EQ(edited->name, QString::fromLatin1(c.name)) << c.what;
+    EXPECT_EQ(edited->kind, c.kind) << c.what;
+    EXPECT_EQ(edited->hasList, c.hasList) << c.what;
+    EXPECT_EQ(edited->answers[2], QString::fromLatin1(c.answer2)) << c.what;
+    EXPECT_EQ(edited->answers[12], QStringLiteral("c12")) << c.what;
+  }
+  // The dialog itself leaves the design alone: its caller stores the answer.
+  EXPECT_EQ(M.fieldName(1), QStringLiteral("fieldname1"));
+  EXPECT_FALSE(M.fieldHasList(1));
+}
+
 TEST_F(DesignTest, EveryOpeningOfTheFieldDialogStartsInTheNameWithItSelected) {
   M.setFieldName(2, QStringLiteral("Legs"));
   Design([](DesignForm* d) {
     for (int f : {1, 2, 1}) {
       EditField(d, f, [f](FieldForm* ff) {
         QCoreApplication::processEvents();
-        EXPECT_EQ(ff->focusWidget(), ff->fieldNameBox) << f;
-        EXPECT_EQ(ff->fieldNameBox->selectedText(), M.fieldName(f)) << f;
+        EXPECT_EQ(ff->focusWidget(), NameBox(ff)) << f;
+        EXPECT_EQ(NameBox(ff)->selectedText(), M.fieldName(f)) << f;
         // The pupil last left the dialog from another box.
-        ff->fieldType->setFocus();
-        Click(f == 2 ? ff->cancel_but : ff->ok_but);
+        Child<QComboBox>(ff, "fieldType")->setFocus();
+        Click(ff, f == 2 ? "cancel_but" : "ok_but");
       });
     }
-    Click(d->cancel_but);
+    Click(d, "cancel_but");
   });
 }
 
@@ -214,13 +269,13 @@ TEST_F(DesignTest, FieldDialogTypingRules) {
   Design([this](DesignForm* d) {
     EditField(d, 1, [this](FieldForm* f) {
       // Stored texts are never cut; typing stops at the limits.
-      EXPECT_EQ(f->fieldNameBox->text(), QStringLiteral("A stored name longer than twenty"));
-      EXPECT_EQ(f->possAnswer[1]->text(), QStringLiteral("an answer longer than 17"));
-      f->fieldNameBox->clear();
-      QTest::keyClicks(f->fieldNameBox, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
-      EXPECT_EQ(f->fieldNameBox->text(), QStringLiteral("abcdefghijklmnopqrst"));
-      QTest::keyClicks(f->possAnswer[2], QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
-      EXPECT_EQ(f->possAnswer[2]->text(), QStringLiteral("abcdefghijklmnopq"));
+      EXPECT_EQ(NameBox(f)->text(), QStringLiteral("A stored name longer than twenty"));
+      EXPECT_EQ(Answer(f, 1)->text(), QStringLiteral("an answer longer than 17"));
+      NameBox(f)->clear();
+      QTest::keyClicks(NameBox(f), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+      EXPECT_EQ(NameBox(f)->text(), QStringLiteral("abcdefghijklmnopqrst"));
+      QTest::keyClicks(Answer(f, 2), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+      EXPECT_EQ(Answer(f, 2)->text(), QStringLiteral("abcdefghijklmnopq"));
       // A double quote or a character the files cannot hold is refused aloud:
       // a beep and a tip saying why, once per run of refused keys.
       const struct {
@@ -230,10 +285,10 @@ TEST_F(DesignTest, FieldDialogTypingRules) {
         int beeps;
         Refusal why;
       } refusals[] = {
-          {f->possAnswer[3], QStringLiteral("say \"\"hi"), QStringLiteral("say hi"), 1, Refusal::DoubleQuote},
-          {f->possAnswer[5], QString::fromUtf8("a\xe6\xbc\xa2\xf0\x9f\x98\x80" "b\xe6\xbc\xa2"), QStringLiteral("ab"), 2,
+          {Answer(f, 3), QStringLiteral("say \"\"hi"), QStringLiteral("say hi"), 1, Refusal::DoubleQuote},
+          {Answer(f, 5), QString::fromUtf8("a\xe6\xbc\xa2\xf0\x9f\x98\x80" "b\xe6\xbc\xa2"), QStringLiteral("ab"), 2,
            Refusal::Character},
-          {f->fieldNameBox, QStringLiteral("\"x\""), QStringLiteral("x"), 2, Refusal::DoubleQuote},
+          {NameBox(f), QStringLiteral("\"x\""), QStringLiteral("x"), 2, Refusal::DoubleQuote},
       };
       for (const auto& r : refusals) {
         sp->beeps = 0;
@@ -248,23 +303,23 @@ TEST_F(DesignTest, FieldDialogTypingRules) {
         EXPECT_EQ(sp->beeps, r.beeps) << r.typed.toStdString();
         EXPECT_EQ(QToolTip::text(), RefusalText(r.why)) << r.typed.toStdString();
       }
-      f->fieldNameBox->setText(QStringLiteral("abcdefghijklmnopqrst"));
+      NameBox(f)->setText(QStringLiteral("abcdefghijklmnopqrst"));
       // A number list takes digits, full stops and a minus at the front; Backspace works.
-      f->fieldType->setCurrentIndex(1);
-      QTest::keyClicks(f->possAnswer[4], QStringLiteral("1.5-2x3"));
-      EXPECT_EQ(f->possAnswer[4]->text(), QStringLiteral("1.523"));
-      QTest::keyClick(f->possAnswer[4], Qt::Key_Backspace);
-      EXPECT_EQ(f->possAnswer[4]->text(), QStringLiteral("1.52"));
-      QTest::keyClicks(f->possAnswer[6], QStringLiteral("-0.5-"));
-      EXPECT_EQ(f->possAnswer[6]->text(), QStringLiteral("-0.5"));
-      f->possAnswer[6]->setCursorPosition(0);
-      QTest::keyClicks(f->possAnswer[6], QStringLiteral("-"));
-      EXPECT_EQ(f->possAnswer[6]->text(), QStringLiteral("-0.5"));
+      Child<QComboBox>(f, "fieldType")->setCurrentIndex(1);
+      QTest::keyClicks(Answer(f, 4), QStringLiteral("1.5-2x3"));
+      EXPECT_EQ(Answer(f, 4)->text(), QStringLiteral("1.523"));
+      QTest::keyClick(Answer(f, 4), Qt::Key_Backspace);
+      EXPECT_EQ(Answer(f, 4)->text(), QStringLiteral("1.52"));
+      QTest::keyClicks(Answer(f, 6), QStringLiteral("-0.5-"));
+      EXPECT_EQ(Answer(f, 6)->text(), QStringLiteral("-0.5"));
+      Answer(f, 6)->setCursorPosition(0);
+      QTest::keyClicks(Answer(f, 6), QStringLiteral("-"));
+      EXPECT_EQ(Answer(f, 6)->text(), QStringLiteral("-0.5"));
       // Text already in a box stays when the type changes.
-      EXPECT_EQ(f->possAnswer[3]->text(), QStringLiteral("say hi"));
-      Click(f->ok_but);
+      EXPECT_EQ(Answer(f, 3)->text(), QStringLiteral("say hi"));
+      Click(f, "ok_but");
     });
-    Click(d->ok_but);
+    Click(d, "ok_but");
   });
   EXPECT_EQ(M.fieldName(1), QStringLiteral("abcdefghijklmnopqrst"));
   EXPECT_EQ(M.possAnswers(1, 1), QStringLiteral("an answer longer than 17"));

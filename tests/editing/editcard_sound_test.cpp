@@ -18,6 +18,9 @@
 #include "platform/wavfile.h"
 
 using namespace zv;
+using zvtest::Child;
+using zvtest::ClickOn;
+using zvtest::DataBox;
 using zvtest::OnEditor;
 using zvtest::ReadBytes;
 using zvtest::WriteBytes;
@@ -77,7 +80,7 @@ class SoundPageTest : public zvtest::EditingTest {
   // Opens the editor on card 1, on its sound page, runs `act` and closes it with Cancel.
   void OnSoundPage(std::function<void(editCard&)> act, int card = 1) {
     OnEditor([act](editCard& ed) {
-      ed.FTab1->setCurrentIndex(1);
+      Child<QTabBar>(&ed, "FTab1")->setCurrentIndex(1);
       act(ed);
     });
     saved = OpenCardEditor(card);
@@ -91,14 +94,15 @@ class SoundPageTest : public zvtest::EditingTest {
 // Which of the page's controls are enabled: the two frames, then "Add Sound...",
 // "Remove Sound", "Play Sound", then the six recording buttons.
 std::string States(const editCard& ed) {
-  auto on = [](const QWidget* w) { return w->isEnabled() ? QLatin1Char('1') : QLatin1Char('0'); };
+  auto on = [&ed](const char* name) {
+    return Child<QWidget>(&ed, name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+  };
   QString s;
-  s += on(ed.F1);
-  s += on(ed.F2);
+  for (const char* frame : {"F1", "F2"}) s += on(frame);
   s += QLatin1Char(' ');
-  for (const QWidget* w : {ed.BtnImport, ed.BtnDelSnd, ed.soundBut}) s += on(w);
+  for (const char* button : {"BtnImport", "BtnDelSnd", "soundBut"}) s += on(button);
   s += QLatin1Char(' ');
-  for (const QWidget* w : {ed.BtnRec, ed.BtnPauseRec, ed.BtnStopRec, ed.BtnPlay, ed.BtnPause, ed.BtnStop}) s += on(w);
+  for (const char* button : {"BtnRec", "BtnPauseRec", "BtnStopRec", "BtnPlay", "BtnPause", "BtnStop"}) s += on(button);
   return s.toStdString();
 }
 
@@ -111,32 +115,32 @@ TEST_F(SoundPageTest, ButtonsThroughEachFlow) {
     else QFile::remove(File("AAAAAAAA.snd"));
     sp->recorderCalls.clear();
     OnSoundPage([&](editCard& ed) {
-      EXPECT_TRUE(ed.Cover->isVisible());
-      EXPECT_TRUE(ed.Option1->isChecked());
+      EXPECT_TRUE(Child<QWidget>(&ed, "Cover")->isVisible());
+      EXPECT_TRUE(Child<QRadioButton>(&ed, "Option1")->isChecked());
       const std::string opened = withSound ? "10 111 000000" : "10 100 000000";
       EXPECT_EQ(States(ed), opened);
       struct Step {
-        QPushButton* editCard::*button;  // null: choose "Record Your Own Sound"
+        const char* button;  // null: choose "Record Your Own Sound"
         const char* states;
         const char* call;  // the recorder's call it makes, if any
       };
       const Step steps[] = {
           {nullptr, "01 000 100000", nullptr},
-          {&editCard::BtnRec, "01 000 111000", "record"},
-          {&editCard::BtnPauseRec, "01 000 111000", "pause recording"},
-          {&editCard::BtnPauseRec, "01 000 111000", "resume recording"},
-          {&editCard::BtnStopRec, "01 000 100111", "stop recording"},
-          {&editCard::BtnPlay, "01 000 100111", "play"},
-          {&editCard::BtnPause, "01 000 100111", "pause playback"},
-          {&editCard::BtnStop, "01 000 100111", "stop playback"},
-          {&editCard::BtnRec, "01 000 111000", "record"},  // a new recording: no playing back meanwhile
+          {"BtnRec", "01 000 111000", "record"},
+          {"BtnPauseRec", "01 000 111000", "pause recording"},
+          {"BtnPauseRec", "01 000 111000", "resume recording"},
+          {"BtnStopRec", "01 000 100111", "stop recording"},
+          {"BtnPlay", "01 000 100111", "play"},
+          {"BtnPause", "01 000 100111", "pause playback"},
+          {"BtnStop", "01 000 100111", "stop playback"},
+          {"BtnRec", "01 000 111000", "record"},  // a new recording: no playing back meanwhile
       };
       for (const Step& step : steps) {
         const qsizetype calls = sp->recorderCalls.size();
         if (step.button)
-          QTest::mouseClick(ed.*step.button, Qt::LeftButton);
+          QTest::mouseClick(Child<QPushButton>(&ed, step.button), Qt::LeftButton);
         else
-          QTest::mouseClick(ed.Option2, Qt::LeftButton);
+          ClickOn(ed, "Option2");
         EXPECT_EQ(States(ed), step.states) << (step.call ? step.call : "Option2");
         if (step.call) {
           ASSERT_GT(sp->recorderCalls.size(), calls) << step.call;
@@ -145,11 +149,11 @@ TEST_F(SoundPageTest, ButtonsThroughEachFlow) {
       }
       // back to the ready-made source: the recording stops, and the play and
       // remove buttons are off even for a card with a sound
-      QTest::mouseClick(ed.Option1, Qt::LeftButton);
+      ClickOn(ed, "Option1");
       EXPECT_FALSE(ed.recording());
       EXPECT_TRUE(sp->recorderCalls.contains("stop recording"));
       EXPECT_EQ(States(ed), "10 100 000000");
-      QTest::mouseClick(ed.Option2, Qt::LeftButton);
+      ClickOn(ed, "Option2");
       EXPECT_EQ(States(ed), "01 000 100000");
     });
     EXPECT_TRUE(sp->messages.isEmpty());
@@ -162,26 +166,27 @@ TEST_F(SoundPageTest, ButtonsThroughEachFlow) {
 TEST_F(SoundPageTest, TipsAndCaptions) {
   OnSoundPage([&](editCard& ed) {
     const struct {
-      QAbstractButton* button;
+      const char* button;
       const char* caption;
       const char* tip;
     } cases[] = {
-        {ed.BtnImport, "Add Sound...", "Add Sound"},       {ed.BtnDelSnd, "Remove Sound", "Remove Sound"},
-        {ed.soundBut, "Play Sound", "Play Sound"},         {ed.BtnRec, "Record", "Record Sound"},
-        {ed.BtnPauseRec, "Pause Recording", "Pause Recording"}, {ed.BtnStopRec, "Stop Recording", "Stop Recording"},
-        {ed.BtnPlay, "Play", "Play Back Sound"},           {ed.BtnPause, "Pause ", "Pause"},
-        {ed.BtnStop, "Stop", "Stop"},
+        {"BtnImport", "Add Sound...", "Add Sound"},          {"BtnDelSnd", "Remove Sound", "Remove Sound"},
+        {"soundBut", "Play Sound", "Play Sound"},            {"BtnRec", "Record", "Record Sound"},
+        {"BtnPauseRec", "Pause Recording", "Pause Recording"}, {"BtnStopRec", "Stop Recording", "Stop Recording"},
+        {"BtnPlay", "Play", "Play Back Sound"},              {"BtnPause", "Pause ", "Pause"},
+        {"BtnStop", "Stop", "Stop"},
     };
     for (const auto& c : cases) {
-      EXPECT_EQ(c.button->text(), c.caption);
-      EXPECT_EQ(c.button->toolTip(), c.tip) << c.caption;
+      const QAbstractButton* button = Child<QAbstractButton>(&ed, c.button);
+      EXPECT_EQ(button->text(), c.caption);
+      EXPECT_EQ(button->toolTip(), c.tip) << c.caption;
     }
-    EXPECT_EQ(ed.Option1->text(), "Add Pre-Recorded Sound");
-    EXPECT_EQ(ed.Option2->text(), "Record Your Own Sound");
-    EXPECT_EQ(ed.soundFrame->title(), "Sound");
+    EXPECT_EQ(Child<QRadioButton>(&ed, "Option1")->text(), "Add Pre-Recorded Sound");
+    EXPECT_EQ(Child<QRadioButton>(&ed, "Option2")->text(), "Record Your Own Sound");
+    EXPECT_EQ(Child<QGroupBox>(&ed, "soundFrame")->title(), "Sound");
     // the tab strip's first tab hides the page again
-    ed.FTab1->setCurrentIndex(0);
-    EXPECT_FALSE(ed.Cover->isVisible());
+    Child<QTabBar>(&ed, "FTab1")->setCurrentIndex(0);
+    EXPECT_FALSE(Child<QWidget>(&ed, "Cover")->isVisible());
   });
 }
 
@@ -196,7 +201,7 @@ TEST_F(SoundPageTest, AddSoundReplacesTheCardsOneSoundWhateverItsCase) {
     sp->openFileAnswers = {chosen};
     sp->openFileRequests.clear();
     OnSoundPage([&](editCard& ed) {
-      QTest::mouseClick(ed.BtnImport, Qt::LeftButton);
+      ClickOn(ed, "BtnImport");
       EXPECT_EQ(States(ed), "10 111 000000");
     });
     ASSERT_EQ(sp->openFileRequests.size(), 1);
@@ -238,7 +243,7 @@ TEST_F(SoundPageTest, AddSoundCancelledRefusedOrFailingKeepsTheOldSound) {
       if (c.failWrite) lock = std::make_unique<Undeletable>(File("AAAAAAAA.snd"));
       OnSoundPage([&](editCard& ed) {
         const std::string before = States(ed);
-        QTest::mouseClick(ed.BtnImport, Qt::LeftButton);
+        ClickOn(ed, "BtnImport");
         EXPECT_EQ(States(ed), before);
       });
       lock.reset();
@@ -282,7 +287,7 @@ TEST_F(SoundPageTest, RemoveSound) {
     if (c.undeletable) lock = std::make_unique<Undeletable>(File("AAAAAAAA.SND"));
     OnSoundPage([&](editCard& ed) {
       if (c.goneBefore) QFile::remove(File("AAAAAAAA.SND"));
-      QTest::mouseClick(ed.BtnDelSnd, Qt::LeftButton);
+      ClickOn(ed, "BtnDelSnd");
       EXPECT_EQ(States(ed), c.statesAfter);
     });
     lock.reset();
@@ -336,19 +341,19 @@ TEST_F(SoundPageTest, ALinkInTheSoundsPlaceIsNeitherWrittenNorRemovedThrough) {
       OnSoundPage([&](editCard& ed) {
         switch (c.act) {
           case Act::AddSound:
-            QTest::mouseClick(ed.BtnImport, Qt::LeftButton);
-            EXPECT_FALSE(ed.soundBut->isEnabled());
+            ClickOn(ed, "BtnImport");
+            EXPECT_FALSE(Child<QPushButton>(&ed, "soundBut")->isEnabled());
             break;
           case Act::KeepARecording:
-            QTest::mouseClick(ed.Option2, Qt::LeftButton);
-            QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
-            QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
-            QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+            ClickOn(ed, "Option2");
+            ClickOn(ed, "BtnRec");
+            ClickOn(ed, "BtnStopRec");
+            ClickOn(ed, "ok_but");
             EXPECT_TRUE(ed.isVisible()) << "the recording was not kept, so the editor stays";
             break;
           case Act::RemoveSound:
             plantLink();
-            QTest::mouseClick(ed.BtnDelSnd, Qt::LeftButton);
+            ClickOn(ed, "BtnDelSnd");
             break;
         }
       });
@@ -367,7 +372,7 @@ TEST_F(SoundPageTest, ALinkInTheSoundsPlaceIsNeitherWrittenNorRemovedThrough) {
 
 TEST_F(SoundPageTest, PlaySoundPlaysTheCardsSoundWhateverItsCase) {
   WriteBytes(File("AAAAAAAA.SND"), Wav('a'));
-  OnSoundPage([&](editCard& ed) { QTest::mouseClick(ed.soundBut, Qt::LeftButton); });
+  OnSoundPage([&](editCard& ed) { ClickOn(ed, "soundBut"); });
   EXPECT_EQ(sp->soundsPlayed, QStringList{File("AAAAAAAA.SND")});
   // the main window's right button finds it too
   Form1::instance()->PlayCardSound(1);
@@ -392,12 +397,12 @@ TEST_F(SoundPageTest, OkKeepsARecordingMadeInThisEditorOnly) {
     sp->recorderCalls.clear();
     QString buffer;
     OnSoundPage([&](editCard& ed) {
-      QTest::mouseClick(ed.Option2, Qt::LeftButton);
-      if (c.record) QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+      ClickOn(ed, "Option2");
+      if (c.record) ClickOn(ed, "BtnRec");
       buffer = ed.recordingBuffer();
-      if (c.stop) QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
-      if (c.backToOption1) QTest::mouseClick(ed.Option1, Qt::LeftButton);
-      QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+      if (c.stop) ClickOn(ed, "BtnStopRec");
+      if (c.backToOption1) ClickOn(ed, "Option1");
+      ClickOn(ed, "ok_but");
       EXPECT_FALSE(ed.isVisible());
     });
     EXPECT_TRUE(saved);
@@ -413,15 +418,15 @@ TEST_F(SoundPageTest, OkKeepsARecordingMadeInThisEditorOnly) {
 
 TEST_F(SoundPageTest, TheRecordingBufferIsPrivateAndNewForEachRecording) {
   OnSoundPage([&](editCard& ed) {
-    QTest::mouseClick(ed.Option2, Qt::LeftButton);
-    QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+    ClickOn(ed, "Option2");
+    ClickOn(ed, "BtnRec");
     const QString first = ed.recordingBuffer();
     ASSERT_TRUE(QFile::exists(first));
     EXPECT_EQ(QFile::permissions(first) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
     EXPECT_FALSE(first.startsWith(qEnvironmentVariable("ZORVANE_HOME")));
-    QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
-    QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+    ClickOn(ed, "BtnStopRec");
+    ClickOn(ed, "BtnRec");
     EXPECT_NE(ed.recordingBuffer(), first);
     EXPECT_FALSE(QFile::exists(first));
   });
@@ -434,14 +439,14 @@ TEST_F(SoundPageTest, CancelAndTheCloseBoxStopAndDiscardARecording) {
     sp->recorderCalls.clear();
     QString buffer;
     OnSoundPage([&](editCard& ed) {
-      QTest::mouseClick(ed.Option2, Qt::LeftButton);
-      QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
-      QTest::mouseClick(ed.BtnPauseRec, Qt::LeftButton);
+      ClickOn(ed, "Option2");
+      ClickOn(ed, "BtnRec");
+      ClickOn(ed, "BtnPauseRec");
       buffer = ed.recordingBuffer();
       if (closeBox)
         ed.close();
       else
-        QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+        ClickOn(ed, "cancel_but");
     });
     EXPECT_FALSE(saved);
     EXPECT_TRUE(sp->recorderCalls.contains("stop recording"));
@@ -472,10 +477,10 @@ TEST_F(SoundPageTest, FailuresOfRecordingAndPlayingBackAreReported) {
     *sp = fresh;
     c.script(*sp);
     OnSoundPage([&](editCard& ed) {
-      QTest::mouseClick(ed.Option2, Qt::LeftButton);
-      QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
-      QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
-      QTest::mouseClick(ed.BtnPlay, Qt::LeftButton);
+      ClickOn(ed, "Option2");
+      ClickOn(ed, "BtnRec");
+      ClickOn(ed, "BtnStopRec");
+      ClickOn(ed, "BtnPlay");
       if (c.laterPlaybackFailure) {
         ASSERT_TRUE(sp->playbackFailed);
         sp->playbackFailed(Result::Failed(QStringLiteral("The sound device went away.")));
@@ -494,16 +499,16 @@ TEST_F(SoundPageTest, AFailedCopyAtOkIsReportedAndTheEditorStaysOpen) {
   sp->recordedSound = Wav('r');
   auto lock = std::make_unique<Undeletable>(File("AAAAAAAA.snd"));
   OnSoundPage([&](editCard& ed) {
-    QTest::mouseClick(ed.Option2, Qt::LeftButton);
-    QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
-    QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    ClickOn(ed, "Option2");
+    ClickOn(ed, "BtnRec");
+    ClickOn(ed, "BtnStopRec");
+    ClickOn(ed, "ok_but");
     EXPECT_TRUE(ed.isVisible());
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].title, "Error");
     // once the file may be written again, OK keeps the recording
     lock.reset();
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    ClickOn(ed, "ok_but");
     EXPECT_FALSE(ed.isVisible());
   });
   EXPECT_TRUE(saved);
@@ -517,12 +522,12 @@ TEST_F(SoundPageTest, ANewCardGetsItsRecordingAndLeavesNoSoundWhenCancelled) {
   sp->randoms.push_back(0.5 / 26);
   for (int k = 1; k < 8; ++k) sp->randoms.push_back(1.5 / 26);
   OnEditor([&](editCard& ed) {
-    ed.FTab1->setCurrentIndex(1);
-    QTest::keyClicks(ed.DataBox[1], "Tweety");
-    QTest::mouseClick(ed.Option2, Qt::LeftButton);
-    QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
-    QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    Child<QTabBar>(&ed, "FTab1")->setCurrentIndex(1);
+    QTest::keyClicks(DataBox(ed, 1), "Tweety");
+    ClickOn(ed, "Option2");
+    ClickOn(ed, "BtnRec");
+    ClickOn(ed, "BtnStopRec");
+    ClickOn(ed, "ok_but");
   });
   WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
   AddCard();
@@ -538,8 +543,8 @@ TEST_F(SoundPageTest, ANewCardGetsItsRecordingAndLeavesNoSoundWhenCancelled) {
   sp->openFileAnswers = {chosen};
   const QStringList before = QDir(db).entryList(QDir::Files, QDir::Name);
   OnEditor([&](editCard& ed) {
-    ed.FTab1->setCurrentIndex(1);
-    QTest::mouseClick(ed.BtnImport, Qt::LeftButton);
+    Child<QTabBar>(&ed, "FTab1")->setCurrentIndex(1);
+    ClickOn(ed, "BtnImport");
     EXPECT_EQ(SoundFiles().size(), 3);
   });
   AddCard();

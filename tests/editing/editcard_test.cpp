@@ -12,9 +12,14 @@
 #include "board/windowstate.h"
 #include "controls/refusaltip.h"
 #include "editing/picedit_support.h"
+#include "support/card_images.h"
 
 using namespace zv;
+using zvtest::CardBox;
+using zvtest::Child;
+using zvtest::ClickOn;
 using zvtest::CrLf;
+using zvtest::DataBox;
 using zvtest::OnEditor;
 using zvtest::ReadBytes;
 using zvtest::WriteBytes;
@@ -55,23 +60,23 @@ TEST_F(EditCardTest, OpensWithTheCardsValuesAndRows) {
     const char* values[] = {"", "Rex", "7", "Blue", "Kennel", "Big"};
     const char* names[] = {"", "Name", "Age", "Colour", "Home", "Size"};
     for (int i = 1; i <= 5; ++i) {
-      EXPECT_EQ(ed.DataBox[i]->text(), values[i]);
-      EXPECT_EQ(ed.fieldName[i]->text(), names[i]);
-      EXPECT_TRUE(ed.DataBox[i]->isVisible());
+      EXPECT_EQ(DataBox(ed, i)->text(), values[i]);
+      EXPECT_EQ(Child<QLabel>(&ed, "fieldName", i)->text(), names[i]);
+      EXPECT_TRUE(DataBox(ed, i)->isVisible());
       const bool list = i == 3 || i == 5;
-      EXPECT_EQ(ed.pullDownBut[i]->isVisible(), list) << i;
-      EXPECT_EQ(ed.DataBox[i]->isReadOnly(), list) << i;
+      EXPECT_EQ(Child<QToolButton>(&ed, "pullDownBut", i)->isVisible(), list) << i;
+      EXPECT_EQ(DataBox(ed, i)->isReadOnly(), list) << i;
     }
     for (int i = 6; i <= 12; ++i) {
-      EXPECT_FALSE(ed.DataBox[i]->isVisible());
-      EXPECT_FALSE(ed.fieldName[i]->isVisible());
-      EXPECT_FALSE(ed.pullDownBut[i]->isVisible());
+      EXPECT_FALSE(DataBox(ed, i)->isVisible());
+      EXPECT_FALSE(Child<QLabel>(&ed, "fieldName", i)->isVisible());
+      EXPECT_FALSE(Child<QToolButton>(&ed, "pullDownBut", i)->isVisible());
     }
-    EXPECT_TRUE(ed.Picture1->isVisible());
-    EXPECT_EQ(ed.Picture1->size(), QSize(161, 122));
-    EXPECT_EQ(ed.DataBox[1]->size(), QSize(161, 31));
-    EXPECT_FALSE(ed.FTab1->isVisible());  // [Sound] Status "0" by default
-    EXPECT_FALSE(ed.AnswerHolder->isVisible());
+    EXPECT_TRUE(Child<QWidget>(&ed, "Picture1")->isVisible());
+    EXPECT_EQ(Child<QWidget>(&ed, "Picture1")->size(), QSize(161, 122));
+    EXPECT_EQ(DataBox(ed, 1)->size(), QSize(161, 31));
+    EXPECT_FALSE(Child<QTabBar>(&ed, "FTab1")->isVisible());  // [Sound] Status "0" by default
+    EXPECT_FALSE(Child<QWidget>(&ed, "AnswerHolder")->isVisible());
     // the card's picture: 20 x 15 red in the top-left corner of a white area
     EXPECT_EQ(CardBoard::cardPicture().pixelColor(5, 5), QColor(200, 40, 40));
     EXPECT_EQ(CardBoard::cardPicture().pixelColor(100, 100), QColor(Qt::white));
@@ -89,17 +94,17 @@ TEST_F(EditCardTest, StoredValuesAreShownAndSavedAsStored) {
   WriteBytes(File("AAAAAAAA.zcd"), card);
   Form1::instance()->LoadAllCards();
   OnEditor([&](editCard& ed) {
-    EXPECT_EQ(ed.DataBox[1]->text(), QString::fromLatin1(wide));
-    EXPECT_EQ(ed.DataBox[2]->text(), "7 years");
+    EXPECT_EQ(DataBox(ed, 1)->text(), QString::fromLatin1(wide));
+    EXPECT_EQ(DataBox(ed, 2)->text(), "7 years");
     EXPECT_EQ(sp->beeps, 0);
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    ClickOn(ed, "ok_but");
   });
   EXPECT_TRUE(OpenCardEditor(1));
   EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), card);
 
   // editing such a value: the rules act on what is typed, not on what was stored
   OnEditor([&](editCard& ed) {
-    QLineEdit* name = ed.DataBox[1];
+    QLineEdit* name = DataBox(ed, 1);
     name->end(false);
     QTest::keyClicks(name, "x");  // too wide already: it may not grow
     EXPECT_EQ(name->text(), QString::fromLatin1(wide));
@@ -107,7 +112,7 @@ TEST_F(EditCardTest, StoredValuesAreShownAndSavedAsStored) {
     QTest::keyClick(name, Qt::Key_Backspace);  // but it may shrink, one character at a time
     EXPECT_EQ(name->text(), QString(59, QLatin1Char('W')));
     EXPECT_EQ(sp->beeps, 1);
-    QLineEdit* age = ed.DataBox[2];
+    QLineEdit* age = DataBox(ed, 2);
     age->end(false);
     QTest::keyClicks(age, "1a.");
     EXPECT_EQ(age->text(), "7 years1.");
@@ -119,9 +124,9 @@ TEST_F(EditCardTest, StoredValuesAreShownAndSavedAsStored) {
 TEST_F(EditCardTest, TypedTextFollowsTheBoxRules) {
   OpenPets();
   OnEditor([&](editCard& ed) {
-    QLineEdit* name = ed.DataBox[1];
-    QLineEdit* age = ed.DataBox[2];
-    QLineEdit* home = ed.DataBox[4];
+    QLineEdit* name = DataBox(ed, 1);
+    QLineEdit* age = DataBox(ed, 2);
+    QLineEdit* home = DataBox(ed, 4);
 
     // "Abc" takes anything; "123" keeps digits and full stops, without beeps
     name->clear();
@@ -159,8 +164,8 @@ TEST_F(EditCardTest, TypedTextFollowsTheBoxRules) {
     EXPECT_EQ(name->cursorPosition(), kept);
 
     // a box with a list takes no typing
-    QTest::keyClicks(ed.DataBox[3], "xyz");
-    EXPECT_EQ(ed.DataBox[3]->text(), "Blue");
+    QTest::keyClicks(DataBox(ed, 3), "xyz");
+    EXPECT_EQ(DataBox(ed, 3)->text(), "Blue");
   });
   OpenCardEditor(1);
 }
@@ -168,49 +173,49 @@ TEST_F(EditCardTest, TypedTextFollowsTheBoxRules) {
 TEST_F(EditCardTest, AnswerListOpensMovesPicksAndEmpties) {
   OpenPets();
   OnEditor([&](editCard& ed) {
-    QWidget* list = ed.AnswerHolder;
-    QTest::mouseClick(ed.pullDownBut[3], Qt::LeftButton);
+    QWidget* list = Child<QWidget>(&ed, "AnswerHolder");
+    ClickOn(ed, "pullDownBut", 3);
     ASSERT_TRUE(list->isVisible());
-    EXPECT_EQ(ed.answerTag, 3);
-    EXPECT_EQ(list->x(), ed.DataBox[3]->x());
-    EXPECT_EQ(list->y(), ed.pullDownBut[3]->geometry().bottom() + 2);
-    EXPECT_EQ(ed.possAnswer[1]->text(), "Red");
-    EXPECT_EQ(ed.possAnswer[3]->text(), "Green");
-    EXPECT_EQ(ed.possAnswer[4]->text(), "");
+    EXPECT_EQ(ed.answerTag(), 3);
+    EXPECT_EQ(list->x(), DataBox(ed, 3)->x());
+    EXPECT_EQ(list->y(), Child<QToolButton>(&ed, "pullDownBut", 3)->geometry().bottom() + 2);
+    EXPECT_EQ(Child<QLabel>(&ed, "possAnswer", 1)->text(), "Red");
+    EXPECT_EQ(Child<QLabel>(&ed, "possAnswer", 3)->text(), "Green");
+    EXPECT_EQ(Child<QLabel>(&ed, "possAnswer", 4)->text(), "");
 
     // the same button again hides it; another field's button moves it there
-    QTest::mouseClick(ed.pullDownBut[3], Qt::LeftButton);
+    ClickOn(ed, "pullDownBut", 3);
     EXPECT_FALSE(list->isVisible());
-    QTest::mouseClick(ed.pullDownBut[3], Qt::LeftButton);
-    QTest::mouseClick(ed.pullDownBut[5], Qt::LeftButton);
+    ClickOn(ed, "pullDownBut", 3);
+    ClickOn(ed, "pullDownBut", 5);
     ASSERT_TRUE(list->isVisible());
-    EXPECT_EQ(ed.answerTag, 5);
-    EXPECT_EQ(list->x(), ed.DataBox[5]->x());
-    EXPECT_EQ(ed.possAnswer[1]->text(), "Small");
-    EXPECT_EQ(ed.possAnswer[3]->text(), "");  // Colour's "Green" is gone
+    EXPECT_EQ(ed.answerTag(), 5);
+    EXPECT_EQ(list->x(), DataBox(ed, 5)->x());
+    EXPECT_EQ(Child<QLabel>(&ed, "possAnswer", 1)->text(), "Small");
+    EXPECT_EQ(Child<QLabel>(&ed, "possAnswer", 3)->text(), "");  // Colour's "Green" is gone
 
     // the answer under the mouse is lit white on navy
-    QTest::mouseMove(ed.possAnswer[2], QPoint(10, 5));
-    EXPECT_EQ(ed.possAnswer[2]->grab().toImage().pixelColor(2, 2), QColor(0, 0, 128));
-    EXPECT_EQ(ed.possAnswer[1]->grab().toImage().pixelColor(2, 2), QColor(Qt::white));
+    QTest::mouseMove(Child<QLabel>(&ed, "possAnswer", 2), QPoint(10, 5));
+    EXPECT_EQ(Child<QLabel>(&ed, "possAnswer", 2)->grab().toImage().pixelColor(2, 2), QColor(0, 0, 128));
+    EXPECT_EQ(Child<QLabel>(&ed, "possAnswer", 1)->grab().toImage().pixelColor(2, 2), QColor(Qt::white));
 
     // picking an answer fills the field and closes the list
-    QTest::mouseClick(ed.possAnswer[1], Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
-    EXPECT_EQ(ed.DataBox[5]->text(), "Small");
+    QTest::mouseClick(Child<QLabel>(&ed, "possAnswer", 1), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    EXPECT_EQ(DataBox(ed, 5)->text(), "Small");
     EXPECT_FALSE(list->isVisible());
-    EXPECT_EQ(ed.answerTag, 0);
+    EXPECT_EQ(ed.answerTag(), 0);
 
     // an empty entry empties the field
-    QTest::mouseClick(ed.pullDownBut[3], Qt::LeftButton);
-    QTest::mouseClick(ed.possAnswer[4], Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
-    EXPECT_EQ(ed.DataBox[3]->text(), "");
+    ClickOn(ed, "pullDownBut", 3);
+    QTest::mouseClick(Child<QLabel>(&ed, "possAnswer", 4), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    EXPECT_EQ(DataBox(ed, 3)->text(), "");
 
     // a click on the window's background hides the list
-    QTest::mouseClick(ed.pullDownBut[3], Qt::LeftButton);
+    ClickOn(ed, "pullDownBut", 3);
     ASSERT_TRUE(list->isVisible());
     QTest::mouseClick(&ed, Qt::LeftButton, Qt::NoModifier, QPoint(ed.width() - 5, ed.height() - 5));
     EXPECT_FALSE(list->isVisible());
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    ClickOn(ed, "ok_but");
   });
   ASSERT_TRUE(OpenCardEditor(1));
   EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")),
@@ -219,16 +224,16 @@ TEST_F(EditCardTest, AnswerListOpensMovesPicksAndEmpties) {
 
 TEST_F(EditCardTest, OkWritesTheCardAndPictureAndReloads) {
   OpenPets();
-  Form1::instance()->box(2)->setPos(250, 77);  // dragged since the last save
+  CardBox(Form1::instance(), 2)->setPos(250, 77);  // dragged since the last save
   Form1::instance()->StoreCardPosition(2);
   const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
   OnEditor([&](editCard& ed) {
-    ed.DataBox[1]->selectAll();
-    QTest::keyClicks(ed.DataBox[1], "Tiger");
-    Drop(ed.Picture1, png);
+    DataBox(ed, 1)->selectAll();
+    QTest::keyClicks(DataBox(ed, 1), "Tiger");
+    Drop(Child<QWidget>(&ed, "Picture1"), png);
     EXPECT_TRUE(ed.pictureChanged());
     EXPECT_EQ(CardBoard::cardPicture().pixelColor(150, 110), QColor(0, 160, 0));  // stretched over the whole area
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    ClickOn(ed, "ok_but");
   });
   EXPECT_TRUE(OpenCardEditor(2));
   EXPECT_EQ(ReadBytes(File("BBBBBBBB.zcd")),
@@ -239,15 +244,15 @@ TEST_F(EditCardTest, OkWritesTheCardAndPictureAndReloads) {
   EXPECT_EQ(saved.pixelColor(158, 119), QColor(0, 160, 0));
   // reloaded: the card image shows the new title and picture
   EXPECT_EQ(M.cardData(2, 1), "Tiger");
-  EXPECT_EQ(Form1::instance()->box(2)->hoverText(), "Tiger");
+  EXPECT_EQ(CardBox(Form1::instance(), 2)->hoverText(), "Tiger");
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
 TEST_F(EditCardTest, EnterInAValueBoxConfirms) {
   OpenPets();
   OnEditor([&](editCard& ed) {
-    QTest::keyClicks(ed.DataBox[4], "!");
-    QTest::keyClick(ed.DataBox[4], Qt::Key_Return);
+    QTest::keyClicks(DataBox(ed, 4), "!");
+    QTest::keyClick(DataBox(ed, 4), Qt::Key_Return);
     EXPECT_FALSE(ed.isVisible());
   });
   EXPECT_TRUE(OpenCardEditor(1));
@@ -262,7 +267,7 @@ TEST_F(EditCardTest, LongFieldNamesAreShownWhole) {
   for (int i = 1; i <= 6; ++i) M.setFieldName(i, names[i - 1]);
   OnEditor([&](editCard& ed) {
     for (int i = 1; i <= 6; ++i) {
-      QLabel* l = ed.fieldName[i];
+      QLabel* l = Child<QLabel>(&ed, "fieldName", i);
       EXPECT_EQ(QString(l->text()).remove(QChar(0x200B)), names[i - 1]);
       // What the label needs for its whole text, in its own type, fits inside it.
       const QRect need = QFontMetrics(l->font()).boundingRect(QRect(0, 0, l->width() - 2, 10000),
@@ -272,7 +277,7 @@ TEST_F(EditCardTest, LongFieldNamesAreShownWhole) {
       EXPECT_GE(l->font().pointSizeF(), 6) << i;
     }
     // A short name keeps the usual type.
-    EXPECT_EQ(ed.fieldName[4]->font().pointSizeF(), 9);
+    EXPECT_EQ(Child<QLabel>(&ed, "fieldName", 4)->font().pointSizeF(), 9);
   });
   OpenCardEditor(1);
 }
@@ -284,12 +289,12 @@ TEST_F(EditCardTest, CancelEscAndTheCloseBoxWriteNothing) {
   const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
   for (int way = 0; way < 3; ++way) {
     OnEditor([&](editCard& ed) {
-      QTest::keyClicks(ed.DataBox[1], "zzz");
-      Drop(ed.Picture1, png);
+      QTest::keyClicks(DataBox(ed, 1), "zzz");
+      Drop(Child<QWidget>(&ed, "Picture1"), png);
       if (way == 0) {
-        QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+        ClickOn(ed, "cancel_but");
       } else if (way == 1) {
-        QTest::keyClick(ed.DataBox[1], Qt::Key_Escape);
+        QTest::keyClick(DataBox(ed, 1), Qt::Key_Escape);
       } else {
         ed.close();  // the title bar's close box
       }
@@ -311,12 +316,12 @@ TEST_F(EditCardTest, AFailedSaveKeepsTheEditorOpenAndWhatWasWritten) {
   QFile::remove(File("AAAAAAAA.bmp"));
   QDir(db).mkdir("AAAAAAAA.bmp");
   OnEditor([&](editCard& ed) {
-    ed.DataBox[1]->selectAll();
-    QTest::keyClicks(ed.DataBox[1], "Max");
-    Drop(ed.Picture1, png);
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    DataBox(ed, 1)->selectAll();
+    QTest::keyClicks(DataBox(ed, 1), "Max");
+    Drop(Child<QWidget>(&ed, "Picture1"), png);
+    ClickOn(ed, "ok_but");
     EXPECT_TRUE(ed.isVisible());
-    EXPECT_EQ(ed.DataBox[1]->text(), "Max");
+    EXPECT_EQ(DataBox(ed, 1)->text(), "Max");
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].title, "Error");
     // First what the pupil needs to know, then the reason for the teacher.
@@ -325,14 +330,14 @@ TEST_F(EditCardTest, AFailedSaveKeepsTheEditorOpenAndWhatWasWritten) {
 
     // now the card file can be written, the picture still cannot
     QDir(db).rmdir("AAAAAAAA.zcd");
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    ClickOn(ed, "ok_but");
     EXPECT_TRUE(ed.isVisible());
     ASSERT_EQ(sp->messages.size(), 2);
     EXPECT_TRUE(sp->messages[1].text.startsWith("Your card could not be saved.\n"));
     EXPECT_TRUE(sp->messages[1].text.contains("AAAAAAAA.bmp")) << sp->messages[1].text.toStdString();
     EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")),
               CrLf({"\"01200045\"", "\"Max\"", "\"7\"", "\"Blue\"", "\"Kennel\"", "\"Big\""}));
-    QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+    ClickOn(ed, "cancel_but");
   });
   EXPECT_FALSE(OpenCardEditor(1));
   // what was saved stays saved
@@ -351,7 +356,7 @@ TEST_F(EditCardTest, AMissingOrDamagedPictureIsLeftAloneUnlessChanged) {
       EXPECT_FALSE(ed.pictureLoaded());
       EXPECT_EQ(CardBoard::cardPicture().pixelColor(5, 5), QColor(Qt::white));  // blank
       EXPECT_TRUE(sp->messages.isEmpty());
-      QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+      ClickOn(ed, "ok_but");
     });
     EXPECT_TRUE(OpenCardEditor(card));
   }
@@ -361,8 +366,8 @@ TEST_F(EditCardTest, AMissingOrDamagedPictureIsLeftAloneUnlessChanged) {
   // a new picture replaces the damaged file
   const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
   OnEditor([&](editCard& ed) {
-    Drop(ed.Picture1, png);
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    Drop(Child<QWidget>(&ed, "Picture1"), png);
+    ClickOn(ed, "ok_but");
   });
   OpenCardEditor(2);
   EXPECT_EQ(QImage(File("BBBBBBBB.bmp")).pixelColor(3, 3), QColor(0, 160, 0));
@@ -377,7 +382,7 @@ TEST_F(EditCardTest, ALargePhotoDroppedOnThePictureShowsOnTheCard) {
   big.fill(QColor(0, 96, 200));
   ASSERT_TRUE(big.save(photo, "JPEG"));
   OnEditor([&](editCard& ed) {
-    Drop(ed.Picture1, photo);
+    Drop(Child<QWidget>(&ed, "Picture1"), photo);
     EXPECT_TRUE(sp->messages.isEmpty());
     const QColor shown = CardBoard::cardPicture().pixelColor(80, 60);
     EXPECT_LT(qAbs(shown.red() - 0) + qAbs(shown.green() - 96) + qAbs(shown.blue() - 200), 20);
@@ -390,7 +395,7 @@ TEST_F(EditCardTest, ADroppedFileThatIsNoPictureChangesNothing) {
   WriteBytes(tempPath("notes.txt"), "hello");
   OnEditor([&](editCard& ed) {
     const QImage before = CardBoard::cardPicture();
-    Drop(ed.Picture1, tempPath("notes.txt"));
+    Drop(Child<QWidget>(&ed, "Picture1"), tempPath("notes.txt"));
     EXPECT_EQ(CardBoard::cardPicture(), before);
     EXPECT_FALSE(ed.pictureChanged());
     ASSERT_EQ(sp->messages.size(), 1);
@@ -398,11 +403,11 @@ TEST_F(EditCardTest, ADroppedFileThatIsNoPictureChangesNothing) {
     EXPECT_EQ(sp->beeps, 1);
     // The picture editor opens on the picture; its Cancel leaves the picture unchanged.
     zvtest::OnPicEdit([](picEdit& w) { w.NoBut_Click(); });
-    QTest::mouseClick(ed.Picture1, Qt::LeftButton);
+    ClickOn(ed, "Picture1");
     EXPECT_EQ(CardBoard::cardPicture(), before);
     EXPECT_FALSE(ed.pictureChanged());
     EXPECT_TRUE(ed.isVisible());
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    ClickOn(ed, "ok_but");
   });
   EXPECT_TRUE(OpenCardEditor(1));
   EXPECT_EQ(QImage(File("AAAAAAAA.bmp")).pixelColor(5, 5), QColor(200, 40, 40));
@@ -420,19 +425,19 @@ TEST_F(EditCardTest, TheLockLeavesOnlyLookingAndCancel) {
     const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
     OnEditor([&](editCard& ed) {
       zvtest::WaitForLockCheck(ed);
-      EXPECT_EQ(ed.txtDBLock, locked ? "1" : "0");
-      EXPECT_FALSE(ed.ok_but->isEnabled());
-      EXPECT_FALSE(ed.Picture1->isEnabled());
-      EXPECT_FALSE(ed.FTab1->isEnabled());
-      EXPECT_TRUE(ed.cancel_but->isEnabled());
-      QTest::keyClicks(ed.DataBox[1], "y");  // the boxes can still be edited
-      EXPECT_EQ(ed.DataBox[1]->text(), "Rexy");
-      Drop(ed.Picture1, png);
+      EXPECT_EQ(ed.txtDBLock(), locked ? "1" : "0");
+      EXPECT_FALSE(Child<QPushButton>(&ed, "ok_but")->isEnabled());
+      EXPECT_FALSE(Child<QWidget>(&ed, "Picture1")->isEnabled());
+      EXPECT_FALSE(Child<QTabBar>(&ed, "FTab1")->isEnabled());
+      EXPECT_TRUE(Child<QPushButton>(&ed, "cancel_but")->isEnabled());
+      QTest::keyClicks(DataBox(ed, 1), "y");  // the boxes can still be edited
+      EXPECT_EQ(DataBox(ed, 1)->text(), "Rexy");
+      Drop(Child<QWidget>(&ed, "Picture1"), png);
       EXPECT_FALSE(ed.pictureChanged());
-      QTest::keyClick(ed.DataBox[1], Qt::Key_Return);
+      QTest::keyClick(DataBox(ed, 1), Qt::Key_Return);
       ed.ok_but_Click();
       EXPECT_TRUE(ed.isVisible());
-      QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+      ClickOn(ed, "cancel_but");
     });
     EXPECT_FALSE(OpenCardEditor(1));
     EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), zcd);
@@ -447,15 +452,17 @@ TEST_F(EditCardTest, TheSoundSettingShowsTheTabs) {
     OnEditor([&](editCard& ed) {
       zvtest::WaitForLockCheck(ed);
       const bool on = QByteArray(status) == "1";
-      EXPECT_EQ(ed.FTab1->isVisible(), on);
-      EXPECT_FALSE(ed.Cover->isVisible());
+      QTabBar* tabs = Child<QTabBar>(&ed, "FTab1");
+      const QWidget* cover = Child<QWidget>(&ed, "Cover");
+      EXPECT_EQ(tabs->isVisible(), on);
+      EXPECT_FALSE(cover->isVisible());
       if (on) {
-        EXPECT_EQ(ed.FTab1->tabText(0), "Card");
-        EXPECT_EQ(ed.FTab1->tabText(1), "Add/Edit Sound");
-        QTest::mouseClick(ed.FTab1, Qt::LeftButton, Qt::NoModifier, ed.FTab1->tabRect(1).center());
-        EXPECT_TRUE(ed.Cover->isVisible());
-        QTest::mouseClick(ed.FTab1, Qt::LeftButton, Qt::NoModifier, ed.FTab1->tabRect(0).center());
-        EXPECT_FALSE(ed.Cover->isVisible());
+        EXPECT_EQ(tabs->tabText(0), "Card");
+        EXPECT_EQ(tabs->tabText(1), "Add/Edit Sound");
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+        EXPECT_TRUE(cover->isVisible());
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+        EXPECT_FALSE(cover->isVisible());
       }
     });
     OpenCardEditor(1);
@@ -471,8 +478,8 @@ TEST_F(EditCardTest, TextOnlyCardsHaveNoPicture) {
   Form1::instance()->LoadAllCards();
   ASSERT_EQ(M.cardSize(), 2);
   OnEditor([&](editCard& ed) {
-    EXPECT_FALSE(ed.Picture1->isVisible());
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    EXPECT_FALSE(Child<QWidget>(&ed, "Picture1")->isVisible());
+    ClickOn(ed, "ok_but");
   });
   EXPECT_TRUE(OpenCardEditor(1));
   EXPECT_FALSE(QFile::exists(File("AAAAAAAA.bmp")));
@@ -483,10 +490,10 @@ TEST_F(EditCardTest, FieldLabelCaptionsAreKeptForTheEditor) {
   EXPECT_EQ(M.fieldLabel(9), "Fieldname9");
   M.setFieldLabel(8, "Eight");
   OnEditor([&](editCard& ed) {
-    EXPECT_EQ(ed.fieldName[8]->text(), "Eight");  // above numFields: hidden, but named
-    EXPECT_EQ(ed.fieldName[1]->text(), "Name");
+    EXPECT_EQ(Child<QLabel>(&ed, "fieldName", 8)->text(), "Eight");  // above numFields: hidden, but named
+    EXPECT_EQ(Child<QLabel>(&ed, "fieldName", 1)->text(), "Name");
     M.setFieldLabel(10, "Later");  // reaches an open editor too
-    EXPECT_EQ(ed.fieldName[10]->text(), "Later");
+    EXPECT_EQ(Child<QLabel>(&ed, "fieldName", 10)->text(), "Later");
   });
   OpenCardEditor(1);
 }

@@ -3,6 +3,7 @@
 // on the main window, and a way to act on the modal card editor while it is open.
 #include <QCoreApplication>
 #include <QDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -63,7 +64,19 @@ inline void OnEditor(std::function<void(zv::editCard&)> act, int tries = 100) {
 
 // Lets the editor's one-shot lock check run.
 inline void WaitForLockCheck(zv::editCard& ed) {
-  while (ed.Timer2->isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  const QTimer* lockCheck = Child<QTimer>(&ed, "Timer2");
+  while (lockCheck && lockCheck->isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The card editor's value box i (1 to 12).
+inline QLineEdit* DataBox(const zv::editCard& ed, int i) { return Child<QLineEdit>(&ed, "DataBox", i); }
+// A left click on the card editor's widget of that name ("ok_but", "Option2"),
+// or on one of a row ("pullDownBut", 3).
+inline void ClickOn(const zv::editCard& ed, const char* name) {
+  QTest::mouseClick(Child<QWidget>(&ed, name), Qt::LeftButton);
+}
+inline void ClickOn(const zv::editCard& ed, const char* stem, int i) {
+  QTest::mouseClick(Child<QWidget>(&ed, stem, i), Qt::LeftButton);
 }
 
 }  // namespace zvtest

@@ -38,23 +38,30 @@ inline void OnPicEdit(std::function<void(zv::picEdit&)> act, int tries = 100) {
   });
 }
 
+// The editor's canvas, a tool's picture button and a colour swatch, by their names.
+inline zv::PicCanvas& Canvas(const zv::picEdit& w) { return *Child<zv::PicCanvas>(&w, "Picture1"); }
+inline zv::PicSquare* ToolPic(const zv::picEdit& w, int tool) { return Child<zv::PicSquare>(&w, "ToolPic", tool); }
+inline zv::PicSquare* Swatch(const zv::picEdit& w, int swatch) {
+  return Child<zv::PicSquare>(&w, "colourSwatch", swatch);
+}
+
 // Widget position of a canvas point.
 inline QPoint At(QPointF canvas) { return (canvas + zv::PicCanvas::origin()).toPoint(); }
 
 inline void Press(zv::picEdit& w, QPointF p, Qt::KeyboardModifiers mods = Qt::NoModifier,
                   Qt::MouseButton button = Qt::LeftButton) {
-  QTest::mousePress(w.Picture1, button, mods, At(p));
+  QTest::mousePress(&Canvas(w), button, mods, At(p));
 }
 inline void Release(zv::picEdit& w, QPointF p, Qt::KeyboardModifiers mods = Qt::NoModifier,
                     Qt::MouseButton button = Qt::LeftButton) {
-  QTest::mouseRelease(w.Picture1, button, mods, At(p));
+  QTest::mouseRelease(&Canvas(w), button, mods, At(p));
 }
 // A move carrying the buttons held and the modifiers (QTest's own move carries neither).
 inline void Move(zv::picEdit& w, QPointF p, Qt::MouseButtons buttons = Qt::LeftButton,
                  Qt::KeyboardModifiers mods = Qt::NoModifier) {
   const QPointF local = p + zv::PicCanvas::origin();
-  QMouseEvent e(QEvent::MouseMove, local, w.Picture1->mapToGlobal(local), Qt::NoButton, buttons, mods);
-  QCoreApplication::sendEvent(w.Picture1, &e);
+  QMouseEvent e(QEvent::MouseMove, local, Canvas(w).mapToGlobal(local), Qt::NoButton, buttons, mods);
+  QCoreApplication::sendEvent(&Canvas(w), &e);
 }
 inline void Drag(zv::picEdit& w, QPointF from, QPointF to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   Press(w, from, mods);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editing/picedit_support.h"
+#include "support/card_images.h"
 
 using namespace zv;
 using namespace zvtest;
@@ -21,13 +22,14 @@ struct Pix {
   int x, y;
 };
 
-// Opens the editor on a white card picture and runs `act` in it.
-void WithEditor(std::function<void(picEdit&)> act) {
+// Opens the editor on a card picture (white when none is given), runs `act`
+// in it and returns what the editor answered.
+std::optional<QImage> WithEditor(std::function<void(picEdit&)> act, const QImage& picture = QImage()) {
   OnPicEdit(act);
-  EditPicture(nullptr);
+  return EditPicture(nullptr, picture);
 }
 
-void Clear(picEdit& w) { w.Picture1->image.fill(Qt::white); }
+void Clear(picEdit& w) { Canvas(w).image.fill(Qt::white); }
 
 void ExpectPixels(const QImage& img, const std::vector<Pix>& on, const std::vector<Pix>& off, const QColor& c,
                   const std::string& what) {
@@ -73,6 +75,22 @@ TEST(PicEditRules, SnappingConstrainingAndPalette) {
   QSet<int> cells;
   for (int i = 0; i < kSwatchCount; ++i) cells.insert(SwatchCell(i).y() * 100 + SwatchCell(i).x());
   EXPECT_EQ(cells.size(), kSwatchCount);
+}
+
+TEST(PicEditRules, ToolButtonsAreNumberedZeroToSevenNineAndEleven) {
+  const struct {
+    int button;
+    std::optional<PicTool> tool;
+  } buttons[] = {
+      {0, PicTool::Pen},      {1, PicTool::ThickPen},      {2, PicTool::Rectangle}, {3, PicTool::FilledRectangle},
+      {4, PicTool::Ellipse},  {5, PicTool::FilledEllipse}, {6, PicTool::Line},      {7, PicTool::Text},
+      {8, std::nullopt},      {9, PicTool::FloodFill},     {10, std::nullopt},      {11, PicTool::Spray},
+      {12, std::nullopt},     {-1, std::nullopt},
+  };
+  for (auto b : buttons) {
+    EXPECT_EQ(ToolAt(b.button), b.tool) << b.button;
+    if (b.tool) EXPECT_EQ(ToolIndex(*b.tool), b.button) << b.button;
+  }
 }
 
 TEST(PicEditRules, CopyInDoublesAndCopyBackAverages) {
@@ -141,15 +159,15 @@ TEST_F(PicEditCanvas, ShapeToolsDrawOnTheExpectedPixels) {
       Clear(w);
       w.ToolPic_Click(c.tool);
       Drag(w, c.from, c.to, c.mods);
-      ExpectPixels(w.Picture1->image, c.on, c.off, kRed, c.what);
-      EXPECT_FALSE(w.Picture1->boxShown) << c.what;
+      ExpectPixels(Canvas(w).image, c.on, c.off, kRed, c.what);
+      EXPECT_FALSE(Canvas(w).boxShown) << c.what;
     }
   });
 }
 
 TEST_F(PicEditCanvas, PensAndLinesDrawOnTheExpectedPixels) {
   WithEditor([&](picEdit& w) {
-    const QImage& img = w.Picture1->image;
+    const QImage& img = Canvas(w).image;
     // The thin pen: a dot of width 2 on the press, one straight segment for a fast move.
     w.ToolPic_Click(0);
     Press(w, {10, 10});
@@ -198,7 +216,7 @@ TEST_F(PicEditCanvas, PensAndLinesDrawOnTheExpectedPixels) {
     Move(w, {96, 48});
     Release(w, {150, 150});
     ExpectPixels(img, {{60, 36}, {96, 48}}, {{120, 120}, {144, 144}, {100, 52}}, kRed, "line to the preview");
-    EXPECT_FALSE(w.Picture1->lineShown);
+    EXPECT_FALSE(Canvas(w).lineShown);
     // A line dragged off the canvas is cut at its edge.
     Clear(w);
     Drag(w, {288, 120}, {400, 120});
@@ -213,11 +231,15 @@ TEST_F(PicEditCanvas, PensAndLinesDrawOnTheExpectedPixels) {
 
 TEST_F(PicEditCanvas, OverlaysFollowThePointerAndStayOffThePicture) {
   WithEditor([&](picEdit& w) {
-    PicCanvas& c = *w.Picture1;
+    PicCanvas& c = Canvas(w);
     // The guides show for tools 2 to 6 only and follow the pointer to the grid.
-    for (int t : {0, 1, 2, 3, 4, 5, 6, 7, 9, 11}) {
+    const struct {
+      int tool;
+      bool guided;
+    } tools[] = {{0, false}, {1, false}, {2, true},  {3, true},  {4, true},
+                 {5, true},  {6, true},  {7, false}, {9, false}, {11, false}};
+    for (const auto [t, guided] : tools) {
       w.ToolPic_Click(t);
-      const bool guided = t >= 2 && t <= 6;
       EXPECT_EQ(c.guidesShown, guided) << t;
       Move(w, {29, 31}, Qt::NoButton);
       if (guided) EXPECT_EQ(QPointF(c.vertX, c.horzY), QPointF(24, 36)) << t;
@@ -230,9 +252,10 @@ TEST_F(PicEditCanvas, OverlaysFollowThePointerAndStayOffThePicture) {
       QPointF to;
       Qt::KeyboardModifiers mods;
       QRectF band;
+      bool oval;
     } bands[] = {
-        {2, {61, 47}, Qt::NoModifier, {24, 24, 36, 24}},  {3, {0, 13}, Qt::NoModifier, {0, 12, 24, 12}},
-        {4, {61, 47}, Qt::ShiftModifier, {24, 24, 24, 24}}, {5, {0, 13}, Qt::ShiftModifier, {12, 12, 12, 12}},
+        {2, {61, 47}, Qt::NoModifier, {24, 24, 36, 24}, false},    {3, {0, 13}, Qt::NoModifier, {0, 12, 24, 12}, false},
+        {4, {61, 47}, Qt::ShiftModifier, {24, 24, 24, 24}, true}, {5, {0, 13}, Qt::ShiftModifier, {12, 12, 12, 12}, true},
     };
     for (auto b : bands) {
       w.ToolPic_Click(b.tool);
@@ -241,7 +264,7 @@ TEST_F(PicEditCanvas, OverlaysFollowThePointerAndStayOffThePicture) {
       EXPECT_EQ(c.box, QRectF(24, 24, 0, 0));
       Move(w, b.to, Qt::LeftButton, b.mods);
       EXPECT_EQ(c.box, b.band) << b.tool;
-      EXPECT_EQ(c.boxOval, b.tool >= 4) << b.tool;
+      EXPECT_EQ(c.boxOval, b.oval) << b.tool;
       Release(w, {25, 23}, b.mods);  // back on the press point: nothing much drawn
     }
     // The line preview runs from the snapped press point to the (constrained) pointer.
@@ -257,9 +280,9 @@ TEST_F(PicEditCanvas, OverlaysFollowThePointerAndStayOffThePicture) {
     w.ToolPic_Click(2);
     Press(w, {48, 48});
     Move(w, {120, 96});
-    EXPECT_EQ(w.Picture1->image.pixelColor(48, 60), kWhite);
-    EXPECT_EQ(w.Picture1->image.pixelColor(80, 96), kWhite);
-    const QImage shown = w.Picture1->grab().toImage();
+    EXPECT_EQ(Canvas(w).image.pixelColor(48, 60), kWhite);
+    EXPECT_EQ(Canvas(w).image.pixelColor(80, 96), kWhite);
+    const QImage shown = Canvas(w).grab().toImage();
     int marked = 0;  // the band is on the screen: its dotted left side
     for (int y = 50; y < 94; ++y) marked += shown.pixelColor(At({48, double(y)})) != kWhite;
     EXPECT_GT(marked, 10);
@@ -277,9 +300,9 @@ TEST_F(PicEditCanvas, ToolsSetCursorWidthAndBorderAndColoursTheSquares) {
   WithEditor([&](picEdit& w) {
     for (auto t : tools) {
       w.ToolPic_Click(t.tool);
-      EXPECT_EQ(currentTool, t.tool);
-      EXPECT_EQ(w.Picture1->penWidth, t.width) << t.tool;
-      const QCursor cur = w.Picture1->cursor();
+      EXPECT_EQ(w.currentTool(), ToolAt(t.tool));
+      EXPECT_EQ(Canvas(w).penWidth, t.width) << t.tool;
+      const QCursor cur = Canvas(w).cursor();
       EXPECT_EQ(cur.hotSpot(), t.hot) << t.tool;
       // The drawing point of the cursor lies on its picture.
       const QImage pic = cur.pixmap().toImage();
@@ -287,117 +310,118 @@ TEST_F(PicEditCanvas, ToolsSetCursorWidthAndBorderAndColoursTheSquares) {
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) opaque += qAlpha(pic.pixel(t.hot + QPoint(dx, dy))) > 0;
       EXPECT_GT(opaque, 0) << t.tool;
-      EXPECT_EQ(w.ToolPic[t.tool]->pos(), places[t.tool]) << t.tool;
-      EXPECT_EQ(w.backButCol[t.tool]->geometry(), w.ToolPic[t.tool]->geometry());
-      for (int o : {0, 1, 2, 3, 4, 5, 6, 7, 9, 11}) EXPECT_EQ(w.ToolPic[o]->border(), o == t.tool ? 1 : 0);
+      EXPECT_EQ(ToolPic(w, t.tool)->pos(), places[t.tool]) << t.tool;
+      EXPECT_EQ(Child<PicSquare>(&w, "backButCol", t.tool)->geometry(), ToolPic(w, t.tool)->geometry());
+      for (int o : {0, 1, 2, 3, 4, 5, 6, 7, 9, 11}) EXPECT_EQ(ToolPic(w, o)->border(), o == t.tool ? 1 : 0);
     }
     // Each swatch in its place; the chosen one framed; the squares behind the tools take its colour.
     for (int i = 0; i < kSwatchCount; ++i) {
       const QPoint cell = SwatchCell(i);
-      EXPECT_EQ(w.colourSwatch[i]->geometry(), QRect(88 + 24 * cell.x(), cell.y() == 1 ? 276 : 300, 24, 24)) << i;
-      EXPECT_EQ(w.colourSwatch[i]->fill(), SwatchColour(i));
+      EXPECT_EQ(Swatch(w, i)->geometry(), QRect(88 + 24 * cell.x(), cell.y() == 1 ? 276 : 300, 24, 24)) << i;
+      EXPECT_EQ(Swatch(w, i)->fill(), SwatchColour(i));
     }
-    QTest::mouseClick(w.colourSwatch[20], Qt::LeftButton);
-    EXPECT_EQ(w.Picture1->penColour, kWhite);
-    EXPECT_EQ(w.Picture1->fillColour, kWhite);
-    for (int o : {0, 1, 2, 3, 4, 5, 6, 7, 9, 11}) EXPECT_EQ(w.backButCol[o]->fill(), kWhite);
-    for (int i = 0; i < kSwatchCount; ++i) EXPECT_EQ(w.colourSwatch[i]->border(), i == 20 ? 1 : 0);
+    QTest::mouseClick(Swatch(w, 20), Qt::LeftButton);
+    EXPECT_EQ(Canvas(w).penColour, kWhite);
+    EXPECT_EQ(Canvas(w).fillColour, kWhite);
+    for (int o : {0, 1, 2, 3, 4, 5, 6, 7, 9, 11}) EXPECT_EQ(Child<PicSquare>(&w, "backButCol", o)->fill(), kWhite);
+    for (int i = 0; i < kSwatchCount; ++i) EXPECT_EQ(Swatch(w, i)->border(), i == 20 ? 1 : 0);
     // The tool pictures let the colour behind them show through.
-    const QImage tool = w.ToolPic[3]->grab().toImage();
-    QTest::mouseClick(w.colourSwatch[6], Qt::LeftButton);
+    const QImage tool = ToolPic(w, 3)->grab().toImage();
+    QTest::mouseClick(Swatch(w, 6), Qt::LeftButton);
     EXPECT_EQ(w.grab(QRect(44, 56, 32, 32)).toImage().pixelColor(16, 16), QColor(0, 192, 0));
     EXPECT_EQ(tool.size(), QSize(32, 32));
     // The hover frame moves onto the picture the mouse is over and shows the hand.
     w.ToolPic_MouseMove(5);
-    EXPECT_EQ(w.ShadowTop->geometry(), QRect(43, 87, 35, 1));
-    EXPECT_EQ(w.ShadowLeft->geometry(), QRect(43, 87, 1, 35));
-    EXPECT_EQ(w.ShadowBot->geometry(), QRect(43, 121, 35, 1));
-    EXPECT_EQ(w.ShadowRight->geometry(), QRect(77, 87, 1, 35));
+    EXPECT_EQ(Child<QWidget>(&w, "ShadowTop")->geometry(), QRect(43, 87, 35, 1));
+    EXPECT_EQ(Child<QWidget>(&w, "ShadowLeft")->geometry(), QRect(43, 87, 1, 35));
+    EXPECT_EQ(Child<QWidget>(&w, "ShadowBot")->geometry(), QRect(43, 121, 35, 1));
+    EXPECT_EQ(Child<QWidget>(&w, "ShadowRight")->geometry(), QRect(77, 87, 1, 35));
     w.UndoBut_MouseMove();
-    EXPECT_EQ(w.ShadowBot->geometry(), QRect(7, 233, 35, 1));
-    EXPECT_EQ(w.ToolPic[5]->cursor().pixmap().cacheKey(), w.Pic1.pixmap().cacheKey());
+    EXPECT_EQ(Child<QWidget>(&w, "ShadowBot")->geometry(), QRect(7, 233, 35, 1));
+    EXPECT_EQ(ToolPic(w, 5)->cursor().pixmap().cacheKey(), w.Pic1.pixmap().cacheKey());
   });
 }
 
 TEST_F(PicEditCanvas, UndoBringsBackTheLastPress) {
-  CardBoard::setCardPicture(PatternPicture());
-  const QImage opening = DoublePicture(CardBoard::cardPicture());
+  const QImage card = PatternPicture();
+  const QImage opening = DoublePicture(card);
   WithEditor([&](picEdit& w) {
+    PicSquare* undoBut = Child<PicSquare>(&w, "UndoBut");
     auto undo = [&] {
-      QTest::mousePress(w.UndoBut, Qt::LeftButton);
-      EXPECT_EQ(w.UndoBut->border(), 1);  // pressed look
-      QTest::mouseRelease(w.UndoBut, Qt::LeftButton);
-      EXPECT_EQ(w.UndoBut->border(), 0);
+      QTest::mousePress(undoBut, Qt::LeftButton);
+      EXPECT_EQ(undoBut->border(), 1);  // pressed look
+      QTest::mouseRelease(undoBut, Qt::LeftButton);
+      EXPECT_EQ(undoBut->border(), 0);
     };
     undo();  // right after opening: the picture as it came in
-    EXPECT_EQ(w.Picture1->image, opening);
+    EXPECT_EQ(Canvas(w).image, opening);
     w.ToolPic_Click(3);
     Drag(w, {24, 24}, {96, 96});
-    const QImage firstRect = w.Picture1->image;
+    const QImage firstRect = Canvas(w).image;
     Drag(w, {120, 24}, {200, 96});
     undo();
-    EXPECT_EQ(w.Picture1->image, firstRect);
+    EXPECT_EQ(Canvas(w).image, firstRect);
     undo();  // twice is as once
-    EXPECT_EQ(w.Picture1->image, firstRect);
+    EXPECT_EQ(Canvas(w).image, firstRect);
     // A press that draws nothing still takes the snapshot.
     Drag(w, {120, 24}, {200, 96});
-    const QImage twoRects = w.Picture1->image;
+    const QImage twoRects = Canvas(w).image;
     w.ToolPic_Click(6);
     Press(w, {-40, -40});
     Release(w, {-40, -40});
     w.ToolPic_Click(0);
     Drag(w, {10, 200}, {100, 200});
     undo();
-    EXPECT_EQ(w.Picture1->image, twoRects);
-  });
+    EXPECT_EQ(Canvas(w).image, twoRects);
+  }, card);
 }
 
 TEST_F(PicEditCanvas, EachOpeningResetsAndOnlyOkCopiesBack) {
   const QImage card = PatternPicture();
-  CardBoard::setCardPicture(card);
 
   // First opening: the canvas is dead until a tool picture is clicked.
-  WithEditor([&](picEdit& w) {
+  OnPicEdit([&](picEdit& w) {
     EXPECT_EQ(w.windowTitle(), "Zorvane Image Editor");
     EXPECT_EQ(w.size(), QSize(545, 339));
-    EXPECT_EQ(w.Picture1->geometry(), QRect(84, 16, 320, 242));
-    EXPECT_EQ(w.ShadowTop->geometry(), QRect(7, 15, 35, 1));  // around tool picture 0
-    const QImage before = w.Picture1->image;
+    EXPECT_EQ(Canvas(w).geometry(), QRect(84, 16, 320, 242));
+    EXPECT_EQ(Child<QWidget>(&w, "ShadowTop")->geometry(), QRect(7, 15, 35, 1));  // around tool picture 0
+    const QImage before = Canvas(w).image;
     Drag(w, {20, 20}, {100, 100});
-    EXPECT_EQ(w.Picture1->image, before);
-    QTest::mouseClick(w.ToolPic[0], Qt::LeftButton);  // the pen, already current
+    EXPECT_EQ(Canvas(w).image, before);
+    QTest::mouseClick(ToolPic(w, 0), Qt::LeftButton);  // the pen, already current
     Drag(w, {20, 20}, {100, 100});
-    EXPECT_NE(w.Picture1->image, before);
+    EXPECT_NE(Canvas(w).image, before);
     // Neither Enter nor Esc closes the window.
     QTest::keyClick(&w, Qt::Key_Escape);
     QTest::keyClick(&w, Qt::Key_Return);
     EXPECT_TRUE(w.isVisible());
     w.ToolPic_Click(4);
-    QTest::mouseClick(w.colourSwatch[18], Qt::LeftButton);
-    QTest::mouseClick(w.NoBut, Qt::LeftButton);
+    QTest::mouseClick(Swatch(w, 18), Qt::LeftButton);
+    QTest::mouseClick(Child<PicButton>(&w, "NoBut"), Qt::LeftButton);
   });
+  std::optional<QImage> answer = EditPicture(nullptr, card);
   EXPECT_EQ(picEdit::existing(), nullptr);  // Cancel unloads the window
-  EXPECT_EQ(CardBoard::cardPicture(), card);
+  EXPECT_FALSE(answer);                     // and gives no picture back
 
-  // The close box leaves the picture too.
-  WithEditor([&](picEdit& w) {
+  // The close box gives none either.
+  OnPicEdit([&](picEdit& w) {
     w.ToolPic_Click(3);
     Drag(w, {0, 0}, {120, 120});
     w.close();
   });
+  answer = EditPicture(nullptr, card);
   EXPECT_EQ(picEdit::existing(), nullptr);
-  EXPECT_EQ(CardBoard::cardPicture(), card);
+  EXPECT_FALSE(answer);
 
   // OK at once gives the picture back byte for byte, and keeps the window.
-  bool ok = false;
   OnPicEdit([&](picEdit& w) {
     w.ToolPic_Click(5);
-    QTest::mouseClick(w.colourSwatch[18], Qt::LeftButton);
-    QTest::mouseClick(w.YesBut, Qt::LeftButton);
+    QTest::mouseClick(Swatch(w, 18), Qt::LeftButton);
+    QTest::mouseClick(Child<PicButton>(&w, "YesBut"), Qt::LeftButton);
   });
-  ok = EditPicture(nullptr);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(CardBoard::cardPicture(), card);
+  const std::optional<QImage> first = EditPicture(nullptr, card);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first, card);
   picEdit* kept = picEdit::existing();
   ASSERT_NE(kept, nullptr);
   EXPECT_TRUE(kept->undoPic.isNull());
@@ -405,26 +429,26 @@ TEST_F(PicEditCanvas, EachOpeningResetsAndOnlyOkCopiesBack) {
   // The next opening is live at once and starts again from the pen, colour 0, the picture.
   OnPicEdit([&](picEdit& w) {
     EXPECT_EQ(&w, kept);
-    EXPECT_EQ(currentTool, 0);
-    EXPECT_EQ(w.Picture1->penColour, kRed);
-    EXPECT_EQ(w.colourSwatch[0]->border(), 1);
-    EXPECT_EQ(snapGrid, 12);
-    EXPECT_TRUE(showGuides);
-    EXPECT_FALSE(w.Picture1->guidesShown);
-    EXPECT_EQ(w.Picture1->image, DoublePicture(card));
+    EXPECT_EQ(w.currentTool(), PicTool::Pen);
+    EXPECT_EQ(Canvas(w).penColour, kRed);
+    EXPECT_EQ(Swatch(w, 0)->border(), 1);
+    EXPECT_EQ(w.snapGrid(), 12);
+    EXPECT_TRUE(w.showGuides());
+    EXPECT_FALSE(Canvas(w).guidesShown);
+    EXPECT_EQ(Canvas(w).image, DoublePicture(card));
     EXPECT_EQ(w.undoPic, DoublePicture(card));
     Clear(w);
     Press(w, {100, 100});  // a dot over a white block pair: a tint on the card
     Release(w, {100, 100});
-    QTest::mouseClick(w.YesBut, Qt::LeftButton);
+    QTest::mouseClick(Child<PicButton>(&w, "YesBut"), Qt::LeftButton);
   });
-  ok = EditPicture(nullptr);
-  EXPECT_TRUE(ok);
+  const std::optional<QImage> second = EditPicture(nullptr, *first);
+  ASSERT_TRUE(second);
   // Pixels 99 and 100 of the canvas fall in two blocks: each holds one red pixel of four.
   const QRgb tint = qRgb((192 + 3 * 255 + 2) / 4, (3 * 255 + 2) / 4, (3 * 255 + 2) / 4);
-  EXPECT_EQ(CardBoard::cardPicture().pixel(49, 49), tint);
-  EXPECT_EQ(CardBoard::cardPicture().pixel(50, 50), tint);
-  EXPECT_EQ(CardBoard::cardPicture().pixel(48, 48), qRgb(255, 255, 255));
+  EXPECT_EQ(second->pixel(49, 49), tint);
+  EXPECT_EQ(second->pixel(50, 50), tint);
+  EXPECT_EQ(second->pixel(48, 48), qRgb(255, 255, 255));
 }
 
 int BlackPixels(QWidget* w) {
@@ -443,27 +467,27 @@ class PicEditUser : public PicEditTest {
   void DrawSquareOnCardOne(bool saveCard) {
     OnEditor([&, saveCard](editCard& ed) {
       OnPicEdit([](picEdit& w) {
-        QTest::mouseClick(w.ToolPic[3], Qt::LeftButton);
-        QTest::mouseClick(w.colourSwatch[18], Qt::LeftButton);
+        QTest::mouseClick(ToolPic(w, 3), Qt::LeftButton);
+        QTest::mouseClick(Swatch(w, 18), Qt::LeftButton);
         Drag(w, {24, 24}, {84, 48}, Qt::ShiftModifier);
-        QTest::mouseClick(w.YesBut, Qt::LeftButton);
+        QTest::mouseClick(Child<PicButton>(&w, "YesBut"), Qt::LeftButton);
       });
-      QTest::mouseClick(ed.Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+      QTest::mouseClick(Child<QWidget>(&ed, "Picture1"), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
       if (saveCard)
-        QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+        ClickOn(ed, "ok_but");
       else
-        QTest::mouseClick(ed.cancel_but, Qt::LeftButton);
+        ClickOn(ed, "cancel_but");
     });
     Form1* f = Form1::instance();
     f->show();
-    QTest::mouseDClick(f->box(1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseDClick(CardBox(f, 1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
   }
 };
 
 TEST_F(PicEditUser, OkThenOkWritesTheSquareAtHalfSize) {
   OpenPets();
   const QString bmp = File(M.cardName(1) + ".bmp");
-  const int blackBefore = BlackPixels(Form1::instance()->box(1));
+  const int blackBefore = BlackPixels(CardBox(Form1::instance(), 1));
   DrawSquareOnCardOne(true);
   const QImage saved(bmp);
   ASSERT_EQ(saved.size(), QSize(159, 120));
@@ -473,7 +497,7 @@ TEST_F(PicEditUser, OkThenOkWritesTheSquareAtHalfSize) {
   for (Pix p : std::vector<Pix>{{25, 18}, {18, 25}, {30, 12}, {42, 24}})
     EXPECT_NE(saved.pixelColor(p.x, p.y), QColor(0, 0, 0)) << p.x << "," << p.y;
   // The card on the main window shows it too.
-  EXPECT_GT(BlackPixels(Form1::instance()->box(1)), blackBefore + 20);
+  EXPECT_GT(BlackPixels(CardBox(Form1::instance(), 1)), blackBefore + 20);
 }
 
 TEST_F(PicEditUser, CardEditorCancelWritesNothing) {

@@ -24,22 +24,24 @@ const QColor kRed(192, 0, 0);
 
 class PicToolsTest : public PicEditTest {};
 
-void WithEditor(std::function<void(picEdit&)> act) {
+// Opens the editor on a card picture (white when none is given), runs `act`
+// in it and returns what the editor answered.
+std::optional<QImage> WithEditor(std::function<void(picEdit&)> act, const QImage& picture = QImage()) {
   OnPicEdit(act);
-  EditPicture(nullptr);
+  return EditPicture(nullptr, picture);
 }
 
-void Clear(picEdit& w) { w.Picture1->image.fill(Qt::white); }
+void Clear(picEdit& w) { Canvas(w).image.fill(Qt::white); }
 
 // A press at a fractional canvas point.
 void PressAt(picEdit& w, QPointF p) {
   const QPointF local = p + PicCanvas::origin();
-  QMouseEvent e(QEvent::MouseButtonPress, local, w.Picture1->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+  QMouseEvent e(QEvent::MouseButtonPress, local, Canvas(w).mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
                 Qt::NoModifier);
-  QCoreApplication::sendEvent(w.Picture1, &e);
-  QMouseEvent r(QEvent::MouseButtonRelease, local, w.Picture1->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+  QCoreApplication::sendEvent(&Canvas(w), &e);
+  QMouseEvent r(QEvent::MouseButtonRelease, local, Canvas(w).mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
                 Qt::NoModifier);
-  QCoreApplication::sendEvent(w.Picture1, &r);
+  QCoreApplication::sendEvent(&Canvas(w), &r);
 }
 
 // Scripts one spray pattern: the dots (r1, r2) given, the rest on the first dot.
@@ -74,7 +76,7 @@ void Drop(QWidget* target, const QStringList& paths) {
 
 TEST_F(PicToolsTest, TextBoxGrowsAndEnterPrintsIt) {
   WithEditor([&](picEdit& w) {
-    QLineEdit* box = w.Text1;
+    QLineEdit* box = Child<QLineEdit>(&w, "Text1");
     const QFontMetrics fm(CanvasFont());
     w.ToolPic_Click(7);
     EXPECT_FALSE(box->isVisible());
@@ -97,11 +99,11 @@ TEST_F(PicToolsTest, TextBoxGrowsAndEnterPrintsIt) {
     EXPECT_EQ(box->width(), widest);
 
     // A second press moves the box and its text, printing nothing.
-    const QImage before = w.Picture1->image;
+    const QImage before = Canvas(w).image;
     PressAt(w, {20, 150});
     EXPECT_EQ(box->text(), "Hello wonderful wor");
     EXPECT_EQ(box->pos(), QPoint(20, int(std::floor(150 - box->height() / 2.0))) + PicCanvas::origin().toPoint());
-    EXPECT_EQ(w.Picture1->image, before);
+    EXPECT_EQ(Canvas(w).image, before);
 
     // The 65th character is refused.
     box->clear();
@@ -110,7 +112,7 @@ TEST_F(PicToolsTest, TextBoxGrowsAndEnterPrintsIt) {
 
     // Enter prints at the box's corner + 2, in the colour current at Enter.
     box->setText("Zorvane A1");
-    QTest::mouseClick(w.colourSwatch[10], Qt::LeftButton);
+    QTest::mouseClick(Swatch(w, 10), Qt::LeftButton);
     EXPECT_EQ(box->palette().color(QPalette::Text), SwatchColour(10));
     const QPoint corner = box->pos() - PicCanvas::origin().toPoint();
     QTest::keyClick(box, Qt::Key_Return);
@@ -124,17 +126,17 @@ TEST_F(PicToolsTest, TextBoxGrowsAndEnterPrintsIt) {
       p.drawText(QRect(corner + QPoint(2, 2), QSize(1000, 500)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                  "Zorvane A1");
     }
-    EXPECT_EQ(w.Picture1->image, expected);
-    EXPECT_GT(Coloured(w.Picture1->image, SwatchColour(10)).size(), 50u);
+    EXPECT_EQ(Canvas(w).image, expected);
+    EXPECT_GT(Coloured(Canvas(w).image, SwatchColour(10)).size(), 50u);
     EXPECT_TRUE(w.isVisible());  // Enter is no shortcut for OK
 
     // An empty Enter prints nothing; the next press opens an empty 102-wide box.
     PressAt(w, {200, 100});
     EXPECT_EQ(box->width(), 102);
-    const QImage printed = w.Picture1->image;
+    const QImage printed = Canvas(w).image;
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_FALSE(box->isVisible());
-    EXPECT_EQ(w.Picture1->image, printed);
+    EXPECT_EQ(Canvas(w).image, printed);
     // Choosing the text tool empties the box.
     PressAt(w, {200, 100});
     QTest::keyClicks(box, "abc");
@@ -148,7 +150,7 @@ TEST_F(PicToolsTest, SprayStampsThePatternItWasGiven) {
     // Dots cut to whole pixels 8..23 of the brush: (0, 0) -> 8, 0.999 -> 23, 0.06 * 16 + 8 = 8.96 -> 8.
     Pattern(sp, {{0.0, 0.0}, {0.999, 0.999}, {0.5, 0.25}, {0.06, 0.7}});
     w.ToolPic_Click(11);
-    EXPECT_EQ(w.Picture1->penWidth, 2);
+    EXPECT_EQ(Canvas(w).penWidth, 2);
     Pattern(sp, {{0.5, 0.5}});  // the pattern the press builds for the next one
     PressAt(w, {100, 100});
     // brush (i, j) lands on canvas (100 - 16 + i, 100 - 16 + j)
@@ -157,17 +159,17 @@ TEST_F(PicToolsTest, SprayStampsThePatternItWasGiven) {
       std::sort(v.begin(), v.end(), [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
       return v;
     };
-    EXPECT_EQ(Coloured(w.Picture1->image, kRed), sorted(dots));
+    EXPECT_EQ(Coloured(Canvas(w).image, kRed), sorted(dots));
 
     // The next press stamps the new pattern, at the centre rounded half to even.
     Clear(w);
     Pattern(sp, {{0.0, 0.0}});
     PressAt(w, {10.5, 20.5});  // -> (10, 20)
-    EXPECT_EQ(Coloured(w.Picture1->image, kRed), std::vector<QPoint>({{10, 20}}));
+    EXPECT_EQ(Coloured(Canvas(w).image, kRed), std::vector<QPoint>({{10, 20}}));
     Clear(w);
     Pattern(sp, {{0.5, 0.5}});
     PressAt(w, {11.5, 21.5});  // -> (12, 22): the (0, 0) pattern puts its dot at -8
-    EXPECT_EQ(Coloured(w.Picture1->image, kRed), std::vector<QPoint>({{4, 14}}));
+    EXPECT_EQ(Coloured(Canvas(w).image, kRed), std::vector<QPoint>({{4, 14}}));
 
     // The press stamps the pattern built before it and builds the one that
     // every move of its drag stamps; a move without a button stamps nothing.
@@ -178,7 +180,7 @@ TEST_F(PicToolsTest, SprayStampsThePatternItWasGiven) {
     Move(w, {60, 5});
     Move(w, {80, 5}, Qt::NoButton);
     Release(w, {80, 5});
-    EXPECT_EQ(Coloured(w.Picture1->image, kRed), std::vector<QPoint>({{3, 5}, {36, 5}, {56, 5}}));
+    EXPECT_EQ(Coloured(Canvas(w).image, kRed), std::vector<QPoint>({{3, 5}, {36, 5}, {56, 5}}));
     // A stamp at (3, 5) is clipped at the edges.
     Clear(w);
     Pattern(sp, {{0.0, 0.0}, {0.999, 0.999}});
@@ -186,35 +188,35 @@ TEST_F(PicToolsTest, SprayStampsThePatternItWasGiven) {
     Pattern(sp, {{0.0, 0.0}});
     Press(w, {3, 5});
     Release(w, {3, 5});
-    EXPECT_EQ(Coloured(w.Picture1->image, kRed), std::vector<QPoint>({{10, 12}}));  // (-5, -3) is dropped
+    EXPECT_EQ(Coloured(Canvas(w).image, kRed), std::vector<QPoint>({{10, 12}}));  // (-5, -3) is dropped
 
     // A colour change rebuilds the brush only while the spray is chosen.
     sp->randoms.clear();
     Pattern(sp, {{0.25, 0.25}});
-    QTest::mouseClick(w.colourSwatch[6], Qt::LeftButton);
+    QTest::mouseClick(Swatch(w, 6), Qt::LeftButton);
     EXPECT_TRUE(sp->randoms.empty());
     EXPECT_EQ(w.brush.pixelColor(12, 12), SwatchColour(6));
     w.ToolPic_Click(0);
     Pattern(sp, {{0.75, 0.75}});
-    QTest::mouseClick(w.colourSwatch[1], Qt::LeftButton);
+    QTest::mouseClick(Swatch(w, 1), Qt::LeftButton);
     EXPECT_EQ(sp->randoms.size(), 60u);
     EXPECT_EQ(w.brush.pixelColor(12, 12), SwatchColour(6));
 
     // Spraying white changes nothing.
     w.ToolPic_Click(11);
-    QTest::mouseClick(w.colourSwatch[20], Qt::LeftButton);
-    w.Picture1->image.fill(QColor(10, 20, 30));
-    const QImage dark = w.Picture1->image;
+    QTest::mouseClick(Swatch(w, 20), Qt::LeftButton);
+    Canvas(w).image.fill(QColor(10, 20, 30));
+    const QImage dark = Canvas(w).image;
     Press(w, {60, 60});
     Move(w, {90, 90});
     Release(w, {90, 90});
-    EXPECT_EQ(w.Picture1->image, dark);
+    EXPECT_EQ(Canvas(w).image, dark);
   });
 }
 
 TEST_F(PicToolsTest, FillPaintsTheConnectedAreaOnly) {
   WithEditor([&](picEdit& w) {
-    QImage& img = w.Picture1->image;
+    QImage& img = Canvas(w).image;
     // A closed pen outline fills inside only.
     w.ToolPic_Click(0);
     Press(w, {20, 20});
@@ -223,9 +225,9 @@ TEST_F(PicToolsTest, FillPaintsTheConnectedAreaOnly) {
     Move(w, {20, 80});
     Move(w, {20, 20});
     Release(w, {20, 20});
-    QTest::mouseClick(w.colourSwatch[10], Qt::LeftButton);
+    QTest::mouseClick(Swatch(w, 10), Qt::LeftButton);
     w.ToolPic_Click(9);
-    EXPECT_EQ(w.Picture1->penWidth, 1);
+    EXPECT_EQ(Canvas(w).penWidth, 1);
     const QColor blue = SwatchColour(10);
     Press(w, {50, 50});
     Release(w, {50, 50});
@@ -328,11 +330,11 @@ TEST_F(PicToolsTest, ImportFillsTheCanvasAndKeepsTheChosenFile) {
   for (const char* format : {"bmp", "gif", "jpg", "png", "wmf"})
     files << FourQuarters(tempPath(QStringLiteral("four.") + QString::fromLatin1(format).toUpper()), format);
   WithEditor([&](picEdit& w) {
-    const QImage& img = w.Picture1->image;
+    const QImage& img = Canvas(w).image;
     for (const QString& file : files) {
       Clear(w);
       sp->openFileAnswers.push_back(file);
-      QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+      QTest::mouseClick(Child<PicButton>(&w, "BtnImport"), Qt::LeftButton);
       const std::string what = file.toStdString();
       EXPECT_TRUE(Near(img.pixelColor(0, 0), QColor(255, 0, 0))) << what;
       EXPECT_TRUE(Near(img.pixelColor(317, 0), QColor(0, 255, 0))) << what;
@@ -356,15 +358,15 @@ TEST_F(PicToolsTest, ImportFillsTheCanvasAndKeepsTheChosenFile) {
 
     // The button's tip, taken down over the window's background.
     w.BtnImport_MouseMove();
-    EXPECT_TRUE(w.TTP1->isShown());
-    EXPECT_EQ(w.TTP1->text(), "Click here to import external images into Zorvane");
+    EXPECT_TRUE(Child<HoverTip>(&w, "TTP1")->isShown());
+    EXPECT_EQ(Child<HoverTip>(&w, "TTP1")->text(), "Click here to import external images into Zorvane");
     QTest::mouseMove(&w, QPoint(300, 5));
-    EXPECT_FALSE(w.TTP1->isShown());
+    EXPECT_FALSE(Child<HoverTip>(&w, "TTP1")->isShown());
 
     // A cancelled chooser changes nothing.
     Clear(w);
     const QImage before = img;
-    QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+    QTest::mouseClick(Child<PicButton>(&w, "BtnImport"), Qt::LeftButton);
     EXPECT_EQ(img, before);
     EXPECT_EQ(sp->openFileRequests.last().selectFile, files[4]);
     EXPECT_TRUE(sp->messages.isEmpty());
@@ -399,17 +401,17 @@ TEST_F(PicToolsTest, FailedImportsAndDropsLeaveTheCanvasAndSaySo) {
   WithEditor([&](picEdit& w) {
     w.ToolPic_Click(0);
     Drag(w, {10, 10}, {100, 100});
-    const QImage drawn = w.Picture1->image;
+    const QImage drawn = Canvas(w).image;
     int k = 0;
     for (const auto& c : cases) {
       const QString& bad = c.file;
       sp->openFileAnswers.push_back(bad);
-      QTest::mouseClick(w.BtnImport, Qt::LeftButton);
-      EXPECT_EQ(w.Picture1->image, drawn) << bad.toStdString();
+      QTest::mouseClick(Child<PicButton>(&w, "BtnImport"), Qt::LeftButton);
+      EXPECT_EQ(Canvas(w).image, drawn) << bad.toStdString();
       ASSERT_EQ(sp->messages.size(), k + 1);
       EXPECT_EQ(sp->messages.last().text, c.message);
-      Drop(w.Picture1, {bad, good});
-      EXPECT_EQ(w.Picture1->image, drawn) << bad.toStdString();
+      Drop(&Canvas(w), {bad, good});
+      EXPECT_EQ(Canvas(w).image, drawn) << bad.toStdString();
       k += 2;
       ASSERT_EQ(sp->messages.size(), k);
       EXPECT_EQ(sp->messages.last().text, c.message);
@@ -422,8 +424,8 @@ TEST_F(PicToolsTest, FailedImportsAndDropsLeaveTheCanvasAndSaySo) {
     QImage b(10, 10, QImage::Format_RGB32);
     b.fill(Qt::blue);
     b.save(blue);
-    Drop(w.Picture1, {good, blue, text});
-    EXPECT_EQ(w.Picture1->image.pixelColor(0, 0), QColor(255, 0, 0));
+    Drop(&Canvas(w), {good, blue, text});
+    EXPECT_EQ(Canvas(w).image.pixelColor(0, 0), QColor(255, 0, 0));
     EXPECT_EQ(sp->messages.size(), k);
   });
 }
@@ -440,12 +442,12 @@ TEST_F(PicToolsTest, AHugeBitmapOfOneBitIsImportedAndDroppedSmall) {
   WithEditor([&](picEdit& w) {
     w.ToolPic_Click(0);
     sp->openFileAnswers.push_back(path);
-    QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+    QTest::mouseClick(Child<PicButton>(&w, "BtnImport"), Qt::LeftButton);
     EXPECT_EQ(w.OLEStretcher.height(), 2 * kCanvasHeight);
     EXPECT_NEAR(w.OLEStretcher.width(), 15113.0 * 2 * kCanvasHeight / 2304, 1.0);
-    EXPECT_EQ(w.Picture1->image, StretchOverCanvas(w.OLEStretcher));
+    EXPECT_EQ(Canvas(w).image, StretchOverCanvas(w.OLEStretcher));
     w.OLEStretcher = QImage();
-    Drop(w.Picture1, {path});
+    Drop(&Canvas(w), {path});
     EXPECT_EQ(w.OLEStretcher.height(), 2 * kCanvasHeight);
     EXPECT_TRUE(sp->messages.isEmpty());
   });
@@ -453,17 +455,18 @@ TEST_F(PicToolsTest, AHugeBitmapOfOneBitIsImportedAndDroppedSmall) {
 
 TEST_F(PicToolsTest, ImportsAndDropsCanBeUndone) {
   const QString good = FourQuarters(tempPath("four.bmp"), "bmp");
-  CardBoard::setCardPicture(PatternPicture());
-  const QImage opening = DoublePicture(CardBoard::cardPicture());
+  const QImage card = PatternPicture();
+  const QImage opening = DoublePicture(card);
   WithEditor([&](picEdit& w) {
+    PicSquare* undoBut = Child<PicSquare>(&w, "UndoBut");
     auto undo = [&] {
-      QTest::mousePress(w.UndoBut, Qt::LeftButton);
-      QTest::mouseRelease(w.UndoBut, Qt::LeftButton);
+      QTest::mousePress(undoBut, Qt::LeftButton);
+      QTest::mouseRelease(undoBut, Qt::LeftButton);
     };
-    const QImage& img = w.Picture1->image;
+    const QImage& img = Canvas(w).image;
     // Opening, importing, Undo: the picture as it came in.
     sp->openFileAnswers.push_back(good);
-    QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+    QTest::mouseClick(Child<PicButton>(&w, "BtnImport"), Qt::LeftButton);
     EXPECT_NE(img, opening);
     undo();
     EXPECT_EQ(img, opening);
@@ -472,14 +475,14 @@ TEST_F(PicToolsTest, ImportsAndDropsCanBeUndone) {
     Drag(w, {10, 10}, {200, 200});
     const QImage stroked = img;
     sp->openFileAnswers.push_back(good);
-    QTest::mouseClick(w.BtnImport, Qt::LeftButton);
+    QTest::mouseClick(Child<PicButton>(&w, "BtnImport"), Qt::LeftButton);
     undo();
     EXPECT_EQ(img, stroked);
     // A drop, then Undo.
-    Drop(w.Picture1, {good});
+    Drop(&Canvas(w), {good});
     EXPECT_EQ(img.pixelColor(317, 239), QColor(255, 255, 0));
     undo();
     EXPECT_EQ(img, stroked);
     EXPECT_EQ(w.OLEStretcher.size(), QSize(100, 100));
-  });
+  }, card);
 }

@@ -32,10 +32,10 @@ TEST_F(TwoPupilsTest, ACardChangedOnDiscSinceItWasReadAsksWhoseValuesStay) {
     sp->messages.clear();
     sp->answers = {c.answer};
     OnEditor([&](editCard& ed) {
-      ed.DataBox[1]->setText(QStringLiteral("Mine"));
+      DataBox(ed, 1)->setText(QStringLiteral("Mine"));
       // The same size and time as the file read: only its content tells.
       if (c.otherSaves) WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), kTheirs);
-      QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+      ClickOn(ed, "ok_but");
     });
     OpenCardEditor(1);
     EXPECT_EQ(sp->messages.size(), c.otherSaves ? 1 : 0);
@@ -63,7 +63,7 @@ TEST_F(TwoDesignersTest, TheDesignChangedOnDiscSinceItWasReadAsksWhoseDesignStay
     sp->answers = {answer};
     WhenShown<DesignForm>([&](DesignForm* d) {
       WriteBytes(M.dbPath() + QStringLiteral("/db-info.zdb"), theirs);
-      QTest::mouseClick(d->ok_but, Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(d, "ok_but"), Qt::LeftButton);
     });
     DesignCards();
     ASSERT_EQ(sp->messages.size(), 1);

@@ -9,7 +9,9 @@
 #include "editing/editcard.h"
 #include "mainwindow/menus_fixture.h"
 
+using zvtest::CardBox;
 using zvtest::MenusTest;
+using zvtest::SelectBoxOf;
 using Cursor = zv::Form1::CardCursor;
 
 namespace {
@@ -40,31 +42,31 @@ TEST_F(CardHandlingTest, PressingSelectsAndReleasingStoresTheUnchangedPlace) {
   EXPECT_EQ(zv::W().currentCard, 2);
   EXPECT_EQ(zv::W().dragX, 150);
   EXPECT_EQ(zv::W().dragY, 120);
-  EXPECT_TRUE(form->SelectBox()->isVisible());
-  EXPECT_EQ(form->SelectBox()->geometry(), QRect(198, 98, 84, 64));
+  EXPECT_TRUE(SelectBoxOf(form)->isVisible());
+  EXPECT_EQ(SelectBoxOf(form)->geometry(), QRect(198, 98, 84, 64));
   form->box_MouseUp(2, 1, 0, 150, 120);
   EXPECT_EQ(M().cardData(2, 0), "02000100");
-  EXPECT_EQ(form->box(2)->left(), 200);
+  EXPECT_EQ(CardBox(form, 2)->left(), 200);
 }
 
 TEST_F(CardHandlingTest, DraggingKeepsTheGrabPointUnderTheMouse) {
   form->box_MouseDown(1, 1, 0, 300, 150);
   // The mouse moves 35 pixels right and 12.5 down: inside the image it is there now.
   form->box_MouseMove(1, 1, 0, 300 + 35 * 15, 150 + 12.5 * 15);
-  EXPECT_DOUBLE_EQ(form->box(1)->left(), 135);
-  EXPECT_DOUBLE_EQ(form->box(1)->top(), 112.5);
+  EXPECT_DOUBLE_EQ(CardBox(form, 1)->left(), 135);
+  EXPECT_DOUBLE_EQ(CardBox(form, 1)->top(), 112.5);
   EXPECT_EQ(zv::W().dragX, 300);
-  EXPECT_EQ(form->SelectBox()->geometry().topLeft(), QPoint(133, 110));
+  EXPECT_EQ(SelectBoxOf(form)->geometry().topLeft(), QPoint(133, 110));
   // Moving over it without a button moves nothing.
   form->box_MouseMove(1, 0, 0, 900, 900);
-  EXPECT_DOUBLE_EQ(form->box(1)->left(), 135);
+  EXPECT_DOUBLE_EQ(CardBox(form, 1)->left(), 135);
   // While dragged the card follows the mouse past the edge.
   form->box_MouseMove(1, 1, 0, 300 - 150 * 15, 150);
-  EXPECT_DOUBLE_EQ(form->box(1)->left(), -15);
+  EXPECT_DOUBLE_EQ(CardBox(form, 1)->left(), -15);
 }
 
 TEST_F(CardHandlingTest, ACardLetGoPastTheCardAreasEdgeIsKeptInside) {
-  const zv::CardImage* b = form->box(1);
+  const zv::CardImage* b = CardBox(form, 1);
   const double right = form->width() - b->width(), bottom = form->height() - b->height();
   const struct {
     double left, top;  // where the drag leaves the card
@@ -74,7 +76,7 @@ TEST_F(CardHandlingTest, ACardLetGoPastTheCardAreasEdgeIsKeptInside) {
       {300, 10, 300, 35},           {right + 1, 200, right, 200}, {120.5, 200.5, 120.5, 200.5},
   };
   for (const auto& c : cases) {
-    form->box(1)->setPos(100, 100);
+    CardBox(form, 1)->setPos(100, 100);
     Drag(1, 1, 0, 0, c.left - 100, c.top - 100);
     EXPECT_DOUBLE_EQ(b->left(), c.keptLeft) << c.left << "," << c.top;
     EXPECT_DOUBLE_EQ(b->top(), c.keptTop) << c.left << "," << c.top;
@@ -91,8 +93,8 @@ TEST_F(CardHandlingTest, ARealMouseDragMovesTheCard) {
   QTest::mouseMove(win, grab + QPoint(60, 50));
   QTest::mouseRelease(win, Qt::LeftButton, {}, grab + QPoint(60, 50));
   EXPECT_EQ(zv::W().currentCard, 2);
-  EXPECT_DOUBLE_EQ(form->box(2)->left(), 260);
-  EXPECT_DOUBLE_EQ(form->box(2)->top(), 150);
+  EXPECT_DOUBLE_EQ(CardBox(form, 2)->left(), 260);
+  EXPECT_DOUBLE_EQ(CardBox(form, 2)->top(), 150);
   EXPECT_EQ(M().cardData(2, 0), "02600150");
 }
 
@@ -100,10 +102,10 @@ TEST_F(CardHandlingTest, CursorsShowTheArrowUntilTheFirstPress) {
   // Hovering a card with a sound before it was ever pressed: the arrow.
   form->box_MouseMove(1, 0, 0, 10, 10);
   EXPECT_EQ(form->cardCursor(1), Cursor::Arrow);
-  EXPECT_FALSE(form->box(1)->testAttribute(Qt::WA_SetCursor));
+  EXPECT_FALSE(CardBox(form, 1)->testAttribute(Qt::WA_SetCursor));
   form->box_MouseDown(1, 1, 0, 10, 10);
   EXPECT_EQ(form->cardCursor(1), Cursor::GrabHand);
-  EXPECT_EQ(form->box(1)->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(CardBox(form, 1)->cursor().shape(), Qt::BitmapCursor);
   form->box_MouseMove(1, 1, 0, 10, 10);  // during its drag too
   EXPECT_EQ(form->cardCursor(1), Cursor::SoundHand);
   form->box_MouseUp(1, 1, 0, 10, 10);
@@ -130,9 +132,9 @@ TEST_F(CardHandlingTest, TheRightButtonPlaysTheCardsSoundOnRelease) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     sp->soundsPlayed.clear();
-    const double left = form->box(c.card)->left();
+    const double left = CardBox(form, c.card)->left();
     Drag(c.card, c.button, 30, 30, 5, 0);
-    EXPECT_DOUBLE_EQ(form->box(c.card)->left(), left + 5);  // every button drags
+    EXPECT_DOUBLE_EQ(CardBox(form, c.card)->left(), left + 5);  // every button drags
     EXPECT_EQ(zv::W().currentCard, c.card);
     EXPECT_EQ(sp->soundsPlayed, c.plays ? QStringList{SoundOf(1)} : QStringList{});
   }
@@ -154,7 +156,7 @@ TEST_F(CardHandlingTest, PlayCardSoundPlaysOnlyAnExistingFile) {
 
 TEST_F(CardHandlingTest, TheSoundComesAfterTheBinQuestion) {
   form->ShowDeleteBin();
-  form->box(1)->setPos(zvtest::Child<zv::PictureArea>(form, "BigBin")->x() - 10, zvtest::Child<zv::PictureArea>(form, "BigBin")->y());
+  CardBox(form, 1)->setPos(zvtest::Child<zv::PictureArea>(form, "BigBin")->x() - 10, zvtest::Child<zv::PictureArea>(form, "BigBin")->y());
   int soundsAtQuestion = -1;
   QTimer answer;
   answer.setSingleShot(true);
@@ -197,7 +199,7 @@ TEST_F(CardHandlingTest, CardsStayStillWhileAnArrangementGlides) {
   Drag(1, 2, 30, 30, 20, 20);
   form->box_DblClick(1);
   EXPECT_EQ(zv::W().currentCard, 3);
-  EXPECT_DOUBLE_EQ(form->box(1)->left(), 100);
+  EXPECT_DOUBLE_EQ(CardBox(form, 1)->left(), 100);
   EXPECT_TRUE(M().cardData(1, 0).isEmpty());
   EXPECT_TRUE(sp->soundsPlayed.isEmpty());
   EXPECT_TRUE(zvtest::Child<QTimer>(form, "refreshTimer")->isActive());
@@ -206,19 +208,19 @@ TEST_F(CardHandlingTest, CardsStayStillWhileAnArrangementGlides) {
 TEST_F(CardHandlingTest, AMovedCardComesInFrontOfCardsOnlyNotOfTheBinOrMenu) {
   form->ShowDeleteBin();
   form->MenuTop_Click(0);
-  form->box(2)->setPos(400, 400);
-  form->box(3)->setPos(420, 410);
-  ASSERT_EQ(form->childAt(430, 420), form->box(3));
+  CardBox(form, 2)->setPos(400, 400);
+  CardBox(form, 3)->setPos(420, 410);
+  ASSERT_EQ(form->childAt(430, 420), CardBox(form, 3));
   form->box_MouseDown(2, 1, 0, 15, 15);
   form->box_MouseMove(2, 0, 0, 15, 15);
-  EXPECT_EQ(form->childAt(430, 420), form->box(2));
+  EXPECT_EQ(form->childAt(430, 420), CardBox(form, 2));
   // Card 1 under the open File panel and card 3 under the bin stay beneath them.
-  form->box(3)->setPos(zvtest::Child<zv::PictureArea>(form, "BigBin")->x() + 300, zvtest::Child<zv::PictureArea>(form, "BigBin")->y() + 300);
-  zvtest::Child<zv::PictureArea>(form, "BigBin")->move(form->box(3)->pos());
+  CardBox(form, 3)->setPos(zvtest::Child<zv::PictureArea>(form, "BigBin")->x() + 300, zvtest::Child<zv::PictureArea>(form, "BigBin")->y() + 300);
+  zvtest::Child<zv::PictureArea>(form, "BigBin")->move(CardBox(form, 3)->pos());
   form->box_MouseDown(1, 1, 0, 15, 15);
   form->box_MouseMove(1, 1, 0, 15, 15);
   form->box_MouseDown(3, 1, 0, 15, 15);
   form->box_MouseMove(3, 1, 0, 15, 15);
-  EXPECT_NE(form->childAt(form->box(1)->pos() + QPoint(5, 5)), form->box(1));
+  EXPECT_NE(form->childAt(CardBox(form, 1)->pos() + QPoint(5, 5)), CardBox(form, 1));
   EXPECT_EQ(form->childAt(zvtest::Child<zv::PictureArea>(form, "BigBin")->pos() + QPoint(20, 40)), zvtest::Child<zv::PictureArea>(form, "BigBin"));
 }

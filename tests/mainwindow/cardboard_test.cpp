@@ -7,6 +7,8 @@
 #include "board/windowstate.h"
 #include "mainwindow/mainwindow_support.h"
 
+using zvtest::CardBox;
+
 namespace {
 
 using zv::CardBoard;
@@ -22,8 +24,8 @@ TEST_F(CardBoardTest, MovesShowsAndReadsBackCardsAndIgnoresNumbersOutOfRange) {
   EXPECT_EQ(&CardBoard::instance(), &board);
   EXPECT_EQ(CardBoard::mainWindow(), f);
   board.move(3, 10.75, 20.5);
-  EXPECT_EQ(board.place(3), QRectF(10.75, 20.5, f->box(3)->width(), f->box(3)->height()));
-  EXPECT_EQ(f->box(3)->pos(), QPoint(10, 20));
+  EXPECT_EQ(board.place(3), QRectF(10.75, 20.5, CardBox(f, 3)->width(), CardBox(f, 3)->height()));
+  EXPECT_EQ(CardBox(f, 3)->pos(), QPoint(10, 20));
   board.setShown(3, true);
   EXPECT_TRUE(board.isShown(3));
   board.setShown(3, false);

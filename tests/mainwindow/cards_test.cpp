@@ -21,7 +21,7 @@ using zv::M;
 using zv::W;
 
 QString Pos(const zv::Form1* f, int i) {
-  return QStringLiteral("%1,%2").arg(f->box(i)->left()).arg(f->box(i)->top());
+  return QStringLiteral("%1,%2").arg(CardBox(f, i)->left()).arg(CardBox(f, i)->top());
 }
 
 TEST_F(MainWinTest, TilingTable) {
@@ -34,24 +34,24 @@ TEST_F(MainWinTest, TilingTable) {
     M.setNumCards(c.cards);
     f->TileCards();
     // Card `columns`+1 starts the second row; pitch 90 x 70 from (15, 40).
-    EXPECT_DOUBLE_EQ(f->box(c.cards)->left(), 15 + 90.0 * ((c.cards - 1) % c.columns)) << c.cards;
-    EXPECT_DOUBLE_EQ(f->box(c.cards)->top(), 40 + 70.0 * ((c.cards - 1) / c.columns)) << c.cards;
-    EXPECT_DOUBLE_EQ(f->box(c.columns + 1 <= c.cards ? c.columns + 1 : 1)->left(), 15) << c.cards;
+    EXPECT_DOUBLE_EQ(CardBox(f, c.cards)->left(), 15 + 90.0 * ((c.cards - 1) % c.columns)) << c.cards;
+    EXPECT_DOUBLE_EQ(CardBox(f, c.cards)->top(), 40 + 70.0 * ((c.cards - 1) / c.columns)) << c.cards;
+    EXPECT_DOUBLE_EQ(CardBox(f, c.columns + 1 <= c.cards ? c.columns + 1 : 1)->left(), 15) << c.cards;
   }
   M.setNumCards(12);
   f->TileCards();
-  EXPECT_DOUBLE_EQ(f->box(12)->top(), 40 + 3 * 70.0) << "12 cards: 3 columns and 4 rows";
+  EXPECT_DOUBLE_EQ(CardBox(f, 12)->top(), 40 + 3 * 70.0) << "12 cards: 3 columns and 4 rows";
 
   // A small area shrinks the pitch: 10 columns in 720 pixels give 720 / 11.
   f->resize(720, 600);
   M.setNumCards(99);
   f->TileCards();
-  EXPECT_NEAR(f->box(2)->left() - f->box(1)->left(), 720.0 / 11, 1e-9);
-  EXPECT_NEAR(f->box(11)->top() - f->box(1)->top(), 600.0 / 12, 1e-9);
+  EXPECT_NEAR(CardBox(f, 2)->left() - CardBox(f, 1)->left(), 720.0 / 11, 1e-9);
+  EXPECT_NEAR(CardBox(f, 11)->top() - CardBox(f, 1)->top(), 600.0 / 12, 1e-9);
 
   // No cards: nothing moves.
   M.setNumCards(0);
-  f->box(1)->setPos(3, 4);
+  CardBox(f, 1)->setPos(3, 4);
   f->TileCards();
   EXPECT_EQ(Pos(f, 1), QStringLiteral("3,4"));
 }
@@ -71,13 +71,13 @@ TEST_F(MainWinTest, CardPositionRoundTrips) {
       {12000, -2000, "9999-999", 9999, -999},  // beyond four characters: the nearest end
   };
   for (const Case& c : cases) {
-    f->box(1)->setPos(c.left, c.top);
+    CardBox(f, 1)->setPos(c.left, c.top);
     f->StoreCardPosition(1);
     EXPECT_EQ(M.cardData(1, 0), QString::fromLatin1(c.stored));
-    f->box(1)->setPos(333, 333);
+    CardBox(f, 1)->setPos(333, 333);
     f->PlaceCardFromData(1);
-    EXPECT_DOUBLE_EQ(f->box(1)->left(), c.readLeft) << c.stored;
-    EXPECT_DOUBLE_EQ(f->box(1)->top(), c.readTop) << c.stored;
+    EXPECT_DOUBLE_EQ(CardBox(f, 1)->left(), c.readLeft) << c.stored;
+    EXPECT_DOUBLE_EQ(CardBox(f, 1)->top(), c.readTop) << c.stored;
   }
   M.setCardData(1, 0, QString());
   f->PlaceCardFromData(1);
@@ -86,9 +86,9 @@ TEST_F(MainWinTest, CardPositionRoundTrips) {
   // A damaged file may hold any number: the card gets a valid, far place, not a wrapped one.
   M.setCardData(1, 0, QStringLiteral("9e99-9e9"));
   f->PlaceCardFromData(1);
-  EXPECT_EQ(f->box(1)->pos(), QPoint(1000000, -1000000));
-  EXPECT_DOUBLE_EQ(f->box(1)->left(), 1000000);
-  f->box(1)->setPos(std::nan(""), 5);
+  EXPECT_EQ(CardBox(f, 1)->pos(), QPoint(1000000, -1000000));
+  EXPECT_DOUBLE_EQ(CardBox(f, 1)->left(), 1000000);
+  CardBox(f, 1)->setPos(std::nan(""), 5);
   EXPECT_EQ(Pos(f, 1), QStringLiteral("0,5"));
 }
 
@@ -96,13 +96,13 @@ TEST_F(MainWinTest, RandomPlacesStayClearOfTheBandAndOfOtherCardsWhereTheyCan) {
   zv::Form1* f = form();
   f->resize(800, 600);
   M.setNumCards(2);
-  f->box(2)->setPos(100, 200);
-  f->box(2)->show();
+  CardBox(f, 2)->setPos(100, 200);
+  CardBox(f, 2)->show();
   // First place (r = 0.1, 0.13) overlaps card 2; the second one is free and stays.
   sp->randoms = {0.1, 0.13, 0.9, 0.9, 0.5, 0.5};
   f->PlaceCardRandomly(1);
-  EXPECT_DOUBLE_EQ(f->box(1)->left(), 0.9 * (800 - 200) + 40);
-  EXPECT_DOUBLE_EQ(f->box(1)->top(), 0.9 * (600 - 100 - 90) + 100);
+  EXPECT_DOUBLE_EQ(CardBox(f, 1)->left(), 0.9 * (800 - 200) + 40);
+  EXPECT_DOUBLE_EQ(CardBox(f, 1)->top(), 0.9 * (600 - 100 - 90) + 100);
   EXPECT_EQ(sp->randoms.size(), 2u) << "a free place is kept";
 
   // Every place overlaps: the card ends at the 21st place drawn.
@@ -119,13 +119,13 @@ TEST_F(MainWinTest, RandomPlacesStayClearOfTheBandAndOfOtherCardsWhereTheyCan) {
   // Whatever the numbers, a card lands below the band and inside the area.
   sp->randoms.clear();
   for (double r : {0.0, 0.999}) {
-    f->box(2)->hide();
+    CardBox(f, 2)->hide();
     sp->randoms = {r, r};
     f->PlaceCardRandomly(1);
-    EXPECT_GE(f->box(1)->top(), 100);
-    EXPECT_GE(f->box(1)->left(), 40);
-    EXPECT_LE(f->box(1)->left() + 80, 800 - 40 + 1);
-    EXPECT_LE(f->box(1)->top() + 60, 600);
+    EXPECT_GE(CardBox(f, 1)->top(), 100);
+    EXPECT_GE(CardBox(f, 1)->left(), 40);
+    EXPECT_LE(CardBox(f, 1)->left() + 80, 800 - 40 + 1);
+    EXPECT_LE(CardBox(f, 1)->top() + 60, 600);
   }
 }
 
@@ -136,14 +136,14 @@ TEST_F(MainWinTest, ThumbnailShowsPictureTitleAndHoverText) {
   zv::CardBoard::setCardPicture(PlainPicture(QColor(0, 0, 255)));
   zv::teacherSettings().setColText(QStringLiteral("255"));  // red titles
   f->MakeCardThumbnail(1);
-  const QImage img = f->box(1)->picture();
+  const QImage img = CardBox(f, 1)->picture();
   EXPECT_EQ(img.size(), QSize(80, 60));
-  EXPECT_EQ(f->box(1)->hoverText(), QStringLiteral("<b>Rex</b>"));
+  EXPECT_EQ(CardBox(f, 1)->hoverText(), QStringLiteral("<b>Rex</b>"));
   // Resting the pointer on the card shows its title as a tip, as written.
   f->show();
-  f->box(1)->show();
-  QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), f->box(1)->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(f->box(1), &rest);
+  CardBox(f, 1)->show();
+  QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), CardBox(f, 1)->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(CardBox(f, 1), &rest);
   EXPECT_TRUE(QToolTip::isVisible());
   EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("&lt;b&gt;Rex&lt;/b&gt;"))) << QToolTip::text().toStdString();
   QToolTip::hideText();
@@ -167,7 +167,7 @@ TEST_F(MainWinTest, ThumbnailShowsPictureTitleAndHoverText) {
   f->ApplyCardSize();
   M.setNumCards(1);
   f->MakeCardThumbnail(1);
-  const QImage text = f->box(1)->picture();
+  const QImage text = CardBox(f, 1)->picture();
   EXPECT_EQ(text.size(), QSize(80, 24));
   bool anyRed = false;
   for (int y = 0; y < text.height(); ++y)
@@ -187,7 +187,7 @@ TEST_F(MainWinTest, ACardTitleKeepsItsAccentsAndStandsClearOfTheFrame) {
     auto titled = [&](const char* title) {
       M.setCardData(1, 1, QString::fromUtf8(title));
       f->MakeCardThumbnail(1);
-      return f->box(1)->picture();
+      return CardBox(f, 1)->picture();
     };
     const QImage plain = titled("EAEAE"), accented = titled("\xc3\x89\xc3\x82\xc3\x89\xc3\x82\xc3\x89");
     // The accents are drawn, not cut off at the card's top.
@@ -213,16 +213,16 @@ TEST_F(MainWinTest, ApplyCardSizeAndSelectionOutline) {
     f->ApplyCardSize();
   }
   EXPECT_EQ(QSize(M.cardWidth(), M.cardHeight()), QSize(80, 24)) << "an unknown size leaves the last";
-  EXPECT_EQ(f->box(0)->size(), QSize(80, 24));
-  EXPECT_EQ(f->box(2)->size(), QSize(80, 24));
-  f->box(2)->setPos(50.6, 70);
+  EXPECT_EQ(CardBox(f, 0)->size(), QSize(80, 24));
+  EXPECT_EQ(CardBox(f, 2)->size(), QSize(80, 24));
+  CardBox(f, 2)->setPos(50.6, 70);
   f->ShowSelectBox(2);  // a hidden image still gets the outline
-  EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
-  EXPECT_EQ(f->SelectBox()->geometry(), QRect(48, 68, 84, 28));
+  EXPECT_TRUE(SelectBoxOf(f)->isVisibleTo(f));
+  EXPECT_EQ(SelectBoxOf(f)->geometry(), QRect(48, 68, 84, 28));
 
   // The outline is drawn in the border colour, 3 pixels wide, clear inside.
   f->ApplyBorderColour(QStringLiteral("255"));
-  const QImage outline = f->SelectBox()->grab().toImage();
+  const QImage outline = SelectBoxOf(f)->grab().toImage();
   EXPECT_EQ(outline.pixelColor(0, 10), QColor(255, 0, 0));
   EXPECT_EQ(outline.pixelColor(2, 10), QColor(255, 0, 0));
   EXPECT_NE(outline.pixelColor(10, 10), QColor(255, 0, 0));
@@ -243,12 +243,12 @@ TEST_F(MainWinTest, LoadPlacesCardsWithoutPositionAtRandomAndTheRestWhereTheyWer
   EXPECT_EQ(Pos(f, 1), QStringLiteral("120,45"));
   EXPECT_EQ(Pos(f, 3), QStringLiteral("0,300")) << "at the left edge but lower down: stays";
   EXPECT_EQ(Pos(f, 5), QStringLiteral("500,0")) << "high up but away from the edge: stays";
-  EXPECT_GE(f->box(2)->top(), 100);
-  EXPECT_GE(f->box(4)->top(), 100);
-  EXPECT_EQ(f->SelectBox()->geometry().topLeft(),
-            QPoint(int(f->box(4)->left()) - 2, int(f->box(4)->top()) - 2));
-  for (int i = 1; i <= 5; ++i) EXPECT_TRUE(f->box(i)->isVisibleTo(f)) << i;
-  EXPECT_FALSE(f->box(6)->isVisibleTo(f));
+  EXPECT_GE(CardBox(f, 2)->top(), 100);
+  EXPECT_GE(CardBox(f, 4)->top(), 100);
+  EXPECT_EQ(SelectBoxOf(f)->geometry().topLeft(),
+            QPoint(int(CardBox(f, 4)->left()) - 2, int(CardBox(f, 4)->top()) - 2));
+  for (int i = 1; i <= 5; ++i) EXPECT_TRUE(CardBox(f, i)->isVisibleTo(f)) << i;
+  EXPECT_FALSE(CardBox(f, 6)->isVisibleTo(f));
   EXPECT_EQ(f->windowTitle(), QStringLiteral("[%1 - 5 Card(s)] - Zorvane Release 1.2 (Build 71)").arg(db));
   EXPECT_TRUE(sp->messages.isEmpty());
 }
@@ -260,7 +260,7 @@ TEST_F(MainWinTest, ReloadKeepsShownCardsInPlaceAndRenumbersWhenFilesComeAndGo) 
   f->resize(800, 600);
   M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
-  f->box(1)->setPos(400, 400);  // dragged, not saved
+  CardBox(f, 1)->setPos(400, 400);  // dragged, not saved
 
   // Another pupil moves card 2 in its file: shown images stay put.
   WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")},
@@ -280,23 +280,23 @@ TEST_F(MainWinTest, ReloadKeepsShownCardsInPlaceAndRenumbersWhenFilesComeAndGo) 
   ASSERT_TRUE(f->LoadAllCards());
   EXPECT_EQ(M.numCards(), 4);
   EXPECT_EQ(M.cardData(1, 1), QStringLiteral("New"));
-  EXPECT_EQ(f->box(1)->hoverText(), QStringLiteral("New"));
+  EXPECT_EQ(CardBox(f, 1)->hoverText(), QStringLiteral("New"));
   EXPECT_EQ(Pos(f, 1), QStringLiteral("700,450"));
-  EXPECT_EQ(f->box(2)->hoverText(), QStringLiteral("Card 1"));
+  EXPECT_EQ(CardBox(f, 2)->hoverText(), QStringLiteral("Card 1"));
   EXPECT_EQ(Pos(f, 2), QStringLiteral("400,400")) << "the dragged card stays where it was dragged";
-  EXPECT_EQ(f->box(4)->hoverText(), QStringLiteral("Card 3"));
+  EXPECT_EQ(CardBox(f, 4)->hoverText(), QStringLiteral("Card 3"));
   EXPECT_EQ(Pos(f, 4), QStringLiteral("300,300"));
   EXPECT_EQ(W().currentCard, 4);
-  EXPECT_EQ(f->SelectBox()->geometry().topLeft(), QPoint(298, 298));
+  EXPECT_EQ(SelectBoxOf(f)->geometry().topLeft(), QPoint(298, 298));
 
   // A card file goes: the cards after it keep their places, the last image is hidden.
   ASSERT_TRUE(QFile::remove(db + QStringLiteral("/CARD0001.zcd")));
   ASSERT_TRUE(f->LoadAllCards());
   EXPECT_EQ(M.numCards(), 3);
-  EXPECT_EQ(f->box(2)->hoverText(), QStringLiteral("Card 2"));
+  EXPECT_EQ(CardBox(f, 2)->hoverText(), QStringLiteral("Card 2"));
   EXPECT_EQ(Pos(f, 2), QStringLiteral("200,200"));
   EXPECT_EQ(Pos(f, 3), QStringLiteral("300,300"));
-  EXPECT_FALSE(f->box(4)->isVisibleTo(f));
+  EXPECT_FALSE(CardBox(f, 4)->isVisibleTo(f));
   EXPECT_TRUE(M.cardName(4).isEmpty());
   EXPECT_TRUE(M.cardData(4, 1).isEmpty());
 }
@@ -306,10 +306,10 @@ TEST_F(MainWinTest, ACardInTheTopLeftCornerGetsANewPlaceAtEveryReload) {
   zv::Form1* f = form();
   M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
-  EXPECT_GE(f->box(1)->top(), 100);
-  f->box(1)->setPos(0.5, 20);
+  EXPECT_GE(CardBox(f, 1)->top(), 100);
+  CardBox(f, 1)->setPos(0.5, 20);
   ASSERT_TRUE(f->LoadAllCards());
-  EXPECT_GE(f->box(1)->top(), 100);
+  EXPECT_GE(CardBox(f, 1)->top(), 100);
 }
 
 // Whoever adds or takes away a card, the title counts the cards at once.
@@ -342,7 +342,7 @@ TEST_F(MainWinTest, EmptyAndMissingFolders) {
     M.setDbPath(gone);
     EXPECT_FALSE(f->LoadAllCards());
     EXPECT_EQ(M.numCards(), 1);
-    EXPECT_TRUE(f->box(1)->isVisibleTo(f));
+    EXPECT_TRUE(CardBox(f, 1)->isVisibleTo(f));
   }
 }
 
@@ -358,7 +358,7 @@ TEST_F(MainWinTest, AFolderOfMoreThan100CardsLoadsTheFirst100AndSaysSoOnce) {
   ASSERT_TRUE(f->LoadAllCards());
   EXPECT_EQ(M.numCards(), 100);
   EXPECT_EQ(M.cardName(100), QStringLiteral("C0000100"));
-  EXPECT_TRUE(f->box(100)->isVisibleTo(f));
+  EXPECT_TRUE(CardBox(f, 100)->isVisibleTo(f));
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("103"))) << sp->messages[0].text.toStdString();
   f->LoadAllCards();
@@ -371,8 +371,8 @@ TEST_F(MainWinTest, AFolderOfMoreThan100CardsLoadsTheFirst100AndSaysSoOnce) {
   for (int i = 51; i <= 103; ++i) QFile::remove(db + QStringLiteral("/C%1.zcd").arg(i, 7, 10, QLatin1Char('0')));
   ASSERT_TRUE(f->LoadAllCards());
   EXPECT_EQ(M.numCards(), 50);
-  EXPECT_FALSE(f->box(100)->isVisibleTo(f));
-  EXPECT_FALSE(f->box(51)->isVisibleTo(f));
+  EXPECT_FALSE(CardBox(f, 100)->isVisibleTo(f));
+  EXPECT_FALSE(CardBox(f, 51)->isVisibleTo(f));
   EXPECT_TRUE(M.cardName(100).isEmpty());
 }
 
@@ -384,8 +384,8 @@ TEST_F(MainWinTest, ACardWhosePictureWillNotLoadShowsBlankNotTheCardBefore) {
   zv::Form1* f = form();
   M.setDbPath(db);
   ASSERT_TRUE(f->LoadAllCards());
-  EXPECT_EQ(f->box(1)->picture().pixelColor(40, 40), QColor(Qt::red));
-  EXPECT_EQ(f->box(2)->picture().pixelColor(40, 40), QColor(Qt::white));
+  EXPECT_EQ(CardBox(f, 1)->picture().pixelColor(40, 40), QColor(Qt::red));
+  EXPECT_EQ(CardBox(f, 2)->picture().pixelColor(40, 40), QColor(Qt::white));
   EXPECT_EQ(sp->messages.size(), 1) << "an ordinary load reports the missing picture";
 }
 
@@ -482,7 +482,7 @@ TEST_F(MainWinTest, WithRefreshOnEachProblemIsReportedOnceNotAtEveryTick) {
   EXPECT_EQ(first, 2) << "the information file and the picture, once each";
   for (int tick = 0; tick < 3; ++tick) f->refreshTimer_Timer();
   EXPECT_EQ(sp->messages.size(), first);
-  EXPECT_EQ(f->box(2)->picture().pixelColor(40, 40), QColor(Qt::white));
+  EXPECT_EQ(CardBox(f, 2)->picture().pixelColor(40, 40), QColor(Qt::white));
 
   // The folder goes: told once, refresh switches off, the cards stay.
   QDir(db).removeRecursively();
@@ -492,7 +492,7 @@ TEST_F(MainWinTest, WithRefreshOnEachProblemIsReportedOnceNotAtEveryTick) {
   EXPECT_FALSE(zvtest::Child<QTimer>(f, "refreshTimer")->isActive());
   EXPECT_FALSE(zvtest::Child<QCheckBox>(f, "refreshCheck")->isChecked());
   EXPECT_EQ(M.numCards(), 2);
-  EXPECT_TRUE(f->box(2)->isVisibleTo(f));
+  EXPECT_TRUE(CardBox(f, 2)->isVisibleTo(f));
   f->refreshTimer_Timer();
   EXPECT_EQ(sp->messages.size(), first + 1);
 }
@@ -529,7 +529,7 @@ TEST_F(MainWinTest, ThumbnailTitleLooksAsWhenEachPassLaidItOut) {
       p.setPen(QColor(0, 255, 0));
       p.drawText(QRect(2, 1 + rise, 80, 60), flags, M.cardData(1, 1));
     }
-    EXPECT_EQ(f->box(1)->picture(), expected) << title;
+    EXPECT_EQ(CardBox(f, 1)->picture(), expected) << title;
   }
 }
 
@@ -571,15 +571,15 @@ TEST_F(MainWinTest, ThumbnailsDrawnWhileLoadingLookAsTheWindowDrawsThem) {
     f->waitForPictures();
     ASSERT_EQ(M.numCards(), cards.size());
     QList<QImage> loaded;
-    for (int i = 1; i <= M.numCards(); ++i) loaded.append(f->box(i)->picture());
+    for (int i = 1; i <= M.numCards(); ++i) loaded.append(CardBox(f, i)->picture());
     // The picture area holds the last card's picture.
     const QImage last(zv::CardFilePath(M.numCards(), QStringLiteral(".bmp")));
     EXPECT_EQ(zv::CardBoard::cardPicture(), last.isNull() ? zv::BlankCardPicture() : zv::CardPictureFrom(last));
     for (int i = 1; i <= M.numCards(); ++i) {
       const QImage picture(zv::CardFilePath(i, QStringLiteral(".bmp")));
       f->MakeCardThumbnail(i, picture.isNull() ? zv::BlankCardPicture() : zv::CardPictureFrom(picture));
-      EXPECT_EQ(loaded[i - 1], f->box(i)->picture()) << M.cardName(i).toStdString();
-      EXPECT_EQ(f->box(i)->size(), loaded[i - 1].size());
+      EXPECT_EQ(loaded[i - 1], CardBox(f, i)->picture()) << M.cardName(i).toStdString();
+      EXPECT_EQ(CardBox(f, i)->size(), loaded[i - 1].size());
     }
     zv::Form1::destroyInstance();
   }
@@ -591,7 +591,7 @@ TEST_F(MainWinTest, ACardWithoutAPictureIsWhiteUnderItsTitle) {
   M.setCardData(1, 1, QStringLiteral("Rex"));
   f->MakeCardThumbnail(1, PlainPicture(Qt::red));
   f->MakeCardThumbnail(1, QImage());  // nothing of the card drawn before shows through
-  const QImage shown = f->box(1)->picture();
+  const QImage shown = CardBox(f, 1)->picture();
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x) ASSERT_NE(shown.pixel(x, y), QColor(Qt::red).rgb()) << x << "," << y;
   EXPECT_EQ(shown.pixel(shown.width() - 2, shown.height() - 2), QColor(Qt::white).rgb());

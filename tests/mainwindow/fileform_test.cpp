@@ -23,12 +23,14 @@ class FileFormTest : public OpeningTest {
   // Visible names of slots 0..7 ("" for a hidden slot).
   static QStringList Names(FileForm* f) {
     QStringList out;
-    for (int i = 0; i < FileForm::kSlots; ++i)
-      out << (f->fileNameBox(i)->isVisibleTo(f) ? f->fileNameBox(i)->text() : QString());
+    for (int i = 0; i < FileForm::kSlots; ++i) {
+      const QLabel* name = Child<QLabel>(f, "fileNameBox", i);
+      out << (name->isVisibleTo(f) ? name->text() : QString());
+    }
     return out;
   }
   static void DoubleClick(FileForm* f, int slot) {
-    QTest::mouseDClick(f->fileNameBox(slot), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    QTest::mouseDClick(Child<QLabel>(f, "fileNameBox", slot), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
   }
 };
 
@@ -39,14 +41,14 @@ TEST_F(FileFormTest, PictureModePagesFoldersThenPicturesWithoutTheirExtension) {
   Touch(root + QStringLiteral("/notes.txt"));
   FileForm* f = FileForm::instance();
   ASSERT_TRUE(f->Prepare(root, true));
-  EXPECT_EQ(f->FileLabel()->text(), QStringLiteral("Import Map"));
-  EXPECT_EQ(f->Fslide()->maximum(), 11);
+  EXPECT_EQ(Child<QLabel>(f, "FileLabel")->text(), QStringLiteral("Import Map"));
+  EXPECT_EQ(Child<QScrollBar>(f, "Fslide")->maximum(), 11);
   EXPECT_EQ(Names(f), QStringList({"a", "b", "c", "p01", "p02", "p03", "p04", "p05"}));
   EXPECT_EQ(f->slotTag(0), QStringLiteral("Dir"));
   EXPECT_EQ(f->slotTag(3), QStringLiteral("File"));
-  f->Fslide()->setValue(11);
+  Child<QScrollBar>(f, "Fslide")->setValue(11);
   EXPECT_EQ(Names(f), QStringList({"p09", "p10", "", "", "", "", "", ""}));
-  EXPECT_FALSE(f->iconBox(2)->isVisibleTo(f));
+  EXPECT_FALSE(Child<QLabel>(f, "iconBox", 2)->isVisibleTo(f));
 }
 
 TEST_F(FileFormTest, FolderModeListsNoFilesAndPagesBySubfolder) {
@@ -55,9 +57,9 @@ TEST_F(FileFormTest, FolderModeListsNoFilesAndPagesBySubfolder) {
   Touch(root + QStringLiteral("/picture.bmp"));
   FileForm* f = FileForm::instance();
   ASSERT_TRUE(f->Prepare(root, false));
-  EXPECT_EQ(f->FileLabel()->text(), QStringLiteral("Open Database"));
-  EXPECT_EQ(f->Fslide()->maximum(), 10);
-  f->Fslide()->setValue(2);
+  EXPECT_EQ(Child<QLabel>(f, "FileLabel")->text(), QStringLiteral("Open Database"));
+  EXPECT_EQ(Child<QScrollBar>(f, "Fslide")->maximum(), 10);
+  Child<QScrollBar>(f, "Fslide")->setValue(2);
   EXPECT_EQ(Names(f), QStringList({"d02", "d03", "d04", "d05", "d06", "d07", "d08", "d09"}));
 }
 
@@ -81,9 +83,9 @@ TEST_F(FileFormTest, DatabaseFoldersAreToldApart) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(f->slotTag(i), QString::fromLatin1(cases[i].tag)) << cases[i].folder;
   // A click on a database puts its name in the name box; a folder does nothing.
   f->SelectBrowserItem(1);
-  EXPECT_EQ(f->SelectedFnameBox()->text(), QString());
+  EXPECT_EQ(Child<QLineEdit>(f, "SelectedFnameBox")->text(), QString());
   f->SelectBrowserItem(0);
-  EXPECT_EQ(f->SelectedFnameBox()->text(), QStringLiteral("a_db"));
+  EXPECT_EQ(Child<QLineEdit>(f, "SelectedFnameBox")->text(), QStringLiteral("a_db"));
   // Picture mode marks no database.
   ASSERT_TRUE(f->Prepare(root, true));
   EXPECT_EQ(f->slotTag(0), QStringLiteral("Dir"));
@@ -94,18 +96,18 @@ TEST_F(FileFormTest, DoubleClickOpensAFolderAndUpALevelReturns) {
   QDir(root).mkpath(QStringLiteral("inner/deeper"));
   FileForm* f = FileForm::instance();
   ASSERT_TRUE(f->Prepare(root, false));
-  EXPECT_EQ(f->CurDirBox()->text(), QStringLiteral("top"));
+  EXPECT_EQ(Child<QLabel>(f, "CurDirBox")->text(), QStringLiteral("top"));
   DoubleClick(f, 0);
-  EXPECT_EQ(f->CurDirBox()->text(), QStringLiteral("inner"));
+  EXPECT_EQ(Child<QLabel>(f, "CurDirBox")->text(), QStringLiteral("inner"));
   EXPECT_EQ(Names(f).first(), QStringLiteral("deeper"));
-  QTest::mouseClick(f->upFoldBut(), Qt::LeftButton);
-  EXPECT_EQ(f->CurDirBox()->text(), QStringLiteral("top"));
+  QTest::mouseClick(Child<QToolButton>(f, "upFoldBut"), Qt::LeftButton);
+  EXPECT_EQ(Child<QLabel>(f, "CurDirBox")->text(), QStringLiteral("top"));
   EXPECT_EQ(QDir(f->currentFolder()), QDir(root));
   // A folder whose own name begins with "(" is taken for a drive root.
   QDir(root).mkdir(QStringLiteral("(odd)"));
   ASSERT_TRUE(f->Prepare(root + QStringLiteral("/(odd)"), false));
-  QTest::mouseClick(f->upFoldBut(), Qt::LeftButton);
-  EXPECT_EQ(f->CurDirBox()->text(), QStringLiteral("My Computer"));
+  QTest::mouseClick(Child<QToolButton>(f, "upFoldBut"), Qt::LeftButton);
+  EXPECT_EQ(Child<QLabel>(f, "CurDirBox")->text(), QStringLiteral("My Computer"));
 }
 
 TEST_F(FileFormTest, DriveRootsAndTheDrivesPage) {
@@ -119,23 +121,23 @@ TEST_F(FileFormTest, DriveRootsAndTheDrivesPage) {
   // The real root is a drive root: its bar shows it between brackets and
   // Up a Level shows the drives page.
   ASSERT_TRUE(f->Prepare(QDir::rootPath(), false));
-  EXPECT_TRUE(f->CurDirBox()->text().startsWith(QLatin1Char('(')));
-  QTest::mouseClick(f->upFoldBut(), Qt::LeftButton);
-  EXPECT_EQ(f->CurDirBox()->text(), QStringLiteral("My Computer"));
+  EXPECT_TRUE(Child<QLabel>(f, "CurDirBox")->text().startsWith(QLatin1Char('(')));
+  QTest::mouseClick(Child<QToolButton>(f, "upFoldBut"), Qt::LeftButton);
+  EXPECT_EQ(Child<QLabel>(f, "CurDirBox")->text(), QStringLiteral("My Computer"));
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(f->slotTag(i), QStringLiteral("Drive"));
-    EXPECT_EQ(f->fileNameBox(i)->text(), QStringLiteral("(") + drives[i] + QStringLiteral(")"));
+    EXPECT_EQ(Child<QLabel>(f, "fileNameBox", i)->text(), QStringLiteral("(") + drives[i] + QStringLiteral(")"));
   }
   EXPECT_EQ(FileForm::GetDriveKind(drives[1]), 5);
   EXPECT_EQ(FileForm::GetDriveKind(drives[2]), 0);
   // The drives page does not page: the slider goes back to 0.
-  f->Fslide()->setValue(f->Fslide()->maximum());
-  EXPECT_EQ(f->Fslide()->value(), 0);
+  Child<QScrollBar>(f, "Fslide")->setValue(Child<QScrollBar>(f, "Fslide")->maximum());
+  EXPECT_EQ(Child<QScrollBar>(f, "Fslide")->value(), 0);
   // A drive whose disc is missing.
   QDir(drives[3]).removeRecursively();
   DoubleClick(f, 3);
   EXPECT_EQ(sp->countMessages(QStringLiteral("Make sure the disc is in the drive!")), 1);
-  EXPECT_EQ(f->CurDirBox()->text(), QStringLiteral("My Computer"));
+  EXPECT_EQ(Child<QLabel>(f, "CurDirBox")->text(), QStringLiteral("My Computer"));
   // A ready drive opens at its root.
   QDir(drives[4]).mkdir(QStringLiteral("inside"));
   DoubleClick(f, 4);
@@ -149,8 +151,8 @@ TEST_F(FileFormTest, UpALevelSettingLocksBothFolderButtons) {
     FileForm::unload();
     FileForm* f = FileForm::instance();
     const bool open = QByteArray(value) == "False";
-    EXPECT_EQ(f->upFoldBut()->isEnabled(), open) << value;
-    EXPECT_EQ(f->StdDiBoxBut()->isEnabled(), open) << value;
+    EXPECT_EQ(Child<QToolButton>(f, "upFoldBut")->isEnabled(), open) << value;
+    EXPECT_EQ(Child<QToolButton>(f, "StdDiBoxBut")->isEnabled(), open) << value;
   }
 }
 
@@ -163,14 +165,14 @@ TEST_F(FileFormTest, FolderModeResults) {
   EXPECT_EQ(QDir(BrowseForDatabase(root).path), QDir(root + QStringLiteral("/Pets")));
   // OK with an empty name does nothing; a typed name is joined, existing or not.
   WhenShown<FileForm>([](FileForm* f) {
-    QTest::mouseClick(f->OKbut(), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(f, "OKbut"), Qt::LeftButton);
     EXPECT_TRUE(f->isVisible());
-    QTest::keyClicks(f->SelectedFnameBox(), QStringLiteral("Nowhere"));
-    QTest::mouseClick(f->OKbut(), Qt::LeftButton);
+    QTest::keyClicks(Child<QLineEdit>(f, "SelectedFnameBox"), QStringLiteral("Nowhere"));
+    QTest::mouseClick(Child<QPushButton>(f, "OKbut"), Qt::LeftButton);
   });
   EXPECT_EQ(QDir(BrowseForDatabase(root).path), QDir(root + QStringLiteral("/Nowhere")));
   // Cancel.
-  WhenShown<FileForm>([](FileForm* f) { QTest::mouseClick(f->CancelBut(), Qt::LeftButton); });
+  WhenShown<FileForm>([](FileForm* f) { QTest::mouseClick(Child<QPushButton>(f, "CancelBut"), Qt::LeftButton); });
   EXPECT_EQ(BrowseForDatabase(root).answer, FileDialogResult::Answer::Cancel);
   // The close box.
   WhenShown<FileForm>([](FileForm* f) { f->close(); });
@@ -178,7 +180,7 @@ TEST_F(FileFormTest, FolderModeResults) {
   // Browse Network, then the close box: the folder the dialog shows.
   sp->folderAnswers.push_back(root + QStringLiteral("/Pets"));
   WhenShown<FileForm>([](FileForm* f) {
-    QTest::mouseClick(f->StdDiBoxBut(), Qt::LeftButton);
+    QTest::mouseClick(Child<QToolButton>(f, "StdDiBoxBut"), Qt::LeftButton);
     EXPECT_EQ(f->slotTag(1), QStringLiteral("zdb"));
     f->close();
   });
@@ -200,11 +202,11 @@ TEST_F(FileFormTest, ATypedNameWithASeparatorOrTwoDotsIsRefused) {
   const char* names[] = {"../secret-db", "..", "a/b", "/tmp", "x..y"};
   WhenShown<FileForm>([&](FileForm* f) {
     for (const char* name : names) {
-      f->SelectedFnameBox()->setText(QString::fromLatin1(name));
-      QTest::mouseClick(f->OKbut(), Qt::LeftButton);
+      Child<QLineEdit>(f, "SelectedFnameBox")->setText(QString::fromLatin1(name));
+      QTest::mouseClick(Child<QPushButton>(f, "OKbut"), Qt::LeftButton);
       EXPECT_TRUE(f->isVisible()) << name;
     }
-    QTest::mouseClick(f->CancelBut(), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(f, "CancelBut"), Qt::LeftButton);
   });
   EXPECT_EQ(BrowseForDatabase(root).answer, FileDialogResult::Answer::Cancel);
   EXPECT_EQ(sp->messages.size(), int(std::size(names)));
@@ -228,7 +230,7 @@ TEST_F(FileFormTest, WorkingFolderDecidesWhereTheDialogOpens) {
     QString shown;
     WhenShown<FileForm>([&shown](FileForm* f) {
       shown = f->currentFolder();
-      QTest::mouseClick(f->CancelBut(), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(f, "CancelBut"), Qt::LeftButton);
     });
     BrowseForDatabase(start);
     EXPECT_EQ(QDir(shown), QDir(c.expected)) << c.setting;
@@ -242,9 +244,9 @@ TEST_F(FileFormTest, PictureModeResults) {
   WhenShown<FileForm>([](FileForm* f) {
     DoubleClick(f, 0);
     EXPECT_TRUE(f->isVisible());
-    QTest::mouseClick(f->fileNameBox(0), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    EXPECT_EQ(f->SelectedFnameBox()->text(), QStringLiteral("Town"));
-    QTest::mouseClick(f->OKbut(), Qt::LeftButton);
+    QTest::mouseClick(Child<QLabel>(f, "fileNameBox", 0), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_EQ(Child<QLineEdit>(f, "SelectedFnameBox")->text(), QStringLiteral("Town"));
+    QTest::mouseClick(Child<QPushButton>(f, "OKbut"), Qt::LeftButton);
   });
   FileDialogResult chosen;
   EXPECT_TRUE(BrowseForPicture(root, &chosen));

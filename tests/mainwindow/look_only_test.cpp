@@ -162,11 +162,11 @@ TEST_F(LookOnlyTest, AFolderThatCannotBeWrittenOpensToBeLookedAtAndSaysSoOnce) {
   // A card opens to be looked at only.
   OnEditor([](editCard& ed) {
     WaitForLockCheck(ed);
-    EXPECT_FALSE(ed.ok_but->isEnabled());
-    EXPECT_FALSE(ed.Picture1->isEnabled());
-    EXPECT_FALSE(ed.FTab1->isEnabled());
-    EXPECT_TRUE(ed.cancel_but->isEnabled());
-    QTest::keyClicks(ed.DataBox[1], "x");
+    EXPECT_FALSE(Child<QPushButton>(&ed, "ok_but")->isEnabled());
+    EXPECT_FALSE(Child<QWidget>(&ed, "Picture1")->isEnabled());
+    EXPECT_FALSE(Child<QTabBar>(&ed, "FTab1")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(&ed, "cancel_but")->isEnabled());
+    QTest::keyClicks(DataBox(ed, 1), "x");
     ed.ok_but_Click();
     EXPECT_TRUE(ed.isVisible());
   });
@@ -219,11 +219,11 @@ TEST_F(LookOnlyTest, ACardThatCannotBeSavedAnyMoreSaysSoInWordsAChildReadsAndSta
   if (!barrier.made()) GTEST_SKIP() << "no folder can be made unchangeable on this machine";
   OnEditor([](editCard& ed) {
     WaitForLockCheck(ed);
-    ASSERT_TRUE(ed.ok_but->isEnabled());
-    QTest::keyClicks(ed.DataBox[1], "x");
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    ASSERT_TRUE(Child<QPushButton>(&ed, "ok_but")->isEnabled());
+    QTest::keyClicks(DataBox(ed, 1), "x");
+    ClickOn(ed, "ok_but");
     EXPECT_TRUE(ed.isVisible());
-    EXPECT_EQ(ed.DataBox[1]->text(), QStringLiteral("Pet0x"));
+    EXPECT_EQ(DataBox(ed, 1)->text(), QStringLiteral("Pet0x"));
   });
   EXPECT_FALSE(OpenCardEditor(1));
   ASSERT_EQ(sp->messages.size(), 1);

@@ -5,6 +5,7 @@
 #include "database/settings.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/sample_db.h"
+#include "support/card_images.h"
 #include "support/test_support.h"
 
 namespace zvtest {

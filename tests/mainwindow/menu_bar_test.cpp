@@ -12,6 +12,7 @@
 #include "mainwindow/startup.h"
 
 using zvtest::MenusTest;
+using zvtest::SelectBoxOf;
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(MenusTest, TitleClicksOpenSwitchAndCloseThePanel) {
   form->MenuTop_Click(1);
   EXPECT_EQ(zv::W().openMenu, -1);
   EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
-  EXPECT_TRUE(form->SelectBox()->isVisible());
+  EXPECT_TRUE(SelectBoxOf(form)->isVisible());
 
   // With the mouse: a closed bar opens on the clicked title.
   ClickAt(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 3), form));
@@ -143,7 +144,7 @@ TEST_F(MenusTest, TitleClicksOpenSwitchAndCloseThePanel) {
   ClickAt(form, QPoint(600, 500));
   EXPECT_EQ(zv::W().openMenu, -1);
   EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
-  EXPECT_FALSE(form->SelectBox()->isVisible());
+  EXPECT_FALSE(SelectBoxOf(form)->isVisible());
 }
 
 TEST_F(MenusTest, ADisabledTitleActsAsTheBackground) {
@@ -156,7 +157,7 @@ TEST_F(MenusTest, ADisabledTitleActsAsTheBackground) {
   ClickAt(form, CentreOf(zvtest::Child<zv::MenuLabel>(form, "MenuTop", 2), form));
   EXPECT_EQ(zv::W().openMenu, -1);
   EXPECT_FALSE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
-  EXPECT_FALSE(form->SelectBox()->isVisible());
+  EXPECT_FALSE(SelectBoxOf(form)->isVisible());
 }
 
 TEST_F(MenusTest, HoverFramesTheTitleAndMovesAnOpenPanel) {

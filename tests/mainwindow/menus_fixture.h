@@ -10,6 +10,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/menuparts.h"
 #include "mainwindow/wastebin.h"
+#include "support/card_images.h"
 #include "support/test_support.h"
 
 namespace zvtest {
@@ -39,7 +40,7 @@ class MenusTest : public ZvTest {
     for (int i = 1; i <= titles.size(); ++i) {
       M().setCardName(i, QStringLiteral("CARD%1").arg(i, 4, 10, QLatin1Char('0')));
       M().setCardData(i, 1, titles[i - 1]);
-      zv::CardImage* b = form->box(i);
+      zv::CardImage* b = CardBox(form, i);
       b->resize(M().cardWidth(), M().cardHeight());
       b->setPos(100 * i, 100);
       QImage pic(M().cardWidth(), M().cardHeight(), QImage::Format_RGB32);

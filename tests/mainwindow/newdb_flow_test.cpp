@@ -23,16 +23,16 @@ void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 // Field dialog: a new name typed over the old one, a type, and answers.
 void DesignField(DesignForm* d, int field, const QString& name, bool numbers, const QStringList& answers) {
   WhenShown<FieldForm>([=](FieldForm* f) {
-    Click(f->BtnClear);
-    QTest::keyClicks(f->fieldNameBox, name);
-    if (numbers) QTest::keyClick(f->fieldType, Qt::Key_Down);
+    Click(Child<QToolButton>(f, "BtnClear"));
+    QTest::keyClicks(Child<QLineEdit>(f, "fieldNameBox"), name);
+    if (numbers) QTest::keyClick(Child<QComboBox>(f, "fieldType"), Qt::Key_Down);
     if (!answers.isEmpty()) {
-      QTest::keyClick(f->UseList, Qt::Key_Space);
-      for (int k = 0; k < answers.size(); ++k) QTest::keyClicks(f->possAnswer[k + 1], answers[k]);
+      QTest::keyClick(Child<QCheckBox>(f, "UseList"), Qt::Key_Space);
+      for (int k = 0; k < answers.size(); ++k) QTest::keyClicks(Child<QLineEdit>(f, "possAnswer", k + 1), answers[k]);
     }
-    Click(f->ok_but);
+    Click(Child<QPushButton>(f, "ok_but"));
   });
-  Click(d->EditFieldBut[field]);
+  Click(Child<QPushButton>(d, "EditFieldBut", field));
 }
 
 TEST_F(NewDatabaseFlowTest, StartNewNameFinishThreeFieldsOk) {
@@ -44,16 +44,16 @@ TEST_F(NewDatabaseFlowTest, StartNewNameFinishThreeFieldsOk) {
   // The start chooser: "Start a new Database" is chosen already; Enter is OK.
   WhenShown<frmNewDoc>([](frmNewDoc* c) { QTest::keyClick(c, Qt::Key_Return); });
   WhenShown<NewForm>([](NewForm* w) {
-    Click(w->N1);
-    QTest::keyClicks(w->DBName, QStringLiteral("Our Pets"));
-    Click(w->N2);
+    Click(Child<QPushButton>(w, "N1"));
+    QTest::keyClicks(Child<QLineEdit>(w, "DBName"), QStringLiteral("Our Pets"));
+    Click(Child<QPushButton>(w, "N2"));
     WhenShown<DesignForm>([](DesignForm* d) {
       DesignField(d, 1, QStringLiteral("Name"), false, {});
       DesignField(d, 2, QStringLiteral("Age"), true, {});
       DesignField(d, 3, QStringLiteral("Colour"), false, {QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Green")});
-      Click(d->ok_but);
+      Click(Child<QPushButton>(d, "ok_but"));
     });
-    Click(w->BtnOK);
+    Click(Child<QPushButton>(w, "BtnOK"));
   });
   ShowStartChooser();
 
@@ -72,7 +72,7 @@ TEST_F(NewDatabaseFlowTest, StartNewNameFinishThreeFieldsOk) {
   Form1* f = Form1::instance();
   EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("[") + M.dbPath() + QStringLiteral("] - Zorvane")));
   EXPECT_TRUE(f->menuTitleEnabled(1));
-  EXPECT_FALSE(f->SelectBox()->isVisibleTo(f)) << "no card yet: no outline on its own";
+  EXPECT_FALSE(Child<QWidget>(f, "SelectBox")->isVisibleTo(f)) << "no card yet: no outline on its own";
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 

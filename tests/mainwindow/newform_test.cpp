@@ -16,66 +16,71 @@ using namespace zv;
 namespace zvtest {
 namespace {
 
+// The wizard's parts, by their names.
+QPushButton* Button(NewForm* w, const char* name) { return Child<QPushButton>(w, name); }
+QWidget* Page(NewForm* w, int i) { return Child<QWidget>(w, "F", i); }
+QLineEdit* NameBox(NewForm* w) { return Child<QLineEdit>(w, "DBName"); }
+
 class WizardTest : public OpeningTest {
  protected:
   static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-  // Shows the wizard; `fn` drives it on screen.
-  void Wizard(std::function<void(NewForm*)> fn) {
+  // Shows the wizard; `fn` drives it on screen. True when it made a database.
+  bool Wizard(std::function<void(NewForm*)> fn) {
     WhenShown<NewForm>(fn);
-    NewForm::showWizard();
+    return NewForm::showWizard();
   }
   // Welcome page to the location page with a name.
   static void ToLocation(NewForm* w, const QString& name) {
-    Click(w->N1);
-    QTest::keyClicks(w->DBName, name);
-    Click(w->N2);
+    Click(Button(w, "N1"));
+    QTest::keyClicks(NameBox(w), name);
+    Click(Button(w, "N2"));
   }
   static bool OnNamePage(NewForm* w) {
-    return w->F2->isVisibleTo(w) && !w->F3->isVisibleTo(w) && w->N2->isVisibleTo(w) && !w->BtnOK->isVisibleTo(w) &&
-           !w->B2->isVisibleTo(w);
+    return Page(w, 2)->isVisibleTo(w) && !Page(w, 3)->isVisibleTo(w) && Button(w, "N2")->isVisibleTo(w) &&
+           !Button(w, "BtnOK")->isVisibleTo(w) && !Button(w, "B2")->isVisibleTo(w);
   }
   static void CancelDesign() {
-    WhenShown<DesignForm>([](DesignForm* d) { Click(d->cancel_but); });
+    WhenShown<DesignForm>([](DesignForm* d) { Click(Child<QPushButton>(d, "cancel_but")); });
   }
 };
 
 TEST_F(WizardTest, PagesBackAndNextKeepTheName) {
   Wizard([this](NewForm* w) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("New Database Wizard"));
-    EXPECT_TRUE(w->F1->isVisibleTo(w));
-    EXPECT_TRUE(w->N1->isVisibleTo(w));
-    EXPECT_TRUE(w->BtnVid->isVisibleTo(w));
-    EXPECT_TRUE(w->Btncancel->isVisibleTo(w));
-    EXPECT_FALSE(w->B2->isVisibleTo(w));
-    EXPECT_TRUE(w->Option1->isChecked());
+    EXPECT_TRUE(Page(w, 1)->isVisibleTo(w));
+    EXPECT_TRUE(Button(w, "N1")->isVisibleTo(w));
+    EXPECT_TRUE(Button(w, "BtnVid")->isVisibleTo(w));
+    EXPECT_TRUE(Button(w, "Btncancel")->isVisibleTo(w));
+    EXPECT_FALSE(Button(w, "B2")->isVisibleTo(w));
+    EXPECT_TRUE(Child<QRadioButton>(w, "Option1")->isChecked());
     // The location options stand where the page's design puts them (twips / 15).
-    EXPECT_EQ(w->Option1->geometry(), QRect(48, 32, 433, 19));
-    EXPECT_EQ(w->Option2->geometry(), QRect(48, 200, 433, 19));
-    EXPECT_DOUBLE_EQ(w->LblCustDir->font().pointSizeF(), 8.25);
-    EXPECT_EQ(w->Tip2->text().left(38), QStringLiteral("If your custom directory is My Documen"));
-    Click(w->N1);
+    EXPECT_EQ(Child<QRadioButton>(w, "Option1")->geometry(), QRect(48, 32, 433, 19));
+    EXPECT_EQ(Child<QRadioButton>(w, "Option2")->geometry(), QRect(48, 200, 433, 19));
+    EXPECT_DOUBLE_EQ(Child<QLabel>(w, "LblCustDir")->font().pointSizeF(), 8.25);
+    EXPECT_EQ(Child<PucTextTip>(w, "Tip2")->text().left(38), QStringLiteral("If your custom directory is My Documen"));
+    Click(Button(w, "N1"));
     EXPECT_TRUE(OnNamePage(w));
-    EXPECT_FALSE(w->F1->isVisibleTo(w));
-    EXPECT_FALSE(w->N1->isVisibleTo(w));
+    EXPECT_FALSE(Page(w, 1)->isVisibleTo(w));
+    EXPECT_FALSE(Button(w, "N1")->isVisibleTo(w));
     // An empty name.
-    Click(w->N2);
+    Click(Button(w, "N2"));
     EXPECT_EQ(sp->countMessages(QStringLiteral("You must enter a name for your database.")), 1);
     EXPECT_EQ(sp->messages.last().icon, MsgIcon::Critical);
     EXPECT_EQ(sp->beeps, 1);
     EXPECT_TRUE(OnNamePage(w));
-    QTest::keyClicks(w->DBName, QStringLiteral("Minibeasts"));
-    Click(w->N2);
-    EXPECT_TRUE(w->F3->isVisibleTo(w));
-    EXPECT_TRUE(w->BtnOK->isVisibleTo(w));
-    EXPECT_TRUE(w->B2->isVisibleTo(w));
-    EXPECT_FALSE(w->N2->isVisibleTo(w));
-    w->Option2->setChecked(true);
-    Click(w->B2);
+    QTest::keyClicks(NameBox(w), QStringLiteral("Minibeasts"));
+    Click(Button(w, "N2"));
+    EXPECT_TRUE(Page(w, 3)->isVisibleTo(w));
+    EXPECT_TRUE(Button(w, "BtnOK")->isVisibleTo(w));
+    EXPECT_TRUE(Button(w, "B2")->isVisibleTo(w));
+    EXPECT_FALSE(Button(w, "N2")->isVisibleTo(w));
+    Child<QRadioButton>(w, "Option2")->setChecked(true);
+    Click(Button(w, "B2"));
     EXPECT_TRUE(OnNamePage(w));
-    EXPECT_EQ(w->DBName->text(), QStringLiteral("Minibeasts"));
-    Click(w->N2);
-    EXPECT_TRUE(w->Option2->isChecked());
-    Click(w->Btncancel);
+    EXPECT_EQ(NameBox(w)->text(), QStringLiteral("Minibeasts"));
+    Click(Button(w, "N2"));
+    EXPECT_TRUE(Child<QRadioButton>(w, "Option2")->isChecked());
+    Click(Button(w, "Btncancel"));
   });
   EXPECT_EQ(NewForm::existing(), nullptr);
 }
@@ -96,13 +101,13 @@ TEST_F(WizardTest, NamesThatCannotBeAFolderNameAreRefused) {
       {QString::fromUtf8("\u6570\u636e"), QStringLiteral("A database name cannot hold letters")},
   };
   Wizard([&](NewForm* w) {
-    Click(w->N1);
+    Click(Button(w, "N1"));
     for (const auto& c : cases) {
-      w->DBName->setText(c.name);
-      Click(w->N2);
+      NameBox(w)->setText(c.name);
+      Click(Button(w, "N2"));
       EXPECT_TRUE(OnNamePage(w)) << c.name.toStdString();
     }
-    Click(w->Btncancel);
+    Click(Button(w, "Btncancel"));
   });
   ASSERT_EQ(sp->messages.size(), int(std::size(cases)));
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -140,12 +145,13 @@ TEST_F(WizardTest, WithoutAWorkingFolderTheDatabaseGoesToDocumentsAndAnEmptyOneT
   for (const auto& c : cases) {
     if (c.keyPresent) SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), QString());
     CancelDesign();
-    Wizard([&c](NewForm* w) {
-      EXPECT_EQ(w->LblCustDir->text(), QString::fromUtf8(c.explanation));
+    const bool made = Wizard([&c](NewForm* w) {
+      EXPECT_EQ(Child<QLabel>(w, "LblCustDir")->text(), QString::fromUtf8(c.explanation));
       ToLocation(w, QString::fromLatin1(c.name));
-      Click(w->BtnOK);
+      Click(Button(w, "BtnOK"));
     });
     const QString db = c.folder + QLatin1Char('/') + QString::fromLatin1(c.name);
+    EXPECT_TRUE(made) << c.name;
     EXPECT_EQ(QDir(M.dbPath()), QDir(db)) << c.name;
     EXPECT_TRUE(QFileInfo(db + QStringLiteral("/db-info.zdb")).isFile()) << c.name;
     EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
@@ -165,15 +171,15 @@ TEST_F(WizardTest, MyDocsMakesTheDatabaseInTheDocumentsFolder) {
   // The token in other letters is a folder name (here one that does not exist).
   SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), QStringLiteral("mydocs"));
   Wizard([this](NewForm* w) {
-    EXPECT_EQ(w->LblCustDir->text(),
+    EXPECT_EQ(Child<QLabel>(w, "LblCustDir")->text(),
               QStringLiteral("The Database will be created in: 'mydocs'\nYou can change the path in 'Teacher Options'"));
     ToLocation(w, QStringLiteral("Pets"));
-    Click(w->BtnOK);
+    Click(Button(w, "BtnOK"));
     EXPECT_EQ(sp->countMessages(QStringLiteral("You have chosen an incorrect folder in the teachers options.\n"
                                                "Please change your folder settings and try again.")),
               1);
-    EXPECT_TRUE(w->F3->isVisibleTo(w));
-    Click(w->Btncancel);
+    EXPECT_TRUE(Page(w, 3)->isVisibleTo(w));
+    Click(Button(w, "Btncancel"));
   });
   EXPECT_FALSE(QFileInfo::exists(docs + QStringLiteral("/Pets")));
   EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), QStringLiteral("<missing>"));
@@ -181,10 +187,11 @@ TEST_F(WizardTest, MyDocsMakesTheDatabaseInTheDocumentsFolder) {
   SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), QStringLiteral("MyDocs"));
   CancelDesign();
   Wizard([](NewForm* w) {
-    EXPECT_EQ(w->LblCustDir->text(), QStringLiteral("The Database will be created in 'My Documents' folder of this "
-                                                    "computer.\nYou can change the path in 'Teacher Options'"));
+    EXPECT_EQ(Child<QLabel>(w, "LblCustDir")->text(),
+              QStringLiteral("The Database will be created in 'My Documents' folder of this "
+                             "computer.\nYou can change the path in 'Teacher Options'"));
     ToLocation(w, QStringLiteral("Pets"));
-    Click(w->BtnOK);
+    Click(Button(w, "BtnOK"));
   });
   EXPECT_TRUE(QFileInfo(docs + QStringLiteral("/Pets/db-info.zdb")).isFile());
 }
@@ -200,14 +207,14 @@ TEST_F(WizardTest, EnterGoesToTheNextPageAndFinishesOnTheLast) {
   Wizard([this](NewForm* w) {
     QTest::keyClick(w, Qt::Key_Return);
     ASSERT_TRUE(OnNamePage(w));
-    QTest::keyClicks(w->DBName, QStringLiteral("Pets"));
-    QTest::keyClick(w->DBName, Qt::Key_Return);
-    ASSERT_TRUE(w->F3->isVisibleTo(w));
-    w->B2->setFocus();
-    QTest::keyClick(w->B2, Qt::Key_Return);  // "<< Back" has the keyboard
+    QTest::keyClicks(NameBox(w), QStringLiteral("Pets"));
+    QTest::keyClick(NameBox(w), Qt::Key_Return);
+    ASSERT_TRUE(Page(w, 3)->isVisibleTo(w));
+    Button(w, "B2")->setFocus();
+    QTest::keyClick(Button(w, "B2"), Qt::Key_Return);  // "<< Back" has the keyboard
     ASSERT_TRUE(OnNamePage(w));
-    QTest::keyClick(w->DBName, Qt::Key_Return);
-    ASSERT_TRUE(w->F3->isVisibleTo(w));
+    QTest::keyClick(NameBox(w), Qt::Key_Return);
+    ASSERT_TRUE(Page(w, 3)->isVisibleTo(w));
     QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Enter);
   });
   EXPECT_TRUE(QFileInfo(docs + QStringLiteral("/Pets/db-info.zdb")).isFile());
@@ -221,7 +228,7 @@ TEST_F(WizardTest, AnExistingNameIsTestedExactlyAndSendsThePupilBackToTheName) {
   CancelDesign();
   Wizard([&](NewForm* w) {
     ToLocation(w, QStringLiteral("Pets"));
-    Click(w->BtnOK);
+    Click(Button(w, "BtnOK"));
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].title, QStringLiteral("Warning"));
     EXPECT_EQ(sp->messages[0].icon, MsgIcon::Exclamation);
@@ -231,11 +238,11 @@ TEST_F(WizardTest, AnExistingNameIsTestedExactlyAndSendsThePupilBackToTheName) {
                                                        "II. Remove the folder to another location.\n"
                                                        "III. Use another name for your database."));
     EXPECT_TRUE(OnNamePage(w));
-    EXPECT_EQ(w->DBName->text(), QStringLiteral("Pets"));
+    EXPECT_EQ(NameBox(w)->text(), QStringLiteral("Pets"));
     // A name that only resembles an existing one is made.
-    w->DBName->setText(QStringLiteral("Pets2"));
-    Click(w->N2);
-    Click(w->BtnOK);
+    NameBox(w)->setText(QStringLiteral("Pets2"));
+    Click(Button(w, "N2"));
+    Click(Button(w, "BtnOK"));
   });
   EXPECT_TRUE(QFileInfo(work + QStringLiteral("/Pets2/db-info.zdb")).isFile());
   EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/Pets/db-info.zdb")));
@@ -248,14 +255,14 @@ TEST_F(WizardTest, OnTheNetworkAsksForAFolder) {
   CancelDesign();
   Wizard([this](NewForm* w) {
     ToLocation(w, QStringLiteral("Class4"));
-    w->Option2->setChecked(true);
-    Click(w->BtnOK);
+    Child<QRadioButton>(w, "Option2")->setChecked(true);
+    Click(Button(w, "BtnOK"));
     EXPECT_EQ(sp->countMessages(
                   QStringLiteral("You have not selected a directory. Click on Finish or select another option.")),
               1);
     EXPECT_EQ(sp->beeps, 0);
-    EXPECT_TRUE(w->F3->isVisibleTo(w));
-    Click(w->BtnOK);
+    EXPECT_TRUE(Page(w, 3)->isVisibleTo(w));
+    Click(Button(w, "BtnOK"));
   });
   EXPECT_EQ(sp->folderPrompts.first(), QStringLiteral("Open Database|Browse to Set Working Directory"));
   EXPECT_TRUE(QFileInfo(share + QStringLiteral("/Class4/db-info.zdb")).isFile());
@@ -265,18 +272,19 @@ TEST_F(WizardTest, AFolderThatCannotBeMadeStopsBeforeTheDesign) {
   // The chosen network folder is gone, so the database folder cannot be made in it.
   const QString gone = tempPath(QStringLiteral("gone"));
   sp->folderAnswers = {gone};
-  Wizard([this, gone](NewForm* w) {
+  const bool made = Wizard([this, gone](NewForm* w) {
     ToLocation(w, QStringLiteral("Class4"));
-    w->Option2->setChecked(true);
-    Click(w->BtnOK);
+    Child<QRadioButton>(w, "Option2")->setChecked(true);
+    Click(Button(w, "BtnOK"));
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].text, QStringLiteral("The folder '") + JoinPath(gone, QStringLiteral("Class4")) +
                                         QStringLiteral("' could not be made.\nPlease choose another folder or another name."));
     EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
-    EXPECT_TRUE(w->F3->isVisibleTo(w));
+    EXPECT_TRUE(Page(w, 3)->isVisibleTo(w));
     EXPECT_EQ(DesignForm::existing(), nullptr);
-    Click(w->Btncancel);
+    Click(Button(w, "Btncancel"));
   });
+  EXPECT_FALSE(made);
   EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), QStringLiteral("<missing>"));
 }
 
@@ -286,7 +294,7 @@ TEST_F(WizardTest, CancelCreatesNothing) {
   SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), work);
   Wizard([](NewForm* w) {
     ToLocation(w, QStringLiteral("Pets"));
-    Click(w->Btncancel);
+    Click(Button(w, "Btncancel"));
   });
   EXPECT_TRUE(QDir(work).isEmpty());
   EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), QStringLiteral("<missing>"));
@@ -294,25 +302,25 @@ TEST_F(WizardTest, CancelCreatesNothing) {
 
 TEST_F(WizardTest, HelpButtonAndMenus) {
   Wizard([this](NewForm* w) {
-    Click(w->BtnVid);
+    Click(Button(w, "BtnVid"));
     EXPECT_EQ(sp->countMessages(QStringLiteral("It appears you have not installed the Video Tutorials.\n"
                                                "Would you like to install them now?")),
               1);
     EXPECT_TRUE(sp->started.isEmpty());
     WriteBytes(ProgramFolder() + QStringLiteral("/Videos/Newdb.exe"), "program");
-    w->mnuFVid->trigger();
+    Child<QAction>(w, "mnuFVid")->trigger();
     ASSERT_EQ(sp->started.size(), 1);
     EXPECT_EQ(QFileInfo(sp->started[0][0]).fileName(), QStringLiteral("Newdb.exe"));
     EXPECT_EQ(sp->started[0][1], QStringLiteral("/shc"));
-    w->mnuFHelp->trigger();
+    Child<QAction>(w, "mnuFHelp")->trigger();
     EXPECT_EQ(sp->countMessages(QStringLiteral("User Guide not found! Please Re-install Zorvane.")), 1);
     EXPECT_TRUE(sp->opened.isEmpty());
     WriteBytes(ProgramFolder() + QStringLiteral("/Help/Newdb.pdf"), "%PDF");
-    w->mnuFHelp->trigger();
+    Child<QAction>(w, "mnuFHelp")->trigger();
     ASSERT_EQ(sp->opened.size(), 1);
     EXPECT_EQ(QFileInfo(sp->opened[0]).fileName(), QStringLiteral("Newdb.pdf"));
     EXPECT_TRUE(w->isVisible());
-    Click(w->Btncancel);
+    Click(Button(w, "Btncancel"));
   });
 }
 
@@ -323,10 +331,10 @@ TEST_F(WizardTest, HelpFileBesideTheProgramIsFoundWhenTheHomeHoldsOnlySettings) 
   const QString shipped = sp->executable + QStringLiteral("/Help/Newdb.pdf");
   WriteBytes(shipped, "%PDF");
   Wizard([&](NewForm* w) {
-    w->mnuFHelp->trigger();
+    Child<QAction>(w, "mnuFHelp")->trigger();
     EXPECT_EQ(sp->opened, QStringList{shipped});
     EXPECT_TRUE(sp->messages.isEmpty());
-    Click(w->Btncancel);
+    Click(Button(w, "Btncancel"));
   });
 }
 

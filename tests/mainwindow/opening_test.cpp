@@ -13,6 +13,7 @@
 #include "database/textutil.h"
 #include "mainwindow/opening_support.h"
 #include "mainwindow/startup.h"
+#include "support/card_images.h"
 
 using namespace zv;
 
@@ -22,12 +23,14 @@ namespace {
 class OpeningCommandsTest : public OpeningTest {
  protected:
   static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+  static QRadioButton* Option(frmNewDoc* c, int i) { return Child<QRadioButton>(c, "Option", i); }
+  static QPushButton* Button(QWidget* w, const char* name) { return Child<QPushButton>(w, name); }
   // Chooses an option in the start chooser and presses OK.
-  static void Choose(QRadioButton* frmNewDoc::*option) {
+  static void Choose(int option) {
     WhenShown<frmNewDoc>([option](frmNewDoc* c) {
-      QTest::mouseClick(c->*option, Qt::LeftButton, Qt::NoModifier, QPoint(8, (c->*option)->height() / 2));
-      EXPECT_TRUE((c->*option)->isChecked());
-      Click(c->BtnOK);
+      QTest::mouseClick(Option(c, option), Qt::LeftButton, Qt::NoModifier, QPoint(8, Option(c, option)->height() / 2));
+      EXPECT_TRUE(Option(c, option)->isChecked());
+      Click(Button(c, "BtnOK"));
     });
   }
   // A database folder in the program folder, where the open dialog starts.
@@ -46,23 +49,23 @@ class OpeningCommandsTest : public OpeningTest {
     EXPECT_TRUE(f->viewButtonsEnabled());
     EXPECT_TRUE(f->refreshBoxEnabled());
     EXPECT_TRUE(W().menuState.shown(CommandId::Print));
-    EXPECT_TRUE(f->SelectBox()->isVisibleTo(f));
+    EXPECT_TRUE(SelectBoxOf(f)->isVisibleTo(f));
   }
 };
 
 TEST_F(OpeningCommandsTest, ChooserOffersFourOptionsAndTheLastDatabaseWhenThereIsOne) {
   WhenShown<frmNewDoc>([](frmNewDoc* c) {
     EXPECT_EQ(c->windowTitle(), QStringLiteral("Welcome to Zorvane"));
-    EXPECT_EQ(c->Option1->text(), QStringLiteral("Start a new Database"));
-    EXPECT_EQ(c->Option2->text(), QStringLiteral("Open an existing Database"));
-    EXPECT_EQ(c->Option3->text(), QStringLiteral("Watch a video on how to make a Database"));
-    EXPECT_EQ(c->Option4->text(), QStringLiteral("Open last Database"));
-    EXPECT_TRUE(c->Option1->isChecked());
-    EXPECT_FALSE(c->Option4->isEnabled());
-    EXPECT_EQ(c->lblPath->text(), QStringLiteral("No last Database"));
-    EXPECT_FALSE(c->lblPath->isEnabled());
-    EXPECT_TRUE(c->BtnOK->isDefault());
-    Click(c->Btncancel);
+    EXPECT_EQ(Option(c, 1)->text(), QStringLiteral("Start a new Database"));
+    EXPECT_EQ(Option(c, 2)->text(), QStringLiteral("Open an existing Database"));
+    EXPECT_EQ(Option(c, 3)->text(), QStringLiteral("Watch a video on how to make a Database"));
+    EXPECT_EQ(Option(c, 4)->text(), QStringLiteral("Open last Database"));
+    EXPECT_TRUE(Option(c, 1)->isChecked());
+    EXPECT_FALSE(Option(c, 4)->isEnabled());
+    EXPECT_EQ(Child<QLabel>(c, "lblPath")->text(), QStringLiteral("No last Database"));
+    EXPECT_FALSE(Child<QLabel>(c, "lblPath")->isEnabled());
+    EXPECT_TRUE(Button(c, "BtnOK")->isDefault());
+    Click(Button(c, "Btncancel"));
   });
   ShowStartChooser();
   Form1* f = Form1::instance();
@@ -75,9 +78,9 @@ TEST_F(OpeningCommandsTest, ChooserShowsTheLastDatabase) {
   const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 0);
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
   WhenShown<frmNewDoc>([db](frmNewDoc* c) {
-    EXPECT_TRUE(c->Option4->isEnabled());
-    EXPECT_EQ(c->lblPath->text(), db);
-    EXPECT_TRUE(c->lblPath->isEnabled());
+    EXPECT_TRUE(Option(c, 4)->isEnabled());
+    EXPECT_EQ(Child<QLabel>(c, "lblPath")->text(), db);
+    EXPECT_TRUE(Child<QLabel>(c, "lblPath")->isEnabled());
     c->close();
   });
   ShowStartChooser();
@@ -86,11 +89,42 @@ TEST_F(OpeningCommandsTest, ChooserShowsTheLastDatabase) {
   // A stored path that is not there (as "???" for a name the file could not hold) is not offered.
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), tempPath(QStringLiteral("???")));
   WhenShown<frmNewDoc>([](frmNewDoc* c) {
-    EXPECT_FALSE(c->Option4->isEnabled());
-    EXPECT_EQ(c->lblPath->text(), QStringLiteral("No last Database"));
+    EXPECT_FALSE(Option(c, 4)->isEnabled());
+    EXPECT_EQ(Child<QLabel>(c, "lblPath")->text(), QStringLiteral("No last Database"));
     c->close();
   });
   ShowStartChooser();
+}
+
+// The chooser hands its choice back to whoever showed it and starts nothing itself.
+TEST_F(OpeningCommandsTest, ChooserReturnsWhatWasChosen) {
+  SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), MakeDatabase(tempPath(QStringLiteral("Pets")), 1));
+  using Then = frmNewDoc::Then;
+  const struct {
+    const char* how;
+    std::function<void(frmNewDoc*)> answer;
+    Then expected;
+  } cases[] = {
+      {"OK", [](frmNewDoc* c) { Click(Button(c, "BtnOK")); }, Then::NewDatabase},
+      {"option 2, OK", [](frmNewDoc* c) { Option(c, 2)->setChecked(true); Click(Button(c, "BtnOK")); },
+       Then::OpenDatabase},
+      {"double click on option 2", [](frmNewDoc* c) { QTest::mouseDClick(Option(c, 2), Qt::LeftButton); },
+       Then::OpenDatabase},
+      {"option 4, Enter", [](frmNewDoc* c) { Option(c, 4)->setChecked(true); QTest::keyClick(c, Qt::Key_Return); },
+       Then::OpenLastDatabase},
+      {"Cancel", [](frmNewDoc* c) { Click(Button(c, "Btncancel")); }, Then::Nothing},
+      {"Esc", [](frmNewDoc* c) { QTest::keyClick(c, Qt::Key_Escape); }, Then::Nothing},
+      {"the close box", [](frmNewDoc* c) { c->close(); }, Then::Nothing},
+  };
+  for (const auto& c : cases) {
+    WhenShown<frmNewDoc>(c.answer);
+    EXPECT_EQ(frmNewDoc::ask(nullptr), c.expected) << c.how;
+    EXPECT_EQ(frmNewDoc::existing(), nullptr) << c.how;
+  }
+  EXPECT_TRUE(M.dbPath().isEmpty()) << "nothing was opened";
+  EXPECT_EQ(NewForm::existing(), nullptr);
+  EXPECT_EQ(FileForm::existing(), nullptr);
+  EXPECT_TRUE(sp->messages.isEmpty());
 }
 
 // A folder whose path the settings file cannot hold opens, but is not stored
@@ -100,7 +134,7 @@ TEST_F(OpeningCommandsTest, AFolderWithLettersOutsideTheSettingsFilesCodePageOpe
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("before"));
   Form1* f = Form1::instance();
   WhenShown<FileForm>([](FileForm* ff) {
-    QTest::mouseDClick(ff->fileNameBox(0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseDClick(Child<QLabel>(ff, "fileNameBox", 0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   });
   f->OpenDatabase();
   EXPECT_EQ(QDir(M.dbPath()), QDir(db));
@@ -111,7 +145,7 @@ TEST_F(OpeningCommandsTest, AFolderWithLettersOutsideTheSettingsFilesCodePageOpe
 TEST_F(OpeningCommandsTest, VideoOptionStartsTheTutorialOrOffersToInstallIt) {
   // Missing: a beep and the question; No leaves the chooser open, option still chosen.
   WhenShown<frmNewDoc>([this](frmNewDoc* c) {
-    QTest::mouseDClick(c->Option3, Qt::LeftButton);
+    QTest::mouseDClick(Option(c, 3), Qt::LeftButton);
     EXPECT_EQ(sp->beeps, 1);
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].title, QStringLiteral("Confirm"));
@@ -120,30 +154,30 @@ TEST_F(OpeningCommandsTest, VideoOptionStartsTheTutorialOrOffersToInstallIt) {
     EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(sp->messages[0].icon, MsgIcon::Question);
     EXPECT_TRUE(c->isVisible());
-    EXPECT_TRUE(c->Option3->isChecked());
+    EXPECT_TRUE(Option(c, 3)->isChecked());
     // Installed: started with /shc, without a question; the chooser stays.
     WriteBytes(ProgramFolder() + QStringLiteral("/Videos/Oview.exe"), "program");
-    Click(c->BtnOK);
+    Click(Button(c, "BtnOK"));
     EXPECT_EQ(sp->messages.size(), 1);
     ASSERT_EQ(sp->started.size(), 1);
     EXPECT_EQ(sp->started[0].mid(1), QStringList{QStringLiteral("/shc")});
     EXPECT_TRUE(QFileInfo(sp->started[0][0]).fileName() == QStringLiteral("Oview.exe"));
     EXPECT_TRUE(c->isVisible());
     // A double click on another option afterwards acts on that option.
-    QTest::mouseDClick(c->Option2, Qt::LeftButton);
+    QTest::mouseDClick(Option(c, 2), Qt::LeftButton);
   });
-  WhenShown<FileForm>([](FileForm* f) { Click(f->CancelBut()); });
+  WhenShown<FileForm>([](FileForm* f) { Click(Child<QPushButton>(f, "CancelBut")); });
   ShowStartChooser();
   EXPECT_EQ(frmNewDoc::existing(), nullptr);
 }
 
 TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
   const QString db = ProgramDb(QStringLiteral("Pets"), 3);
-  Choose(&frmNewDoc::Option2);
+  Choose(2);
   WhenShown<FileForm>([](FileForm* f) {
     for (int i = 0; i < FileForm::kSlots; ++i)
-      if (f->fileNameBox(i)->text() == QLatin1String("Pets"))
-        QTest::mouseDClick(f->fileNameBox(i), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+      if (Child<QLabel>(f, "fileNameBox", i)->text() == QLatin1String("Pets"))
+        QTest::mouseDClick(Child<QLabel>(f, "fileNameBox", i), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   });
   ShowStartChooser();
   Form1* f = Form1::instance();
@@ -159,25 +193,25 @@ TEST_F(OpeningCommandsTest, OpenReadsTheFolderTilesTheCardsAndRecordsIt) {
   EXPECT_TRUE(sp->messages.isEmpty());
 
   // File / "Open..." cancelled in the dialog: the database stays as it was.
-  WhenShown<FileForm>([](FileForm* ff) { Click(ff->CancelBut()); });
+  WhenShown<FileForm>([](FileForm* ff) { Click(Child<QPushButton>(ff, "CancelBut")); });
   f->OpenDatabase();
   EXPECT_EQ(M.numCards(), 3);
   EXPECT_EQ(QDir(M.dbPath()), QDir(db));
-  EXPECT_TRUE(f->box(1)->isVisibleTo(f));
+  EXPECT_TRUE(CardBox(f, 1)->isVisibleTo(f));
 }
 
 TEST_F(OpeningCommandsTest, AFolderTypedThatIsNotThereKeepsTheOpenDatabase) {
   const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 2);
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
-  Choose(&frmNewDoc::Option4);
+  Choose(4);
   ShowStartChooser();
   Form1* f = Form1::instance();
   ASSERT_EQ(M.numCards(), 2);
   QString shownIn;
   WhenShown<FileForm>([&shownIn](FileForm* ff) {
     shownIn = ff->currentFolder();
-    QTest::keyClicks(ff->SelectedFnameBox(), QStringLiteral("Nowhere"));
-    Click(ff->OKbut());
+    QTest::keyClicks(Child<QLineEdit>(ff, "SelectedFnameBox"), QStringLiteral("Nowhere"));
+    Click(Child<QPushButton>(ff, "OKbut"));
   });
   f->OpenDatabase();
   // The dialog opened beside the last database, not in the program folder.
@@ -188,7 +222,7 @@ TEST_F(OpeningCommandsTest, AFolderTypedThatIsNotThereKeepsTheOpenDatabase) {
   EXPECT_EQ(M.dbPath(), db);
   EXPECT_EQ(M.numCards(), 2);
   EXPECT_EQ(M.cardData(1, 1), QStringLiteral("Pet0"));
-  EXPECT_TRUE(f->box(2)->isVisibleTo(f));
+  EXPECT_TRUE(CardBox(f, 2)->isVisibleTo(f));
   ExpectDatabaseCommands(f);
   EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), db);
 }
@@ -205,9 +239,9 @@ TEST_F(OpeningCommandsTest, EscIsCancelInTheChooserTheWizardAndTheFileDialog) {
   EXPECT_EQ(BrowseForDatabase(ProgramFolder()).answer, FileDialogResult::Answer::Cancel);
   // The wizard, on its name page with a name typed.
   WhenShown<NewForm>([](NewForm* w) {
-    Click(w->N1);
-    QTest::keyClicks(w->DBName, QStringLiteral("Birds"));
-    QTest::keyClick(w->DBName, Qt::Key_Escape);
+    Click(Button(w, "N1"));
+    QTest::keyClicks(Child<QLineEdit>(w, "DBName"), QStringLiteral("Birds"));
+    QTest::keyClick(Child<QLineEdit>(w, "DBName"), Qt::Key_Escape);
   });
   EXPECT_FALSE(NewForm::showWizard());
   EXPECT_TRUE(sp->messages.isEmpty());
@@ -220,8 +254,8 @@ TEST_F(OpeningCommandsTest, FailedOpenReportsAndLeavesTheCommandsAsTheyWere) {
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), gone);
   WhenShown<frmNewDoc>([gone](frmNewDoc* c) {
     QDir(gone).removeRecursively();  // removed while the chooser shows it
-    QTest::mouseClick(c->Option4, Qt::LeftButton, Qt::NoModifier, QPoint(8, c->Option4->height() / 2));
-    Click(c->BtnOK);
+    QTest::mouseClick(Option(c, 4), Qt::LeftButton, Qt::NoModifier, QPoint(8, Option(c, 4)->height() / 2));
+    Click(Button(c, "BtnOK"));
   });
   ShowStartChooser();
   Form1* f = Form1::instance();
@@ -251,7 +285,7 @@ TEST_F(OpeningCommandsTest, MoreCardFilesThanCardImagesOpensTheFirst100AndSaysSo
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), QStringLiteral("before"));
   Form1* f = Form1::instance();
   WhenShown<FileForm>([](FileForm* ff) {
-    QTest::mouseDClick(ff->fileNameBox(0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseDClick(Child<QLabel>(ff, "fileNameBox", 0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   });
   f->OpenDatabase();
   EXPECT_EQ(sp->countMessages(QStringLiteral("Unable to open Database. It may be corrupt or removed.")), 0);
@@ -272,7 +306,7 @@ TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWri
                           "False", "RW", "VER=\"1.1.0\""});
   WriteBytes(db + QStringLiteral("/db-info.zdb"), info);
   SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
-  Choose(&frmNewDoc::Option4);
+  Choose(4);
   ShowStartChooser();
   Form1* f = Form1::instance();
   ASSERT_EQ(M.numCards(), 2);
@@ -280,17 +314,17 @@ TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWri
   ASSERT_TRUE(sp->messages.isEmpty());
 
   // File / "New", Cancel on the first page: the earlier database is open as an open leaves it.
-  WhenShown<NewForm>([](NewForm* w) { Click(w->Btncancel); });
+  WhenShown<NewForm>([](NewForm* w) { Click(Button(w, "Btncancel")); });
   f->StartNewDatabase();
   EXPECT_EQ(M.dbPath(), db);
   EXPECT_EQ(M.numCards(), 2);
   EXPECT_EQ(M.fieldName(1), QStringLiteral("Pet kind"));
   EXPECT_EQ(M.possAnswers(1, 2), QStringLiteral("dog"));
   EXPECT_TRUE(f->windowTitle().contains(db));
-  EXPECT_TRUE(f->box(1)->isVisibleTo(f));
+  EXPECT_TRUE(CardBox(f, 1)->isVisibleTo(f));
   ExpectDatabaseCommands(f);
   // Card > Design Cards, Cancel: the information file stays byte for byte.
-  WhenShown<DesignForm>([](DesignForm* d) { Click(d->cancel_but); });
+  WhenShown<DesignForm>([](DesignForm* d) { Click(Child<QPushButton>(d, "cancel_but")); });
   DesignCards();
   EXPECT_EQ(ReadBytes(db + QStringLiteral("/db-info.zdb")), info);
 
@@ -303,7 +337,7 @@ TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWri
   EXPECT_EQ(M.numCards(), 0);
   EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("[No Database] - Zorvane")));
   ExpectNoDatabaseCommands(f);
-  EXPECT_FALSE(f->SelectBox()->isVisibleTo(f));
+  EXPECT_FALSE(SelectBoxOf(f)->isVisibleTo(f));
   // Nothing can write the cleared design anywhere.
   M.setDbPath(moved);
   DesignCards();
@@ -330,7 +364,7 @@ TEST_F(OpeningCommandsTest, NewTakesNoMapPictureAndNoCardSizeOverFromTheDatabase
     EXPECT_EQ(M.cardSize(), 0);
     EXPECT_EQ(M.mapPicturePath(), QStringLiteral("none"));
     EXPECT_NE(f->grab(QRect(400, 450, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::red));
-    Click(w->Btncancel);
+    Click(Button(w, "Btncancel"));
   });
   f->StartNewDatabase();
   // Cancel opens the earlier database with its own values again.

@@ -25,7 +25,7 @@ class TextTipTest : public OpeningTest {
 
 TEST_F(TextTipTest, ShowsItsOwnNameUntilATextIsSet) {
   EXPECT_EQ(tip->text(), QStringLiteral("Tip2"));
-  EXPECT_EQ(tip->lblTip()->text(), QStringLiteral("Tip2"));
+  EXPECT_EQ(Child<QLabel>(tip, "lblTip")->text(), QStringLiteral("Tip2"));
 }
 
 TEST_F(TextTipTest, LineBreakMarkers) {
@@ -41,29 +41,29 @@ TEST_F(TextTipTest, LineBreakMarkers) {
   for (const auto& c : cases) {
     tip->setText(QString::fromLatin1(c.in));
     EXPECT_EQ(tip->text(), QString::fromLatin1(c.stored)) << c.in;
-    EXPECT_EQ(tip->lblTip()->text(), QString::fromLatin1(c.shown)) << c.in;
-    EXPECT_EQ(tip->txtTip()->toPlainText(), QString::fromLatin1(c.shown)) << c.in;
+    EXPECT_EQ(Child<QLabel>(tip, "lblTip")->text(), QString::fromLatin1(c.shown)) << c.in;
+    EXPECT_EQ(Child<QPlainTextEdit>(tip, "txtTip")->toPlainText(), QString::fromLatin1(c.shown)) << c.in;
   }
 }
 
 TEST_F(TextTipTest, ATallTextScrollsAndAShortOneBringsTheLabelBack) {
   tip->setText(QStringLiteral("a<B>b<B>c<B>d<B>e<B>f<B>g<B>h<B>i<B>j"));
-  EXPECT_TRUE(tip->txtTip()->isVisibleTo(tip));
-  EXPECT_FALSE(tip->lblTip()->isVisibleTo(tip));
+  EXPECT_TRUE(Child<QPlainTextEdit>(tip, "txtTip")->isVisibleTo(tip));
+  EXPECT_FALSE(Child<QLabel>(tip, "lblTip")->isVisibleTo(tip));
   tip->setText(QStringLiteral("short"));
-  EXPECT_TRUE(tip->lblTip()->isVisibleTo(tip));
-  EXPECT_FALSE(tip->txtTip()->isVisibleTo(tip));
+  EXPECT_TRUE(Child<QLabel>(tip, "lblTip")->isVisibleTo(tip));
+  EXPECT_FALSE(Child<QPlainTextEdit>(tip, "txtTip")->isVisibleTo(tip));
 }
 
 TEST_F(TextTipTest, APictureMovesTheTextRight) {
-  EXPECT_EQ(tip->lblTip()->x(), 8);
+  EXPECT_EQ(Child<QLabel>(tip, "lblTip")->x(), 8);
   QPixmap pm(32, 20);
   pm.fill(Qt::red);
   tip->setPicture(pm);
   EXPECT_EQ(tip->textLeft(), 48);
-  EXPECT_EQ(tip->lblTip()->x(), 48);
-  EXPECT_EQ(tip->imgPicture()->pos(), QPoint(8, 6));
-  EXPECT_EQ(tip->lblTip()->width(), 232 - 48 - 8);
+  EXPECT_EQ(Child<QLabel>(tip, "lblTip")->x(), 48);
+  EXPECT_EQ(Child<QLabel>(tip, "imgPicture")->pos(), QPoint(8, 6));
+  EXPECT_EQ(Child<QLabel>(tip, "lblTip")->width(), 232 - 48 - 8);
 }
 
 TEST_F(TextTipTest, FontNothingIsRefusedAndAFontAppliesAtOnce) {
@@ -73,12 +73,12 @@ TEST_F(TextTipTest, FontNothingIsRefusedAndAFontAppliesAtOnce) {
   tip->setText(QStringLiteral("a<B>b"));
   QFont big(QStringLiteral("Arial"), 40);
   EXPECT_EQ(tip->setTipFont(&big), QString());
-  EXPECT_EQ(tip->lblTip()->font().pointSize(), 40);
-  EXPECT_EQ(tip->txtTip()->font().pointSize(), 40);
+  EXPECT_EQ(Child<QLabel>(tip, "lblTip")->font().pointSize(), 40);
+  EXPECT_EQ(Child<QPlainTextEdit>(tip, "txtTip")->font().pointSize(), 40);
   // The choice between label and box is made again only when the text is set.
-  EXPECT_TRUE(tip->lblTip()->isVisibleTo(tip));
+  EXPECT_TRUE(Child<QLabel>(tip, "lblTip")->isVisibleTo(tip));
   tip->setText(tip->text());
-  EXPECT_TRUE(tip->txtTip()->isVisibleTo(tip));
+  EXPECT_TRUE(Child<QPlainTextEdit>(tip, "txtTip")->isVisibleTo(tip));
 }
 
 TEST_F(TextTipTest, TheCornersAreTransparent) {

@@ -65,8 +65,8 @@ TEST_F(SharedFolderTest, LinksSpecialFilesAndHugeFilesAreNotReadAndHangNothing) 
   EXPECT_EQ(M.numCards(), 3);
   EXPECT_EQ(M.cardData(1, 1), QString()) << "nothing of the outside file is read";
   EXPECT_EQ(M.mapPicturePath(), fifoMap);
-  EXPECT_EQ(f->box(2)->picture().pixelColor(40, 40), QColor(Qt::white));
-  EXPECT_EQ(f->box(3)->picture().pixelColor(40, 40), QColor(Qt::green));
+  EXPECT_EQ(CardBox(f, 2)->picture().pixelColor(40, 40), QColor(Qt::white));
+  EXPECT_EQ(CardBox(f, 3)->picture().pixelColor(40, 40), QColor(Qt::green));
   ASSERT_EQ(sp->messages.size(), 2);
   EXPECT_EQ(sp->messages[0].text, kReadProblem) << "the linked card file";
   EXPECT_TRUE(sp->messages[1].text.contains(QStringLiteral("CARD0002.bmp")) &&
@@ -107,7 +107,7 @@ TEST_F(SharedFolderTest, SlowPicturesDoNotHoldTheWindowAndTheTickWaitsForThem) {
   M.setDbPath(db);
   f->SetAutoRefresh(QStringLiteral("On"));
   EXPECT_TRUE(f->loadRunning()) << "the large picture is still being decoded";
-  EXPECT_EQ(f->box(2)->picture().pixelColor(40, 40), QColor(Qt::red)) << "a small picture is drawn at once";
+  EXPECT_EQ(CardBox(f, 2)->picture().pixelColor(40, 40), QColor(Qt::red)) << "a small picture is drawn at once";
 
   // A card that sorts first comes meanwhile: the tick leaves it for later.
   for (const char* ext : {".zcd", ".bmp"})
@@ -117,13 +117,13 @@ TEST_F(SharedFolderTest, SlowPicturesDoNotHoldTheWindowAndTheTickWaitsForThem) {
   EXPECT_EQ(M.numCards(), 2);
   f->waitForPictures();
   EXPECT_FALSE(f->loadRunning());
-  EXPECT_EQ(f->box(1)->picture().pixelColor(40, 40), QColor(Qt::blue));
+  EXPECT_EQ(CardBox(f, 1)->picture().pixelColor(40, 40), QColor(Qt::blue));
   f->refreshTimer_Timer();
   ASSERT_EQ(M.numCards(), 3);
   f->waitForPictures();
-  EXPECT_EQ(f->box(1)->picture().pixelColor(40, 40), QColor(Qt::yellow));
-  EXPECT_EQ(f->box(2)->picture().pixelColor(40, 40), QColor(Qt::blue)) << "drawn on its card's new slot";
-  EXPECT_EQ(f->box(3)->picture().pixelColor(40, 40), QColor(Qt::red));
+  EXPECT_EQ(CardBox(f, 1)->picture().pixelColor(40, 40), QColor(Qt::yellow));
+  EXPECT_EQ(CardBox(f, 2)->picture().pixelColor(40, 40), QColor(Qt::blue)) << "drawn on its card's new slot";
+  EXPECT_EQ(CardBox(f, 3)->picture().pixelColor(40, 40), QColor(Qt::red));
   EXPECT_TRUE(sp->messages.isEmpty());
 
   // With no time left for pictures every one goes to the worker, and a
@@ -133,8 +133,8 @@ TEST_F(SharedFolderTest, SlowPicturesDoNotHoldTheWindowAndTheTickWaitsForThem) {
   f->SetAutoRefresh(QStringLiteral("Off"));
   ASSERT_TRUE(f->LoadAllCards());
   f->waitForPictures();
-  EXPECT_EQ(f->box(1)->picture().pixelColor(40, 40), QColor(Qt::yellow));
-  EXPECT_EQ(f->box(3)->picture().pixelColor(40, 40), QColor(Qt::white));
+  EXPECT_EQ(CardBox(f, 1)->picture().pixelColor(40, 40), QColor(Qt::yellow));
+  EXPECT_EQ(CardBox(f, 3)->picture().pixelColor(40, 40), QColor(Qt::white));
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("CCCCCCCC.bmp")));
 }
@@ -201,7 +201,7 @@ TEST_F(SharedFolderTest, ATickReloadsTheCardsWhoseFilesChanged) {
   QFile::remove(db + QStringLiteral("/CARD0003.bmp"));
   ASSERT_TRUE(QFile::rename(other + QStringLiteral("/CARD0003.bmp"), db + QStringLiteral("/CARD0003.bmp")));
   f->refreshTimer_Timer();
-  EXPECT_EQ(f->box(3)->picture().pixelColor(40, 40), QColor(Qt::magenta));
+  EXPECT_EQ(CardBox(f, 3)->picture().pixelColor(40, 40), QColor(Qt::magenta));
 
   // A card added by another program (sorting first) and one removed.
   for (const char* ext : {".zcd", ".bmp"})
@@ -210,12 +210,12 @@ TEST_F(SharedFolderTest, ATickReloadsTheCardsWhoseFilesChanged) {
   f->refreshTimer_Timer();
   ASSERT_EQ(M.numCards(), 4);
   EXPECT_EQ(M.cardData(1, 1), QStringLiteral("New"));
-  EXPECT_EQ(f->box(1)->picture().pixelColor(40, 40), QColor(Qt::cyan));
+  EXPECT_EQ(CardBox(f, 1)->picture().pixelColor(40, 40), QColor(Qt::cyan));
   QFile::remove(card(1));
   f->refreshTimer_Timer();
   ASSERT_EQ(M.numCards(), 3);
   EXPECT_EQ(M.cardName(2), QStringLiteral("CARD0002"));
-  EXPECT_FALSE(f->box(4)->isVisibleTo(f));
+  EXPECT_FALSE(CardBox(f, 4)->isVisibleTo(f));
   EXPECT_TRUE(sp->messages.isEmpty());
   f->SetAutoRefresh(QStringLiteral("Off"));
 }

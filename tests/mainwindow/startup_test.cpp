@@ -60,7 +60,7 @@ TEST_F(StartupTest, StartsWithLogoThenDefaultsWhateverTheSettingsAndTheLastDatab
   EXPECT_EQ(M.dbAccessText(), QStringLiteral("RW"));
   EXPECT_EQ(M.cardWidth(), 80);
   EXPECT_EQ(M.cardHeight(), 60);
-  EXPECT_EQ(f->SelectBox()->size(), QSize(86, 66));
+  EXPECT_EQ(SelectBoxOf(f)->size(), QSize(86, 66));
   EXPECT_TRUE(sp->clipboardText.isEmpty());
   EXPECT_EQ(sp->clipboardClears, 1) << "the logo clears the clipboard once, as it closes";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the sand-glass pointer ends with the logo";
@@ -86,8 +86,9 @@ TEST_F(StartupTest, StartsWithLogoThenDefaultsWhateverTheSettingsAndTheLastDatab
 TEST_F(StartupTest, LogoShowsTheReleaseAndTheSandGlassUntilItsTimer) {
   zv::FrmStlogo::displayMilliseconds = 60000;
   zv::FrmStlogo logo;
-  EXPECT_EQ(logo.lblVer->text(), QStringLiteral("Release 1.2.71"));
-  EXPECT_EQ(logo.Timer1->timerType(), Qt::PreciseTimer) << "held for its time, not up to 5 % off";
+  EXPECT_EQ(zvtest::Child<QLabel>(&logo, "lblVer")->text(), QStringLiteral("Release 1.2.71"));
+  EXPECT_EQ(zvtest::Child<QTimer>(&logo, "Timer1")->timerType(), Qt::PreciseTimer)
+      << "held for its time, not up to 5 % off";
   EXPECT_NE(QApplication::overrideCursor(), nullptr);
   logo.Timer1_Timer();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -164,12 +165,12 @@ TEST_F(MainWinTest, SettingsReadAgainReachTheMainWindowAndTheFileDialog) {
   Ini("DeleteCard", "Random", QStringLiteral("0"));
   Ini("LockDB", "Status", QStringLiteral("1"));
   Ini("UpLevel", "Status", QStringLiteral("True"));
-  EXPECT_TRUE(ff->upFoldBut()->isEnabled());
+  EXPECT_TRUE(zvtest::Child<QToolButton>(ff, "upFoldBut")->isEnabled());
   zv::teacherSettings().readAgain();
   EXPECT_EQ(f->borderColour(), QColor(255, 0, 0));
   EXPECT_EQ(f->backgroundColour(), QColor(0, 255, 0));
-  EXPECT_FALSE(ff->upFoldBut()->isEnabled());
-  EXPECT_FALSE(ff->StdDiBoxBut()->isEnabled());
+  EXPECT_FALSE(zvtest::Child<QToolButton>(ff, "upFoldBut")->isEnabled());
+  EXPECT_FALSE(zvtest::Child<QToolButton>(ff, "StdDiBoxBut")->isEnabled());
   for (const char* timer : {"tmrDelCard", "TMF", "tmrClue", "tmrDBLock"})
     EXPECT_TRUE(zvtest::Child<QTimer>(f, timer)->isActive()) << timer;
   QTRY_VERIFY(zvtest::Child<QCheckBox>(f, "refreshCheck")->isHidden());

@@ -36,6 +36,7 @@ class TableTest : public MainWinTest {
     zvtest::Child<QTableWidget>(f, "Grid")->resize(gridWidth, gridHeight);
     return f;
   }
+  static zv::TableView* Table(zv::Form1* f) { return zvtest::Child<zv::TableView>(f, "tablePanel"); }
   QString Cell(zv::Form1* f, int r, int c) {
     QTableWidgetItem* it = zvtest::Child<QTableWidget>(f, "Grid")->item(r, c);
     return it ? it->text() : QString();
@@ -54,13 +55,13 @@ TEST_F(TableTest, FiveCardsInSevenDataRowsAndScrolling) {
   for (int c = 1; c <= 5; ++c) {
     M.setCardData(c, 1, QStringLiteral("name%1").arg(c));
     M.setCardData(c, 3, QStringLiteral("<i>%1</i>").arg(c));
-    f->box(c)->setPicture(PlainPicture(Qt::red));
+    CardBox(f, c)->setPicture(PlainPicture(Qt::red));
   }
   M.setFieldName(1, QStringLiteral("Name"));
   M.setFieldName(3, QStringLiteral("Size"));
   f->ClearGrid();
-  f->tableView()->SetupTableGrid();
-  f->tableView()->FillTableGrid();
+  Table(f)->SetupTableGrid();
+  Table(f)->FillTableGrid();
   EXPECT_TRUE(zvtest::Child<QWidget>(f, "tablePanel")->isVisibleTo(f));
   EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->rowCount(), 8);
   EXPECT_EQ(zvtest::Child<QTableWidget>(f, "Grid")->columnCount(), 5);
@@ -100,8 +101,8 @@ TEST_F(TableTest, FiveCardsInSevenDataRowsAndScrolling) {
 
 TEST_F(TableTest, AnEmptyDatabaseShowsTheHeaderAndEmptyRows) {
   zv::Form1* f = TableOf(400);
-  f->tableView()->SetupTableGrid();
-  f->tableView()->FillTableGrid();
+  Table(f)->SetupTableGrid();
+  Table(f)->FillTableGrid();
   EXPECT_EQ(zvtest::Child<QScrollBar>(f, "gridScroll")->maximum(), 0);
   EXPECT_EQ(Cell(f, 0, 2), M.fieldName(1));
   EXPECT_TRUE(Cell(f, 1, 0).isEmpty());
@@ -133,13 +134,13 @@ class DropTest : public TableTest {
 
 TEST_F(DropTest, APictureDroppedOnARowBecomesThatCardsPicture) {
   const QByteArray before = Bmp("AAAAAAAA");
-  f_->tableView()->Grid_OLEDragDrop({picture_, tempPath(QStringLiteral("other.png"))}, RowPicture(2));
+  Table(f_)->Grid_OLEDragDrop({picture_, tempPath(QStringLiteral("other.png"))}, RowPicture(2));
   EXPECT_EQ(W().currentCard, 2);
   EXPECT_EQ(Bmp("AAAAAAAA"), before);
   const QImage saved(db_ + QStringLiteral("/BBBBBBBB.bmp"));
   EXPECT_EQ(saved.pixelColor(80, 60), QColor(Qt::blue));
   EXPECT_EQ(saved.pixelColor(0, 0), QColor(Qt::white)) << "painted at offset 1, 1";
-  EXPECT_EQ(f_->box(2)->picture().pixelColor(60, 50), QColor(Qt::blue));
+  EXPECT_EQ(CardBox(f_, 2)->picture().pixelColor(60, 50), QColor(Qt::blue));
   EXPECT_EQ(zvtest::Child<QTableWidget>(f_, "Grid")->item(2, 1)->data(Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(60, 50),
             QColor(Qt::blue));
   EXPECT_TRUE(sp->messages.isEmpty());
@@ -152,8 +153,8 @@ TEST_F(DropTest, DropsOutsideAPictureCellOfACardChangeNothing) {
                            RowPicture(3),                                                   // no card
                            QPoint(80, zvtest::Child<QTableWidget>(f_, "Grid")->rowViewportPosition(last) + 5),             // last row
                            QPoint(80, 10)};                                                 // header
-  for (QPoint p : places) f_->tableView()->Grid_OLEDragDrop({picture_}, p);
-  f_->tableView()->Grid_OLEDragDrop({}, RowPicture(1));
+  for (QPoint p : places) Table(f_)->Grid_OLEDragDrop({picture_}, p);
+  Table(f_)->Grid_OLEDragDrop({}, RowPicture(1));
   EXPECT_EQ(Bmp("AAAAAAAA"), a);
   EXPECT_EQ(Bmp("BBBBBBBB"), b);
   EXPECT_TRUE(sp->messages.isEmpty());
@@ -163,10 +164,10 @@ TEST_F(DropTest, AFileThatIsNotAPictureChangesNothingAndSaysSo) {
   const QString text = tempPath(QStringLiteral("notes.png"));
   WriteBytes(text, "hello");
   const QByteArray a = Bmp("AAAAAAAA");
-  const QImage shown = f_->box(1)->picture();
-  f_->tableView()->Grid_OLEDragDrop({text}, RowPicture(1));
+  const QImage shown = CardBox(f_, 1)->picture();
+  Table(f_)->Grid_OLEDragDrop({text}, RowPicture(1));
   EXPECT_EQ(Bmp("AAAAAAAA"), a);
-  EXPECT_EQ(f_->box(1)->picture(), shown);
+  EXPECT_EQ(CardBox(f_, 1)->picture(), shown);
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("not a picture")));
 }
@@ -188,7 +189,7 @@ TEST_F(DropTest, AHugePictureIsRefusedOrMadeSmallWhileItIsRead) {
     for (auto [at, v] : {std::pair{18, c.width}, {22, c.height}}) bytes[at] = char(v & 0xFF), bytes[at + 1] = char(v >> 8);
     WriteBytes(path, bytes);
     const QByteArray before = Bmp("AAAAAAAA");
-    f_->tableView()->Grid_OLEDragDrop({path}, RowPicture(1));
+    Table(f_)->Grid_OLEDragDrop({path}, RowPicture(1));
     if (c.refused) {
       EXPECT_EQ(Bmp("AAAAAAAA"), before);
       ASSERT_EQ(sp->messages.size(), 1);
@@ -203,9 +204,9 @@ TEST_F(DropTest, AHugePictureIsRefusedOrMadeSmallWhileItIsRead) {
 TEST_F(DropTest, OnATextOnlyDatabaseTheDroppedPictureIsNotSaved) {
   M.setCardSize(2);
   QFile::remove(db_ + QStringLiteral("/AAAAAAAA.bmp"));
-  f_->tableView()->Grid_OLEDragDrop({picture_}, RowPicture(1));
+  Table(f_)->Grid_OLEDragDrop({picture_}, RowPicture(1));
   EXPECT_FALSE(QFile::exists(db_ + QStringLiteral("/AAAAAAAA.bmp")));
-  EXPECT_EQ(f_->box(1)->picture().pixelColor(60, 20), QColor(Qt::white));
+  EXPECT_EQ(CardBox(f_, 1)->picture().pixelColor(60, 20), QColor(Qt::white));
 }
 
 // ---- view buttons ----
@@ -239,7 +240,7 @@ TEST_F(MainWinTest, ViewButtonsReloadSwitchAndPressThemselves) {
   EXPECT_TRUE(zvtest::Child<zv::PictureButton>(f, "btnCards")->pressed());
   EXPECT_FALSE(zvtest::Child<zv::PictureButton>(f, "btnTable")->pressed());
   EXPECT_FALSE(zvtest::Child<QWidget>(f, "tablePanel")->isVisible());
-  EXPECT_TRUE(f->box(2)->isVisible());
+  EXPECT_TRUE(CardBox(f, 2)->isVisible());
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
@@ -257,17 +258,17 @@ TEST_F(MainWinTest, NoCardImageShowsBesideOrUnderTheTable) {
   // Cards in the panel's left margin and under its bottom edge, and a narrow window.
   for (QSize size : {QSize(800, 600), QSize(900, 700)}) {
     f->resize(size);
-    f->box(1)->setPos(0, 100);
-    f->box(2)->setPos(200, size.height() - 30);
+    CardBox(f, 1)->setPos(0, 100);
+    CardBox(f, 2)->setPos(200, size.height() - 30);
     const QImage shot = f->grab().toImage();
     for (QPoint p : {QPoint(3, 120), QPoint(10, 150), QPoint(210, size.height() - 5)})
       EXPECT_EQ(shot.pixelColor(p), QColor(255, 0, 255)) << p.x() << "," << p.y();
   }
   // Back in the card view the cards show again.
   QTest::mouseClick(zvtest::Child<zv::PictureButton>(f, "btnCards"), Qt::LeftButton);
-  f->box(1)->setPos(0, 100);
+  CardBox(f, 1)->setPos(0, 100);
   EXPECT_FALSE(f->findChild<QWidget*>(QStringLiteral("tableCover"))->isVisible());
-  EXPECT_TRUE(f->box(1)->isVisible());
+  EXPECT_TRUE(CardBox(f, 1)->isVisible());
   EXPECT_NE(f->grab(QRect(10, 150, 1, 1)).toImage().pixelColor(0, 0), QColor(255, 0, 255));
 }
 

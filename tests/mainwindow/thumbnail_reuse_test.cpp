@@ -38,7 +38,7 @@ class ThumbnailReuseTest : public MainWinTest {
     EXPECT_TRUE(f->LoadAllCards());
     f->waitForPictures();
     QList<QImage> images;
-    for (int i = 1; i <= M.numCards(); ++i) images.append(f->box(i)->picture());
+    for (int i = 1; i <= M.numCards(); ++i) images.append(CardBox(f, i)->picture());
     return images;
   }
 };
@@ -63,11 +63,11 @@ TEST_F(ThumbnailReuseTest, AReloadRedrawsACardWhoseLookChangedAndKeepsTheOthers)
     const QString db = tempPath(QString::fromLatin1(c.what));
     WriteDatabase(db, fields, Cards(Qt::yellow, QStringLiteral("Rex")));
     Load(db, QStringLiteral("0"));
-    const qint64 secondKey = form()->box(2)->picture().cacheKey();
+    const qint64 secondKey = CardBox(form(), 2)->picture().cacheKey();
     c.apply(this, db, form());
     const QString colText = zv::teacherSettings().ColText();
     const QList<QImage> reloaded = Load(db, colText);
-    if (!c.everyCard) EXPECT_EQ(form()->box(2)->picture().cacheKey(), secondKey) << "an unchanged card keeps its image";
+    if (!c.everyCard) EXPECT_EQ(CardBox(form(), 2)->picture().cacheKey(), secondKey) << "an unchanged card keeps its image";
 
     // As a window that never showed the cards draws them.
     zv::Form1::destroyInstance();
@@ -75,7 +75,7 @@ TEST_F(ThumbnailReuseTest, AReloadRedrawsACardWhoseLookChangedAndKeepsTheOthers)
     ASSERT_EQ(reloaded.size(), 3);
     ASSERT_EQ(fresh.size(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(reloaded[i], fresh[i]) << "card " << i + 1;
-    EXPECT_EQ(form()->box(1)->hoverText(), M.cardData(1, 1));
+    EXPECT_EQ(CardBox(form(), 1)->hoverText(), M.cardData(1, 1));
     zv::Form1::destroyInstance();
   }
 }

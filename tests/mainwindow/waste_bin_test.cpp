@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "board/windowstate.h"
@@ -13,7 +15,9 @@
 #include "mainwindow/newform.h"
 #include "mainwindow/opening_support.h"
 
+using zvtest::CardBox;
 using zvtest::MenusTest;
+using zvtest::SelectBoxOf;
 
 namespace {
 
@@ -30,13 +34,13 @@ class WasteBinTest : public MenusTest {
       if (!w || !w->isVisible()) return;
       asked = true;
       shownWidth = w->width();
-      shownText = w->DiBoxCaption->text();
+      shownText = zvtest::Child<QLabel>(w, "DiBoxCaption")->text();
       if (esc)
         QTest::keyClick(w, Qt::Key_Escape);
       else if (yes)
-        w->YesBut->click();
+        zvtest::Child<QPushButton>(w, "YesBut")->click();
       else
-        w->NoBut->click();
+        zvtest::Child<QPushButton>(w, "NoBut")->click();
     });
     answer.start(0);
     form->box_MouseDown(card, 1, 0, 15, 15);
@@ -47,7 +51,7 @@ class WasteBinTest : public MenusTest {
 
   // Puts card `card`'s centre at (x, y).
   void CentreAt(int card, double x, double y) {
-    zv::CardImage* b = form->box(card);
+    zv::CardImage* b = CardBox(form, card);
     b->setPos(x - b->width() / 2.0, y - b->height() / 2.0);
   }
   QPointF BinCentre() const {
@@ -60,7 +64,7 @@ class WasteBinTest : public MenusTest {
     for (const QString& f : drop) QFile::remove(folder + "/" + f);
     M().setDbPath(folder);
     form->LoadAllCards();
-    for (int i = 1; i <= M().numCards(); ++i) form->box(i)->setPos(100 * i, 100);
+    for (int i = 1; i <= M().numCards(); ++i) CardBox(form, i)->setPos(100 * i, 100);
     sp->messages.clear();
     return folder;
   }
@@ -73,7 +77,7 @@ class WasteBinTest : public MenusTest {
 
 TEST_F(WasteBinTest, TheBinShowsDragsAndIsPutAwayByItsLid) {
   PutCards({"Tiger"});
-  form->box(1)->setPos(10, 50);
+  CardBox(form, 1)->setPos(10, 50);
   EXPECT_FALSE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());
   form->ShowDeleteBin();
   EXPECT_TRUE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());
@@ -126,7 +130,7 @@ TEST_F(WasteBinTest, OnlyACardCentreStrictlyInsideTheBinAsks) {
   // Answered No: the card stays over the bin, and dropping it again asks again.
   CentreAt(1, c.x(), c.y());
   EXPECT_TRUE(DropWithAnswer(1, false));
-  EXPECT_DOUBLE_EQ(form->box(1)->left(), c.x() - 40);
+  EXPECT_DOUBLE_EQ(CardBox(form, 1)->left(), c.x() - 40);
   EXPECT_TRUE(DropWithAnswer(1, false));
   EXPECT_EQ(M().numCards(), 1);
   // A hidden bin asks nothing, even over its old place.
@@ -151,16 +155,16 @@ TEST_F(WasteBinTest, TheQuestionNamesTheCardAndFitsItsWidthToTheText) {
     ASSERT_TRUE(DropWithAnswer(k.card, false));
     EXPECT_EQ(shownText, k.text);
     zv::warnForm* w = zv::warnForm::existing();
-    EXPECT_EQ(w->ActionPic->geometry(), QRect(28, 24, 80, 60));
-    EXPECT_EQ(w->DiBoxCaption->x(), 116);
+    EXPECT_EQ(zvtest::Child<QLabel>(w, "ActionPic")->geometry(), QRect(28, 24, 80, 60));
+    EXPECT_EQ(zvtest::Child<QLabel>(w, "DiBoxCaption")->x(), 116);
     const int textWidth = QFontMetrics(w->font()).horizontalAdvance(k.text);
     const int expected = std::max(285, textWidth + 116 + 28);
     EXPECT_EQ(shownWidth, expected);
     EXPECT_EQ(w->height(), 195);
-    EXPECT_EQ(w->YesBut->x(), expected / 2 - 121 - 12);
-    EXPECT_EQ(w->NoBut->x(), expected / 2 + 12);
+    EXPECT_EQ(zvtest::Child<QPushButton>(w, "YesBut")->x(), expected / 2 - 121 - 12);
+    EXPECT_EQ(zvtest::Child<QPushButton>(w, "NoBut")->x(), expected / 2 + 12);
     EXPECT_TRUE(w->windowTitle().isEmpty());
-    EXPECT_EQ(w->DiBoxCaption->textFormat(), Qt::PlainText);
+    EXPECT_EQ(zvtest::Child<QLabel>(w, "DiBoxCaption")->textFormat(), Qt::PlainText);
   }
   EXPECT_EQ(shownWidth > 285, true);  // the long title widened the window
 }
@@ -174,22 +178,22 @@ TEST_F(WasteBinTest, YesDeletesTheCardsThreeFilesAndScattersTheRest) {
   // Card 1 has a picture and a sound (named in capitals, as from Windows); all three go.
   ASSERT_TRUE(QFile::rename(folder + "/CATSKXQA.snd", folder + "/CATSKXQA.SND"));
   CentreAt(1, BinCentre().x(), BinCentre().y());
-  const QPointF before1(form->box(1)->left(), form->box(1)->top());
-  const QPointF before2(form->box(2)->left(), form->box(2)->top());
+  const QPointF before1(CardBox(form, 1)->left(), CardBox(form, 1)->top());
+  const QPointF before2(CardBox(form, 2)->left(), CardBox(form, 2)->top());
   ASSERT_TRUE(DropWithAnswer(1, true));
   for (const char* ext : {".zcd", ".bmp", ".SND"}) EXPECT_FALSE(QFile::exists(folder + "/CATSKXQA" + ext)) << ext;
   EXPECT_TRUE(QFile::exists(folder + "/DOGPWLMZ.zcd"));
   EXPECT_TRUE(QFile::exists(folder + "/HENBTRYU.bmp"));
   EXPECT_EQ(M().numCards(), 2);
   EXPECT_EQ(M().cardName(1), "DOGPWLMZ");
-  EXPECT_FALSE(form->box(3)->isVisible());
+  EXPECT_FALSE(CardBox(form, 3)->isVisible());
   EXPECT_TRUE(form->windowTitle().startsWith("[" + folder + " - 2 Card(s)] - Zorvane"));
   // Every remaining card has a new place, stored in memory.
-  EXPECT_NE(QPointF(form->box(1)->left(), form->box(1)->top()), before1);
-  EXPECT_NE(QPointF(form->box(2)->left(), form->box(2)->top()), before2);
+  EXPECT_NE(QPointF(CardBox(form, 1)->left(), CardBox(form, 1)->top()), before1);
+  EXPECT_NE(QPointF(CardBox(form, 2)->left(), CardBox(form, 2)->top()), before2);
   for (int c = 1; c <= 2; ++c) {
     EXPECT_EQ(M().cardData(c, 0).size(), 8) << c;
-    EXPECT_GE(form->box(c)->top(), 100) << c;
+    EXPECT_GE(CardBox(form, c)->top(), 100) << c;
   }
   EXPECT_TRUE(sp->messages.isEmpty());
 }
@@ -201,28 +205,28 @@ TEST_F(WasteBinTest, WithoutScatterTheCardsKeepTheirPlaces) {
   zv::teacherSettings().setTxtDelRandomCard("0");
   form->ShowDeleteBin();
   sp->messages.clear();
-  const double henLeft = form->box(3)->left(), henTop = form->box(3)->top();
+  const double henLeft = CardBox(form, 3)->left(), henTop = CardBox(form, 3)->top();
   CentreAt(2, BinCentre().x(), BinCentre().y());  // card 2 has no sound file
   ASSERT_TRUE(DropWithAnswer(2, true));
   EXPECT_FALSE(QFile::exists(folder + "/DOGPWLMZ.zcd"));
   EXPECT_FALSE(QFile::exists(folder + "/DOGPWLMZ.bmp"));
   EXPECT_EQ(M().numCards(), 2);
-  EXPECT_DOUBLE_EQ(form->box(1)->left(), 100);
+  EXPECT_DOUBLE_EQ(CardBox(form, 1)->left(), 100);
   EXPECT_EQ(M().cardName(2), "HENBTRYU");
   // The next card takes the number left, and stays where it stood.
-  EXPECT_EQ(form->box(2)->left(), henLeft);
-  EXPECT_EQ(form->box(2)->top(), henTop);
-  EXPECT_FALSE(form->box(3)->isVisible());
+  EXPECT_EQ(CardBox(form, 2)->left(), henLeft);
+  EXPECT_EQ(CardBox(form, 2)->top(), henTop);
+  EXPECT_FALSE(CardBox(form, 3)->isVisible());
   EXPECT_TRUE(sp->messages.isEmpty());
   // The outline goes with the card that takes the deleted one's number.
-  EXPECT_TRUE(form->SelectBox()->isVisible());
-  EXPECT_EQ(form->SelectBox()->geometry().topLeft(), QPoint(int(henLeft) - 2, int(henTop) - 2));
+  EXPECT_TRUE(SelectBoxOf(form)->isVisible());
+  EXPECT_EQ(SelectBoxOf(form)->geometry().topLeft(), QPoint(int(henLeft) - 2, int(henTop) - 2));
 
   // The last card deleted: no outline stays by the bin where it stood.
   CentreAt(2, BinCentre().x(), BinCentre().y());
   ASSERT_TRUE(DropWithAnswer(2, true));
   EXPECT_EQ(M().numCards(), 1);
-  EXPECT_FALSE(form->SelectBox()->isVisible()) << "an outline around nothing";
+  EXPECT_FALSE(SelectBoxOf(form)->isVisible()) << "an outline around nothing";
 }
 
 TEST_F(WasteBinTest, DeletingTheOnlyCardLeavesAnEmptyView) {
@@ -232,8 +236,8 @@ TEST_F(WasteBinTest, DeletingTheOnlyCardLeavesAnEmptyView) {
   CentreAt(1, BinCentre().x(), BinCentre().y());
   ASSERT_TRUE(DropWithAnswer(1, true));
   EXPECT_EQ(M().numCards(), 0);
-  EXPECT_FALSE(form->box(1)->isVisible());
-  EXPECT_FALSE(form->SelectBox()->isVisible()) << "an outline around nothing";
+  EXPECT_FALSE(CardBox(form, 1)->isVisible());
+  EXPECT_FALSE(SelectBoxOf(form)->isVisible()) << "an outline around nothing";
   EXPECT_TRUE(form->windowTitle().startsWith("[" + folder + " - 0 Card(s)]"));
 }
 
@@ -286,9 +290,11 @@ TEST_F(WasteBinTest, OpeningOrMakingADatabaseTakesTheBinAway) {
        [&] {
          zvtest::SetIni("Last DB", "Path", zoo);  // the dialog opens beside it
          zvtest::WhenShown<zv::FileForm>([](zv::FileForm* ff) {
-           for (int i = 0; i < zv::FileForm::kSlots; ++i)
-             if (ff->fileNameBox(i)->text() == QLatin1String("Zoo"))
-               QTest::mouseDClick(ff->fileNameBox(i), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+           for (int i = 0; i < zv::FileForm::kSlots; ++i) {
+             QLabel* name = zvtest::Child<QLabel>(ff, "fileNameBox", i);
+             if (name->text() == QLatin1String("Zoo"))
+               QTest::mouseDClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+           }
          });
          form->OpenDatabase();
        }},
@@ -297,7 +303,7 @@ TEST_F(WasteBinTest, OpeningOrMakingADatabaseTakesTheBinAway) {
          form->OpenLastDatabase();
        }},
       {"File > New", [&] {
-         zvtest::WhenShown<zv::NewForm>([](zv::NewForm* w) { w->Btncancel->click(); });
+         zvtest::WhenShown<zv::NewForm>([](zv::NewForm* w) { zvtest::Child<QPushButton>(w, "Btncancel")->click(); });
          form->StartNewDatabase();
        }},
   };
@@ -310,7 +316,7 @@ TEST_F(WasteBinTest, OpeningOrMakingADatabaseTakesTheBinAway) {
     c.act();
     EXPECT_FALSE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());
     // No card shows under it.
-    if (M().numCards() >= 1) EXPECT_NE(form->childAt(form->box(1)->geometry().center()), zvtest::Child<zv::PictureArea>(form, "BigBin"));
+    if (M().numCards() >= 1) EXPECT_NE(form->childAt(CardBox(form, 1)->geometry().center()), zvtest::Child<zv::PictureArea>(form, "BigBin"));
     // It comes back where it was for the next "Delete Card".
     form->ShowDeleteBin();
     EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->geometry(), QRect(12, 52, 43, 64));
@@ -333,6 +339,6 @@ TEST_F(WasteBinTest, LaidOutCardsStayBeneathTheBin) {
   PutCards({"Tiger", "Rex"});
   form->ShowDeleteBin();
   form->TileCards();
-  zvtest::Child<zv::PictureArea>(form, "BigBin")->move(form->box(1)->pos());
+  zvtest::Child<zv::PictureArea>(form, "BigBin")->move(CardBox(form, 1)->pos());
   EXPECT_EQ(form->childAt(zvtest::Child<zv::PictureArea>(form, "BigBin")->geometry().center()), zvtest::Child<zv::PictureArea>(form, "BigBin"));
 }

@@ -53,7 +53,7 @@ class CardPrintTest : public PrintTest {
 TEST_F(CardPrintTest, TwelveRowsAtOneAndAHalfRowsWithEmptyValuesKeepingTheirRow) {
   MakeCard(12, Bmp());
   M.setCardData(1, 5, QString());
-  zv::PrintCards(1);
+  const zv::PrintPageSetup s = zv::PrintCards(1);
   const QString pdf = LastJob();
   EXPECT_EQ(PdfPages(pdf), 1);
   const QSizeF paper = PdfPageSize(pdf);
@@ -63,7 +63,6 @@ TEST_F(CardPrintTest, TwelveRowsAtOneAndAHalfRowsWithEmptyValuesKeepingTheirRow)
   EXPECT_FALSE(boxes.contains(QStringLiteral("V5")));
   const double step = boxes[QStringLiteral("F2")].top() - boxes[QStringLiteral("F1")].top();
   EXPECT_NEAR(step / boxes[QStringLiteral("F1")].height(), 1.5, 0.25);
-  const zv::PrintPageSetup& s = zv::LastPageSetup();
   for (int f = 1; f <= 12; ++f) {
     SCOPED_TRACE(f);
     const QRectF name = boxes[QStringLiteral("F%1").arg(f)];
@@ -81,7 +80,7 @@ TEST_F(CardPrintTest, ThePageFrameGrowsWithTheRowsAndStaysOnThePage) {
   int i = 0;
   for (int fields : {3, 12}) {
     MakeCard(fields, Bmp());
-    zv::PrintCards(1);
+    const zv::PrintPageSetup s = zv::PrintCards(1);
     const QString pdf = LastJob();
     const int dpi = 36;
     const QRect ink = InkBox(PdfRender(pdf, dpi));
@@ -93,7 +92,7 @@ TEST_F(CardPrintTest, ThePageFrameGrowsWithTheRowsAndStaysOnThePage) {
     const auto boxes = Boxes(pdf);
     // The frame's bottom lies a quarter margin below the top of the last row.
     const double lastTop = boxes[QStringLiteral("F%1").arg(fields)].top();
-    EXPECT_NEAR(ink.bottom(), (lastTop + 0.25 * zv::LastPageSetup().printMargin / 20.0) * px, 2);
+    EXPECT_NEAR(ink.bottom(), (lastTop + 0.25 * s.printMargin / 20.0) * px, 2);
     bottoms[i++] = ink.bottom();
   }
   EXPECT_GT(bottoms[1], bottoms[0]);
@@ -110,14 +109,14 @@ TEST_F(CardPrintTest, ACardWithoutAPicturePrintsItsRows) {
     SCOPED_TRACE(c.name);
     MakeCard(3, c.file ? Bmp() : QByteArray());
     M.setCardSize(c.cardSize);
-    zv::PrintCards(1);
+    const zv::PrintPageSetup s = zv::PrintCards(1);
     EXPECT_TRUE(sp->messages.isEmpty());
     const QString pdf = LastJob();
     EXPECT_EQ(PdfImageCount(pdf), 0);
     EXPECT_EQ(PdfTexts(pdf), (QStringList{"F1", "V1", "F2", "V2", "F3", "V3"}));
     // The first row lies a row and a half below the top margin.
     const auto boxes = Boxes(pdf);
-    EXPECT_NEAR(boxes[QStringLiteral("F1")].top(), PageX(zv::LastPageSetup().printMargin) +
+    EXPECT_NEAR(boxes[QStringLiteral("F1")].top(), PageX(s.printMargin) +
                                                         1.5 * boxes[QStringLiteral("F1")].height(), 3);
   }
 }
@@ -149,7 +148,8 @@ TEST_F(PrintTest, APictureKeepsItsProportionAndFitsThePage) {
     SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::black);
-    zv::PrintPicture(QSizeF(size), [&](zv::PrintJob& job, const QRectF& twips) { job.drawImage(twips, picture); });
+    const zv::PrintPageSetup s =
+        zv::PrintPicture(QSizeF(size), [&](zv::PrintJob& job, const QRectF& twips) { job.drawImage(twips, picture); });
     const QString pdf = LastJob();
     EXPECT_EQ(PdfPages(pdf), 1);
     const int dpi = 36;
@@ -157,7 +157,7 @@ TEST_F(PrintTest, APictureKeepsItsProportionAndFitsThePage) {
     const QSizeF paper = PdfPageSize(pdf);
     EXPECT_GT(paper.width(), paper.height()) << "landscape";
     const QRect ink = InkBox(PdfRender(pdf, dpi));
-    const double margin = PageX(zv::LastPageSetup().printMargin) * px;
+    const double margin = PageX(s.printMargin) * px;
     EXPECT_NEAR(ink.left(), margin, 2);
     EXPECT_NEAR(ink.top(), margin, 2);
     EXPECT_LE(ink.right(), paper.width() * px - margin + 1);

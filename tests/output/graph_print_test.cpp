@@ -2,6 +2,9 @@
 // onto one landscape page in its own proportion, and its picture onto the
 // clipboard.
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 
 #include <cmath>
@@ -55,9 +58,9 @@ TEST_F(GraphPrintTest, PrintGraphIsOfferedOnlyWhileADrawnGraphIsOnShow) {
     zvtest::Child<zv::Chart>(form, "MSChart")->hide();
     if (c.graph) ShowGraph();
     W().graphMode = c.graphMode;
-    RunPrintCommand([&](zv::FrmPrint* d) {
-      EXPECT_EQ(d->Option3->isEnabled(), c.offered);
-      EXPECT_EQ(d->Label3->isEnabled(), c.offered);
+    RunPrintCommand([&](PrintDialog& d) {
+      EXPECT_EQ(d.Option3->isEnabled(), c.offered);
+      EXPECT_EQ(d.Label3->isEnabled(), c.offered);
     });
   }
 }
@@ -68,11 +71,12 @@ TEST_F(GraphPrintTest, TheChartPrintsInItsProportionOnOnePageAndStaysOnTheClipbo
     SCOPED_TRACE(size.width());
     form->resize(size);
     ShowGraph();
-    RunPrintCommand([](zv::FrmPrint* d) {
-      d->Option3->click();
-      d->YesBut->click();
+    const std::optional<zv::PrintPageSetup> setup = RunPrintCommand([](PrintDialog& d) {
+      d.Option3->click();
+      d.YesBut->click();
     });
     ASSERT_TRUE(sp->messages.isEmpty());
+    ASSERT_TRUE(setup.has_value());
     EXPECT_EQ(sp->clipboardImage, zvtest::Child<zv::Chart>(form, "MSChart")->picture());
     const QString pdf = LastJob();
     EXPECT_EQ(PdfPages(pdf), 1);
@@ -80,9 +84,9 @@ TEST_F(GraphPrintTest, TheChartPrintsInItsProportionOnOnePageAndStaysOnTheClipbo
     EXPECT_GT(paper.width(), paper.height());
     EXPECT_TRUE(PdfTexts(pdf).contains(QStringLiteral("Legs")));
     // The chart's rectangle: at the margin, the chart's proportion, inside the page.
-    const double m = PageX(zv::LastPageSetup().printMargin);
+    const double m = PageX(setup->printMargin);
     const double aspect = double(zvtest::Child<zv::Chart>(form, "MSChart")->width()) / zvtest::Child<zv::Chart>(form, "MSChart")->height();
-    double w = zv::LastPageSetup().printWidth / 20.0;
+    double w = setup->printWidth / 20.0;
     w = std::min({w, paper.width() - 2 * m, (paper.height() - 2 * m) * aspect});
     const double h = w / aspect;
     const int dpi = 36;
@@ -110,19 +114,20 @@ TEST_F(GraphPrintTest, LongTitlesPrintWholeOnMoreLinesInsideTheChart) {
     SCOPED_TRACE(size.width());
     form->resize(size);
     ShowGraph(title, xTitle, yTitle);
-    RunPrintCommand([](zv::FrmPrint* d) {
-      d->Option3->click();
-      d->YesBut->click();
+    const std::optional<zv::PrintPageSetup> setup = RunPrintCommand([](PrintDialog& d) {
+      d.Option3->click();
+      d.YesBut->click();
     });
     ASSERT_TRUE(sp->messages.isEmpty());
+    ASSERT_TRUE(setup.has_value());
     const QString pdf = LastJob();
     const QList<PdfWord> words = PdfWords(pdf);
     // The chart's rectangle on the page, as the chart is printed.
     const QSizeF paper = PdfPageSize(pdf);
-    const double m = PageX(zv::LastPageSetup().printMargin);
+    const double m = PageX(setup->printMargin);
     const double aspect = double(zvtest::Child<zv::Chart>(form, "MSChart")->width()) /
                           zvtest::Child<zv::Chart>(form, "MSChart")->height();
-    double w = zv::LastPageSetup().printWidth / 20.0;
+    double w = setup->printWidth / 20.0;
     w = std::min({w, paper.width() - 2 * m, (paper.height() - 2 * m) * aspect});
     const QRectF chart(m, m, w, w / aspect);
     for (const QString& text : {title, xTitle, yTitle}) {

@@ -33,7 +33,6 @@
 #include "support/test_support.h"
 
 using zv::ChartType;
-using zv::GD;
 using zv::graphWiz;
 using zv::M;
 using zv::W;
@@ -48,7 +47,6 @@ class GraphTest : public zvtest::ZvTest {
  protected:
   void SetUp() override {
     ZvTest::SetUp();
-    GD = zv::GraphTable{};
     form = zv::Form1::instance();
     form->resize(800, 600);
     form->show();
@@ -56,7 +54,6 @@ class GraphTest : public zvtest::ZvTest {
   void TearDown() override {
     graphWiz::destroyInstance();
     zv::Form1::destroyInstance();
-    GD = zv::GraphTable{};
     ZvTest::TearDown();
   }
   // Field 1 "Name" (Abc), field 2 "Colour" (Abc), field 3 "Legs" (123).
@@ -87,30 +84,48 @@ class GraphTest : public zvtest::ZvTest {
     zv::MakeGraph();
     EXPECT_TRUE(ran) << "the wizard did not open";
   }
-  static void Next(graphWiz* w) { QTest::mouseClick(w->nextBut, Qt::LeftButton); }
-  static void Back(graphWiz* w) { QTest::mouseClick(w->prevBut, Qt::LeftButton); }
+  // The wizard's widgets.
+  static QPushButton* Button(graphWiz* w, const char* name) {
+    return zvtest::Child<QPushButton>(w, QString::fromLatin1(name));
+  }
+  static QComboBox* FieldList(graphWiz* w) { return zvtest::Child<QComboBox>(w, "fieldCombo"); }
+  static QRadioButton* Kind(graphWiz* w, int i) { return zvtest::Child<QRadioButton>(w, "graphOpt", i); }
+  static QToolButton* KindPicture(graphWiz* w, int i) { return zvtest::Child<QToolButton>(w, "graphPic", i); }
+  static QRadioButton* Counting(graphWiz* w, int i) { return zvtest::Child<QRadioButton>(w, "groupCount", i); }
+  static QLineEdit* TitleBox(graphWiz* w, const char* name) {
+    return zvtest::Child<QLineEdit>(w, QString::fromLatin1(name));
+  }
+  static void Next(graphWiz* w) { QTest::mouseClick(Button(w, "nextBut"), Qt::LeftButton); }
+  static void Back(graphWiz* w) { QTest::mouseClick(Button(w, "prevBut"), Qt::LeftButton); }
   static void Ok(graphWiz* w) {
-    while (w->nextBut->isVisible()) Next(w);
-    QTest::mouseClick(w->OKbut, Qt::LeftButton);
+    while (Button(w, "nextBut")->isVisible()) Next(w);
+    QTest::mouseClick(Button(w, "OKbut"), Qt::LeftButton);
   }
   static int VisibleFrame(graphWiz* w) {
     int shown = -1;
     for (int i = 0; i < 4; ++i)
-      if (w->Frame[i]->isVisible()) {
+      if (zvtest::Child<QFrame>(w, "Frame", i)->isVisible()) {
         EXPECT_EQ(shown, -1) << "two pages shown";
         shown = i;
       }
     return shown;
   }
   // The table as the wizard's OK leaves it, for drawing directly.
-  void Table(const QStringList& labels, const QList<double>& values) {
-    GD.clearCategories();
+  static zv::GraphTable Table(const QStringList& labels, const QList<double>& values) {
+    zv::GraphTable t;
     for (int i = 0; i < labels.size(); ++i) {
-      GD.graphLabels.append(labels[i]);
-      GD.graphCounts.append(values[i]);
+      t.graphLabels.append(labels[i]);
+      t.graphCounts.append(values[i]);
     }
-    GD.catCount = int(labels.size());
-    zv::FindMaxCount();
+    t.catCount = int(labels.size());
+    zv::FindMaxCount(t);
+    return t;
+  }
+  // A graph of the kind with the wizard's placeholder titles.
+  static zv::GraphChoice OfKind(int kind) {
+    zv::GraphChoice c;
+    c.graphType = kind;
+    return c;
   }
   zv::Form1* form = nullptr;
 };
@@ -264,19 +279,19 @@ TEST_F(GraphTest, WizardPagesFollowTheChosenFieldsKind) {
       {0, false, 0}, {2, true, 1}, {0, true, 3}, {0, false, 1}, {0, false, 0}, {3, true, 1}, {0, true, 2}};
   RunWizard([&](graphWiz* w) {
     EXPECT_EQ(VisibleFrame(w), 0);
-    EXPECT_EQ(W().selectedField, 1);
+    EXPECT_EQ(w->selectedField(), 1);
     int n = 0;
     for (const Step& s : steps) {
       SCOPED_TRACE(n++);
-      if (s.field) w->fieldCombo->setCurrentIndex(s.field - 1);
-      if (s.field) EXPECT_EQ(W().selectedField, s.field);
+      if (s.field) FieldList(w)->setCurrentIndex(s.field - 1);
+      if (s.field) EXPECT_EQ(w->selectedField(), s.field);
       s.forward ? Next(w) : Back(w);
       EXPECT_EQ(VisibleFrame(w), s.page);
       EXPECT_EQ(w->currentPage(), s.page);
-      EXPECT_EQ(w->nextBut->isVisible(), s.page != 3);
-      EXPECT_EQ(w->prevBut->isVisible(), s.page != 0);
-      EXPECT_EQ(w->OKbut->isVisible(), s.page == 3);
-      EXPECT_TRUE(w->Btncancel->isVisible());
+      EXPECT_EQ(Button(w, "nextBut")->isVisible(), s.page != 3);
+      EXPECT_EQ(Button(w, "prevBut")->isVisible(), s.page != 0);
+      EXPECT_EQ(Button(w, "OKbut")->isVisible(), s.page == 3);
+      EXPECT_TRUE(Button(w, "Btncancel")->isVisible());
     }
   });
 }
@@ -284,15 +299,15 @@ TEST_F(GraphTest, WizardPagesFollowTheChosenFieldsKind) {
 TEST_F(GraphTest, TextFieldIsCountedInGroupsEvenAfterShowAllDataWasChosen) {
   Cards({{"Rex", "Red", "4"}, {"Tom", "Red", "2"}});
   RunWizard([&](graphWiz* w) {
-    w->fieldCombo->setCurrentIndex(2);
+    FieldList(w)->setCurrentIndex(2);
     Next(w), Next(w);
-    w->groupCount[1]->setChecked(true);
+    Counting(w, 1)->setChecked(true);
     Back(w), Back(w);
-    w->fieldCombo->setCurrentIndex(1);
+    FieldList(w)->setCurrentIndex(1);
     Next(w), Next(w);
     EXPECT_EQ(w->currentPage(), 3);
-    EXPECT_TRUE(w->groupCount[0]->isChecked());
-    QTest::mouseClick(w->OKbut, Qt::LeftButton);
+    EXPECT_TRUE(Counting(w, 0)->isChecked());
+    QTest::mouseClick(Button(w, "OKbut"), Qt::LeftButton);
   });
   EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().labels, (QStringList{"Red"}));
   EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().values, (QVector<double>{2}));
@@ -302,16 +317,16 @@ TEST_F(GraphTest, TitleBoxesClearOnlyTheirPlaceholderAndSelectAllOnFocus) {
   Cards({{"Rex", "Red", "4"}});
   RunWizard([&](graphWiz* w) {
     Next(w), Next(w), Next(w);
-    EXPECT_EQ(w->graphTitle->text(), QStringLiteral("Title"));
-    EXPECT_EQ(w->graphXTitle->text(), QStringLiteral("Axis"));
+    EXPECT_EQ(TitleBox(w, "graphTitle")->text(), QStringLiteral("Title"));
+    EXPECT_EQ(TitleBox(w, "graphXTitle")->text(), QStringLiteral("Axis"));
     struct Case {
       QLineEdit* box;
       const char* before;
       const char* after;
     };
-    const Case cases[] = {{w->graphTitle, "Title", ""},   {w->graphTitle, "Title ", "Title "},
-                          {w->graphTitle, "Axis", "Axis"}, {w->graphXTitle, "Axis", ""},
-                          {w->graphYTitle, "Axis", ""},   {w->graphYTitle, "axis", "axis"}};
+    const Case cases[] = {{TitleBox(w, "graphTitle"), "Title", ""},   {TitleBox(w, "graphTitle"), "Title ", "Title "},
+                          {TitleBox(w, "graphTitle"), "Axis", "Axis"}, {TitleBox(w, "graphXTitle"), "Axis", ""},
+                          {TitleBox(w, "graphYTitle"), "Axis", ""},   {TitleBox(w, "graphYTitle"), "axis", "axis"}};
     for (const Case& c : cases) {
       SCOPED_TRACE(c.before);
       c.box->setText(QString::fromLatin1(c.before));
@@ -319,15 +334,15 @@ TEST_F(GraphTest, TitleBoxesClearOnlyTheirPlaceholderAndSelectAllOnFocus) {
       EXPECT_EQ(c.box->text(), QString::fromLatin1(c.after));
     }
     // Reached with the Tab key, a box's whole text is selected, so typing replaces it.
-    w->graphXTitle->setText(QStringLiteral("Legs"));
-    w->graphYTitle->setText(QStringLiteral("Cats"));
-    w->graphXTitle->setFocus();
-    QTest::keyClick(w->graphXTitle, Qt::Key_Tab);
-    EXPECT_TRUE(w->graphYTitle->hasFocus());
-    EXPECT_EQ(w->graphYTitle->selectedText(), QStringLiteral("Cats"));
-    QTest::keyClicks(w->graphYTitle, QStringLiteral("Dogs"));
-    EXPECT_EQ(w->graphYTitle->text(), QStringLiteral("Dogs"));
-    QTest::mouseClick(w->OKbut, Qt::LeftButton);
+    TitleBox(w, "graphXTitle")->setText(QStringLiteral("Legs"));
+    TitleBox(w, "graphYTitle")->setText(QStringLiteral("Cats"));
+    TitleBox(w, "graphXTitle")->setFocus();
+    QTest::keyClick(TitleBox(w, "graphXTitle"), Qt::Key_Tab);
+    EXPECT_TRUE(TitleBox(w, "graphYTitle")->hasFocus());
+    EXPECT_EQ(TitleBox(w, "graphYTitle")->selectedText(), QStringLiteral("Cats"));
+    QTest::keyClicks(TitleBox(w, "graphYTitle"), QStringLiteral("Dogs"));
+    EXPECT_EQ(TitleBox(w, "graphYTitle")->text(), QStringLiteral("Dogs"));
+    QTest::mouseClick(Button(w, "OKbut"), Qt::LeftButton);
   });
   EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().title, QStringLiteral("Axis"));
   EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().yTitle, QStringLiteral("Dogs"));
@@ -337,25 +352,25 @@ TEST_F(GraphTest, ThreeDBarIsOfferedOnlyAfterTheTabIsClickedAndPicturesSelectThe
   Cards({{"Rex", "Red", "4"}});
   RunWizard([&](graphWiz* w) {
     Next(w);
-    EXPECT_FALSE(w->graphOpt[1]->isVisible());
-    EXPECT_FALSE(w->graphPic[1]->isVisible());
+    EXPECT_FALSE(Kind(w, 1)->isVisible());
+    EXPECT_FALSE(KindPicture(w, 1)->isVisible());
     for (int i : {3, 2, 0}) {
-      QTest::mouseClick(w->graphPic[i], Qt::LeftButton);
-      EXPECT_EQ(GD.graphType, i);
-      EXPECT_TRUE(w->graphOpt[i]->isChecked());
+      QTest::mouseClick(KindPicture(w, i), Qt::LeftButton);
+      EXPECT_EQ(w->graphType(), i);
+      EXPECT_TRUE(Kind(w, i)->isChecked());
     }
-    QTest::mouseClick(w->graphOpt[2], Qt::LeftButton, {}, QPoint(8, w->graphOpt[2]->height() / 2));
-    EXPECT_EQ(GD.graphType, 2);
+    QTest::mouseClick(Kind(w, 2), Qt::LeftButton, {}, QPoint(8, Kind(w, 2)->height() / 2));
+    EXPECT_EQ(w->graphType(), 2);
     Back(w);
     // A click on the one tab, already selected, counts.
-    QTabBar* bar = w->graphTab->tabBar();
+    QTabBar* bar = zvtest::Child<QTabWidget>(w, "graphTab")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
     Next(w);
-    EXPECT_TRUE(w->graphOpt[1]->isVisible());
-    EXPECT_TRUE(w->graphOpt[2]->isChecked());
-    QTest::mouseClick(w->graphPic[1], Qt::LeftButton);
-    EXPECT_EQ(GD.graphType, 1);
-    EXPECT_TRUE(w->graphOpt[1]->isChecked());
+    EXPECT_TRUE(Kind(w, 1)->isVisible());
+    EXPECT_TRUE(Kind(w, 2)->isChecked());
+    QTest::mouseClick(KindPicture(w, 1), Qt::LeftButton);
+    EXPECT_EQ(w->graphType(), 1);
+    EXPECT_TRUE(Kind(w, 1)->isChecked());
     Ok(w);
   });
   EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().type, ChartType::Bar3D);
@@ -363,23 +378,23 @@ TEST_F(GraphTest, ThreeDBarIsOfferedOnlyAfterTheTabIsClickedAndPicturesSelectThe
   // kind and the offered "3D Bar Chart" stay.
   RunWizard([&](graphWiz* w) {
     EXPECT_EQ(VisibleFrame(w), 0);
-    EXPECT_EQ(w->fieldCombo->currentIndex(), 0);
-    EXPECT_EQ(W().selectedField, 1);
-    EXPECT_TRUE(w->groupCount[0]->isChecked());
-    EXPECT_EQ(w->graphTitle->text(), QStringLiteral("Title"));
-    EXPECT_EQ(w->graphYTitle->text(), QStringLiteral("Axis"));
-    EXPECT_TRUE(w->graphOpt[1]->isChecked());
-    EXPECT_FALSE(w->graphOpt[1]->isHidden());
-    QTest::mouseClick(w->Btncancel, Qt::LeftButton);
+    EXPECT_EQ(FieldList(w)->currentIndex(), 0);
+    EXPECT_EQ(w->selectedField(), 1);
+    EXPECT_TRUE(Counting(w, 0)->isChecked());
+    EXPECT_EQ(TitleBox(w, "graphTitle")->text(), QStringLiteral("Title"));
+    EXPECT_EQ(TitleBox(w, "graphYTitle")->text(), QStringLiteral("Axis"));
+    EXPECT_TRUE(Kind(w, 1)->isChecked());
+    EXPECT_FALSE(Kind(w, 1)->isHidden());
+    QTest::mouseClick(Button(w, "Btncancel"), Qt::LeftButton);
   });
   // Cancel destroyed the window: the next one is in its design state, and the
   // kind drawn is the kind it shows.
   EXPECT_EQ(graphWiz::existing(), nullptr);
   RunWizard([&](graphWiz* w) {
     Next(w);
-    EXPECT_TRUE(w->graphOpt[0]->isChecked());
-    EXPECT_TRUE(w->graphOpt[1]->isHidden());
-    EXPECT_EQ(GD.graphType, 0);
+    EXPECT_TRUE(Kind(w, 0)->isChecked());
+    EXPECT_TRUE(Kind(w, 1)->isHidden());
+    EXPECT_EQ(w->graphType(), 0);
     Ok(w);
   });
   EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().type, ChartType::Bar);
@@ -391,14 +406,14 @@ TEST_F(GraphTest, CancelEscAndTheCloseBoxDrawNothingAndLeaveTheChart) {
   const zv::ChartGraph before = zvtest::Child<zv::Chart>(form, "MSChart")->graph();
   ASSERT_TRUE(zvtest::Child<zv::Chart>(form, "MSChart")->isVisible());
   const std::function<void(graphWiz*)> ways[] = {
-      [](graphWiz* w) { QTest::mouseClick(w->Btncancel, Qt::LeftButton); },
+      [](graphWiz* w) { QTest::mouseClick(Button(w, "Btncancel"), Qt::LeftButton); },
       [](graphWiz* w) { QTest::keyClick(w, Qt::Key_Escape); },
       [](graphWiz* w) { w->close(); },
   };
   M.setCardData(1, 2, QStringLiteral("Green"));
   for (const auto& way : ways) {
     RunWizard([&](graphWiz* w) {
-      while (w->nextBut->isVisible()) Next(w);
+      while (Button(w, "nextBut")->isVisible()) Next(w);
       way(w);
     });
     EXPECT_EQ(graphWiz::existing(), nullptr);
@@ -420,17 +435,16 @@ TEST_F(GraphTest, EachKindShowsItsOwnTitlesLegendAndCategories) {
                         {1, ChartType::Bar3D, false, false},
                         {2, ChartType::Line, true, false},
                         {3, ChartType::Pie, false, true}};
-  graphWiz* w = graphWiz::instance();
-  w->graphTitle->setText(QStringLiteral("Our pets"));
-  w->graphXTitle->setText(QStringLiteral("Colour"));
-  w->graphYTitle->setText(QStringLiteral("Pets"));
+  zv::GraphChoice titles;
+  titles.graphTitle = QStringLiteral("Our pets");
+  titles.graphXTitle = QStringLiteral("Colour");
+  titles.graphYTitle = QStringLiteral("Pets");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     // A bar chart first, so a kind without axis titles shows it has none of its own.
     for (int kind : {0, c.kind}) {
-      GD.graphType = kind;
-      Table({"", "Red", "Red"}, {1, 2.5, 3});
-      ASSERT_TRUE(zv::DrawGraph());
+      titles.graphType = kind;
+      ASSERT_TRUE(zv::DrawGraph(Table({"", "Red", "Red"}, {1, 2.5, 3}), titles));
     }
     const zv::ChartGraph& g = zvtest::Child<zv::Chart>(form, "MSChart")->graph();
     EXPECT_EQ(g.type, c.type);
@@ -477,9 +491,9 @@ TEST_F(GraphTest, ValueScaleDividesSmallSpansAtWholeNumbersAndRoundsWideOnes) {
 TEST_F(GraphTest, SmallAndNegativeValuesAreDrawnAndOnlyAllZeroIsRefused) {
   Cards({{"Ann", "Red", "0.25"}, {"Bob", "Blue", "0.4"}});
   RunWizard([&](graphWiz* w) {
-    w->fieldCombo->setCurrentIndex(2);
+    FieldList(w)->setCurrentIndex(2);
     Next(w), Next(w);
-    w->groupCount[1]->setChecked(true);
+    Counting(w, 1)->setChecked(true);
     Ok(w);
   });
   EXPECT_EQ(sp->countMessages(kNoValues), 0);
@@ -487,8 +501,7 @@ TEST_F(GraphTest, SmallAndNegativeValuesAreDrawnAndOnlyAllZeroIsRefused) {
   EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().values, (QVector<double>{0.25, 0.4}));
   EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().scale.majorDivisions, 1);
 
-  Table({"a", "b"}, {-3, -1.5});
-  ASSERT_TRUE(zv::DrawGraph());
+  ASSERT_TRUE(zv::DrawGraph(Table({"a", "b"}, {-3, -1.5}), OfKind(0)));
   EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->graph().scale.minimum, -3);
   const zv::ChartLayout l = zvtest::Child<zv::Chart>(form, "MSChart")->layoutFor(zvtest::Child<zv::Chart>(form, "MSChart")->size());
   EXPECT_NEAR(l.marks[0].height(), 2 * l.marks[1].height(), 1e-6);
@@ -496,8 +509,7 @@ TEST_F(GraphTest, SmallAndNegativeValuesAreDrawnAndOnlyAllZeroIsRefused) {
 }
 
 TEST_F(GraphTest, AFailedDrawingLeavesTheGraphOnShowAndTheButtonAsTheyWere) {
-  Table({"x"}, {0});
-  EXPECT_FALSE(zv::DrawGraph());
+  EXPECT_FALSE(zv::DrawGraph(Table({"x"}, {0}), OfKind(0)));
   EXPECT_EQ(sp->countMessages(kNoValues), 1);
   EXPECT_EQ(sp->messages.last().title, QStringLiteral("Error"));
   EXPECT_EQ(sp->messages.last().icon, zv::MsgIcon::Critical);
@@ -506,13 +518,9 @@ TEST_F(GraphTest, AFailedDrawingLeavesTheGraphOnShowAndTheButtonAsTheyWere) {
   EXPECT_FALSE(zvtest::Child<QPushButton>(form, "cmdCopyGraph")->isVisible()) << "OK alone does not offer a copy";
   EXPECT_FALSE(zvtest::Child<zv::Chart>(form, "MSChart")->hasGraph());
 
-  GD.graphType = 0;
-  Table({"x", "y"}, {2, 3});
-  ASSERT_TRUE(zv::DrawGraph());
+  ASSERT_TRUE(zv::DrawGraph(Table({"x", "y"}, {2, 3}), OfKind(0)));
   const QImage shown = zvtest::Child<zv::Chart>(form, "MSChart")->picture();
-  GD.graphType = 3;
-  Table({"p", "q", "r"}, {0, 0, 0});
-  EXPECT_FALSE(zv::DrawGraph());
+  EXPECT_FALSE(zv::DrawGraph(Table({"p", "q", "r"}, {0, 0, 0}), OfKind(3)));
   EXPECT_TRUE(zvtest::Child<zv::Chart>(form, "MSChart")->isVisible());
   EXPECT_TRUE(zvtest::Child<QPushButton>(form, "cmdCopyGraph")->isVisible());
   EXPECT_EQ(zvtest::Child<zv::Chart>(form, "MSChart")->picture(), shown) << "not partly changed";
@@ -521,8 +529,7 @@ TEST_F(GraphTest, AFailedDrawingLeavesTheGraphOnShowAndTheButtonAsTheyWere) {
 TEST_F(GraphTest, GraphOnShowOnlyWhileADrawnGraphIsVisibleInGraphMode) {
   W().graphMode = 1;
   EXPECT_FALSE(zv::GraphOnShow());
-  Table({"x"}, {2});
-  ASSERT_TRUE(zv::DrawGraph());
+  ASSERT_TRUE(zv::DrawGraph(Table({"x"}, {2}), OfKind(0)));
   EXPECT_TRUE(zv::GraphOnShow());
   W().graphMode = 0;
   EXPECT_FALSE(zv::GraphOnShow());
@@ -536,8 +543,7 @@ TEST_F(GraphTest, GraphOnShowOnlyWhileADrawnGraphIsVisibleInGraphMode) {
 }
 
 TEST_F(GraphTest, CopyGraphPutsTheChartOnTheClipboardOrSaysItCouldNot) {
-  Table({"x", "y"}, {2, 3});
-  ASSERT_TRUE(zv::DrawGraph());
+  ASSERT_TRUE(zv::DrawGraph(Table({"x", "y"}, {2, 3}), OfKind(0)));
   for (int press = 0; press < 2; ++press) {
     QTest::mouseClick(zvtest::Child<QPushButton>(form, "cmdCopyGraph"), Qt::LeftButton);
     ASSERT_EQ(sp->messages.size(), press + 1);
@@ -562,8 +568,7 @@ TEST_F(GraphTest, CopyGraphPutsTheChartOnTheClipboardOrSaysItCouldNot) {
 TEST_F(GraphTest, AMenuOpenedLaterShowsAboveTheGraph) {
   M.setDbPath(tempPath());
   form->EnableDatabaseCommands();
-  Table({"x"}, {2});
-  ASSERT_TRUE(zv::DrawGraph());
+  ASSERT_TRUE(zv::DrawGraph(Table({"x"}, {2}), OfKind(0)));
   form->MenuTop_Click(2);
   ASSERT_TRUE(zvtest::Child<QFrame>(form, "MenuHolder")->isVisible());
   const QObjectList& kids = form->children();
@@ -584,9 +589,9 @@ TEST_F(GraphTest, FortyCardsMakeAFortySlicePieAndMoreCategoriesAreTooComplex) {
   }
   Cards(cards.mid(0, 40));
   RunWizard([&](graphWiz* w) {
-    w->fieldCombo->setCurrentIndex(1);
+    FieldList(w)->setCurrentIndex(1);
     Next(w);
-    QTest::mouseClick(w->graphPic[3], Qt::LeftButton);
+    QTest::mouseClick(KindPicture(w, 3), Qt::LeftButton);
     Ok(w);
   });
   const zv::ChartGraph& g = zvtest::Child<zv::Chart>(form, "MSChart")->graph();
@@ -604,7 +609,7 @@ TEST_F(GraphTest, FortyCardsMakeAFortySlicePieAndMoreCategoriesAreTooComplex) {
   Cards(cards);
   const QImage before = zvtest::Child<zv::Chart>(form, "MSChart")->picture();
   RunWizard([&](graphWiz* w) {
-    w->fieldCombo->setCurrentIndex(1);
+    FieldList(w)->setCurrentIndex(1);
     Ok(w);
   });
   EXPECT_EQ(sp->countMessages(QStringLiteral("Graph Too Complex")), 1);
@@ -742,14 +747,12 @@ TEST_F(GraphTest, CardsOfExtremeNumbersMakeEveryKindOfGraphAtOnce) {
                         {3, ChartType::Pie, true},  {2, ChartType::Line, false}, {0, ChartType::Bar, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << (c.showAll ? " all data" : " in groups"));
-    GD.graphType = c.kind;
     RunWizard([&](graphWiz* w) {
-      w->fieldCombo->setCurrentIndex(2);
+      FieldList(w)->setCurrentIndex(2);
       Next(w);
-      w->graphOpt[c.kind]->setChecked(true);
-      GD.graphType = c.kind;
+      Kind(w, c.kind)->click();
       Next(w);
-      w->groupCount[c.showAll ? 1 : 0]->setChecked(true);
+      Counting(w, c.showAll ? 1 : 0)->setChecked(true);
       Ok(w);
     });
     auto* chart = zvtest::Child<zv::Chart>(form, "MSChart");
@@ -836,19 +839,19 @@ TEST_F(GraphTest, EnterGoesToTheNextPageAndOnTheLastPageIsOk) {
   Cards({{"Rex", "Red", "4"}, {"Tom", "Blue", "2"}});
   // A pupil on the keyboard: each page's choice has the keys, Enter goes on.
   RunWizard([&](graphWiz* w) {
-    EXPECT_EQ(QApplication::focusWidget(), w->fieldCombo);
-    w->fieldCombo->setCurrentIndex(2);  // a number field: every page is passed
+    EXPECT_EQ(QApplication::focusWidget(), FieldList(w));
+    FieldList(w)->setCurrentIndex(2);  // a number field: every page is passed
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(w->currentPage(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), w->graphOpt[0]) << "the kind chosen";
-    w->graphOpt[2]->click();
+    EXPECT_EQ(QApplication::focusWidget(), Kind(w, 0)) << "the kind chosen";
+    Kind(w, 2)->click();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
     EXPECT_EQ(w->currentPage(), 2);
-    EXPECT_EQ(QApplication::focusWidget(), w->groupCount[0]) << "the counting chosen";
-    w->groupCount[1]->click();
+    EXPECT_EQ(QApplication::focusWidget(), Counting(w, 0)) << "the counting chosen";
+    Counting(w, 1)->click();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(w->currentPage(), 3);
-    EXPECT_EQ(QApplication::focusWidget(), w->graphTitle);
+    EXPECT_EQ(QApplication::focusWidget(), TitleBox(w, "graphTitle"));
     // Typing replaces the placeholder, blanks and all; Enter is OK.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Our legs"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -863,10 +866,10 @@ TEST_F(GraphTest, EnterGoesToTheNextPageAndOnTheLastPageIsOk) {
   // Opened again, the kind page gives the keyboard to the kind chosen last time.
   RunWizard([&](graphWiz* w) {
     Next(w);
-    w->graphOpt[3]->setFocus();
+    Kind(w, 3)->setFocus();
     Back(w), Next(w);
-    EXPECT_EQ(QApplication::focusWidget(), w->graphOpt[2]) << "the kind chosen last time";
-    QTest::mouseClick(w->Btncancel, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), Kind(w, 2)) << "the kind chosen last time";
+    QTest::mouseClick(Button(w, "Btncancel"), Qt::LeftButton);
   });
 }
 
@@ -912,13 +915,11 @@ TEST_F(GraphTest, LongTitlesWrapOntoMoreLinesAndNothingOfThemIsCut) {
 
 TEST_F(GraphTest, TheCopiedGraphCarriesTheWholeTitleOnItsLines) {
   form->resize(zv::Form1::minimumArea().width(), 600);
-  graphWiz* w = graphWiz::instance();
-  w->graphTitle->setText(kLongTitle);
-  w->graphXTitle->setText(kLongXTitle);
-  w->graphYTitle->setText(kLongYTitle);
-  GD.graphType = 0;
-  Table({"Chat", "Chien", "Poule"}, {4, 4, 2});
-  ASSERT_TRUE(zv::DrawGraph());
+  zv::GraphChoice titles = OfKind(0);
+  titles.graphTitle = kLongTitle;
+  titles.graphXTitle = kLongXTitle;
+  titles.graphYTitle = kLongYTitle;
+  ASSERT_TRUE(zv::DrawGraph(Table({"Chat", "Chien", "Poule"}, {4, 4, 2}), titles));
   QTest::mouseClick(zvtest::Child<QPushButton>(form, "cmdCopyGraph"), Qt::LeftButton);
   ASSERT_EQ(sp->countMessages(kCopied), 1);
   const QImage copy = sp->clipboardImage.convertToFormat(QImage::Format_RGB32);

@@ -20,19 +20,19 @@ void SetCards(std::initializer_list<std::pair<const char*, const char*>> cards, 
   }
 }
 
-QStringList Labels() { return QStringList(zv::GD.graphLabels.begin() + 1, zv::GD.graphLabels.end()); }
-QList<double> Counts() { return QList<double>(zv::GD.graphCounts.begin() + 1, zv::GD.graphCounts.end()); }
+QStringList Labels(const zv::GraphTable& t) { return QStringList(t.graphLabels.begin() + 1, t.graphLabels.end()); }
+QList<double> Counts(const zv::GraphTable& t) { return QList<double>(t.graphCounts.begin() + 1, t.graphCounts.end()); }
 
 }  // namespace
 
 TEST_F(ZvTest, TallyKeepsValuesWholeInFirstAppearanceOrder) {
   SetCards({{"a", "Red"}, {"b", "red"}, {"c", "Red "}, {"d", ""}, {"e", "Red"}, {"f", ""}}, "Abc");
-  zv::CountFieldValues(2);
-  EXPECT_EQ(zv::GD.catCount, 4);
-  EXPECT_EQ(Labels(), (QStringList{"Red", "red", "Red ", ""}));
-  EXPECT_EQ(Counts(), (QList<double>{2, 1, 1, 2}));
-  zv::FindMaxCount();
-  EXPECT_EQ(zv::GD.graphMax, 2);
+  zv::GraphTable t = zv::CountFieldValues(2);
+  EXPECT_EQ(t.catCount, 4);
+  EXPECT_EQ(Labels(t), (QStringList{"Red", "red", "Red ", ""}));
+  EXPECT_EQ(Counts(t), (QList<double>{2, 1, 1, 2}));
+  zv::FindMaxCount(t);
+  EXPECT_EQ(t.graphMax, 2);
 }
 
 TEST_F(ZvTest, CategoriesSortAsTextOrNumbersByFieldKindAndMode) {
@@ -51,34 +51,31 @@ TEST_F(ZvTest, CategoriesSortAsTextOrNumbersByFieldKindAndMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + (c.showAll ? " all" : " groups"));
     SetCards({{"bee", "9"}, {"Zed", "10"}, {"ant", "9"}}, c.type);
-    if (c.showAll)
-      zv::LoadCardValues(2);
-    else
-      zv::CountFieldValues(2);
-    zv::FindMaxCount();
-    zv::SortGraphCategories(2, c.showAll);
-    EXPECT_EQ(Labels(), c.labels);
-    EXPECT_EQ(Counts(), c.counts);
+    zv::GraphTable t = c.showAll ? zv::LoadCardValues(2) : zv::CountFieldValues(2);
+    zv::FindMaxCount(t);
+    zv::SortGraphCategories(t, 2, c.showAll);
+    EXPECT_EQ(Labels(t), c.labels);
+    EXPECT_EQ(Counts(t), c.counts);
   }
 }
 
 TEST_F(ZvTest, EqualNumberLabelsKeepTheirOrderAndTheLargestStartsFromTheFirstValue) {
   SetCards({{"a", "05"}, {"b", "x"}, {"c", "5"}, {"d", "-3"}}, "123");
-  zv::CountFieldValues(2);
-  zv::SortGraphCategories(2, false);
-  EXPECT_EQ(Labels(), (QStringList{"-3", "x", "05", "5"}));  // "x" counts as 0
+  zv::GraphTable t = zv::CountFieldValues(2);
+  zv::SortGraphCategories(t, 2, false);
+  EXPECT_EQ(Labels(t), (QStringList{"-3", "x", "05", "5"}));  // "x" counts as 0
   // Values all far below zero: the largest is one of them, not a start value.
   SetCards({{"a", "-200000000"}, {"b", "-300000000"}}, "123");
-  zv::LoadCardValues(2);
-  zv::FindMaxCount();
-  EXPECT_EQ(zv::GD.graphMax, -200000000);
+  t = zv::LoadCardValues(2);
+  zv::FindMaxCount(t);
+  EXPECT_EQ(t.graphMax, -200000000);
 }
 
 TEST_F(ZvTest, TallyTakesMoreThanFortyCards) {
   M.setNumFields(2);
   M.setNumCards(99);
   for (int c = 1; c <= 99; ++c) M.setCardData(c, 2, QString::number(c % 50));
-  zv::CountFieldValues(2);
-  EXPECT_EQ(zv::GD.catCount, 50);
-  EXPECT_EQ(zv::GD.graphCounts[1], 2);  // "1" on cards 1 and 51
+  const zv::GraphTable t = zv::CountFieldValues(2);
+  EXPECT_EQ(t.catCount, 50);
+  EXPECT_EQ(t.graphCounts[1], 2);  // "1" on cards 1 and 51
 }

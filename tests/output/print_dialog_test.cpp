@@ -1,6 +1,10 @@
 // File / "Print...": the choices offered, the printer preselected and
 // remembered, and what OK and Cancel print.
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -42,23 +46,23 @@ TEST_F(PrintDialogTest, OffersScreenAlwaysCardWithACardAndNeverTheTable) {
     MakeCards(c.numCards == 2 ? QList<QPoint>{{10, 40}, {200, 40}} : QList<QPoint>{});
     W().currentCard = c.currentCard;
     W().graphMode = c.graphMode;
-    RunPrintCommand([&](FrmPrint* d) {
-      EXPECT_EQ(d->windowTitle(), QStringLiteral("Print"));
-      EXPECT_TRUE(d->Option1->isChecked());
-      EXPECT_EQ(zv::printChoice(), QStringLiteral("Screen"));
-      EXPECT_TRUE(d->Option1->isEnabled());
-      EXPECT_EQ(d->Option2->isEnabled(), c.card);
-      EXPECT_EQ(d->Label2->isEnabled(), c.card);
-      EXPECT_EQ(!d->CardPrev->pixmap().isNull(), c.card) << "the card's picture as preview";
-      EXPECT_FALSE(d->Option3->isEnabled()) << "no graph on show";
-      EXPECT_FALSE(d->Label3->isEnabled());
-      EXPECT_FALSE(d->Option4->isEnabled());
-      EXPECT_EQ(d->Option4->text(), QStringLiteral("Print Table (Not available in this version)"));
-      EXPECT_FALSE(d->ScrPrev->pixmap().isNull());
-      EXPECT_FALSE(d->GrafPrev->pixmap().isNull());
-      EXPECT_TRUE(d->YesBut->isDefault());
-      Press(d->NoBut);
-      EXPECT_EQ(d->result(), zv::DialogResult::Cancel);
+    RunPrintCommand([&](PrintDialog& d) {
+      EXPECT_EQ(d.form->windowTitle(), QStringLiteral("Print"));
+      EXPECT_TRUE(d.Option1->isChecked());
+      EXPECT_EQ(d.form->printChoice(), zv::PrintChoice::Screen);
+      EXPECT_TRUE(d.Option1->isEnabled());
+      EXPECT_EQ(d.Option2->isEnabled(), c.card);
+      EXPECT_EQ(d.Label2->isEnabled(), c.card);
+      EXPECT_EQ(!d.CardPrev->pixmap().isNull(), c.card) << "the card's picture as preview";
+      EXPECT_FALSE(d.Option3->isEnabled()) << "no graph on show";
+      EXPECT_FALSE(d.Label3->isEnabled());
+      EXPECT_FALSE(d.Option4->isEnabled());
+      EXPECT_EQ(d.Option4->text(), QStringLiteral("Print Table (Not available in this version)"));
+      EXPECT_FALSE(d.ScrPrev->pixmap().isNull());
+      EXPECT_FALSE(d.GrafPrev->pixmap().isNull());
+      EXPECT_TRUE(d.YesBut->isDefault());
+      Press(d.NoBut);
+      EXPECT_EQ(d.form->result(), zv::DialogResult::Cancel);
     });
   }
   EXPECT_TRUE(sp->printJobs.isEmpty());
@@ -89,11 +93,11 @@ TEST_F(PrintDialogTest, PreselectsTheStoredNameThenAnOldPositionThenTheCurrentPr
     QFile::remove(zv::IniFilePath());
     if (c.position) zv::ini::Write(zv::ini::PrinterName, QString::fromLatin1(c.position));
     if (c.deviceName) zv::ini::Write(zv::ini::PrinterDeviceName, QString::fromLatin1(c.deviceName));
-    RunPrintCommand([&](FrmPrint* d) {
-      EXPECT_EQ(d->Printercombo->count(), 3);
-      EXPECT_FALSE(d->Printercombo->isEditable());
-      EXPECT_EQ(d->Printercombo->currentIndex(), c.selected);
-      d->close();  // the close box: nothing stored
+    RunPrintCommand([&](PrintDialog& d) {
+      EXPECT_EQ(d.Printercombo->count(), 3);
+      EXPECT_FALSE(d.Printercombo->isEditable());
+      EXPECT_EQ(d.Printercombo->currentIndex(), c.selected);
+      d.form->close();  // the close box: nothing stored
     });
     EXPECT_TRUE(sp->messages.isEmpty()) << "stale values pass without a message";
     EXPECT_EQ(Ini(zv::ini::PrinterName), c.position ? QString::fromLatin1(c.position) : QStringLiteral("<none>"));
@@ -107,10 +111,10 @@ TEST_F(PrintDialogTest, OkStoresThePrinterBothWaysMakesItCurrentAndPrintsTheChoi
   sp->current = "A";
   MakeCards({{10, 40}});
   W().currentCard = 1;
-  RunPrintCommand([&](FrmPrint* d) {
-    d->Printercombo->setCurrentIndex(1);
-    Press(d->YesBut);
-    EXPECT_EQ(d->result(), zv::DialogResult::OK);
+  RunPrintCommand([&](PrintDialog& d) {
+    d.Printercombo->setCurrentIndex(1);
+    Press(d.YesBut);
+    EXPECT_EQ(d.form->result(), zv::DialogResult::OK);
   });
   EXPECT_EQ(Ini(zv::ini::PrinterName), QStringLiteral("1"));
   EXPECT_EQ(Ini(zv::ini::PrinterDeviceName), QStringLiteral("B"));
@@ -121,20 +125,20 @@ TEST_F(PrintDialogTest, OkStoresThePrinterBothWaysMakesItCurrentAndPrintsTheChoi
   EXPECT_GT(paper.width(), paper.height());
 
   // The next time B is selected; choosing the card prints it on a portrait page.
-  RunPrintCommand([&](FrmPrint* d) {
-    EXPECT_EQ(d->Printercombo->currentIndex(), 1);
-    d->Option2->click();
-    EXPECT_EQ(zv::printChoice(), QStringLiteral("Card"));
-    QTest::keyClick(d, Qt::Key_Return);  // Enter presses OK
+  RunPrintCommand([&](PrintDialog& d) {
+    EXPECT_EQ(d.Printercombo->currentIndex(), 1);
+    d.Option2->click();
+    EXPECT_EQ(d.form->printChoice(), zv::PrintChoice::Card);
+    QTest::keyClick(d.form, Qt::Key_Return);  // Enter presses OK
   });
   ASSERT_EQ(sp->printJobs.size(), 2);
   paper = PdfPageSize(LastJob());
   EXPECT_LT(paper.width(), paper.height());
 
   // With no printer selected OK stores -1 and no name; the printer in use stays.
-  RunPrintCommand([&](FrmPrint* d) {
-    d->Printercombo->setCurrentIndex(-1);
-    Press(d->YesBut);
+  RunPrintCommand([&](PrintDialog& d) {
+    d.Printercombo->setCurrentIndex(-1);
+    Press(d.YesBut);
   });
   EXPECT_EQ(Ini(zv::ini::PrinterName), QStringLiteral("-1"));
   EXPECT_EQ(Ini(zv::ini::PrinterDeviceName), QString());
@@ -144,17 +148,17 @@ TEST_F(PrintDialogTest, OkStoresThePrinterBothWaysMakesItCurrentAndPrintsTheChoi
 TEST_F(PrintDialogTest, CancelEscAndTheCloseBoxStoreAndPrintNothing) {
   sp->printers = {"A", "B"};
   sp->current = "A";
-  const std::function<void(FrmPrint*)> ways[] = {
-      [](FrmPrint* d) { Press(d->NoBut); },
-      [](FrmPrint* d) { QTest::keyClick(d, Qt::Key_Escape); },
-      [](FrmPrint* d) { d->close(); },
+  const std::function<void(PrintDialog&)> ways[] = {
+      [](PrintDialog& d) { Press(d.NoBut); },
+      [](PrintDialog& d) { QTest::keyClick(d.form, Qt::Key_Escape); },
+      [](PrintDialog& d) { d.form->close(); },
   };
   for (const auto& way : ways) {
-    RunPrintCommand([&](FrmPrint* d) {
-      d->Printercombo->setCurrentIndex(1);
+    RunPrintCommand([&](PrintDialog& d) {
+      d.Printercombo->setCurrentIndex(1);
       way(d);
-      EXPECT_FALSE(d->isVisible());
-      EXPECT_NE(d->result(), zv::DialogResult::OK);
+      EXPECT_FALSE(d.form->isVisible());
+      EXPECT_NE(d.form->result(), zv::DialogResult::OK);
     });
   }
   EXPECT_FALSE(QFile::exists(zv::IniFilePath()));

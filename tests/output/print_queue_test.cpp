@@ -2,10 +2,12 @@
 // picked in the print dialog from the system's list, Qt hands the job to the
 // private daemon CTest starts (tests/CMakeLists.txt), and its "PDF" queue
 // writes the page into a file.
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -85,11 +87,11 @@ TEST_F(PrintQueueOnCups, AGroupedScreenGoesThroughTheQueueChosenInTheDialog) {
   zv::AnimateGroups(1);
   ASSERT_EQ(W().numGroups, 3);
 
-  RunPrintCommand([](zv::FrmPrint* d) {
-    const int pdf = d->Printercombo->findText(QStringLiteral("PDF"));
+  RunPrintCommand([](PrintDialog& d) {
+    const int pdf = d.Printercombo->findText(QStringLiteral("PDF"));
     ASSERT_GE(pdf, 0);
-    d->Printercombo->setCurrentIndex(pdf);
-    d->YesBut->click();
+    d.Printercombo->setCurrentIndex(pdf);
+    d.YesBut->click();
   });
   ASSERT_TRUE(printers.messages.isEmpty()) << printers.messages[0].text.toStdString() << "\n" << DaemonLog(dir);
   EXPECT_EQ(printers.currentPrinter(), QStringLiteral("PDF"));

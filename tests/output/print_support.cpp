@@ -1,13 +1,17 @@
 #include "print_support.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
-
 #include <QTimer>
 
 #include "database/module1.h"
 #include "output/frmprint.h"
 #include "output/output.h"
+#include "support/card_images.h"
 
 namespace zvtest {
 
@@ -108,7 +112,7 @@ void PrintTest::MakeCards(const QList<QPoint>& places) {
   QImage grey(80, 60, QImage::Format_RGB32);
   grey.fill(QColor(128, 128, 128));
   for (int i = 1; i <= zv::M.numCards(); ++i) {
-    zv::CardImage* b = form->box(i);
+    zv::CardImage* b = CardBox(form, i);
     b->resize(80, 60);
     b->setPicture(grey);
     b->setPos(places[i - 1].x(), places[i - 1].y());
@@ -116,19 +120,36 @@ void PrintTest::MakeCards(const QList<QPoint>& places) {
   }
 }
 
-void PrintTest::RunPrintCommand(const std::function<void(zv::FrmPrint*)>& inside) {
+PrintDialog::PrintDialog(zv::FrmPrint* dialog)
+    : form(dialog),
+      Option1(Child<QRadioButton>(dialog, "Option", 1)),
+      Option2(Child<QRadioButton>(dialog, "Option", 2)),
+      Option3(Child<QRadioButton>(dialog, "Option", 3)),
+      Option4(Child<QRadioButton>(dialog, "Option", 4)),
+      Label2(Child<QLabel>(dialog, "Label", 2)),
+      Label3(Child<QLabel>(dialog, "Label", 3)),
+      ScrPrev(Child<QLabel>(dialog, "ScrPrev")),
+      CardPrev(Child<QLabel>(dialog, "CardPrev")),
+      GrafPrev(Child<QLabel>(dialog, "GrafPrev")),
+      Printercombo(Child<QComboBox>(dialog, "Printercombo")),
+      YesBut(Child<QPushButton>(dialog, "YesBut")),
+      NoBut(Child<QPushButton>(dialog, "NoBut")) {}
+
+std::optional<zv::PrintPageSetup> PrintTest::RunPrintCommand(const std::function<void(PrintDialog&)>& inside) {
   bool ran = false;
   QTimer::singleShot(0, [&] {
     zv::FrmPrint* d = zv::FrmPrint::existing();
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(d->isVisible());
     ran = true;
-    inside(d);
+    PrintDialog dialog(d);
+    inside(dialog);
     if (d->isVisible()) d->close();
   });
-  zv::PrintCommand();
+  const std::optional<zv::PrintPageSetup> printed = zv::PrintCommand();
   EXPECT_TRUE(ran);
   EXPECT_EQ(zv::FrmPrint::existing(), nullptr) << "the dialog is gone afterwards";
+  return printed;
 }
 
 QString PrintTest::LastJob() const {

@@ -8,10 +8,17 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include "arranging/glide.h"
 #include "mainwindow/form1.h"
+#include "output/screenprint.h"
 #include "support/test_support.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
 
 namespace zv {
 class FrmPrint;
@@ -50,6 +57,24 @@ class InstantGlideClock : public zv::GlideClock {
   double t = 0;
 };
 
+// The print dialog and its widgets, reached by their names.
+struct PrintDialog {
+  explicit PrintDialog(zv::FrmPrint* dialog);
+  zv::FrmPrint* form;
+  QRadioButton* Option1;
+  QRadioButton* Option2;
+  QRadioButton* Option3;
+  QRadioButton* Option4;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* ScrPrev;
+  QLabel* CardPrev;
+  QLabel* GrafPrev;
+  QComboBox* Printercombo;
+  QPushButton* YesBut;
+  QPushButton* NoBut;
+};
+
 // A main window of a given size with a scripted printer writing PDF files.
 class PrintTest : public ZvTest {
  protected:
@@ -58,8 +83,9 @@ class PrintTest : public ZvTest {
   // Cards 1..n, each 80 x 60 with a mid-grey picture, placed at `places`.
   void MakeCards(const QList<QPoint>& places);
   // Runs "Print..." and, inside its modal dialog, `inside` (which closes it;
-  // the close box closes it when `inside` leaves it open).
-  void RunPrintCommand(const std::function<void(zv::FrmPrint*)>& inside);
+  // the close box closes it when `inside` leaves it open). Returns what the
+  // command returned: the page set-up of its print, if it printed.
+  std::optional<zv::PrintPageSetup> RunPrintCommand(const std::function<void(PrintDialog&)>& inside);
   // The last job's file (the test fails when there is none).
   QString LastJob() const;
   zv::Form1* form = nullptr;

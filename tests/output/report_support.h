@@ -1,16 +1,23 @@
 #pragma once
 // Opening the statistics and report windows from a test, and reading printed PDFs.
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <functional>
 #include <ostream>
 #include <vector>
 
+#include "controls/hovertip.h"
+#include "controls/picturebutton.h"
 #include "database/module1.h"
 #include "output/print_support.h"
+#include "output/reportform.h"
 #include "support/test_support.h"
 
 // Readable texts in failure messages.
@@ -33,6 +40,47 @@ void OnWindow(std::function<void(W&)> act, int tries = 100) {
     }
     act(*w);
     if (W::existing() == w && w->isVisible()) w->close();
+  });
+}
+
+// The report window and its widgets, reached by their names.
+struct ReportWindow {
+  explicit ReportWindow(zv::reportForm& w)
+      : form(w),
+        repTab(Child<QTabWidget>(&w, "repTab")),
+        design(Child<QPlainTextEdit>(&w, "design")),
+        fieldCombo(Child<QComboBox>(&w, "fieldCombo")),
+        insertBut(Child<QPushButton>(&w, "insertBut")),
+        RepBox(Child<QPlainTextEdit>(&w, "RepBox")),
+        PrintCommand(Child<zv::PictureButton>(&w, "PrintCommand")),
+        copyBut(Child<zv::PictureButton>(&w, "copyBut")),
+        RTF1(Child<QPlainTextEdit>(&w, "RTF1")),
+        BtnSave(Child<zv::PictureButton>(&w, "BtnSave")),
+        BtnPrt(Child<zv::PictureButton>(&w, "BtnPrt")),
+        YesBut(Child<QPushButton>(&w, "YesBut")),
+        NoBut(Child<QPushButton>(&w, "NoBut")),
+        TTP1(Child<zv::HoverTip>(&w, "TTP1")) {}
+  zv::reportForm& form;
+  QTabWidget* repTab;
+  QPlainTextEdit* design;
+  QComboBox* fieldCombo;
+  QPushButton* insertBut;
+  QPlainTextEdit* RepBox;
+  zv::PictureButton* PrintCommand;
+  zv::PictureButton* copyBut;
+  QPlainTextEdit* RTF1;
+  zv::PictureButton* BtnSave;
+  zv::PictureButton* BtnPrt;
+  QPushButton* YesBut;
+  QPushButton* NoBut;
+  zv::HoverTip* TTP1;
+};
+
+// Runs `act` on the report window as soon as it is open, as OnWindow does.
+inline void OnReportWindow(std::function<void(ReportWindow&)> act) {
+  OnWindow<zv::reportForm>([act](zv::reportForm& form) {
+    ReportWindow w(form);
+    act(w);
   });
 }
 

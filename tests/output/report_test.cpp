@@ -20,7 +20,8 @@
 
 using zv::reportForm;
 using zvtest::MakeDatabase;
-using zvtest::OnWindow;
+using zvtest::OnReportWindow;
+using zvtest::ReportWindow;
 using zvtest::ReadBytes;
 using zvtest::WriteBytes;
 using zvtest::ZvTest;
@@ -43,8 +44,8 @@ class ReportTest : public ZvTest {
   }
   QString File(const char* name) const { return db + QLatin1Char('/') + QLatin1String(name); }
   // Opens the window, runs `act` on it and returns when it has closed.
-  void Open(std::function<void(reportForm&)> act) {
-    OnWindow<reportForm>(std::move(act));
+  void Open(std::function<void(ReportWindow&)> act) {
+    OnReportWindow(std::move(act));
     zv::ShowReportForm();
     EXPECT_EQ(reportForm::existing(), nullptr) << "unloaded when closed";
   }
@@ -83,8 +84,8 @@ TEST(MergeReport, ReplacesPlaceholdersOfEachCardInOnePass) {
 }
 
 TEST_F(ReportTest, InsertPutsThePlaceholderAtTheCaretAndKeepsASelection) {
-  Open([](reportForm& w) {
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Reports"));
+  Open([](ReportWindow& w) {
+    EXPECT_EQ(w.form.windowTitle(), QStringLiteral("Reports"));
     EXPECT_EQ(w.repTab->currentIndex(), 0);
     QStringList tabs;
     for (int i = 0; i < w.repTab->count(); ++i) tabs << w.repTab->tabText(i);
@@ -98,7 +99,7 @@ TEST_F(ReportTest, InsertPutsThePlaceholderAtTheCaretAndKeepsASelection) {
     QTest::mouseClick(w.insertBut, Qt::LeftButton);
     EXPECT_EQ(w.design->toPlainText(), QStringLiteral("<<Name>>is old"));
     EXPECT_EQ(w.design->textCursor().position(), 8);
-    EXPECT_EQ(w.focusWidget(), w.design);
+    EXPECT_EQ(w.form.focusWidget(), w.design);
     // With "old" selected from its end backwards, the placeholder goes in front of it.
     QTextCursor c = w.design->textCursor();
     c.setPosition(14);
@@ -112,7 +113,7 @@ TEST_F(ReportTest, InsertPutsThePlaceholderAtTheCaretAndKeepsASelection) {
 }
 
 TEST_F(ReportTest, ViewReportBuildsWheneverItIsSelected) {
-  Open([](reportForm& w) {
+  Open([](ReportWindow& w) {
     w.design->setPlainText(QStringLiteral("<<Name>> is <<Age>>"));
     // By keyboard from the tab row ...
     w.repTab->tabBar()->setFocus();
@@ -130,7 +131,7 @@ TEST_F(ReportTest, ViewReportBuildsWheneverItIsSelected) {
 }
 
 TEST_F(ReportTest, CopyGivesTheReportWithCrLfAndRefusesABlank) {
-  Open([this](reportForm& w) {
+  Open([this](ReportWindow& w) {
     w.design->setPlainText(QStringLiteral("<<Name>>"));
     w.repTab->setCurrentIndex(1);
     QTest::mouseClick(w.copyBut, Qt::LeftButton);
@@ -156,7 +157,7 @@ TEST_F(ReportTest, CopyGivesTheReportWithCrLfAndRefusesABlank) {
 
 TEST_F(ReportTest, JotterSavesBothNotesFilesAndReadsThemBack) {
   EXPECT_FALSE(QFile::exists(File("Questions.txt")));
-  Open([this](reportForm& w) {
+  Open([this](ReportWindow& w) {
     // Opening made an empty "Questions.txt"; View Questions warns until a save.
     EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray());
     EXPECT_TRUE(QFile::exists(File("Questions.txt")));
@@ -195,7 +196,7 @@ TEST_F(ReportTest, JotterSavesBothNotesFilesAndReadsThemBack) {
   EXPECT_EQ(ReadBytes(File("Qa.txt")), qa);
 
   // Opened again: Why? without its line end; saved again, both files unchanged.
-  Open([](reportForm& w) {
+  Open([](ReportWindow& w) {
     EXPECT_EQ(w.RTF1->toPlainText(), QStringLiteral("Why?"));
     QTest::mouseClick(w.BtnSave, Qt::LeftButton);
   });
@@ -205,7 +206,7 @@ TEST_F(ReportTest, JotterSavesBothNotesFilesAndReadsThemBack) {
 
 TEST_F(ReportTest, JotterLinesLeaveAsCrLfAndItRefusesCharactersTheFilesCannotHold) {
   WriteBytes(File("Questions.txt"), "Caf\xe9?\r\nWho?\r\n\r\n");
-  Open([this](reportForm& w) {
+  Open([this](ReportWindow& w) {
     EXPECT_EQ(w.RTF1->toPlainText(), QStringLiteral("Caf\u00e9?\nWho?\n"));
     w.RTF1->moveCursor(QTextCursor::End);
     w.RTF1->setFocus();
@@ -237,7 +238,7 @@ TEST_F(ReportTest, EachLockDisablesItsButtonOnlyForOne) {
     SCOPED_TRACE(std::string(c.section) + c.key + "=" + c.value);
     QFile::remove(zv::IniFilePath());
     zv::WriteIni(zv::IniFilePath(), QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value));
-    Open([&c](reportForm& w) {
+    Open([&c](ReportWindow& w) {
       EXPECT_EQ(w.BtnPrt->isEnabled(), c.view);
       EXPECT_EQ(w.BtnSave->isEnabled(), c.save);
       EXPECT_EQ(w.RTF1->isReadOnly(), !c.save);
@@ -246,38 +247,38 @@ TEST_F(ReportTest, EachLockDisablesItsButtonOnlyForOne) {
   }
   // The teacher's change reaches an open window when it re-reads its locks.
   QFile::remove(zv::IniFilePath());
-  Open([](reportForm& w) {
+  Open([](ReportWindow& w) {
     EXPECT_TRUE(w.BtnSave->isEnabled());
     zv::WriteIni(zv::IniFilePath(), QStringLiteral("NotePad"), QStringLiteral("Opt2"), QStringLiteral("1"));
-    w.readLocks();
+    w.form.readLocks();
     EXPECT_FALSE(w.BtnSave->isEnabled());
     EXPECT_TRUE(w.RTF1->isReadOnly());
-    EXPECT_EQ(w.NP2, QStringLiteral("1"));
+    EXPECT_EQ(w.form.NP2, QStringLiteral("1"));
   });
 }
 
 TEST_F(ReportTest, OkWritesAnswersAndCancelWritesNothing) {
   WriteBytes(File("Questions.txt"), "Old\r\n");
-  Open([](reportForm& w) {
+  Open([](ReportWindow& w) {
     w.RTF1->setFocus();
     QTest::keyClicks(w.RTF1, QStringLiteral(" lost"));
     QTest::mouseClick(w.NoBut, Qt::LeftButton);
-    EXPECT_EQ(w.result(), zv::DialogResult::Cancel);
+    EXPECT_EQ(w.form.result(), zv::DialogResult::Cancel);
   });
   // Esc from the jotter cancels the same way.
-  Open([](reportForm& w) {
+  Open([](ReportWindow& w) {
     w.RTF1->setFocus();
     QTest::keyClicks(w.RTF1, QStringLiteral(" lost"));
     QTest::keyClick(w.RTF1, Qt::Key_Escape);
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.result(), zv::DialogResult::Cancel);
+    EXPECT_FALSE(w.form.isVisible());
+    EXPECT_EQ(w.form.result(), zv::DialogResult::Cancel);
   });
   EXPECT_EQ(QDir(db).entryList(QDir::Files), QStringList({"Questions.txt"}));
   EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Old\r\n"));
 
-  Open([](reportForm& w) {
+  Open([](ReportWindow& w) {
     QTest::mouseClick(w.YesBut, Qt::LeftButton);
-    EXPECT_EQ(w.result(), zv::DialogResult::OK);
+    EXPECT_EQ(w.form.result(), zv::DialogResult::OK);
   });
   EXPECT_EQ(ReadBytes(File("Answers.txt")), QByteArray("\r\n"));
   EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Old\r\n")) << "OK does not save the jotter";
@@ -285,10 +286,10 @@ TEST_F(ReportTest, OkWritesAnswersAndCancelWritesNothing) {
 
 TEST_F(ReportTest, InAFolderThatCannotBeWrittenOkClosesWithoutWriting) {
   zv::M.setFolderWritable(false);
-  Open([](reportForm& w) {
+  Open([](ReportWindow& w) {
     QTest::mouseClick(w.YesBut, Qt::LeftButton);
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.result(), zv::DialogResult::OK);
+    EXPECT_FALSE(w.form.isVisible());
+    EXPECT_EQ(w.form.result(), zv::DialogResult::OK);
   });
   EXPECT_TRUE(sp->messages.isEmpty());
   EXPECT_FALSE(QFile::exists(File("Answers.txt")));
@@ -298,7 +299,7 @@ TEST_F(ReportTest, FailedWritesAreReportedAndLeaveTheWindowAsItWas) {
   // A folder in the way of "Qa.txt": the save stops there, without the success message.
   QDir().mkpath(File("Qa.txt"));
   QDir().mkpath(File("Answers.txt"));
-  Open([this](reportForm& w) {
+  Open([this](ReportWindow& w) {
     w.RTF1->setPlainText(QStringLiteral("Why?"));
     QTest::mouseClick(w.BtnSave, Qt::LeftButton);
     ASSERT_EQ(sp->messages.size(), 1);
@@ -306,9 +307,9 @@ TEST_F(ReportTest, FailedWritesAreReportedAndLeaveTheWindowAsItWas) {
     EXPECT_EQ(sp->messages[0].icon, zv::MsgIcon::Critical);
     // OK cannot write "Answers.txt": the window stays open.
     QTest::mouseClick(w.YesBut, Qt::LeftButton);
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.result(), zv::DialogResult::OK);
-    EXPECT_FALSE(w.animation()->running());
+    EXPECT_TRUE(w.form.isVisible());
+    EXPECT_EQ(w.form.result(), zv::DialogResult::OK);
+    EXPECT_FALSE(w.form.animation()->running());
     ASSERT_EQ(sp->messages.size(), 2);
     EXPECT_EQ(sp->messages[1].title, QStringLiteral("Error"));
     EXPECT_EQ(sp->countMessages(QStringLiteral("Your notes have been saved in your Database.")), 0);
@@ -316,11 +317,11 @@ TEST_F(ReportTest, FailedWritesAreReportedAndLeaveTheWindowAsItWas) {
   // A "Questions.txt" that cannot be read leaves the jotter empty.
   QFile::remove(File("Questions.txt"));
   QDir().mkpath(File("Questions.txt"));
-  Open([](reportForm& w) { EXPECT_EQ(w.RTF1->toPlainText(), QString()); });
+  Open([](ReportWindow& w) { EXPECT_EQ(w.RTF1->toPlainText(), QString()); });
 }
 
 TEST_F(ReportTest, TipsOfThePictureButtons) {
-  Open([](reportForm& w) {
+  Open([](ReportWindow& w) {
     const std::pair<zv::PictureButton*, const char*> tips[] = {
         {w.PrintCommand, "Print Report"}, {w.copyBut, "Copy Report"},
         {w.BtnSave, "Save Questions"},    {w.BtnPrt, "View Questions"}};
@@ -331,7 +332,7 @@ TEST_F(ReportTest, TipsOfThePictureButtons) {
       QCoreApplication::sendEvent(button, &move);
       EXPECT_TRUE(w.TTP1->isShown()) << tip;
       EXPECT_EQ(w.TTP1->text(), QLatin1String(tip));
-      QMouseEvent away(QEvent::MouseMove, QPointF(2, 2), w.mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+      QMouseEvent away(QEvent::MouseMove, QPointF(2, 2), w.form.mapToGlobal(QPointF(2, 2)), Qt::NoButton,
                        Qt::NoButton, Qt::NoModifier);
       QCoreApplication::sendEvent(w.repTab->tabBar(), &away);
       EXPECT_FALSE(w.TTP1->isShown()) << tip;
@@ -371,21 +372,21 @@ TEST_F(ReportTest, NotesFilesThatAreLinksAreNeitherReadNorWrittenThrough) {
       sp->opened.clear();
       switch (c.act) {
         case Act::Open:
-          Open([](reportForm& w) { EXPECT_EQ(w.RTF1->toPlainText(), QString()); });
+          Open([](ReportWindow& w) { EXPECT_EQ(w.RTF1->toPlainText(), QString()); });
           break;
         case Act::Save:
-          Open([](reportForm& w) {
+          Open([](ReportWindow& w) {
             w.RTF1->setPlainText(QStringLiteral("Why?"));
             QTest::mouseClick(w.BtnSave, Qt::LeftButton);
           });
           break;
         case Act::ViewQuestions:
-          Open([](reportForm& w) { QTest::mouseClick(w.BtnPrt, Qt::LeftButton); });
+          Open([](ReportWindow& w) { QTest::mouseClick(w.BtnPrt, Qt::LeftButton); });
           break;
         case Act::Ok:
-          Open([](reportForm& w) {
+          Open([](ReportWindow& w) {
             QTest::mouseClick(w.YesBut, Qt::LeftButton);
-            EXPECT_TRUE(w.isVisible()) << "OK could not write, so the window stays";
+            EXPECT_TRUE(w.form.isVisible()) << "OK could not write, so the window stays";
           });
           break;
         case Act::Exit:
@@ -414,7 +415,7 @@ TEST_F(ReportTest, NotesFilesKeepToTheSizeLimit) {
   const QString atLimit = (QString(98, QLatin1Char('x')) + QLatin1Char('\n')).repeated(int(limit / 100 - 1)) +
                           QString(int(limit % 100 + 98), QLatin1Char('y'));
   const QString tooLong = atLimit + QLatin1Char('z');
-  Open([&](reportForm& w) {
+  Open([&](ReportWindow& w) {
     w.RTF1->setPlainText(tooLong);
     QTest::mouseClick(w.BtnSave, Qt::LeftButton);
     EXPECT_EQ(sp->countMessages(QStringLiteral("Your notes are too long to be saved. Please make them shorter.")), 1);
@@ -426,7 +427,7 @@ TEST_F(ReportTest, NotesFilesKeepToTheSizeLimit) {
   });
   EXPECT_EQ(QFileInfo(File("Questions.txt")).size(), limit);
   sp->messages.clear();
-  Open([&](reportForm& w) { EXPECT_EQ(w.RTF1->toPlainText(), atLimit); });
+  Open([&](ReportWindow& w) { EXPECT_EQ(w.RTF1->toPlainText(), atLimit); });
   EXPECT_TRUE(sp->messages.isEmpty());
 
   // 50 MB written by another program: refused unread, with a message; the
@@ -436,7 +437,7 @@ TEST_F(ReportTest, NotesFilesKeepToTheSizeLimit) {
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(qint64(50) << 20));
   }
-  Open([&](reportForm& w) {
+  Open([&](ReportWindow& w) {
     EXPECT_EQ(w.RTF1->toPlainText(), QString());
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].text, zv::TooLargeToShowMessage(File("Questions.txt")));

@@ -11,16 +11,18 @@
 #include "database/teachersettings.h"
 #include "output/screenprint.h"
 #include "print_support.h"
+#include "support/card_images.h"
 
 using namespace zvtest;
 using zv::M;
 using zv::W;
 
 namespace {
-// Points on the page per screen pixel, and the page point of a screen x / y.
-double Ratio() { return zv::LastPageSetup().printWidth / zv::LastPageSetup().printRefWidth / 20.0; }
-double PtX(double px) { return PageX(zv::LastPageSetup().printMargin + px * Ratio() * 20.0); }
-double PtY(double py) { return PtX(py); }  // one margin, one ratio for both
+// Points on the page per screen pixel, and the page point of a screen x / y,
+// by the page set-up of the print.
+double Ratio(const zv::PrintPageSetup& s) { return s.printWidth / s.printRefWidth / 20.0; }
+double PtX(const zv::PrintPageSetup& s, double px) { return PageX(s.printMargin + px * Ratio(s) * 20.0); }
+double PtY(const zv::PrintPageSetup& s, double py) { return PtX(s, py); }  // one margin, one ratio for both
 }  // namespace
 
 TEST_F(PrintTest, TheWholeWindowFitsALandscapePageInProportion) {
@@ -30,21 +32,20 @@ TEST_F(PrintTest, TheWholeWindowFitsALandscapePageInProportion) {
     form->resize(size);
     // Cards in the top-left corner below the menu line and in the bottom-right corner.
     MakeCards({{0, 33}, {size.width() - 80, size.height() - 60}});
-    zv::PrintCardScreen();
+    const zv::PrintPageSetup s = zv::PrintCardScreen();
     ASSERT_TRUE(sp->messages.isEmpty());
     const QString pdf = LastJob();
     EXPECT_EQ(PdfPages(pdf), 1);
     const QSizeF paper = PdfPageSize(pdf);
     EXPECT_GT(paper.width(), paper.height()) << "landscape";
-    const zv::PrintPageSetup& s = zv::LastPageSetup();
     EXPECT_NEAR(s.printWidth / s.printRefWidth, s.printHeight / s.printRefHeight, 1e-6);
 
     const int dpi = 36;
     const QRect ink = InkBox(PdfRender(pdf, dpi));
     const double px = dpi / 72.0;  // rendered pixels per point
-    const double marginPx = PtX(0) * px;
+    const double marginPx = PtX(s, 0) * px;
     EXPECT_NEAR(ink.left(), marginPx, 2);
-    EXPECT_NEAR(ink.top(), PtY(33) * px, 2);
+    EXPECT_NEAR(ink.top(), PtY(s, 33) * px, 2);
     EXPECT_LE(ink.right(), paper.width() * px - marginPx + 1) << "right edge on the page";
     EXPECT_LE(ink.bottom(), paper.height() * px - marginPx + 1) << "bottom edge on the page";
     EXPECT_NEAR(double(ink.width()) / ink.height(), double(size.width()) / (size.height() - 33), 0.03);
@@ -56,7 +57,7 @@ TEST_F(PrintTest, TheWholeWindowFitsALandscapePageInProportion) {
 
 TEST_F(PrintTest, EveryCardPrintsWithItsPictureHiddenOrNot) {
   MakeCards({{10, 40}, {200, 200}, {400, 300}});
-  form->box(2)->hide();
+  CardBox(form, 2)->hide();
   zv::PrintCardScreen();
   const QString pdf = LastJob();
   EXPECT_EQ(PdfImageCount(pdf), 3);
@@ -90,7 +91,7 @@ TEST_F(PrintTest, VennDiagramAndTitlesPrintOnlyWhileShown) {
     zvtest::Child<QWidget>(form, "VennRightCircle")->setVisible(c.venn);
     zvtest::Child<QLabel>(form, "searchTitle")->setVisible(c.search);
     zvtest::Child<QLabel>(form, "otherTitle")->setVisible(c.other);
-    zv::PrintCardScreen();
+    const zv::PrintPageSetup s = zv::PrintCardScreen();
     const QString pdf = LastJob();
     QStringList expected;
     if (c.search) expected << QStringLiteral("Furry");
@@ -104,10 +105,10 @@ TEST_F(PrintTest, VennDiagramAndTitlesPrintOnlyWhileShown) {
       continue;
     }
     // The rectangle is the outermost mark; the circles lie inside it.
-    EXPECT_NEAR(ink.left(), PtX(20) * px, 2);
-    EXPECT_NEAR(ink.top(), PtY(60) * px, 2);
-    EXPECT_NEAR(ink.right(), PtX(620) * px, 2);
-    EXPECT_NEAR(ink.bottom(), PtY(460) * px, 2);
+    EXPECT_NEAR(ink.left(), PtX(s, 20) * px, 2);
+    EXPECT_NEAR(ink.top(), PtY(s, 60) * px, 2);
+    EXPECT_NEAR(ink.right(), PtX(s, 620) * px, 2);
+    EXPECT_NEAR(ink.bottom(), PtY(s, 460) * px, 2);
   }
 }
 
@@ -128,7 +129,7 @@ TEST_F(PrintTest, GroupCaptionsPrintLargerAtTheirCardsWithoutLabelZero) {
   zvtest::Child<QLabel>(form, "searchTitle")->setText(QStringLiteral("Pets"));
   zvtest::Child<QLabel>(form, "searchTitle")->move(300, 50);
   zvtest::Child<QLabel>(form, "searchTitle")->show();
-  zv::PrintCardScreen();
+  const zv::PrintPageSetup s = zv::PrintCardScreen();
   const QList<PdfWord> words = PdfWords(LastJob());
   QStringList texts;
   for (const PdfWord& w : words) texts << w.text;
@@ -146,8 +147,8 @@ TEST_F(PrintTest, GroupCaptionsPrintLargerAtTheirCardsWithoutLabelZero) {
     const int card = zv::GroupLabelTag(g).toInt();
     for (const PdfWord& w : words) {
       if (w.text != l->text()) continue;
-      EXPECT_NEAR(w.box.left(), PtX(form->box(card)->left()), 1.5);
-      EXPECT_NEAR(w.box.top(), PtY(l->y()), 1.5);
+      EXPECT_NEAR(w.box.left(), PtX(s, CardBox(form, card)->left()), 1.5);
+      EXPECT_NEAR(w.box.top(), PtY(s, l->y()), 1.5);
       EXPECT_NEAR(w.box.height() / titleHeight, 1.3, 0.06);
     }
   }
@@ -165,7 +166,7 @@ TEST_F(PrintTest, AScreenPrintThatFailsIsAbortedAndSaysSo) {
     sp->messages.clear();
     sp->printFolder = c.printer ? tempPath() : QString();
     MakeCards({{10, 40}, {200, 200}});
-    if (c.blankPicture) form->box(2)->setPicture(QImage());
+    if (c.blankPicture) CardBox(form, 2)->setPicture(QImage());
     zv::PrintCardScreen();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(sp->messages.size(), 1);

@@ -1,10 +1,13 @@
 // The statistics window: results of each function, the display, the copy.
+#include <QComboBox>
+#include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <limits>
 
-#include "board/windowstate.h"
 #include "database/module1.h"
 #include "database/textutil.h"
 #include "output/output.h"
@@ -18,6 +21,25 @@ using zvtest::ZvTest;
 
 namespace {
 
+// The statistics window's widgets.
+struct StatsWidgets {
+  explicit StatsWidgets(statsForm& w)
+      : fieldCombo(zvtest::Child<QComboBox>(&w, "fieldCombo")),
+        functionCombo(zvtest::Child<QComboBox>(&w, "functionCombo")),
+        equalsBut(zvtest::Child<QPushButton>(&w, "equalsBut")),
+        display(zvtest::Child<QPlainTextEdit>(&w, "display")),
+        ClearBut(zvtest::Child<QPushButton>(&w, "ClearBut")),
+        copyBut(zvtest::Child<QPushButton>(&w, "copyBut")),
+        DiBoxCaption(zvtest::Child<QLabel>(&w, "DiBoxCaption")) {}
+  QComboBox* fieldCombo;
+  QComboBox* functionCombo;
+  QPushButton* equalsBut;
+  QPlainTextEdit* display;
+  QPushButton* ClearBut;
+  QPushButton* copyBut;
+  QLabel* DiBoxCaption;
+};
+
 // Sets the locale for one test.
 class LocaleGuard {
  public:
@@ -28,7 +50,8 @@ class LocaleGuard {
 // Presses "=" for each function in turn on field `field` and returns the display.
 QString Results(int field, const QStringList& functions) {
   QString shown;
-  OnWindow<statsForm>([&](statsForm& w) {
+  OnWindow<statsForm>([&](statsForm& window) {
+    const StatsWidgets w(window);
     w.fieldCombo->setCurrentIndex(field - 1);
     for (const QString& f : functions) {
       w.functionCombo->setCurrentIndex(w.functionCombo->findText(f));
@@ -110,17 +133,18 @@ TEST_F(ZvTest, StatisticsWorkPastFortyCards) {
 
 TEST_F(ZvTest, FunctionListFollowsTheFieldAndNoFunctionAddsAnEmptyLine) {
   MakeDatabase({"Name", "Age#"}, {{"Ann", "7"}});
-  OnWindow<statsForm>([](statsForm& w) {
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Statistics"));
+  OnWindow<statsForm>([](statsForm& window) {
+    const StatsWidgets w(window);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Statistics"));
     EXPECT_EQ(w.DiBoxCaption->text(), QStringLiteral("Calculate Statistics"));
     EXPECT_EQ(w.fieldCombo->count(), 2);
     EXPECT_EQ(w.fieldCombo->currentText(), QStringLiteral("Name"));
-    EXPECT_EQ(zv::W().selectedField, 1);
+    EXPECT_EQ(window.selectedField(), 1);
     EXPECT_EQ(w.functionCombo->count(), 2);
     EXPECT_EQ(w.functionCombo->currentText(), QString());
     EXPECT_FALSE(w.copyBut->isEnabled());
     w.fieldCombo->setCurrentIndex(1);
-    EXPECT_EQ(zv::W().selectedField, 2);
+    EXPECT_EQ(window.selectedField(), 2);
     QStringList functions;
     for (int i = 0; i < w.functionCombo->count(); ++i) functions << w.functionCombo->itemText(i);
     EXPECT_EQ(functions, QStringList({"Mean", "Maximum", "Minimum", "Range", "Total"}));
@@ -139,7 +163,7 @@ TEST_F(ZvTest, FunctionListFollowsTheFieldAndNoFunctionAddsAnEmptyLine) {
     QTest::keyClicks(w.display, QStringLiteral("x"));
     EXPECT_TRUE(w.copyBut->isEnabled());
     QTest::keyClick(w.display, Qt::Key_Escape);  // Esc cancels
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(window.isVisible());
   });
   zv::ShowStatistics();
   EXPECT_EQ(zv::statsForm::existing(), nullptr) << "unloaded when closed";
@@ -148,7 +172,8 @@ TEST_F(ZvTest, FunctionListFollowsTheFieldAndNoFunctionAddsAnEmptyLine) {
 TEST_F(ZvTest, CopyPutsTheDisplayUnderADatedHeaderWithCrLf) {
   LocaleGuard locale(QLocale(QLocale::English, QLocale::UnitedKingdom));
   MakeDatabase({"Height#"}, {{"130"}, {"135"}});
-  OnWindow<statsForm>([this](statsForm& w) {
+  OnWindow<statsForm>([this](statsForm& window) {
+    const StatsWidgets w(window);
     w.functionCombo->setCurrentIndex(0);
     QTest::mouseClick(w.equalsBut, Qt::LeftButton);
     w.display->moveCursor(QTextCursor::End);
@@ -170,8 +195,8 @@ TEST_F(ZvTest, CopyPutsTheDisplayUnderADatedHeaderWithCrLf) {
     EXPECT_EQ(sp->messages[1].title, QStringLiteral("Error"));
     // Enter presses OK.
     QTest::keyClick(w.fieldCombo, Qt::Key_Return);
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.result(), zv::DialogResult::OK);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), zv::DialogResult::OK);
   });
   zv::ShowStatistics();
 }

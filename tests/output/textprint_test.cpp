@@ -4,13 +4,13 @@
 #include <QTest>
 
 #include "database/module1.h"
+#include "output/output.h"
 #include "output/printing.h"
 #include "output/reportform.h"
 #include "output/textprint.h"
 #include "report_support.h"
 
 using zvtest::MakeDatabase;
-using zvtest::OnWindow;
 using zvtest::PdfPageLines;
 using zvtest::PdfPages;
 using zvtest::ZvTest;
@@ -120,8 +120,7 @@ TEST_F(TextPrintTest, SeveralSpacesStayInThePrintedLine) {
 }
 
 TEST_F(TextPrintTest, AnEmptyTextPrintsOneEmptyPage) {
-  zv::printText.clear();
-  zv::PrintNotes();
+  zv::PrintNotes(QString());
   ASSERT_EQ(sp->printJobs.size(), 1);
   EXPECT_EQ(PdfPages(sp->printJobs[0]), 1);
   EXPECT_TRUE(sp->messages.isEmpty());
@@ -129,8 +128,7 @@ TEST_F(TextPrintTest, AnEmptyTextPrintsOneEmptyPage) {
 
 TEST_F(TextPrintTest, AFailingJobShowsThePrinterMessageAndRestoresThePointer) {
   sp->printFolder.clear();  // and no printer installed
-  zv::printText = QStringLiteral("Hello");
-  zv::PrintNotes();
+  zv::PrintNotes(QStringLiteral("Hello"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(sp->messages[0].text, QStringLiteral("Make sure your printer is ready !"));
@@ -138,7 +136,7 @@ TEST_F(TextPrintTest, AFailingJobShowsThePrinterMessageAndRestoresThePointer) {
   EXPECT_EQ(sp->messages[0].icon, zv::MsgIcon::Critical);
   // A printer that cannot take the file: aborted the same way.
   sp->printFolder = tempPath(QStringLiteral("no/such/folder"));
-  zv::PrintNotes();
+  zv::PrintNotes(QStringLiteral("Hello"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(sp->countMessages(QStringLiteral("Make sure your printer is ready !")), 2);
 }
@@ -149,7 +147,7 @@ TEST_F(TextPrintTest, ALongReportGoesOnOverSeveralPagesWithItsHeaders) {
   for (int c = 1; c <= 60; ++c) cards.push_back({QStringLiteral("Pupil%1").arg(c, 2, 10, QLatin1Char('0'))});
   MakeDatabase({"Name"}, cards);
   zv::M.setDbPath(tempPath());
-  OnWindow<zv::reportForm>([](zv::reportForm& w) {
+  zvtest::OnReportWindow([](zvtest::ReportWindow& w) {
     w.design->setPlainText(QStringLiteral("Card of <<Name>>"));
     w.repTab->setCurrentIndex(1);
     QTest::mouseClick(w.PrintCommand, Qt::LeftButton);
@@ -159,8 +157,8 @@ TEST_F(TextPrintTest, ALongReportGoesOnOverSeveralPagesWithItsHeaders) {
     EXPECT_TRUE(w.RepBox->toPlainText().startsWith(QLatin1Char('\n') + header + QLatin1Char('\n') + rule +
                                                    QLatin1Char('\n') + QLatin1Char('\n') + header +
                                                    QLatin1Char('\n') + rule + QStringLiteral("\nCard of Pupil01 \n")));
-    EXPECT_EQ(zv::printText.left(2), QStringLiteral("\r\n"));
-    EXPECT_FALSE(zv::printText.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+    EXPECT_EQ(w.form.printText().left(2), QStringLiteral("\r\n"));
+    EXPECT_FALSE(w.form.printText().contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
   });
   zv::ShowReportForm();
   QLocale::setDefault(QLocale::c());

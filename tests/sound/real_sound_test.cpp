@@ -302,22 +302,22 @@ TEST_F(RealSoundTest, TheSoundPageRecordsPlaysBackAndKeepsARecording) {
   OpenPets();
   QString buffer;
   zvtest::OnEditor([&](editCard& ed) {
-    ed.FTab1->setCurrentIndex(1);
-    QTest::mouseClick(ed.Option2, Qt::LeftButton);
-    QTest::mouseClick(ed.BtnRec, Qt::LeftButton);
+    zvtest::Child<QTabBar>(&ed, "FTab1")->setCurrentIndex(1);
+    zvtest::ClickOn(ed, "Option2");
+    zvtest::ClickOn(ed, "BtnRec");
     ASSERT_TRUE(ed.recording()) << rec.messages.value(0).text.toStdString();
     buffer = ed.recordingBuffer();
     Listen(feeder, 700);
-    QTest::mouseClick(ed.BtnStopRec, Qt::LeftButton);
+    zvtest::ClickOn(ed, "BtnStopRec");
     ASSERT_TRUE(ed.recordingMade());
-    QTest::mouseClick(ed.BtnPlay, Qt::LeftButton);
+    zvtest::ClickOn(ed, "BtnPlay");
     EXPECT_EQ(WaitForEnd(&QtPlatform::playbackState, 10000), QtPlatform::SoundState::Ended);
     // What "Play" sent out is the tone the microphone heard.
     const Heard h = Analyse(tap.heard(300), kPipeRate);
     EXPECT_NEAR(h.seconds, 0.7, 0.35);
     EXPECT_NEAR(h.hertz, 440, 20);
     EXPECT_NEAR(h.peak, kAmplitude, 0.25 * kAmplitude);
-    QTest::mouseClick(ed.ok_but, Qt::LeftButton);
+    zvtest::ClickOn(ed, "ok_but");
   });
   const bool saved = OpenCardEditor(1);
   setPlatform(sp);

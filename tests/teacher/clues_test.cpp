@@ -25,6 +25,8 @@ class CluesTest : public TeacherTest {
     return M.dbPath();
   }
   static frmQuestion* viewer() { return frmQuestion::existing(); }
+  static QPlainTextEdit* text(const frmQuestion* v) { return Child<QPlainTextEdit>(v, "RTF1"); }
+  static QPushButton* ok(const frmQuestion* v) { return Child<QPushButton>(v, "cmdOK"); }
 };
 
 TEST_F(CluesTest, ShowsTheQuestionsFileOrSaysThereAreNone) {
@@ -51,8 +53,8 @@ TEST_F(CluesTest, ShowsTheQuestionsFileOrSaysThereAreNone) {
     }
     ShowClues();
     ASSERT_NE(viewer(), nullptr) << c.what;
-    EXPECT_EQ(viewer()->RTF1->toPlainText(), QString::fromUtf8(c.shown)) << c.what;
-    EXPECT_TRUE(viewer()->RTF1->isReadOnly());
+    EXPECT_EQ(text(viewer())->toPlainText(), QString::fromUtf8(c.shown)) << c.what;
+    EXPECT_TRUE(text(viewer())->isReadOnly());
     delete viewer();
     QDir(tempPath(QStringLiteral("Pets"))).removeRecursively();
   }
@@ -107,7 +109,7 @@ TEST_F(CluesTest, ALinkOrAnOversizedQuestionsFileIsNotShown) {
     }
     ShowClues();
     ASSERT_NE(viewer(), nullptr);
-    EXPECT_EQ(viewer()->RTF1->toPlainText(), shown);
+    EXPECT_EQ(text(viewer())->toPlainText(), shown);
     delete viewer();
     EXPECT_EQ(QFile::exists(outside), c.kind == Kind::LinkToAFile);
     QDir(tempPath(QStringLiteral("Pets"))).removeRecursively();
@@ -128,8 +130,8 @@ TEST_F(CluesTest, OpensTopLeftAboveTheOthersAndModeless) {
   EXPECT_EQ(v->windowTitle(), QStringLiteral("Database Clues"));
   EXPECT_EQ(v->pos(), QPoint(0, 0));
   EXPECT_TRUE(v->windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_TRUE(v->cmdOK->isDefault());
-  EXPECT_EQ(v->cmdOK->text(), QStringLiteral("OK"));
+  EXPECT_TRUE(ok(v)->isDefault());
+  EXPECT_EQ(ok(v)->text(), QStringLiteral("OK"));
   // Moved away and closed: the next one opens at the corner again, released from the top.
   v->move(300, 200);
   v->close();
@@ -152,7 +154,7 @@ TEST_F(CluesTest, ASecondClickRaisesTheSameWindowWithoutReading) {
   first->move(100, 100);
   ShowClues();
   EXPECT_EQ(viewer(), first);
-  EXPECT_EQ(first->RTF1->toPlainText(), QStringLiteral("first\n"));
+  EXPECT_EQ(text(first)->toPlainText(), QStringLiteral("first\n"));
   EXPECT_EQ(first->pos(), QPoint(100, 100));
   EXPECT_TRUE(first->isVisible());
 }
@@ -173,8 +175,8 @@ TEST_F(CluesTest, LayoutFollowsTheWindowsSizeDownToZero) {
   };
   for (const auto& c : cases) {
     v->resize(c.size - frame);
-    EXPECT_EQ(v->RTF1->geometry(), c.text) << c.size.width();
-    EXPECT_EQ(v->cmdOK->geometry(), c.ok) << c.size.width();
+    EXPECT_EQ(text(v)->geometry(), c.text) << c.size.width();
+    EXPECT_EQ(ok(v)->geometry(), c.ok) << c.size.width();
   }
 }
 
@@ -184,7 +186,7 @@ TEST_F(CluesTest, OkClosesAndGivesTheMainWindowTheFocus) {
   ShowClues();
   QPointer<frmQuestion> v = viewer();
   QApplication::setActiveWindow(v);
-  QTest::mouseClick(v->cmdOK, Qt::LeftButton);
+  QTest::mouseClick(ok(v), Qt::LeftButton);
   EXPECT_TRUE(v.isNull() || !v->isVisible());
   EXPECT_EQ(viewer(), nullptr);
   QTRY_VERIFY(f->isActiveWindow());

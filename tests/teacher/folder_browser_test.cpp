@@ -51,7 +51,7 @@ class FolderBrowserTest : public OpeningTest {
   // Runs `fn` on the teacher options with "Custom Folder" chosen.
   void Open(std::function<void(TeacherOps*)> fn) {
     WhenShown<TeacherOps>([fn](TeacherOps* d) {
-      d->Opt2->click();
+      Child<QRadioButton>(d, "Opt2")->click();
       fn(d);
       if (TeacherOps::existing() && TeacherOps::existing()->isVisible()) TeacherOps::existing()->close();
     });
@@ -88,12 +88,12 @@ TEST_F(FolderBrowserTest, ItOpensAtTheFolderTheBoxHoldsElseAtTheDocumentsFolder)
     SCOPED_TRACE(c.held.toStdString());
     QString shown = QStringLiteral("<no browser>");
     Open([&](TeacherOps* d) {
-      d->WorkingDirTxt->setText(c.held);
+      Child<QLineEdit>(d, "WorkingDirTxt")->setText(c.held);
       OnBrowser([&](QFileDialog* dlg) {
         shown = dlg->directory().absolutePath();
         dlg->reject();
       });
-      d->BtnSetPath->click();
+      Child<QPushButton>(d, "BtnSetPath")->click();
     });
     EXPECT_EQ(shown, c.shown);
   }
@@ -122,12 +122,12 @@ TEST_F(FolderBrowserTest, AFolderTypedAndChosenWithEnterHeldDownIsTheOneKept) {
       // Enter held down: its press chooses the folder...
       WindowKey(QEvent::KeyPress, Qt::Key_Return, false);
     });
-    QTest::mouseClick(d->BtnSetPath, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(d, "BtnSetPath"), Qt::LeftButton);
     // ... the keyboard comes back to the teacher options, as the window
     // manager gives it, and the key goes on repeating until it is let go.
     d->activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([d] { return QGuiApplication::focusWindow() == d->windowHandle(); }));
-    EXPECT_EQ(QApplication::focusWidget(), d->BtnSetPath);
+    EXPECT_EQ(QApplication::focusWidget(), Child<QPushButton>(d, "BtnSetPath"));
     for (int k = 1; k <= 4; ++k)
       QTimer::singleShot(40 * k, [] {
         WindowKey(QEvent::KeyRelease, Qt::Key_Return, true);
@@ -138,7 +138,7 @@ TEST_F(FolderBrowserTest, AFolderTypedAndChosenWithEnterHeldDownIsTheOneKept) {
       *released = true;
     });
     EXPECT_TRUE(QTest::qWaitFor([released] { return *released; }));
-    kept = d->WorkingDirTxt->text();
+    kept = Child<QLineEdit>(d, "WorkingDirTxt")->text();
   });
   EXPECT_EQ(browser.opened, 1) << "the held key opened the browser again";
   EXPECT_EQ(kept, typed);

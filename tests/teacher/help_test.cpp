@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "database/module1.h"
@@ -36,6 +37,22 @@ const OptionProgram kTutorials[] = {
     {12, "Sorting Data.exe"},
 };
 
+// The help window's widgets, found by their names (`w` a window or a pointer that owns one).
+template <class P>
+HelpButtonStrip* TB1(const P& w) { return Child<HelpButtonStrip>(&*w, "TB1"); }
+template <class P>
+QFrame* F1(const P& w) { return Child<QFrame>(&*w, "F1"); }
+template <class P>
+QPlainTextEdit* RTFNew(const P& w) { return Child<QPlainTextEdit>(&*w, "RTFNew"); }
+template <class P>
+QLabel* Label1(const P& w) { return Child<QLabel>(&*w, "Label1"); }
+template <class P>
+QRadioButton* Option(const P& w, int i) { return Child<QRadioButton>(&*w, "Option", i); }
+template <class P>
+QPushButton* YesBut(const P& w) { return Child<QPushButton>(&*w, "YesBut"); }
+template <class P>
+QPushButton* NoBut(const P& w) { return Child<QPushButton>(&*w, "NoBut"); }
+
 class HelpTest : public TeacherTest {
  protected:
   // The window as ShowHelp makes it, shown without waiting.
@@ -48,9 +65,9 @@ class HelpTest : public TeacherTest {
   static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
   // The notes lie over the choices, where both are shown.
   static bool NotesInFront(FrmHelp* w) {
-    return w->RTFNew->isVisible() && w->childAt(w->F1->geometry().center()) != nullptr &&
-           (w->childAt(w->F1->geometry().center()) == w->RTFNew ||
-            w->RTFNew->isAncestorOf(w->childAt(w->F1->geometry().center())));
+    return RTFNew(w)->isVisible() && w->childAt(F1(w)->geometry().center()) != nullptr &&
+           (w->childAt(F1(w)->geometry().center()) == RTFNew(w) ||
+            RTFNew(w)->isAncestorOf(w->childAt(F1(w)->geometry().center())));
   }
   QString program(const char* name) const { return QDir::toNativeSeparators(videos() + QLatin1Char('/') + QLatin1String(name)); }
 };
@@ -73,11 +90,11 @@ TEST_F(HelpTest, OpensOnTheReleaseNotesWithTheGuideChosen) {
     if (c.present) WriteBytes(ProgramFolder() + QStringLiteral("/Version.txt"), c.bytes);
     if (c.bytes == "folder") QDir(ProgramFolder()).mkdir(QStringLiteral("Version.txt"));
     auto w = open();
-    EXPECT_EQ(w->RTFNew->toPlainText(), QString::fromUtf8(c.shown)) << c.what;
-    EXPECT_TRUE(w->RTFNew->isReadOnly());
-    EXPECT_TRUE(w->F1->isVisible()) << c.what;
+    EXPECT_EQ(RTFNew(w)->toPlainText(), QString::fromUtf8(c.shown)) << c.what;
+    EXPECT_TRUE(RTFNew(w)->isReadOnly());
+    EXPECT_TRUE(F1(w)->isVisible()) << c.what;
     EXPECT_TRUE(NotesInFront(w.get())) << c.what;
-    EXPECT_TRUE(w->Option[1]->isChecked()) << c.what;
+    EXPECT_TRUE(Option(w, 1)->isChecked()) << c.what;
   }
 }
 
@@ -85,52 +102,52 @@ TEST_F(HelpTest, WindowFollowsItsDesign) {
   auto w = open();
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Help"));
   EXPECT_EQ(w->size(), QSize(539, 438));
-  EXPECT_EQ(w->TB1->geometry(), QRect(8, 8, 105, 337));
-  EXPECT_EQ(w->F1->geometry(), QRect(120, 8, 409, 337));
-  EXPECT_EQ(w->RTFNew->geometry(), w->F1->geometry());
-  EXPECT_EQ(w->RTFNew->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_TRUE(w->YesBut->isDefault());
-  EXPECT_EQ(w->YesBut->text(), QStringLiteral("OK"));
-  EXPECT_EQ(w->NoBut->text(), QStringLiteral("Cancel"));
-  EXPECT_EQ(w->YesBut->y(), w->NoBut->y());
-  EXPECT_GT(w->YesBut->y(), w->F1->geometry().bottom());
-  EXPECT_LE(w->NoBut->geometry().bottom(), w->height());
+  EXPECT_EQ(TB1(w)->geometry(), QRect(8, 8, 105, 337));
+  EXPECT_EQ(F1(w)->geometry(), QRect(120, 8, 409, 337));
+  EXPECT_EQ(RTFNew(w)->geometry(), F1(w)->geometry());
+  EXPECT_EQ(RTFNew(w)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(YesBut(w)->isDefault());
+  EXPECT_EQ(YesBut(w)->text(), QStringLiteral("OK"));
+  EXPECT_EQ(NoBut(w)->text(), QStringLiteral("Cancel"));
+  EXPECT_EQ(YesBut(w)->y(), NoBut(w)->y());
+  EXPECT_GT(YesBut(w)->y(), F1(w)->geometry().bottom());
+  EXPECT_LE(NoBut(w)->geometry().bottom(), w->height());
   EXPECT_TRUE(w->animation()->running());
-  EXPECT_EQ(w->Option[1]->text(), QString::fromUtf8("View User Guide (Acrobat\u00ae Acrobat\u00ae Format)..."));
-  EXPECT_EQ(w->Option[5], nullptr);
-  EXPECT_EQ(w->Label1->text(), QStringLiteral("Videos:"));
-  EXPECT_TRUE(w->Label1->font().bold() && w->Label1->font().underline());
+  EXPECT_EQ(Option(w, 1)->text(), QString::fromUtf8("View User Guide (Acrobat\u00ae Acrobat\u00ae Format)..."));
+  EXPECT_EQ(w->findChild<QRadioButton*>(QStringLiteral("Option5")), nullptr);
+  EXPECT_EQ(Label1(w)->text(), QStringLiteral("Videos:"));
+  EXPECT_TRUE(Label1(w)->font().bold() && Label1(w)->font().underline());
   // From the top: the guide, the heading, then the ten tutorials 24 pixels apart.
-  EXPECT_LT(w->Option[1]->y(), w->Label1->y());
-  EXPECT_LT(w->Label1->y(), w->Option[2]->y());
-  int last = w->Option[2]->y() - 24;
+  EXPECT_LT(Option(w, 1)->y(), Label1(w)->y());
+  EXPECT_LT(Label1(w)->y(), Option(w, 2)->y());
+  int last = Option(w, 2)->y() - 24;
   for (const auto& t : kTutorials) {
-    EXPECT_EQ(w->Option[t.option]->y(), last + 24) << t.option;
-    last = w->Option[t.option]->y();
-    EXPECT_LE(w->Option[t.option]->geometry().bottom(), w->F1->height()) << t.option;
+    EXPECT_EQ(Option(w, t.option)->y(), last + 24) << t.option;
+    last = Option(w, t.option)->y();
+    EXPECT_LE(Option(w, t.option)->geometry().bottom(), F1(w)->height()) << t.option;
   }
   // One group: choosing a tutorial clears the guide.
-  Click(w->TB1->button(1));
-  Click(w->Option[7]);
-  EXPECT_FALSE(w->Option[1]->isChecked());
-  ASSERT_EQ(w->TB1->count(), 2);
-  EXPECT_EQ(w->TB1->button(1)->toolTip(), QStringLiteral("Help/Video Tutorials"));
-  EXPECT_EQ(w->TB1->button(2)->toolTip(), QStringLiteral("What's New?"));
+  Click(TB1(w)->button(1));
+  Click(Option(w, 7));
+  EXPECT_FALSE(Option(w, 1)->isChecked());
+  ASSERT_EQ(TB1(w)->count(), 2);
+  EXPECT_EQ(TB1(w)->button(1)->toolTip(), QStringLiteral("Help/Video Tutorials"));
+  EXPECT_EQ(TB1(w)->button(2)->toolTip(), QStringLiteral("What's New?"));
 }
 
 TEST_F(HelpTest, StripButtonsSwitchPages) {
   auto w = open();
-  Click(w->TB1->button(1));
-  EXPECT_TRUE(w->F1->isVisible());
-  EXPECT_FALSE(w->RTFNew->isVisible());
+  Click(TB1(w)->button(1));
+  EXPECT_TRUE(F1(w)->isVisible());
+  EXPECT_FALSE(RTFNew(w)->isVisible());
   w->TB1_ButtonClick(3);  // no such button: nothing
-  EXPECT_TRUE(w->F1->isVisible());
-  EXPECT_FALSE(w->RTFNew->isVisible());
-  Click(w->TB1->button(2));
-  EXPECT_FALSE(w->F1->isVisible());
-  EXPECT_TRUE(w->RTFNew->isVisible());
-  Click(w->TB1->button(1));
-  EXPECT_TRUE(w->F1->isVisible());
+  EXPECT_TRUE(F1(w)->isVisible());
+  EXPECT_FALSE(RTFNew(w)->isVisible());
+  Click(TB1(w)->button(2));
+  EXPECT_FALSE(F1(w)->isVisible());
+  EXPECT_TRUE(RTFNew(w)->isVisible());
+  Click(TB1(w)->button(1));
+  EXPECT_TRUE(F1(w)->isVisible());
 }
 
 TEST_F(HelpTest, OkAtOnceOpensTheUserGuide) {
@@ -145,7 +162,7 @@ TEST_F(HelpTest, OkAtOnceOpensTheUserGuide) {
   EXPECT_TRUE(w->isVisible());
 
   WriteBytes(ProgramFolder() + QStringLiteral("/Uguide/Usersguide.pdf"), "%PDF-1.4");
-  Click(w->YesBut);
+  Click(YesBut(w));
   EXPECT_EQ(sp->opened, QStringList{JoinPath(JoinPath(ProgramFolder(), "Uguide"), "Usersguide.pdf")});
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(w->result(), DialogResult::OK);
@@ -157,9 +174,9 @@ TEST_F(HelpTest, OkStartsTheChosenTutorialWhicheverPageIsInFront) {
   for (const auto& t : kTutorials) {
     sp->started.clear();
     auto w = open();
-    w->Option[t.option]->setChecked(true);
+    Option(w, t.option)->setChecked(true);
     ASSERT_TRUE(NotesInFront(w.get()));
-    Click(w->YesBut);
+    Click(YesBut(w));
     ASSERT_EQ(sp->started.size(), 1) << t.program;
     EXPECT_EQ(sp->started[0], (QStringList{program(t.program), QStringLiteral("/shc")})) << t.program;
     EXPECT_FALSE(w->isVisible()) << t.program;
@@ -170,10 +187,10 @@ TEST_F(HelpTest, OkStartsTheChosenTutorialWhicheverPageIsInFront) {
 
 TEST_F(HelpTest, AMissingTutorialAnsweredNoLeavesEverythingAsItWas) {
   auto w = open();
-  Click(w->TB1->button(1));
-  Click(w->Option[6]);
+  Click(TB1(w)->button(1));
+  Click(Option(w, 6));
   sp->answers = {MsgAnswer::No};
-  Click(w->YesBut);
+  Click(YesBut(w));
   EXPECT_EQ(sp->beeps, 1);
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(sp->messages[0].text, kInstallQuestion);
@@ -181,23 +198,23 @@ TEST_F(HelpTest, AMissingTutorialAnsweredNoLeavesEverythingAsItWas) {
   EXPECT_EQ(sp->messages[0].icon, MsgIcon::Question);
   EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo);
   EXPECT_TRUE(w->isVisible());
-  EXPECT_TRUE(w->Option[6]->isChecked());
-  EXPECT_TRUE(w->F1->isVisible());
+  EXPECT_TRUE(Option(w, 6)->isChecked());
+  EXPECT_TRUE(F1(w)->isVisible());
   EXPECT_TRUE(sp->started.isEmpty());
 }
 
 TEST_F(HelpTest, AMissingTutorialAnsweredYesIsInstalledAndOkThenStartsIt) {
   WriteBytes(videos() + QStringLiteral("/Videos.rar"), Rar4({{"Finding Cards.exe", "#!/bin/sh\n"}}));
   auto w = open();
-  w->Option[6]->setChecked(true);
+  Option(w, 6)->setChecked(true);
   sp->answers = {MsgAnswer::Yes, MsgAnswer::Ok};
-  Click(w->YesBut);
+  Click(YesBut(w));
   ASSERT_EQ(sp->messages.size(), 2);
   EXPECT_EQ(sp->messages[1].text, QStringLiteral("Videos have now been installed. Please try playing the videos again."));
   EXPECT_TRUE(w->isVisible());
-  EXPECT_TRUE(w->Option[6]->isChecked());
+  EXPECT_TRUE(Option(w, 6)->isChecked());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  Click(w->YesBut);
+  Click(YesBut(w));
   ASSERT_EQ(sp->started.size(), 1);
   EXPECT_EQ(sp->started[0], (QStringList{QDir::toNativeSeparators(TutorialInstallFolder() + "/Finding Cards.exe"),
                                          QStringLiteral("/shc")}));
@@ -207,10 +224,10 @@ TEST_F(HelpTest, AMissingTutorialAnsweredYesIsInstalledAndOkThenStartsIt) {
   QFile::remove(videos() + QStringLiteral("/Videos.rar"));
   sp->messages.clear();
   auto again = open();
-  again->Option[6]->setChecked(true);
+  Option(again, 6)->setChecked(true);
   sp->answers = {MsgAnswer::Yes, MsgAnswer::Ok, MsgAnswer::No};
-  Click(again->YesBut);
-  Click(again->YesBut);
+  Click(YesBut(again));
+  Click(YesBut(again));
   ASSERT_EQ(sp->messages.size(), 3);
   EXPECT_EQ(sp->messages[1].title, QStringLiteral("Error"));
   EXPECT_EQ(sp->messages[2].text, kInstallQuestion);
@@ -224,16 +241,16 @@ TEST_F(HelpTest, NotesAndGuideBesideTheProgramAreFoundWhenTheHomeHoldsOnlySettin
   sp->executable = built;
   ASSERT_TRUE(QDir(ProgramFolder()).isEmpty());
   auto w = open();
-  EXPECT_TRUE(w->RTFNew->toPlainText().startsWith(QStringLiteral("Zorvane " ZV_RELEASE)))
-      << w->RTFNew->toPlainText().left(60).toStdString();
-  Click(w->YesBut);
+  EXPECT_TRUE(RTFNew(w)->toPlainText().startsWith(QStringLiteral("Zorvane " ZV_RELEASE)))
+      << RTFNew(w)->toPlainText().left(60).toStdString();
+  Click(YesBut(w));
   EXPECT_TRUE(sp->messages.isEmpty());
   EXPECT_EQ(sp->opened, QStringList{built + QStringLiteral("/Uguide/Usersguide.pdf")});
   // The settings stay where ZORVANE_HOME says.
   EXPECT_EQ(QFileInfo(IniFilePath()).path(), tempPath(QStringLiteral("home")));
   // A home of its own that holds the files still comes first.
   WriteBytes(ProgramFolder() + QStringLiteral("/Version.txt"), "Zorvane at home\r\n");
-  EXPECT_EQ(open()->RTFNew->toPlainText(), QStringLiteral("Zorvane at home\n"));
+  EXPECT_EQ(RTFNew(open())->toPlainText(), QStringLiteral("Zorvane at home\n"));
 }
 
 TEST_F(HelpTest, TutorialsBesideTheProgramAreFoundAndInstalledWhenTheHomeHoldsOnlySettings) {
@@ -245,20 +262,20 @@ TEST_F(HelpTest, TutorialsBesideTheProgramAreFoundAndInstalledWhenTheHomeHoldsOn
 
   // A tutorial the program shipped unpacked starts from there.
   auto w = open();
-  w->Option[12]->setChecked(true);
-  Click(w->YesBut);
+  Option(w, 12)->setChecked(true);
+  Click(YesBut(w));
   ASSERT_EQ(sp->started.size(), 1);
   EXPECT_EQ(sp->started[0][0], QDir::toNativeSeparators(shipped + QStringLiteral("/Sorting Data.exe")));
 
   // A missing one is installed from the archive beside the program.
   sp->started.clear();
   w = open();
-  w->Option[7]->setChecked(true);
+  Option(w, 7)->setChecked(true);
   sp->answers = {MsgAnswer::Yes, MsgAnswer::Ok};
-  Click(w->YesBut);
+  Click(YesBut(w));
   ASSERT_EQ(sp->messages.size(), 2);
   EXPECT_EQ(sp->messages[1].text, QStringLiteral("Videos have now been installed. Please try playing the videos again."));
-  Click(w->YesBut);
+  Click(YesBut(w));
   ASSERT_EQ(sp->started.size(), 1);
   EXPECT_EQ(sp->started[0][0],
             QDir::toNativeSeparators(TutorialInstallFolder() + QStringLiteral("/Grouping Cards.exe")));
@@ -269,8 +286,8 @@ TEST_F(HelpTest, ATutorialThatCannotStartIsReportedAndTheWindowStays) {
   WriteBytes(program("Using Databases.exe"), "program");
   sp->unstartable = QStringList{program("Using Databases.exe")};
   auto w = open();
-  w->Option[3]->setChecked(true);
-  Click(w->YesBut);
+  Option(w, 3)->setChecked(true);
+  Click(YesBut(w));
   EXPECT_EQ(sp->beeps, 1);
   ASSERT_EQ(sp->messages.size(), 1);
   EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
@@ -309,13 +326,13 @@ TEST_F(HelpTest, ChooserAndWizardStartThroughTheSameRoutine) {
   WriteBytes(TutorialInstallFolder() + "/Oview.exe", "mine");
   WriteBytes(TutorialInstallFolder() + "/Newdb.exe", "mine");
   WhenShown<frmNewDoc>([](frmNewDoc* c) {
-    QTest::mouseDClick(c->Option3, Qt::LeftButton);
+    QTest::mouseDClick(zvtest::Child<QRadioButton>(c, "Option3"), Qt::LeftButton);
     c->close();
   });
   ShowStartChooser();
   WhenShown<NewForm>([](NewForm* w) {
-    QTest::mouseClick(w->BtnVid, Qt::LeftButton);
-    QTest::mouseClick(w->Btncancel, Qt::LeftButton);
+    QTest::mouseClick(zvtest::Child<QPushButton>(w, "BtnVid"), Qt::LeftButton);
+    QTest::mouseClick(zvtest::Child<QPushButton>(w, "Btncancel"), Qt::LeftButton);
   });
   NewForm::showWizard();
   ASSERT_EQ(sp->started.size(), 2);
@@ -330,7 +347,7 @@ TEST_F(HelpTest, CancelAndEscClose) {
     if (esc)
       QTest::keyClick(w.get(), Qt::Key_Escape);
     else
-      Click(w->NoBut);
+      Click(NoBut(w));
     EXPECT_FALSE(w->isVisible()) << esc;
     EXPECT_NE(w->result(), DialogResult::OK);
   }
@@ -346,7 +363,7 @@ TEST_F(HelpTest, ShowHelpRepaintsTheBackgroundAndWaitsForTheWindow) {
     shown = true;
     EXPECT_TRUE(w->isModal());
     EXPECT_EQ(f->palette().color(QPalette::Window), QColor(255, 0, 0));
-    Click(w->NoBut);
+    Click(NoBut(w));
   });
   ShowHelp();
   EXPECT_TRUE(shown);

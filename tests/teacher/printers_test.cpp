@@ -41,9 +41,10 @@ TEST_F(TeacherPrintersOnCups, TheListFollowsTheDaemonsQueues) {
   auto listed = [&] {
     QStringList names;
     WhenShown<TeacherOps>([&](TeacherOps* d) {
-      for (int i = 0; i < d->Printercombo->count(); ++i) names.append(d->Printercombo->itemText(i));
-      EXPECT_EQ(d->Printercombo->currentText(), QStringLiteral("PDF")) << "the stored name, wherever it stands";
-      d->cancel_but->click();
+      QComboBox* list = Child<QComboBox>(d, "Printercombo");
+      for (int i = 0; i < list->count(); ++i) names.append(list->itemText(i));
+      EXPECT_EQ(list->currentText(), QStringLiteral("PDF")) << "the stored name, wherever it stands";
+      Child<QPushButton>(d, "cancel_but")->click();
     });
     ShowTeacherOptions();
     return names;

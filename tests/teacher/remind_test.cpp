@@ -29,7 +29,7 @@ TEST_F(RemindTest, OnlySettingOneShowsTheReminder) {
   EXPECT_FALSE(r->isModal());
   EXPECT_TRUE(r->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(r->windowTitle(), QStringLiteral("Information"));
-  EXPECT_TRUE(r->Check1->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(r, "Check1")->isChecked());
   EXPECT_EQ(sp->beeps, 1);
 }
 
@@ -50,9 +50,9 @@ TEST_F(RemindTest, OkStoresTheTickBoxAndClosingOtherwiseStoresNothing) {
     frmRemind* r = frmRemind::existing();
     ASSERT_NE(r, nullptr);
     for (bool click : c.clicks)
-      if (click) QTest::keyClick(r->Check1, Qt::Key_Space);
+      if (click) QTest::keyClick(Child<QCheckBox>(r, "Check1"), Qt::Key_Space);
     if (c.ok)
-      QTest::mouseClick(r->BtnOK, Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(r, "BtnOK"), Qt::LeftButton);
     else
       r->close();
     EXPECT_FALSE(r->isVisible());
@@ -64,10 +64,10 @@ TEST_F(RemindTest, DesignOkCallsTheReminderAndCancelDoesNot) {
   SetIni(QStringLiteral("Remind"), QStringLiteral("Status"), QStringLiteral("1"));
   M.setDbPath(tempPath(QStringLiteral("db")));
   QDir().mkpath(M.dbPath());
-  WhenShown<DesignForm>([](DesignForm* d) { QTest::mouseClick(d->cancel_but, Qt::LeftButton); });
+  WhenShown<DesignForm>([](DesignForm* d) { QTest::mouseClick(Child<QPushButton>(d, "cancel_but"), Qt::LeftButton); });
   DesignCards();
   EXPECT_TRUE(frmRemind::existing() == nullptr || !frmRemind::existing()->isVisible());
-  WhenShown<DesignForm>([](DesignForm* d) { QTest::mouseClick(d->ok_but, Qt::LeftButton); });
+  WhenShown<DesignForm>([](DesignForm* d) { QTest::mouseClick(Child<QPushButton>(d, "ok_but"), Qt::LeftButton); });
   DesignCards();
   ASSERT_NE(frmRemind::existing(), nullptr);
   EXPECT_TRUE(frmRemind::existing()->isVisible());

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "platform/qt_platform.h"
@@ -67,8 +68,8 @@ TEST_F(StarterTest, AScriptThatCannotRunIsReportedByName) {
   const QString path = standIn(QStringLiteral("Using Databases.exe"), false);
   FrmHelp w;
   w.show();
-  w.Option[3]->setChecked(true);
-  QTest::mouseClick(w.YesBut, Qt::LeftButton);
+  Child<QRadioButton>(&w, "Option", 3)->setChecked(true);
+  QTest::mouseClick(Child<QPushButton>(&w, "YesBut"), Qt::LeftButton);
   ASSERT_EQ(real_.messages.size(), 1);
   EXPECT_EQ(real_.messages[0].title, QStringLiteral("Error"));
   EXPECT_TRUE(real_.messages[0].text.contains(QDir::toNativeSeparators(path))) << real_.messages[0].text.toStdString();
@@ -84,13 +85,13 @@ TEST_F(StarterTest, InstalledFromTheArchiveAndStartedFromTheHelpWindow) {
   QFile::remove(script);
   FrmHelp w;
   w.show();
-  w.Option[10]->setChecked(true);
+  Child<QRadioButton>(&w, "Option", 10)->setChecked(true);
   real_.answers = {MsgAnswer::Yes, MsgAnswer::Ok};
-  QTest::mouseClick(w.YesBut, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(&w, "YesBut"), Qt::LeftButton);
   ASSERT_EQ(real_.messages.size(), 2);
   EXPECT_EQ(real_.messages[1].title, QStringLiteral("Information"));
   EXPECT_TRUE(w.isVisible());
-  QTest::mouseClick(w.YesBut, Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(&w, "YesBut"), Qt::LeftButton);
   EXPECT_EQ(waitForLog(QStringLiteral("Making a report.exe")), QByteArray("1\n/shc\n"));
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(real_.messages.size(), 2);

@@ -11,7 +11,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
+#include "database/settings.h"
 #include "database/teachersettings.h"
 #include "mainwindow/opening_support.h"
 #include "controls/picturebutton.h"
@@ -22,6 +24,16 @@ using namespace zv;
 
 namespace zvtest {
 namespace {
+
+// The dialog's widgets, found by their names.
+QCheckBox* Box(const TeacherOps* d, const char* name) { return Child<QCheckBox>(d, name); }
+QPushButton* Button(const TeacherOps* d, const char* name) { return Child<QPushButton>(d, name); }
+// What OK would store for a setting as the dialog stands.
+QString ToStore(const TeacherOps* d, const IniKey& key) {
+  for (const TeacherOps::StoredValue& v : d->valuesToStore())
+    if (v.first == &key) return v.second;
+  return QStringLiteral("<not stored>");
+}
 
 class TeacherOpsTest : public OpeningTest {
  protected:
@@ -45,17 +57,18 @@ class TeacherOpsTest : public OpeningTest {
 TEST_F(TeacherOpsTest, WithoutTeacherKeysOkWritesTheTwentyTwoKeysInOrder) {
   Open([&](TeacherOps* d) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Teacher Options"));
-    EXPECT_EQ(d->Tab1->currentIndex(), 0);
-    EXPECT_EQ(d->Tab1->count(), 7);
+    EXPECT_EQ(Child<QTabWidget>(d, "Tab1")->currentIndex(), 0);
+    EXPECT_EQ(Child<QTabWidget>(d, "Tab1")->count(), 7);
     for (QCheckBox* b : d->findChildren<QCheckBox*>())
-      EXPECT_EQ(b->isChecked(), b == d->ChkDBRO || b == d->chkDelCrd) << b->objectName().toStdString();
-    EXPECT_TRUE(d->Opt1->isChecked());
-    EXPECT_FALSE(d->WorkingDirTxt->isEnabled());
-    EXPECT_EQ(d->WorkingDirTxt->text(), QStringLiteral("MyDocs"));
-    EXPECT_EQ(d->KeyCombo->count(), 26);
-    EXPECT_EQ(d->KeyCombo->currentText(), QString::fromLatin1(ini::kBuiltInTeacherKey));
-    EXPECT_EQ(d->Printercombo->currentIndex(), -1);
-    QTest::mouseClick(d->ok_but, Qt::LeftButton);
+      EXPECT_EQ(b->isChecked(), b->objectName() == QLatin1String("ChkDBRO") || b->objectName() == QLatin1String("chkDelCrd"))
+          << b->objectName().toStdString();
+    EXPECT_TRUE(Child<QRadioButton>(d, "Opt1")->isChecked());
+    EXPECT_FALSE(Child<QLineEdit>(d, "WorkingDirTxt")->isEnabled());
+    EXPECT_EQ(Child<QLineEdit>(d, "WorkingDirTxt")->text(), QStringLiteral("MyDocs"));
+    EXPECT_EQ(Child<QComboBox>(d, "KeyCombo")->count(), 26);
+    EXPECT_EQ(Child<QComboBox>(d, "KeyCombo")->currentText(), QString::fromLatin1(ini::kBuiltInTeacherKey));
+    EXPECT_EQ(Child<QComboBox>(d, "Printercombo")->currentIndex(), -1);
+    QTest::mouseClick(Button(d, "ok_but"), Qt::LeftButton);
     EXPECT_EQ(TeacherOps::existing(), nullptr) << "OK closes the dialog";
   });
   EXPECT_EQ(IniBytes(), CrLf({"[Working Dir]", "Path=MyDocs", "[Refresh]", "Visible=", "[Cards]", "Colour=0",
@@ -75,13 +88,13 @@ TEST_F(TeacherOpsTest, UnknownValuesAreWrittenBackUntilTheirBoxIsClicked) {
   SetIni("Background", "Colour", "teal");
   SetIni("Keys", "Value", "q");
   Open([&](TeacherOps* d) {
-    EXPECT_FALSE(d->ChkRefresh->isChecked());
-    EXPECT_FALSE(d->ChkSnd->isChecked());
-    EXPECT_FALSE(d->ChkDBRO->isChecked());
-    EXPECT_TRUE(d->ChkPRpt->isChecked());
-    EXPECT_EQ(d->KeyCombo->currentText(), QStringLiteral("T")) << "not one capital: the built-in letter";
-    d->ChkSnd->click();  // ticked: "1"
-    d->ok_but->click();
+    EXPECT_FALSE(Box(d, "ChkRefresh")->isChecked());
+    EXPECT_FALSE(Box(d, "ChkSnd")->isChecked());
+    EXPECT_FALSE(Box(d, "ChkDBRO")->isChecked());
+    EXPECT_TRUE(Box(d, "ChkPRpt")->isChecked());
+    EXPECT_EQ(Child<QComboBox>(d, "KeyCombo")->currentText(), QStringLiteral("T")) << "not one capital: the built-in letter";
+    Box(d, "ChkSnd")->click();  // ticked: "1"
+    Button(d, "ok_but")->click();
   });
   EXPECT_EQ(GetIni("Refresh", "Visible"), QStringLiteral("yes"));
   EXPECT_EQ(GetIni("Sound", "Status"), QStringLiteral("1"));
@@ -96,23 +109,23 @@ TEST_F(TeacherOpsTest, WorkingFolderChoices) {
   const QString docs = sp->documents;
   // Custom chosen, nothing browsed: the documents folder itself is stored.
   Open([&](TeacherOps* d) {
-    d->Opt2->click();
-    EXPECT_TRUE(d->WorkingDirTxt->text().isEmpty());
-    EXPECT_TRUE(d->BtnSetPath->isEnabled());
-    d->ok_but->click();
+    Child<QRadioButton>(d, "Opt2")->click();
+    EXPECT_TRUE(Child<QLineEdit>(d, "WorkingDirTxt")->text().isEmpty());
+    EXPECT_TRUE(Button(d, "BtnSetPath")->isEnabled());
+    Button(d, "ok_but")->click();
   });
   EXPECT_EQ(GetIni("Working Dir", "Path"), docs);
   // It opens as a custom folder; a cancelled browser keeps it; a long path is refused.
   const QString chosen = tempPath(QStringLiteral("Class 4"));
   sp->folderAnswers = {QString(), QString(200, QLatin1Char('x')), chosen};
   Open([&](TeacherOps* d) {
-    EXPECT_TRUE(d->Opt2->isChecked());
-    EXPECT_EQ(d->WorkingDirTxt->text(), docs);
-    d->BtnSetPath->click();
-    EXPECT_EQ(d->WorkingDirTxt->text(), docs);
+    EXPECT_TRUE(Child<QRadioButton>(d, "Opt2")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(d, "WorkingDirTxt")->text(), docs);
+    Button(d, "BtnSetPath")->click();
+    EXPECT_EQ(Child<QLineEdit>(d, "WorkingDirTxt")->text(), docs);
     const int beepsBefore = sp->beeps;
-    d->BtnSetPath->click();
-    EXPECT_EQ(d->WorkingDirTxt->text(), docs);
+    Button(d, "BtnSetPath")->click();
+    EXPECT_EQ(Child<QLineEdit>(d, "WorkingDirTxt")->text(), docs);
     EXPECT_EQ(sp->messages.size(), 1);
     // The folder browser's failures go to the common handler: a beep, then "Error".
     if (!sp->messages.isEmpty()) {
@@ -120,18 +133,18 @@ TEST_F(TeacherOpsTest, WorkingFolderChoices) {
       EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
     }
     EXPECT_EQ(sp->beeps, beepsBefore + 1);
-    d->BtnSetPath->click();
-    EXPECT_EQ(d->WorkingDirTxt->text(), chosen);
-    d->ok_but->click();
+    Button(d, "BtnSetPath")->click();
+    EXPECT_EQ(Child<QLineEdit>(d, "WorkingDirTxt")->text(), chosen);
+    Button(d, "ok_but")->click();
   });
   EXPECT_EQ(GetIni("Working Dir", "Path"), chosen);
   // Present but empty: custom with an empty folder; "My Documents" gives "MyDocs" back.
   SetIni("Working Dir", "Path", "");
   Open([&](TeacherOps* d) {
-    EXPECT_TRUE(d->Opt2->isChecked());
-    EXPECT_TRUE(d->WorkingDirTxt->text().isEmpty());
-    d->Opt1->click();
-    d->ok_but->click();
+    EXPECT_TRUE(Child<QRadioButton>(d, "Opt2")->isChecked());
+    EXPECT_TRUE(Child<QLineEdit>(d, "WorkingDirTxt")->text().isEmpty());
+    Child<QRadioButton>(d, "Opt1")->click();
+    Button(d, "ok_but")->click();
   });
   EXPECT_EQ(GetIni("Working Dir", "Path"), QStringLiteral("MyDocs"));
 }
@@ -142,20 +155,20 @@ TEST_F(TeacherOpsTest, OkPushesSettingsIntoTheMainWindowAndTheSharedValues) {
   FileForm* ff = FileForm::instance();
   sp->colourAnswers = {QColor(0, 0, 255)};
   Open([&](TeacherOps* d) {
-    d->ChkRefresh->click();
-    d->ChkClue->click();
-    d->ChkSens->click();
-    d->ChkUp->click();
-    d->ChkDBRO->click();
-    d->chkDBLock->click();
-    d->chkDelCrd->click();
-    QTest::mouseClick(d->cols[1], Qt::LeftButton);      // blue titles
-    QTest::mouseClick(d->colsBord[0], Qt::LeftButton);  // red outline
-    d->btnColSel->click();
-    EXPECT_EQ(d->BCol, QStringLiteral("16711680"));
+    Box(d, "ChkRefresh")->click();
+    Box(d, "ChkClue")->click();
+    Box(d, "ChkSens")->click();
+    Box(d, "ChkUp")->click();
+    Box(d, "ChkDBRO")->click();
+    Box(d, "chkDBLock")->click();
+    Box(d, "chkDelCrd")->click();
+    QTest::mouseClick(Child<QLabel>(d, "cols", 1), Qt::LeftButton);      // blue titles
+    QTest::mouseClick(Child<QLabel>(d, "colsBord", 0), Qt::LeftButton);  // red outline
+    Button(d, "btnColSel")->click();
+    EXPECT_EQ(ToStore(d, ini::BackgroundColour), QStringLiteral("16711680"));
     EXPECT_EQ(zv::teacherSettings().caseSensitive(), false) << "nothing acts before OK";
     EXPECT_EQ(GetIni("UpLevel", "Status"), QStringLiteral("<missing>"));
-    d->ok_but->click();
+    Button(d, "ok_but")->click();
   });
   EXPECT_TRUE(zv::teacherSettings().caseSensitive());
   EXPECT_EQ(GetIni("UpLevel", "Status"), QStringLiteral("True"));
@@ -182,14 +195,14 @@ TEST_F(TeacherOpsTest, CancelAndTheCloseBoxChangeNothing) {
   sp->colourAnswers = {QColor(0, 255, 0)};
   for (int way = 0; way < 3; ++way) {
     Open([&](TeacherOps* d) {
-      d->ChkUp->click();
-      d->ChkSnd->click();
-      d->ChkDBRO->click();
-      d->ChkSens->click();
-      d->Printercombo->setCurrentIndex(1);
-      d->btnColSel->click();
-      d->Opt2->click();
-      if (way == 0) d->cancel_but->click();
+      Box(d, "ChkUp")->click();
+      Box(d, "ChkSnd")->click();
+      Box(d, "ChkDBRO")->click();
+      Box(d, "ChkSens")->click();
+      Child<QComboBox>(d, "Printercombo")->setCurrentIndex(1);
+      Button(d, "btnColSel")->click();
+      Child<QRadioButton>(d, "Opt2")->click();
+      if (way == 0) Button(d, "cancel_but")->click();
       if (way == 1) QTest::keyClick(d, Qt::Key_Escape);
       if (way == 2) d->close();
     });
@@ -226,14 +239,14 @@ TEST_F(TeacherOpsTest, ThePrinterIsRememberedByName) {
     if (c.deviceName) SetIni("Printer", "Device Name", QString::fromLatin1(c.deviceName));
     SetIni("Printer", "Name", QString::fromLatin1(c.position));
     sp->messages.clear();
-    Open([&](TeacherOps* d) { EXPECT_EQ(d->Printercombo->currentIndex(), c.selected); });
+    Open([&](TeacherOps* d) { EXPECT_EQ(Child<QComboBox>(d, "Printercombo")->currentIndex(), c.selected); });
     EXPECT_EQ(!sp->messages.isEmpty(), c.message);
     EXPECT_EQ(sp->current, QStringLiteral("Office")) << "loading leaves the current printer";
   }
   // OK makes the choice current and writes both keys.
   Open([&](TeacherOps* d) {
-    d->Printercombo->setCurrentIndex(0);
-    d->ok_but->click();
+    Child<QComboBox>(d, "Printercombo")->setCurrentIndex(0);
+    Button(d, "ok_but")->click();
   });
   EXPECT_EQ(sp->current, QStringLiteral("Art Room"));
   EXPECT_EQ(GetIni("Printer", "Name"), QStringLiteral("0"));
@@ -245,14 +258,14 @@ TEST_F(TeacherOpsTest, AFailedWriteKeepsTheDialogOpenAndAppliesNothing) {
   QFile::remove(IniFilePath());
   ASSERT_TRUE(QDir().mkpath(IniFilePath()));
   Open([&](TeacherOps* d) {
-    d->ChkSens->click();
-    d->ok_but->click();
+    Box(d, "ChkSens")->click();
+    Button(d, "ok_but")->click();
     EXPECT_TRUE(d->isVisible());
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
     EXPECT_TRUE(sp->messages[0].text.contains(IniFilePath()));
     EXPECT_FALSE(zv::teacherSettings().caseSensitive());
-    d->cancel_but->click();
+    Button(d, "cancel_but")->click();
   });
   QDir().rmdir(IniFilePath());
 }
@@ -261,40 +274,42 @@ TEST_F(TeacherOpsTest, PalettesLinksAndCredits) {
   sp->answers = {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
   Open([&](TeacherOps* d) {
     // Hovering borders one swatch per palette; a cancelled colour picker changes nothing.
-    QTest::mouseMove(d->cols[2], QPoint(5, 5));
-    QTest::mouseMove(d->colsBord[0], QPoint(5, 5));
+    QTest::mouseMove(Child<QLabel>(d, "cols", 2), QPoint(5, 5));
+    QTest::mouseMove(Child<QLabel>(d, "colsBord", 0), QPoint(5, 5));
     d->cols_MouseMove(2);
     d->colsBord_MouseMove(0);
-    EXPECT_EQ(d->cols[2]->frameShape(), QFrame::Box);
-    EXPECT_EQ(d->cols[1]->frameShape(), QFrame::NoFrame);
-    EXPECT_EQ(d->colsBord[0]->frameShape(), QFrame::Box);
-    const QString bcol = d->BCol;
-    d->btnColSel->click();
-    EXPECT_EQ(d->BCol, bcol);
+    EXPECT_EQ(Child<QLabel>(d, "cols", 2)->frameShape(), QFrame::Box);
+    EXPECT_EQ(Child<QLabel>(d, "cols", 1)->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(Child<QLabel>(d, "colsBord", 0)->frameShape(), QFrame::Box);
+    const QString bcol = ToStore(d, ini::BackgroundColour);
+    Button(d, "btnColSel")->click();
+    EXPECT_EQ(ToStore(d, ini::BackgroundColour), bcol);
     // Links: No opens nothing; Yes opens the exact address; the hidden button has Alt+C.
     d->HP1_Click();
     EXPECT_TRUE(sp->addressesOpened.isEmpty());
     d->HP1_Click();
     d->HP2_Click();
-    EXPECT_EQ(d->BtnChkUpdate->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
-    d->BtnChkUpdate->click();
+    EXPECT_EQ(Button(d, "BtnChkUpdate")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+    Button(d, "BtnChkUpdate")->click();
     EXPECT_EQ(sp->addressesOpened,
               (QStringList{QStringLiteral("https://www.zorvane.example"),
                            QStringLiteral("mailto:support@zorvane.example?subject=Zorvane%20Bug%20Report"),
                            QStringLiteral("https://www.zorvane.example/downloads.html")}));
     EXPECT_EQ(sp->beeps, 4);
     // The credits move only once the About tab was chosen, and come back from below.
-    EXPECT_FALSE(d->Timer3->isActive());
-    d->Tab1->setCurrentIndex(6);
-    EXPECT_TRUE(d->Timer3->isActive());
-    d->Tab1->setCurrentIndex(0);
-    EXPECT_TRUE(d->Timer3->isActive());
-    d->lblTeam->move(0, -d->lblTeam->height() + 1);
+    EXPECT_FALSE(Child<QTimer>(d, "Timer3")->isActive());
+    Child<QTabWidget>(d, "Tab1")->setCurrentIndex(6);
+    EXPECT_TRUE(Child<QTimer>(d, "Timer3")->isActive());
+    Child<QTabWidget>(d, "Tab1")->setCurrentIndex(0);
+    EXPECT_TRUE(Child<QTimer>(d, "Timer3")->isActive());
+    QLabel* lblTeam = Child<QLabel>(d, "lblTeam");
+    const int bottom = Child<QFrame>(d, "Pic3")->height();
+    lblTeam->move(0, -lblTeam->height() + 1);
     d->Timer3_Timer();
-    EXPECT_EQ(d->lblTeam->y(), d->Pic3->height());
-    d->lblTeam->move(0, -d->lblTeam->height() - 40);  // past the edge (another screen's step)
+    EXPECT_EQ(lblTeam->y(), bottom);
+    lblTeam->move(0, -lblTeam->height() - 40);  // past the edge (another screen's step)
     d->Timer3_Timer();
-    EXPECT_EQ(d->lblTeam->y(), d->Pic3->height());
+    EXPECT_EQ(lblTeam->y(), bottom);
   });
 }
 

@@ -291,7 +291,7 @@ TEST_F(TeacherTest, InstallerUnpacksIntoTheUsersFolderAndSaysSo) {
   QTimer::singleShot(20, [&] {
     if (auto* w = qobject_cast<frmVids*>(QApplication::activeModalWidget())) {
       shownTitle = w->windowTitle();
-      shownText = w->Label1->text();
+      shownText = Child<QLabel>(w, "Label1")->text();
       if (QApplication::overrideCursor()) pointer = QApplication::overrideCursor()->shape();
     }
   });

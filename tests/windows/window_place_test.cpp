@@ -70,7 +70,7 @@ QList<QRect> PictureEditorPlaces(int times) {
       places.append(w->geometry());
       w->YesBut_Click();  // OK keeps the window for its next use
     });
-    zv::EditPicture(zv::Form1::existing());
+    zv::EditPicture(zv::Form1::existing(), QImage());
   }
   return places;
 }
