@@ -11,6 +11,7 @@
 #include "database/safefile.h"
 #include "database/teachersettings.h"
 #include "mainwindow/mainwindow_support.h"
+#include "support/card_images.h"
 
 namespace zvtest {
 namespace {
@@ -158,13 +159,13 @@ TEST_F(ThumbnailReuseTest, APictureNotReadAgainStillShowsEveryRewriteOfItsFile) 
     }
     Load(db, QStringLiteral("0"));
     Load(db, QStringLiteral("0"));  // not read again: the stamp tells it is the file read before
-    ASSERT_EQ(form()->box(1)->picture().pixelColor(40, 40), QColor(Qt::yellow));
+    ASSERT_EQ(CardBox(form(), 1)->picture().pixelColor(40, 40), QColor(Qt::yellow));
     ASSERT_TRUE(sp->messages.isEmpty()) << sp->messages[0].text.toStdString();
 
     WaitForTheFileClockToPass(picture);
     r.write(picture, outside);
     const QList<QImage> reloaded = Load(db, QStringLiteral("0"));
-    EXPECT_EQ(form()->box(1)->picture().pixelColor(40, 40), r.shows);
+    EXPECT_EQ(CardBox(form(), 1)->picture().pixelColor(40, 40), r.shows);
     if (r.message) {
       ASSERT_EQ(sp->messages.size(), 1);
       EXPECT_TRUE(sp->messages[0].text.contains(QLatin1String(r.message)) &&
