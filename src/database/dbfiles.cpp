@@ -265,11 +265,14 @@ bool IsCardExtension(const QString& fileName) {
 }
 
 #ifdef Q_OS_UNIX
-// A name from the folder as Qt decodes file names (plain ASCII as it is).
+// A name from the folder as Qt decodes file names (plain ASCII as it is); a
+// null string for a name that is not UTF-8, which QDir leaves out of its
+// listings (no path it gives could name that file).
 QString DecodeName(const char* native) {
   const size_t n = std::strlen(native);
   for (size_t k = 0; k < n; ++k)
-    if (uchar(native[k]) >= 0x80) return QFile::decodeName(native);
+    if (uchar(native[k]) >= 0x80)
+      return QByteArrayView(native, qsizetype(n)).isValidUtf8() ? QFile::decodeName(native) : QString();
   return QString::fromLatin1(native, qsizetype(n));
 }
 
@@ -309,6 +312,7 @@ void ListFolder(const QString& folder, QStringList* names, QStringList* lowerNam
       while (const dirent* e = ::readdir(dir)) {
         if (!ListedAsFile(fd, e)) continue;
         QString name = DecodeName(e->d_name);
+        if (name.isNull()) continue;
         QString lower = LowerName(name);
         entries.push_back({std::move(name), std::move(lower)});
       }

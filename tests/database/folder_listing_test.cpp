@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -25,6 +26,12 @@ void Link(const QString& target, const QString& at) {
 
 class FolderListingTest : public ZvTest {
  protected:
+  // The temporary folder is emptied through QDir, which cannot name these.
+  void TearDown() override {
+    for (const QByteArray& at : std::as_const(rawNames_)) ::unlink(at.constData());
+    ZvTest::TearDown();
+  }
+  QList<QByteArray> rawNames_;
   // Card files of every kind a shared folder may hold, next to things that
   // are no card files.
   QString MakeFolder() {
@@ -47,6 +54,17 @@ class FolderListingTest : public ZvTest {
       file(QStringLiteral("a") + QChar(c) + QStringLiteral("card.zcd"));
     file(QString::fromUtf8("\xF0\x90\x90\x80" "card.zcd"));  // beyond the first 65,536 characters
     file(QString::fromUtf8("\xF0\x90\x90\xA8" "card.zcd"));
+    // Names that are no UTF-8 (an old 8-bit code page, a byte out of place,
+    // a surrogate, an overlong form): QDir leaves them out, as no path it
+    // gives could name them.
+    for (const char* raw : {"K\xE4tzchen.zcd", "\xFF.zcd", "\xFE.zcd", "x\x80.zcd", "\xED\xA0\x80" "s.zcd",
+                            "\xC0\xAF" "o.zcd", "ok\xC3.zcd"}) {
+      const QByteArray at = QFile::encodeName(db) + '/' + raw;
+      const int fd = ::open(at.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      EXPECT_GE(fd, 0) << raw;
+      if (fd >= 0) ::close(fd);
+      rawNames_.append(at);
+    }
     file(QStringLiteral("CARD0001.zcd"));
     file(QStringLiteral("Questions.txt"));
     file(QStringLiteral(".hidden.zcd"));
