@@ -15,7 +15,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "board/windowstate.h"
 #include "editing/editing_support.h"
@@ -46,13 +50,24 @@ class UnwritableFolder {
       case Barrier::ReadOnlyMount: {
         // The folder mounted over itself, read-only.
         const QString mount = QStandardPaths::findExecutable(QStringLiteral("mount"));
-        if (mount.isEmpty() || geteuid() != 0) break;
+        if (mount.isEmpty()) {
+          why_ = "there is no mount command";
+          break;
+        }
+        if (geteuid() != 0) {
+          why_ = "only the administrator may mount";
+          break;
+        }
         QProcess p;
         p.start(mount, {QStringLiteral("--bind"), folder, folder});
-        if (!p.waitForFinished(5000) || p.exitCode() != 0) break;
+        if (!p.waitForFinished(5000) || p.exitCode() != 0) {
+          why_ = "mount --bind was refused: " + p.readAllStandardError().trimmed().toStdString();
+          break;
+        }
         mounted_ = true;
         p.start(mount, {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), folder});
-        p.waitForFinished(5000);
+        if (!p.waitForFinished(5000) || p.exitCode() != 0)
+          why_ = "the read-only remount was refused: " + p.readAllStandardError().trimmed().toStdString();
         break;
       }
       case Barrier::Unchangeable: {
@@ -62,11 +77,13 @@ class UnwritableFolder {
           flags |= FS_IMMUTABLE_FL;
           immutable_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
         }
+        if (!immutable_) why_ = std::string("the unchangeable flag was refused: ") + std::strerror(errno);
         if (fd >= 0) ::close(fd);
         break;
       }
       case Barrier::NoWritePermission:
         ::chmod(path.constData(), 0555);
+        if (geteuid() == 0) why_ = "the administrator writes past the permissions";
         break;
     }
   }
@@ -90,12 +107,15 @@ class UnwritableFolder {
     f.remove();
     return false;
   }
+  // Why the folder could still be written, when it could.
+  std::string why() const { return why_.empty() ? "a file could still be made in it" : why_; }
 
  private:
   QString folder_;
   Barrier how_;
   bool mounted_ = false;
   bool immutable_ = false;
+  std::string why_;
 };
 
 const char* Name(Barrier how) {
@@ -184,14 +204,21 @@ TEST_F(LookOnlyTest, AFolderThatCannotBeWrittenOpensToBeLookedAtAndSaysSoOnce) {
 }
 
 TEST_F(LookOnlyTest, WhetherAFolderCanBeWrittenIsFoundByTryingNotByItsModeBits) {
+  // Which of the ways this machine allows depends on who runs the tests and
+  // where; at least one always does (the permissions for anyone but the
+  // administrator, a read-only mount for the administrator).
   bool tried = false;
+  std::string refused;
   for (Barrier how : {Barrier::ReadOnlyMount, Barrier::Unchangeable, Barrier::NoWritePermission}) {
     SCOPED_TRACE(Name(how));
     const QString db = MakeDatabase(tempPath(QString::fromLatin1(Name(how))), 1);
     ASSERT_TRUE(ProbeFolderWritable(db));
     {
       UnwritableFolder barrier(db, how);
-      if (!barrier.made()) continue;  // this machine does not let the test make it so
+      if (!barrier.made()) {  // this machine does not let the test make it so
+        refused += std::string("\n  ") + Name(how) + ": " + barrier.why();
+        continue;
+      }
       tried = true;
       // The mode bits of a mount or an unchangeable folder still allow writing.
       EXPECT_FALSE(ProbeFolderWritable(db));
@@ -206,7 +233,7 @@ TEST_F(LookOnlyTest, WhetherAFolderCanBeWrittenIsFoundByTryingNotByItsModeBits) 
     EXPECT_TRUE(ProbeFolderWritable(db));
     EXPECT_EQ(QDir(db).entryList(QDir::Files | QDir::Hidden).size(), 3);
   }
-  if (!tried) GTEST_SKIP() << "no folder could be made unwritable on this machine";
+  EXPECT_TRUE(tried) << "no folder could be made unwritable on this machine:" << refused;
 }
 
 TEST_F(LookOnlyTest, ACardThatCannotBeSavedAnyMoreSaysSoInWordsAChildReadsAndStaysOpen) {
@@ -214,9 +241,17 @@ TEST_F(LookOnlyTest, ACardThatCannotBeSavedAnyMoreSaysSoInWordsAChildReadsAndSta
   const QByteArray card = ReadBytes(db + QStringLiteral("/CARDAAAA.zcd"));
   Open(db);
   ASSERT_TRUE(sp->messages.isEmpty());
-  // The folder becomes unchangeable while the database is open.
-  UnwritableFolder barrier(db, Barrier::Unchangeable);
-  if (!barrier.made()) GTEST_SKIP() << "no folder can be made unchangeable on this machine";
+  // The folder stops taking files while the database is open, the first way
+  // this machine allows.
+  std::optional<UnwritableFolder> barrier;
+  std::string refused;
+  for (Barrier how : {Barrier::Unchangeable, Barrier::ReadOnlyMount, Barrier::NoWritePermission}) {
+    barrier.emplace(db, how);
+    if (barrier->made()) break;
+    refused += std::string("\n  ") + Name(how) + ": " + barrier->why();
+    barrier.reset();
+  }
+  ASSERT_TRUE(barrier) << "the folder could not be made unwritable:" << refused;
   OnEditor([](editCard& ed) {
     WaitForLockCheck(ed);
     ASSERT_TRUE(Child<QPushButton>(&ed, "ok_but")->isEnabled());
