@@ -19,15 +19,9 @@
 #include "database/module1.h"
 #include "mainwindow/form1.h"
 #include "platform/scripted_platform.h"
+#include "support/bitmap_bytes.h"
 
 namespace {
-
-QByteArray Le32(quint32 v) {
-  QByteArray b(4, 0);
-  for (int i = 0; i < 4; ++i) b[i] = char(v >> (8 * i));
-  return b;
-}
-QByteArray Le16(quint16 v) { return QByteArray(1, char(v & 0xff)) + QByteArray(1, char(v >> 8)); }
 
 void Write(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -84,12 +78,8 @@ int main(int argc, char** argv) {
   }
   big = QImage();
   // A run-length bitmap claiming 4096 x 4096 pixels in 69 bytes.
-  const QByteArray pal = Le32(0) + Le32(0xffffff);
-  const QByteArray rle = QByteArray::fromHex("ff01ff01ff010001");
-  const quint32 off = 14 + 40 + 8;
-  const QByteArray crafted = "BM" + Le32(off + rle.size()) + Le32(0) + Le32(off) + Le32(40) + Le32(4096) + Le32(4096) +
-                             Le16(1) + Le16(8) + Le32(1) + Le32(rle.size()) + Le32(0) + Le32(0) + Le32(2) + Le32(0) +
-                             pal + rle.left(69 - int(off));
+  const QByteArray crafted = zvtest::Bmp(4096, 4096, 8, 1, zvtest::Le32(0) + zvtest::Le32(0xffffff),
+                                         QByteArray::fromHex("ff01ff01ff0100"), 2);
 
   struct Case {
     const char* what;

@@ -19,6 +19,14 @@ bool IsLineBreak(QChar c) {
   return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
+bool IsDoubleQuote(const QString& piece) { return piece == QLatin1String("\""); }
+
+// Whether a box may take this character (one, or a surrogate pair).
+bool Storable(const QString& piece, bool refuseDoubleQuote) {
+  if (IsDoubleQuote(piece)) return !refuseDoubleQuote;
+  return IsLineBreak(piece[0]) || FitsCp1252(piece);
+}
+
 // The rule of a one-line box. As its validator it sees every change before the
 // box shows it or tells anyone. A change made in the box goes on the box's
 // undo history, while setText clears that history: so text the program puts
@@ -124,10 +132,7 @@ class AreaRule : public QObject {
         len = 2;
         --k;
       }
-      bool bad = false;
-      Refusal ignored = Refusal::Character;
-      StorablePart(added.mid(k, len), false, &bad, &ignored);
-      if (!bad) continue;
+      if (Storable(added.mid(k, len), false)) continue;
       c.setPosition(start + int(k));
       c.setPosition(start + int(k + len), QTextCursor::KeepAnchor);
       c.removeSelectedText();
@@ -148,24 +153,21 @@ class AreaRule : public QObject {
 QString StorablePart(const QString& added, bool refuseDoubleQuote, bool* refused, Refusal* why) {
   QString kept;
   bool any = false;
-  Refusal first = Refusal::Character;
   bool quote = false;
   for (qsizetype k = 0; k < added.size(); ++k) {
     qsizetype len = 1;
     if (added[k].isHighSurrogate() && k + 1 < added.size() && added[k + 1].isLowSurrogate()) len = 2;
     const QString piece = added.mid(k, len);
     k += len - 1;
-    const bool isQuote = piece == QLatin1String("\"");
-    if ((isQuote && refuseDoubleQuote) || (!IsLineBreak(piece[0]) && !FitsCp1252(piece))) {
-      any = true;
-      if (isQuote) quote = true;
+    if (Storable(piece, refuseDoubleQuote)) {
+      kept += piece;
       continue;
     }
-    kept += piece;
+    any = true;
+    quote = quote || IsDoubleQuote(piece);
   }
-  if (quote) first = Refusal::DoubleQuote;
   if (refused) *refused = any;
-  if (why && any) *why = first;
+  if (why && any) *why = quote ? Refusal::DoubleQuote : Refusal::Character;
   return kept;
 }
 

@@ -17,10 +17,6 @@ const char kUnableToOpen[] = "Unable to open Database. It may be corrupt or remo
 // With change notices, each file is looked at every this many ticks (a minute).
 constexpr int kTicksBetweenLooks = 30;
 
-// A file too recent for its stamp to tell a rewrite has its content compared.
-qint64 NowNs() { return StampClockNs(); }
-bool TooRecent(const FileStamp& s, qint64 readAtNs) { return TooRecentToTell(s, readAtNs); }
-
 }  // namespace
 
 Result FolderReport::cardFiles() const {
@@ -91,12 +87,12 @@ void DbFolder::rememberWhatWasRead(const QStringList& files, const FileStamp& fo
                                    const FileStamp& infoBefore) {
   // The same folder listing the same files: each card's paths are the last load's.
   const bool samePaths = seenFolderPath_ == M.dbPath() && seenFiles_ == files;
-  const qint64 seenAtNs = NowNs();
+  const qint64 seenAtNs = StampClockNs();
   seenFolderPath_ = M.dbPath();
   seenFiles_ = files;
   seenFolder_ = folderBefore;
   seenInfo_ = infoBefore;
-  seenInfoRecheck_ = TooRecent(infoBefore, seenAtNs);
+  seenInfoRecheck_ = TooRecentToTell(infoBefore, seenAtNs);
   if (!samePaths) seenSlotOfFile_.clear();
   for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
     SeenCard& s = seen_[i];
@@ -114,7 +110,7 @@ void DbFolder::rememberWhatWasRead(const QStringList& files, const FileStamp& fo
     s.card = readCardStamp_[i] ? *readCardStamp_[i] : StampOfNative(s.cardPath);
     const FileStamp& pictureRead = readPictureStamp_[i];
     s.picture = pictureRead.size >= 0 ? pictureRead : StampOfNative(s.picturePath);
-    s.recheck = TooRecent(s.card, seenAtNs) || TooRecent(s.picture, seenAtNs);
+    s.recheck = TooRecentToTell(s.card, seenAtNs) || TooRecentToTell(s.picture, seenAtNs);
   }
 }
 
@@ -159,7 +155,7 @@ FolderReport DbFolder::refresh() {
     report.reloadNeeded = true;
     return report;
   }
-  if (seenInfoRecheck_) seenInfoRecheck_ = TooRecent(info, NowNs());
+  if (seenInfoRecheck_) seenInfoRecheck_ = TooRecentToTell(info, StampClockNs());
   // Each card's own files: only the cards the notices name, when they name them.
   QList<int> candidates;
   if (lookAtAll) {
@@ -179,7 +175,7 @@ FolderReport DbFolder::refresh() {
   }
   if (changed.isEmpty()) return report;
 
-  const qint64 now = NowNs();
+  const qint64 now = StampClockNs();
   for (int i : changed) {
     SeenCard& s = seen_[i];
     const FileStamp card = StampOfNative(s.cardPath);
@@ -191,7 +187,7 @@ FolderReport DbFolder::refresh() {
       reload = ChangedSinceRead(QFile::decodeName(s.cardPath)) || picture.size >= 0;
     s.card = card;
     s.picture = picture;
-    s.recheck = TooRecent(card, now) || TooRecent(picture, now);
+    s.recheck = TooRecentToTell(card, now) || TooRecentToTell(picture, now);
     if (!reload) continue;
     if (const Result read = LoadCardFile(i); !read) report.cardProblems.append({i, read});
     report.redraw.append(i);

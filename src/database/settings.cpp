@@ -74,7 +74,7 @@ bool HasLineBreak(const QString& s) { return s.contains(QLatin1Char('\n')) || s.
 QString ReadIni(const QString& file, const QString& section, const QString& key,
                 const QString& defaultValue) {
   QByteArray bytes;
-  if (QFileInfo(file).isFile() && ReadFileWhole(file, &bytes)) {
+  if (ReadFileWhole(file, &bytes)) {  // fails for a missing file, or anything but a file
     bool inSection = false;
     for (const QString& line : SplitLines(bytes)) {
       const QString name = SectionName(line);

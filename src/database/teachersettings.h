@@ -17,13 +17,14 @@ namespace zv {
 class TeacherSettings : public QObject {
   Q_OBJECT
  public:
+  TeacherSettings() { reset(); }
+
   // ---- the values as last read (set* tells no one) ----
   // [Cards] Colour: the colour of the card titles on card images.
   const QString& ColText() const { return colText_; }
   void setColText(const QString& text) { colText_ = text; }
   // [Border] Colour: the colour of the selection outline.
   const QString& borderColour() const { return borderColour_; }
-  void setBorderColour(const QString& text) { borderColour_ = text; }
   // [Background] Colour: the card area's background colour.
   const QString& BCol() const { return bCol_; }
   void setBCol(const QString& text) { bCol_ = text; }
@@ -32,10 +33,8 @@ class TeacherSettings : public QObject {
   void setTxtDelRandomCard(const QString& text) { txtDelRandomCard_ = text; }
   // [LockDB] Status.
   const QString& txtDBLock() const { return txtDBLock_; }
-  void setTxtDBLock(const QString& text) { txtDBLock_ = text; }
   // The letter of the teacher options' hot key ([Keys] Value).
   const QString& teacherKey() const { return teacherKey_; }
-  void setTeacherKey(const QString& letter) { teacherKey_ = letter; }
   // [CaseSens] Status: find, sort and group compare texts with case.
   bool caseSensitive() const { return caseSensitive_; }
   void setCaseSensitive(bool on) { caseSensitive_ = on; }
@@ -59,7 +58,8 @@ class TeacherSettings : public QObject {
   QString readDelRandomCard();
   QString readDBLock();
 
-  // Back to the values of a program that has just been loaded.
+  // Back to the values of a program that has just been loaded (the values
+  // before anything is read).
   void reset();
 
  signals:
@@ -75,15 +75,16 @@ class TeacherSettings : public QObject {
   // [CaseSens] Status: exactly "True" or "False" sets it; anything else leaves it.
   void readCaseSensitive();
 
-  QString colText_ = QStringLiteral("0");
-  QString borderColour_ = QStringLiteral("0");
-  QString bCol_ = QStringLiteral("&H8000000F");
-  QString txtDelRandomCard_ = QStringLiteral("1");
-  QString txtDBLock_ = QStringLiteral("0");
+  // Their values before anything is read: see reset().
+  QString colText_;
+  QString borderColour_;
+  QString bCol_;
+  QString txtDelRandomCard_;
+  QString txtDBLock_;
   QString teacherKey_;
   bool caseSensitive_ = false;
   QString refreshVisible_;
-  QString clueStatus_ = QStringLiteral("0");
+  QString clueStatus_;
 };
 
 TeacherSettings& teacherSettings();

@@ -31,7 +31,6 @@ class ConsolePlatform : public Platform {
   QString documentsFolder() override { return {}; }
   bool startProgram(const QString&, const QStringList&) override { return false; }
   void shellOpen(const QString&) override {}
-  bool folderWritable(const QString& folder) override { return ProbeFolderWritable(folder); }
   QString chooseOpenFile(const OpenFileRequest&) override { return {}; }
   void clearClipboard() override {}
   bool setClipboardText(const QString&) override { return false; }
@@ -71,6 +70,8 @@ Platform* g_platform = nullptr;
 QString Platform::executableFolder() {
   return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
 }
+
+bool Platform::folderWritable(const QString& folder) { return ProbeFolderWritable(folder); }
 
 Platform& platform() { return g_platform ? *g_platform : consolePlatform(); }
 

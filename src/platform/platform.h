@@ -75,8 +75,9 @@ class Platform {
   // (release notes, user guide, tutorials) were put beside it.
   virtual QString executableFolder();
   // Whether files can be made in a folder from here: a read-only share or
-  // mount, or a folder this account may not change, answers false.
-  virtual bool folderWritable(const QString& folder) = 0;
+  // mount, or a folder this account may not change, answers false. Found out
+  // by trying (ProbeFolderWritable).
+  virtual bool folderWritable(const QString& folder);
 
   // ---- files chosen by the user ----
   // A modal open-file chooser; returns the chosen file, or the empty text when cancelled.

@@ -25,7 +25,6 @@ class QtPlatform : public Platform {
   QString documentsFolder() override;
   bool startProgram(const QString& program, const QStringList& arguments) override;
   void shellOpen(const QString& path) override;
-  bool folderWritable(const QString& folder) override { return ProbeFolderWritable(folder); }
 
   QString chooseOpenFile(const OpenFileRequest& request) override;
 

@@ -25,10 +25,6 @@ namespace {
 const QString kReadProblem =
     QStringLiteral("There was a problem reading your database, some of the data may be missing");
 
-void Link(const QString& target, const QString& at) {
-  ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0) << at.toStdString();
-}
-
 QByteArray CardBytes(const char* position, const QByteArray& name) {
   return "\"" + QByteArray(position) + "\"\r\n\"" + name + "\"\r\n\"Red\"\r\n";
 }

@@ -20,10 +20,6 @@ using namespace zv;
 namespace zvtest {
 namespace {
 
-void Link(const QString& target, const QString& at) {
-  ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0) << at.toStdString();
-}
-
 class FolderListingTest : public ZvTest {
  protected:
   // The temporary folder is emptied through QDir, which cannot name these.

@@ -7,30 +7,14 @@
 
 #include "database/imageload.h"
 #include "database/picturefile.h"
+#include "support/bitmap_bytes.h"
 #include "support/test_support.h"
 
 using namespace zv;
+using zvtest::Bmp;
+using zvtest::Le32;
 
 namespace {
-
-QByteArray Le32(quint32 v) {
-  QByteArray b(4, 0);
-  for (int i = 0; i < 4; ++i) b[i] = char(v >> (8 * i));
-  return b;
-}
-QByteArray Le16(quint16 v) { return QByteArray(1, char(v & 0xff)) + QByteArray(1, char(v >> 8)); }
-
-// An uncompressed Windows bitmap: header, colour table, then `data` (which
-// may be far shorter than the picture needs).
-QByteArray Bmp(qint32 width, qint32 height, quint16 bits, const QList<QRgb>& colours, const QByteArray& data) {
-  QByteArray table;
-  for (QRgb c : colours) table += Le32(c & 0xFFFFFF);
-  const quint32 offset = 14 + 40 + quint32(table.size());
-  QByteArray b = "BM" + Le32(offset + quint32(data.size())) + Le32(0) + Le32(offset);
-  b += Le32(40) + Le32(quint32(width)) + Le32(quint32(height)) + Le16(1) + Le16(bits) + Le32(0) +
-       Le32(quint32(data.size())) + Le32(2835) + Le32(2835) + Le32(quint32(colours.size())) + Le32(0);
-  return b + table + data;
-}
 
 // A PNG of the given size and colour type whose data is missing: only its
 // header says how large it is.
@@ -75,7 +59,7 @@ class LargePictureTest : public zvtest::ZvTest {
 TEST_F(LargePictureTest, APictureFarLargerThanItIsShownComesOutSmallerWithItsProportions) {
   // The 66-byte bitmap of the report: 1 bit a pixel, 15113 x 2304, shown on
   // the canvas; its full size in 32 bits would be 139 MB to convert.
-  const QByteArray report = Bmp(15113, 2304, 1, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, QByteArray(4, '\0'));
+  const QByteArray report = Bmp(15113, 2304, 1, 0, Le32(0) + Le32(0xffffff), QByteArray(4, '\0'), 2);
   ASSERT_EQ(report.size(), 66);
   QImage out;
   const Result loaded = LoadImageGuarded(file("report.bmp", report), &out, QSize(318, 240), QSize(318, 240));
@@ -120,8 +104,8 @@ TEST_F(LargePictureTest, APictureTooLargeToDecodeWholeIsRefusedUnread) {
     const char* name;
     QByteArray bytes;
   } cases[] = {
-      {"wide.bmp", Bmp(7000, 7000, 24, {}, QByteArray(4, '\0'))},
-      {"deep.bmp", Bmp(5000, 5000, 32, {}, QByteArray(4, '\0'))},
+      {"wide.bmp", Bmp(7000, 7000, 24, 0, {}, QByteArray(4, '\0'), 0)},
+      {"deep.bmp", Bmp(5000, 5000, 32, 0, {}, QByteArray(4, '\0'), 0)},
       {"colour.png", PngHeader(5000, 5000, 2)},
       {"grey.png", PngHeader(7000, 7000, 0)},
   };
@@ -136,8 +120,8 @@ TEST_F(LargePictureTest, APictureTooLargeToDecodeWholeIsRefusedUnread) {
   }
   // A picture of fewer bits a pixel may be that large: 8 bits, 5000 x 5000.
   QImage out;
-  const Result loaded = LoadImageGuarded(file("grey.bmp", Bmp(5000, 5000, 8, {qRgb(9, 9, 9)}, QByteArray(4, '\0'))),
-                                         &out, QSize(318, 240), QSize(318, 240));
+  const QByteArray grey = Bmp(5000, 5000, 8, 0, Le32(0x090909), QByteArray(4, '\0'), 1);
+  const Result loaded = LoadImageGuarded(file("grey.bmp", grey), &out, QSize(318, 240), QSize(318, 240));
   EXPECT_TRUE(loaded) << loaded.message.toStdString();
 }
 
@@ -207,7 +191,7 @@ TEST_F(LargePictureTest, ThePreviewOfALargePictureKeepsItsProportions) {
   } cases[] = {
       {"wide.jpg", Encoded(wide, "JPEG"), wide.size()},
       {"wide.png", Encoded(wide, "PNG"), wide.size()},
-      {"report.bmp", Bmp(15113, 2304, 1, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, QByteArray(4, '\0')), {15113, 2304}},
+      {"report.bmp", Bmp(15113, 2304, 1, 0, Le32(0) + Le32(0xffffff), QByteArray(4, '\0'), 2), {15113, 2304}},
   };
   for (const auto& c : cases) {
     QImage preview;

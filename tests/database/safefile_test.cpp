@@ -16,9 +16,12 @@
 #include "database/picturefile.h"
 #include "database/module1.h"
 #include "database/safefile.h"
+#include "support/bitmap_bytes.h"
 #include "support/test_support.h"
 
 using namespace zv;
+using zvtest::Bmp;
+using zvtest::Le32;
 
 namespace {
 
@@ -35,23 +38,6 @@ class SafeFileTest : public zvtest::ZvTest {
     ASSERT_TRUE(f.resize(size));
   }
 };
-
-QByteArray Le32(quint32 v) {
-  QByteArray b(4, 0);
-  for (int i = 0; i < 4; ++i) b[i] = char(v >> (8 * i));
-  return b;
-}
-QByteArray Le16(quint16 v) { return QByteArray(1, char(v & 0xff)) + QByteArray(1, char(v >> 8)); }
-
-// A Windows bitmap header (40-byte info header) followed by `palette` and `data`.
-QByteArray Bmp(qint32 width, qint32 height, quint16 bits, quint32 compression, const QByteArray& palette,
-               const QByteArray& data, quint32 colours) {
-  const quint32 offset = 14 + 40 + quint32(palette.size());
-  QByteArray b = "BM" + Le32(offset + quint32(data.size())) + Le32(0) + Le32(offset);
-  b += Le32(40) + Le32(quint32(width)) + Le32(quint32(height)) + Le16(1) + Le16(bits) + Le32(compression) +
-       Le32(quint32(data.size())) + Le32(2835) + Le32(2835) + Le32(colours) + Le32(0);
-  return b + palette + data;
-}
 
 TEST_F(SafeFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
   zvtest::WriteBytes(path("card.zcd"), "\"01000100\"\r\n");

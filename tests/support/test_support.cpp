@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include "board/windowstate.h"
 #include "database/module1.h"
 
@@ -32,6 +34,10 @@ QByteArray CrLf(std::initializer_list<const char*> lines) {
 }
 
 QString Fixture(const QString& name) { return QStringLiteral(ZV_FIXTURES_DIR) + QLatin1Char('/') + name; }
+
+void Link(const QString& target, const QString& at) {
+  ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0) << at.toStdString();
+}
 
 QString CopyFolder(const QString& from, const QString& to) {
   QDir().mkpath(to);

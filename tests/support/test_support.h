@@ -18,6 +18,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray CrLf(std::initializer_list<const char*> lines);
 // The path of a file or folder under tests/fixtures.
 QString Fixture(const QString& name);
+// Makes a symbolic link at `at` to `target` (which need not exist); the test
+// fails when it cannot.
+void Link(const QString& target, const QString& at);
 // Copies a folder (not recursive into sub-folders' sub-folders) and returns the copy's path.
 QString CopyFolder(const QString& from, const QString& to);
 
