@@ -1,6 +1,7 @@
 #include "arranging/glide.h"
 
 #include <QCollator>
+#include <QComboBox>
 #include <QLocale>
 
 #include <QCoreApplication>
@@ -216,6 +217,14 @@ ArrangementRun::~ArrangementRun() {
     if (CardBoard* board = CardBoard::existing()) board->resumeRefresh();
   W().arrangementRunning = false;
 }
+
+void FieldDialog::offerFields(const QStringList& names) {
+  fieldList_->clear();
+  fieldList_->addItems(names);
+  if (fieldList_->count() > 0) fieldList_->setCurrentIndex(0);
+}
+
+int FieldDialog::selectedField() const { return fieldList_->currentIndex() + 1; }
 
 int AskForField(FieldDialog& dialog) {
   QStringList names;

@@ -10,6 +10,8 @@
 #include "board/windowstate.h"
 #include "controls/okcancel.h"
 
+class QComboBox;
+
 namespace zv {
 
 // Pixels per second a glide covers for each unit of animationStep: at the
@@ -74,12 +76,13 @@ class FieldDialog : public ZDialog {
  public:
   using ZDialog::ZDialog;
   // Fills the list with the names, the first chosen.
-  virtual void offerFields(const QStringList& names) = 0;
-  // The field chosen in the list: its position + 1.
-  int selectedField() const { return selectedField_; }
+  void offerFields(const QStringList& names);
+  // The field chosen in the list: its position + 1 (0 while none is).
+  int selectedField() const;
 
  protected:
-  int selectedField_ = 0;
+  // The list of fields; each dialog makes it, names it and places it.
+  QComboBox* fieldList_ = nullptr;
 };
 
 // The field-choosing step of Sort and Group: the dialog's list offers the

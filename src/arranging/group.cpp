@@ -45,9 +45,9 @@ groupForm::groupForm(QWidget* parent) : FieldDialog(parent) {
   Label1 = new QLabel(QStringLiteral("Group by:"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(16, 56, 76, 24);
-  groupCombo = new QComboBox(this);
-  groupCombo->setObjectName(QStringLiteral("groupCombo"));
-  groupCombo->setGeometry(96, 54, 188, 26);
+  fieldList_ = new QComboBox(this);
+  fieldList_->setObjectName(QStringLiteral("groupCombo"));
+  fieldList_->setGeometry(96, 54, 188, 26);
   ok_but = new QPushButton(QStringLiteral("OK"), this);
   ok_but->setObjectName(QStringLiteral("ok_but"));
   ok_but->setGeometry(40, 108, 100, 44);
@@ -55,20 +55,6 @@ groupForm::groupForm(QWidget* parent) : FieldDialog(parent) {
   cancel_but->setObjectName(QStringLiteral("cancel_but"));
   cancel_but->setGeometry(160, 108, 100, 44);
   setOkCancel(ok_but, cancel_but);
-  connect(groupCombo, &QComboBox::currentIndexChanged, this, &groupForm::groupCombo_Click);
-}
-
-void groupForm::offerFields(const QStringList& names) {
-  groupCombo->clear();
-  groupCombo->addItems(names);
-  if (groupCombo->count() > 0) {
-    groupCombo->setCurrentIndex(0);
-    selectedField_ = 1;
-  }
-}
-
-void groupForm::groupCombo_Click(int index) {
-  if (index >= 0) selectedField_ = index + 1;
 }
 
 void groupForm::NoBut_Click() {

@@ -14,11 +14,7 @@ class groupForm : public FieldDialog, public FirstUse<groupForm> {
   Q_OBJECT
   friend FirstUse<groupForm>;
   static groupForm* make();
- public:
-  void offerFields(const QStringList& names) override;
-
  public slots:
-  void groupCombo_Click(int index);
   // Cancel hides the dialog as OK does.
   void NoBut_Click() override;
 
@@ -26,7 +22,6 @@ class groupForm : public FieldDialog, public FirstUse<groupForm> {
   explicit groupForm(QWidget* parent);
   QLabel* DiBoxCaption = nullptr;
   QLabel* Label1 = nullptr;
-  QComboBox* groupCombo = nullptr;
   QPushButton* ok_but = nullptr;
   QPushButton* cancel_but = nullptr;
 };

@@ -95,9 +95,9 @@ sortForm::sortForm(QWidget* parent) : FieldDialog(parent) {
   Label1 = new QLabel(QStringLiteral("Sort by:"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(16, 56, 76, 24);
-  sortCombo = new QComboBox(this);
-  sortCombo->setObjectName(QStringLiteral("sortCombo"));
-  sortCombo->setGeometry(96, 54, 188, 26);
+  fieldList_ = new QComboBox(this);
+  fieldList_->setObjectName(QStringLiteral("sortCombo"));
+  fieldList_->setGeometry(96, 54, 188, 26);
   sortOpt[0] = new QRadioButton(QStringLiteral("Going Up"), this);
   sortOpt[0]->setObjectName(QStringLiteral("sortOpt0"));
   sortOpt[0]->setGeometry(96, 90, 188, 22);
@@ -112,22 +112,8 @@ sortForm::sortForm(QWidget* parent) : FieldDialog(parent) {
   cancel_but->setObjectName(QStringLiteral("cancel_but"));
   cancel_but->setGeometry(160, 152, 100, 44);
   setOkCancel(ok_but, cancel_but);
-  connect(sortCombo, &QComboBox::currentIndexChanged, this, &sortForm::sortCombo_Click);
   for (int i = 0; i < 2; ++i)
     connect(sortOpt[i], &QRadioButton::clicked, this, [this, i] { sortOpt_Click(i); });
-}
-
-void sortForm::offerFields(const QStringList& names) {
-  sortCombo->clear();
-  sortCombo->addItems(names);
-  if (sortCombo->count() > 0) {
-    sortCombo->setCurrentIndex(0);
-    selectedField_ = 1;
-  }
-}
-
-void sortForm::sortCombo_Click(int index) {
-  if (index >= 0) selectedField_ = index + 1;
 }
 
 void sortForm::sortOpt_Click(int index) {

@@ -17,11 +17,7 @@ class sortForm : public FieldDialog, public FirstUse<sortForm> {
   Q_OBJECT
   friend FirstUse<sortForm>;
   static sortForm* make();
- public:
-  void offerFields(const QStringList& names) override;
-
  public slots:
-  void sortCombo_Click(int index);
   void sortOpt_Click(int index);
   // Cancel hides the dialog as OK does.
   void NoBut_Click() override;
@@ -30,7 +26,6 @@ class sortForm : public FieldDialog, public FirstUse<sortForm> {
   explicit sortForm(QWidget* parent);
   QLabel* DiBoxCaption = nullptr;
   QLabel* Label1 = nullptr;
-  QComboBox* sortCombo = nullptr;
   std::array<QRadioButton*, 2> sortOpt{};
   QPushButton* ok_but = nullptr;
   QPushButton* cancel_but = nullptr;

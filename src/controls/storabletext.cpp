@@ -41,15 +41,7 @@ class LineRule : public QValidator {
   State validate(QString& input, int& pos) const override {
     const QString before = before_;
     if (input == before || !box_->isUndoAvailable()) return Acceptable;
-    // The part of the new text the change brought in: what lies between the
-    // text kept in front and the text kept behind.
-    qsizetype front = 0;
-    while (front < before.size() && front < input.size() && before[front] == input[front]) ++front;
-    qsizetype back = 0;
-    while (back < before.size() - front && back < input.size() - front &&
-           before[before.size() - 1 - back] == input[input.size() - 1 - back])
-      ++back;
-    const QString added = input.mid(front, input.size() - front - back);
+    const auto [front, back, added] = ChangeBetween(before, input);
 
     bool refused = false;
     Refusal why = Refusal::Character;
@@ -149,6 +141,16 @@ class AreaRule : public QObject {
 };
 
 }  // namespace
+
+TextChange ChangeBetween(const QString& before, const QString& now) {
+  TextChange c;
+  while (c.front < before.size() && c.front < now.size() && before[c.front] == now[c.front]) ++c.front;
+  while (c.back < before.size() - c.front && c.back < now.size() - c.front &&
+         before[before.size() - 1 - c.back] == now[now.size() - 1 - c.back])
+    ++c.back;
+  c.added = now.mid(c.front, now.size() - c.front - c.back);
+  return c;
+}
 
 QString StorablePart(const QString& added, bool refuseDoubleQuote, bool* refused, Refusal* why) {
   QString kept;

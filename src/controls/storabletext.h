@@ -24,6 +24,15 @@ struct StorableRule {
 // surrogate pair is taken or left whole.
 QString StorablePart(const QString& added, bool refuseDoubleQuote, bool* refused, Refusal* why);
 
+// What a change did to a text: the characters it kept in front and behind,
+// and what lies between them in the new text (what it brought in).
+struct TextChange {
+  qsizetype front = 0;
+  qsizetype back = 0;
+  QString added;
+};
+TextChange ChangeBetween(const QString& before, const QString& now);
+
 // Puts the rule on a one-line box (as its validator) or on a text area.
 void KeepStorable(QLineEdit* box, StorableRule rule = {});
 void KeepStorable(QPlainTextEdit* box);

@@ -401,19 +401,13 @@ void editCard::applyTextRules(int index, bool typed) {
   const QString before = typed ? shownText_[index] : QString();
   const QString now = box->text();
 
-  // The part of `now` the change brought in: what lies between the text kept
-  // in front and the text kept behind.
-  int front = 0;
-  while (front < before.size() && front < now.size() && before[front] == now[front]) ++front;
-  int back = 0;
-  while (back < before.size() - front && back < now.size() - front &&
-         before[before.size() - 1 - back] == now[now.size() - 1 - back])
-    ++back;
-  const QString added = now.mid(front, now.size() - front - back);
+  const TextChange change = ChangeBetween(before, now);
+  const int front = int(change.front);
+  const int back = int(change.back);
 
   bool refused = false;
   Refusal why = Refusal::Character;
-  const QString kept = StorablePart(added, true, &refused, &why);
+  const QString kept = StorablePart(change.added, true, &refused, &why);
   if (refused) TellRefused(box, why);
   QString text = now.left(front) + kept + now.right(back);
   int addedEnd = front + int(kept.size());

@@ -23,6 +23,7 @@
 #include "arranging/arranging.h"
 #include "board/windowstate.h"
 #include "controls/refusaltip.h"
+#include "controls/storabletext.h"
 #include "database/textutil.h"
 #include "editing/designform.h"
 #include "editing/editcard.h"
@@ -303,6 +304,33 @@ TEST_F(StorableTextTest, EveryBoxRefusesWhatTheFilesCannotHoldAndSaysWhenATextIs
         EXPECT_EQ(c.stored(window), QStringLiteral("Tom") + accents);
       }
     });
+  }
+}
+
+// The card editor's value boxes and every other one-line box find what a
+// change brought in the same way: a letter typed into a run of the same
+// letters is one letter added, never the kept text counted twice.
+TEST(ChangeBetween, FindsWhatAChangeBroughtInBetweenTheTextKeptInFrontAndBehind) {
+  const struct {
+    const char* before;
+    const char* now;
+    qsizetype front, back;
+    const char* added;
+  } cases[] = {
+      {"", "Cat", 0, 0, "Cat"},           // typed into an empty box
+      {"Ct", "Cat", 1, 1, "a"},           // typed in the middle
+      {"aa", "aaa", 2, 0, "a"},           // into a run: front and back never overlap
+      {"Cat", "Ca", 2, 0, ""},            // a letter taken away
+      {"Cat", "Dog", 0, 0, "Dog"},        // all replaced
+      {"Cat", "Cot", 1, 1, "o"},          // one replaced
+      {"Cat", "Cat", 3, 0, ""},           // nothing changed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " -> " + c.now);
+    const TextChange change = ChangeBetween(QString::fromLatin1(c.before), QString::fromLatin1(c.now));
+    EXPECT_EQ(change.front, c.front);
+    EXPECT_EQ(change.back, c.back);
+    EXPECT_EQ(change.added, QString::fromLatin1(c.added));
   }
 }
 

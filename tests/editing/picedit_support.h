@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 #include "editing/editing_support.h"
 #include "editing/picedit.h"
@@ -44,6 +45,16 @@ inline zv::PicSquare* ToolPic(const zv::picEdit& w, int tool) { return Child<zv:
 inline zv::PicSquare* Swatch(const zv::picEdit& w, int swatch) {
   return Child<zv::PicSquare>(&w, "colourSwatch", swatch);
 }
+
+// Opens the editor on a card picture (white when none is given), runs `act`
+// in it and returns what the editor answered.
+inline std::optional<QImage> WithEditor(std::function<void(zv::picEdit&)> act, const QImage& picture = QImage()) {
+  OnPicEdit(act);
+  return zv::EditPicture(nullptr, picture);
+}
+
+// Whitens the whole canvas.
+inline void Clear(zv::picEdit& w) { Canvas(w).image.fill(Qt::white); }
 
 // Widget position of a canvas point.
 inline QPoint At(QPointF canvas) { return (canvas + zv::PicCanvas::origin()).toPoint(); }

@@ -22,15 +22,6 @@ struct Pix {
   int x, y;
 };
 
-// Opens the editor on a card picture (white when none is given), runs `act`
-// in it and returns what the editor answered.
-std::optional<QImage> WithEditor(std::function<void(picEdit&)> act, const QImage& picture = QImage()) {
-  OnPicEdit(act);
-  return EditPicture(nullptr, picture);
-}
-
-void Clear(picEdit& w) { Canvas(w).image.fill(Qt::white); }
-
 void ExpectPixels(const QImage& img, const std::vector<Pix>& on, const std::vector<Pix>& off, const QColor& c,
                   const std::string& what) {
   for (const Pix& p : on) EXPECT_EQ(img.pixelColor(p.x, p.y), c) << what << " should colour " << p.x << "," << p.y;

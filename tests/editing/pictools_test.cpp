@@ -24,15 +24,6 @@ const QColor kRed(192, 0, 0);
 
 class PicToolsTest : public PicEditTest {};
 
-// Opens the editor on a card picture (white when none is given), runs `act`
-// in it and returns what the editor answered.
-std::optional<QImage> WithEditor(std::function<void(picEdit&)> act, const QImage& picture = QImage()) {
-  OnPicEdit(act);
-  return EditPicture(nullptr, picture);
-}
-
-void Clear(picEdit& w) { Canvas(w).image.fill(Qt::white); }
-
 // A press at a fractional canvas point.
 void PressAt(picEdit& w, QPointF p) {
   const QPointF local = p + PicCanvas::origin();
