@@ -38,7 +38,7 @@ class SystemClipboardPlatform : public zv::ScriptedPlatform {
 TEST(GraphClipboard, AnotherProgramReadsTheCopiedGraphAsAPictureOfTheChart) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run this test on an X server";
   const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
-  ASSERT_FALSE(xclip.isEmpty()) << "xclip is not installed";
+  ASSERT_FALSE(xclip.isEmpty()) << "xclip is not installed (scripts/install-deps installs it)";
 
   QTemporaryDir home;
   qputenv("ZORVANE_HOME", home.path().toLocal8Bit());
