@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +65,14 @@ void ZvTest::TearDown() {
 
 QString ZvTest::tempPath(const QString& name) const {
   return name.isEmpty() ? tmp_.path() : tmp_.path() + QLatin1Char('/') + name;
+}
+
+QByteArray BmpBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return bytes;
 }
 
 QByteArray GifOf(const QImage& image) {
