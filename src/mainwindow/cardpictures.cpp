@@ -20,6 +20,13 @@ namespace {
 // Picture files up to this size are read on the window's thread; a card
 // picture the program writes is 57,654 bytes.
 constexpr qint64 kInlineBytes = 256 * 1024;
+
+// Whether the bytes are a picture load() leaves undecoded: the program's own
+// format, small enough to decode anywhere.
+bool DecodesAnywhere(const QByteArray& bytes) {
+  const QSize plain = PlainBmp24Size(bytes, kMaxPictureSide);
+  return plain.isValid() && qint64(plain.width()) * plain.height() <= CardPictureLoader::inlinePixels;
+}
 }  // namespace
 
 CardPictureLoader::CardPictureLoader(QObject* parent) : QObject(parent) {
@@ -86,8 +93,7 @@ zv::Result CardPictureLoader::load(int card, const QString& path, QImage* pictur
   // The program's own pictures take the short way, straight into the scan
   // lines: here, or where the caller draws them. A large one is not decoded
   // here at all.
-  const QSize plain = PlainBmp24Size(bytes, kMaxPictureSide);
-  if (plain.isValid() && qint64(plain.width()) * plain.height() <= inlinePixels) {
+  if (DecodesAnywhere(bytes)) {
     if (undecoded) {
       *undecoded = bytes;
       lastLoaded_ = card;
@@ -126,9 +132,7 @@ zv::Result CardPictureLoader::load(int card, const QString& path, QImage* pictur
 bool CardPictureLoader::ReadUndecoded(const QString& path, QByteArray* bytes, FileStamp* stamp, qint64* readAtNs) {
   *readAtNs = StampClockNs();
   FileRead read = FileRead::Ok;
-  if (!ReadRegularFile(path, kInlineBytes, bytes, stamp, &read)) return false;
-  const QSize plain = PlainBmp24Size(*bytes, kMaxPictureSide);
-  return plain.isValid() && qint64(plain.width()) * plain.height() <= inlinePixels;
+  return ReadRegularFile(path, kInlineBytes, bytes, stamp, &read) && DecodesAnywhere(*bytes);
 }
 
 bool CardPictureLoader::showsAlike(int card, const Look& look, qint64 shownKey) const {

@@ -199,8 +199,7 @@ FileForm::FileForm(QWidget* parent) : QDialog(parent) {
   setMouseTracking(true);
   // The teacher options stored the settings: the folder buttons follow the
   // folder access stored.
-  connect(&teacherSettings(), &TeacherSettings::rereadAsked, this,
-          [this] { setUpLevelLocked(ini::Read(ini::UpLevelStatus) != QLatin1String("False")); });
+  connect(&teacherSettings(), &TeacherSettings::rereadAsked, this, &FileForm::readUpLevelLock);
 
   FileLabel = new QLabel(this);
   FileLabel->setObjectName(QStringLiteral("FileLabel"));
@@ -298,11 +297,12 @@ FileForm::FileForm(QWidget* parent) : QDialog(parent) {
 }
 
 void FileForm::Form_Load() {
-  setUpLevelLocked(ini::Read(ini::UpLevelStatus) != QLatin1String("False"));
+  readUpLevelLock();
   TLPath = ini::Read(ini::WorkingDirPath);
 }
 
-void FileForm::setUpLevelLocked(bool locked) {
+void FileForm::readUpLevelLock() {
+  const bool locked = ini::Read(ini::UpLevelStatus) != QLatin1String("False");
   upFoldBut->setEnabled(!locked);
   StdDiBoxBut->setEnabled(!locked);
 }

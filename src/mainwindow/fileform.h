@@ -66,9 +66,6 @@ class FileForm : public QDialog, public FirstUse<FileForm> {
   bool pictureMode() const { return pictureMode_; }
   QString slotTag(int slot) const { return tags_[slot]; }
 
-  // The teacher options' Up a Level tick box switches both folder buttons.
-  void setUpLevelLocked(bool locked);
-
  public slots:
   void Fslide_Change();
   void upFoldBut_Click();
@@ -92,6 +89,9 @@ class FileForm : public QDialog, public FirstUse<FileForm> {
   void setSlider(int value);
   void setBar(const QString& text, const QPixmap& icon);
   void hideSlot(int i);
+  // Both folder buttons follow the stored Up a Level lock (the teacher
+  // options' tick box): any value but "False" locks them.
+  void readUpLevelLock();
 
   QString cur_;
   bool pictureMode_ = false;

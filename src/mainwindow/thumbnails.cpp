@@ -145,6 +145,16 @@ const Sampling& SamplingFor(const ThumbnailLook& look) {
   return found.emplace_back(FindSampling(look));
 }
 
+// The card picture from the bytes of a card picture file, or a blank one
+// (*decoded false) when they do not decode. Each thread decodes into the same
+// scan lines from card to card.
+QImage DecodedOrBlank(const QByteArray& bytes, bool* decoded) {
+  thread_local QImage buffer;
+  QImage picture = CardPictureLoader::DecodeCardPicture(bytes, &buffer);
+  *decoded = !picture.isNull();
+  return *decoded ? picture : BlankCardPicture();
+}
+
 }  // namespace
 
 QImage ComposeCardThumbnail(const QImage& picture, const QString& title, const ThumbnailLook& look, QImage canvas) {
@@ -167,11 +177,7 @@ QImage ComposeCardThumbnailFromBytes(const QByteArray& pictureBytes, const QStri
       return Compose(std::move(canvas), nullptr, title, look);
     }
   }
-  // Each thread decodes into the same scan lines from card to card.
-  thread_local QImage buffer;
-  QImage picture = CardPictureLoader::DecodeCardPicture(pictureBytes, &buffer);
-  *decoded = !picture.isNull();
-  if (!*decoded) picture = BlankCardPicture();
+  const QImage picture = DecodedOrBlank(pictureBytes, decoded);
   return Compose(std::move(canvas), &picture, title, look);
 }
 
@@ -265,13 +271,8 @@ void ThumbnailBatch::draw(Job& j) {
     j.drawn.image = ComposeCardThumbnailFromBytes(j.bytes, j.title, j.look, std::move(j.canvas), &j.drawn.decoded);
     return;
   }
-  // Each thread decodes into the same scan lines from card to card.
-  thread_local QImage buffer;
-  QImage picture = CardPictureLoader::DecodeCardPicture(j.bytes, &buffer);
-  j.drawn.decoded = !picture.isNull();
-  if (!j.drawn.decoded) picture = BlankCardPicture();
-  j.drawn.image = ComposeCardThumbnail(picture, j.title, j.look, std::move(j.canvas));
-  if (j.keepPicture) j.drawn.picture = picture;
+  j.drawn.picture = DecodedOrBlank(j.bytes, &j.drawn.decoded);
+  j.drawn.image = ComposeCardThumbnail(j.drawn.picture, j.title, j.look, std::move(j.canvas));
 }
 
 bool ThumbnailBatch::take(State& s, int* k) {

@@ -38,7 +38,7 @@ class SystemClipboardPlatform : public zv::ScriptedPlatform {
 TEST(GraphClipboard, AnotherProgramReadsTheCopiedGraphAsAPictureOfTheChart) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run this test on an X server";
   const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
-  ASSERT_FALSE(xclip.isEmpty()) << "xclip is not installed";
+  ASSERT_FALSE(xclip.isEmpty()) << "xclip is not installed (scripts/install-deps installs it)";
 
   QTemporaryDir home;
   qputenv("ZORVANE_HOME", home.path().toLocal8Bit());
@@ -84,15 +84,4 @@ TEST(GraphClipboard, AnotherProgramReadsTheCopiedGraphAsAPictureOfTheChart) {
 
   zv::Form1::destroyInstance();
   zv::setPlatform(nullptr);
-}
-
-int main(int argc, char** argv) {
-  QTemporaryDir home;
-  QTemporaryDir runtime;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
 }

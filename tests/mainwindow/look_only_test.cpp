@@ -9,9 +9,6 @@
 #include <QTabBar>
 #include <QTest>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,17 +67,10 @@ class UnwritableFolder {
           why_ = "the read-only remount was refused: " + p.readAllStandardError().trimmed().toStdString();
         break;
       }
-      case Barrier::Unchangeable: {
-        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-          flags |= FS_IMMUTABLE_FL;
-          immutable_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
+      case Barrier::Unchangeable:
+        immutable_ = SetImmutable(folder, true);
         if (!immutable_) why_ = std::string("the unchangeable flag was refused: ") + std::strerror(errno);
-        if (fd >= 0) ::close(fd);
         break;
-      }
       case Barrier::NoWritePermission:
         ::chmod(path.constData(), 0555);
         if (geteuid() == 0) why_ = "the administrator writes past the permissions";
@@ -90,15 +80,7 @@ class UnwritableFolder {
   ~UnwritableFolder() {
     const QByteArray path = QFile::encodeName(folder_);
     if (mounted_) QProcess::execute(QStringLiteral("umount"), {folder_});
-    if (immutable_) {
-      const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY);
-      int flags = 0;
-      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        flags &= ~FS_IMMUTABLE_FL;
-        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-      }
-      if (fd >= 0) ::close(fd);
-    }
+    if (immutable_) SetImmutable(folder_, false);
     if (how_ == Barrier::NoWritePermission) ::chmod(path.constData(), 0755);
   }
   bool made() const {

@@ -1,6 +1,5 @@
 // A load's thumbnails drawn by worker threads beside the window's thread:
 // every card gets its own, in order, whether the workers come or not.
-#include <QBuffer>
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -14,14 +13,6 @@
 
 namespace zvtest {
 namespace {
-
-QByteArray BmpBytes(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
-  return bytes;
-}
 
 QImage Plain(const QColor& colour, QSize size = QSize(zv::kPictureWidth, zv::kPictureHeight)) {
   QImage image(size, QImage::Format_RGB32);

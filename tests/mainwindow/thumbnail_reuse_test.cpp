@@ -1,6 +1,5 @@
 // A reload keeps a card's image only while drawing it again would give the
 // same image: the same picture bytes, title, title colour and card size.
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 
@@ -81,17 +80,6 @@ TEST_F(ThumbnailReuseTest, AReloadRedrawsACardWhoseLookChangedAndKeepsTheOthers)
   }
 }
 
-// A picture whose file was not written since its image was drawn is not
-// read again; however another program writes it, keeping its size and
-// setting its time back, the next reload shows what it wrote.
-QByteArray BmpBytes(const QColor& colour) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  PlainPicture(colour).save(&buffer, "BMP");
-  return bytes;
-}
-
 // Waits until a file written now gets a later status-change time than the
 // file at path got (the file system's clock moves in ticks).
 void WaitForTheFileClockToPass(const QString& path) {
@@ -112,7 +100,11 @@ struct Rewrite {
   const char* message;  // part of the message shown, or nothing
 };
 
+// A picture whose file was not written since its image was drawn is not
+// read again; however another program writes it, keeping its size and
+// setting its time back, the next reload shows what it wrote.
 TEST_F(ThumbnailReuseTest, APictureNotReadAgainStillShowsEveryRewriteOfItsFile) {
+  const QByteArray red = BmpBytes(PlainPicture(Qt::red));
   const QDateTime was = QDateTime::currentDateTime().addSecs(-3600);
   auto keepSizeAndTime = [was](const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -122,13 +114,13 @@ TEST_F(ThumbnailReuseTest, APictureNotReadAgainStillShowsEveryRewriteOfItsFile) 
     ASSERT_TRUE(f.setFileTime(was, QFileDevice::FileModificationTime));
   };
   const QList<Rewrite> rewrites{
-      {"written over in place", [&](const QString& picture, const QString&) { keepSizeAndTime(picture, BmpBytes(Qt::red)); },
+      {"written over in place", [&](const QString& picture, const QString&) { keepSizeAndTime(picture, red); },
        Qt::red, nullptr},
       {"replaced through a new file",
        [&](const QString& picture, const QString&) {
          const QString next = picture + QStringLiteral(".new");
-         WriteBytes(next, BmpBytes(Qt::red));
-         keepSizeAndTime(next, BmpBytes(Qt::red));
+         WriteBytes(next, red);
+         keepSizeAndTime(next, red);
          QFile::remove(picture);
          ASSERT_TRUE(QFile::rename(next, picture));
        },
@@ -149,7 +141,7 @@ TEST_F(ThumbnailReuseTest, APictureNotReadAgainStillShowsEveryRewriteOfItsFile) 
     SCOPED_TRACE(r.what);
     const QString db = tempPath(QString::fromLatin1(r.what));
     const QString outside = tempPath(QString::fromLatin1(r.what) + QStringLiteral(".bmp"));
-    WriteBytes(outside, BmpBytes(Qt::red));
+    WriteBytes(outside, red);
     WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")}, Cards(Qt::yellow, QStringLiteral("Rex")));
     const QString picture = db + QStringLiteral("/CARD0001.bmp");
     {

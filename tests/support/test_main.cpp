@@ -1,12 +1,15 @@
-// Test main: an offscreen QApplication with HOME and the runtime folder in a
-// temporary folder, so no test touches the user's files or needs a display.
+// Test main: a QApplication with HOME and the runtime folder in a temporary
+// folder, so no test touches the user's files. Offscreen, needing no display,
+// unless the program is built to run on a real X server (ZV_TEST_ON_X_SERVER).
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+#ifndef ZV_TEST_ON_X_SERVER
   qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   QTemporaryDir home;
   QTemporaryDir runtime;
   qputenv("HOME", home.path().toLocal8Bit());

@@ -26,6 +26,11 @@ QString CopyFolder(const QString& from, const QString& to);
 
 // A GIF of a picture of at most four colours (Qt writes no GIF).
 QByteArray GifOf(const QImage& image);
+// The bytes of a BMP file of the picture, as Qt writes one.
+QByteArray BmpBytes(const QImage& image);
+// Sets or clears the file system's immutable flag of a file or folder (it
+// holds even for root); false when this machine does not let it.
+bool SetImmutable(const QString& path, bool on);
 
 // Every test starts from a fresh shared state, a scripted platform and its own
 // program folder (ZORVANE_HOME) inside a temporary folder.

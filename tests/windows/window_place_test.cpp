@@ -139,14 +139,3 @@ TEST_F(WindowPlaces, EachDialogOpensWhereItOpenedBeforeCentredOnTheMainWindow) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QTemporaryDir home;
-  QTemporaryDir runtime;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
