@@ -5,9 +5,6 @@
 #include <QFile>
 #include <QTest>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,28 +37,14 @@ QByteArray Wav(char tag) {
 class Undeletable {
  public:
   explicit Undeletable(const QString& path) : path_(path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    int flags = 0;
-    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-      flags |= FS_IMMUTABLE_FL;
-      immutable_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    if (fd >= 0) ::close(fd);
+    immutable_ = zvtest::SetImmutable(path, true);
     if (!immutable_) {  // not root: a folder without write access does it
       folder_ = QFileInfo(path).absolutePath();
       ::chmod(QFile::encodeName(folder_).constData(), 0555);
     }
   }
   ~Undeletable() {
-    if (immutable_) {
-      const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
-      int flags = 0;
-      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        flags &= ~FS_IMMUTABLE_FL;
-        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-      }
-      if (fd >= 0) ::close(fd);
-    }
+    if (immutable_) zvtest::SetImmutable(path_, false);
     if (!folder_.isEmpty()) ::chmod(QFile::encodeName(folder_).constData(), 0755);
   }
 
