@@ -12,8 +12,6 @@ namespace zv {
 
 namespace {
 
-const char kUnableToOpen[] = "Unable to open Database. It may be corrupt or removed.";
-
 // With change notices, each file is looked at every this many ticks (a minute).
 constexpr int kTicksBetweenLooks = 30;
 
@@ -33,11 +31,15 @@ bool DbFolder::Listable(const QString& folder) {
   return !folder.isEmpty() && info.isDir() && info.isReadable();
 }
 
+Result DbFolder::NotListed() {
+  return Result::Failed(QStringLiteral("Unable to open Database. It may be corrupt or removed."));
+}
+
 FolderReport DbFolder::load(const CardReady& cardReady) {
   FolderReport report;
   // 1. List the card files; a folder that cannot be listed changes nothing.
   if (!Listable(M.dbPath())) {
-    report.folder = Result::Failed(QString::fromLatin1(kUnableToOpen));
+    report.folder = NotListed();
     return report;
   }
   // Changes announced from here on are looked at by the next tick; the

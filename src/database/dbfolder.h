@@ -75,6 +75,8 @@ class DbFolder {
 
   // True when the folder can be listed: a readable folder with a name.
   static bool Listable(const QString& folder);
+  // What a database folder that cannot be listed is reported as.
+  static Result NotListed();
 
   // Reads the open database's folder whole: lists the card files (by name,
   // case disregarded), reads the information file, sets numCards, reads the

@@ -63,8 +63,6 @@ constexpr int kBandGap = 4;
 constexpr int kRefreshMs = 2000;
 constexpr int kLongestRefreshMs = 60000;
 
-const QString kUnableToOpen = QStringLiteral("Unable to open Database. It may be corrupt or removed.");
-
 // The selection outline: a 3-pixel frame in the border colour, see-through inside.
 class SelectOutline : public QWidget {
  public:
@@ -795,7 +793,7 @@ bool Form1::LoadCards(bool refreshing) {
 bool Form1::FolderNotListed(bool refreshing) {
   if (refreshing) {
     SetAutoRefresh(QStringLiteral("Off"));
-    ReportOnce(QStringLiteral("folder"), Result::Failed(kUnableToOpen), true);
+    ReportOnce(QStringLiteral("folder"), DbFolder::NotListed(), true);
   }
   return false;
 }
@@ -1041,7 +1039,7 @@ void Form1::ShowCardView() {
 
 void Form1::ViewButtonClick(PictureButton* self, PictureButton* other) {
   if (W().arrangementRunning) return;
-  if (!LoadAllCards()) ShowIfFailed(Result::Failed(kUnableToOpen));
+  if (!LoadAllCards()) ShowIfFailed(DbFolder::NotListed());
   W().graphMode = 0;
   other->setPressed(false);
   self->setPressed(true);

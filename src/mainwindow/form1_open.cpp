@@ -6,6 +6,7 @@
 #include "board/windowstate.h"
 #include "controls/showerror.h"
 #include "database/dbfiles.h"
+#include "database/dbfolder.h"
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/designform.h"
@@ -26,8 +27,7 @@ constexpr const char* kLookOnlyDatabase =
     "This database can only be looked at here: it cannot be changed from this computer.";
 
 void ShowOpenFailure() {
-  platform().messageBox(QStringLiteral("Unable to open Database. It may be corrupt or removed."),
-                        QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
+  platform().messageBox(DbFolder::NotListed().message, QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
 }
 
 // Where File / "Open..." starts when no working folder is set: beside the
