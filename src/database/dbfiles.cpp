@@ -588,6 +588,25 @@ Result LoadDbInfo() {
 
 // ---------------------------------------------------------------- card files
 
+namespace {
+
+// The values the card file holds for fields past the field count (a design
+// whose count was lowered hides them), up to the last field there can be, one
+// line each: a save keeps them, so they show again when the count is raised.
+QByteArray HiddenFieldLines(const QString& path, int numFields) {
+  QByteArray old;
+  if (!ReadRegularFile(path, kMaxTextFileBytes, &old)) return {};
+  ItemReader r(old);
+  QString value;
+  for (int f = 0; f <= numFields; ++f)
+    if (!r.ReadItem(value)) return {};
+  QByteArray lines;
+  for (int f = numFields + 1; f < kFieldSlots && r.ReadItem(value); ++f) lines += Quoted(value) + kCrLf;
+  return lines;
+}
+
+}  // namespace
+
 Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values) {
   if (card < 1 || card >= kCardSlots) return Result::Failed(QString());
   const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
@@ -597,6 +616,7 @@ Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values) {
     return Result::Failed(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
   QByteArray bytes;
   for (int f = 0; f <= n; ++f) bytes += Quoted(M.cardData(card, f)) + kCrLf;
+  bytes += HiddenFieldLines(path, n);
   if (const Result written = WriteDbFileWhole(path, bytes); !written) return written;
   NoteFileContent(path, &bytes);
   M.noteCardSaved(card);

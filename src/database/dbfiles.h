@@ -60,7 +60,9 @@ QStringList ListCardFiles();
 QStringList CardFileNamesInFolder();
 // Removes the card's file, picture and sound. Failures are passed over.
 void DeleteCardFiles(int card);
-// Copies values 1..numFields into the card and writes its file.
+// Copies values 1..numFields into the card and writes its file. The values
+// the file holds for fields past numFields (hidden by a lowered field count)
+// stay in it.
 Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values);
 enum class FileRead;
 struct FileStamp;

@@ -104,8 +104,9 @@ TEST_F(CardFileTest, LongerFilesAndMissingFiles) {
   EXPECT_TRUE(LoadCardFile(1));
   EXPECT_EQ(M.cardData(1, 2), "7");
   for (int f = 1; f <= 2; ++f) values[f] = M.cardData(1, f);
-  ASSERT_TRUE(ShowIfFailed(SaveCardFile(1, values)));  // the extra lines are dropped at the next save
-  EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))), zvtest::CrLf({"\"01200045\"", "\"Rex\"", "\"7\""}));
+  ASSERT_TRUE(ShowIfFailed(SaveCardFile(1, values)));  // the extra lines stay at the next save
+  EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))),
+            zvtest::CrLf({"\"01200045\"", "\"Rex\"", "\"7\"", "\"Blue\"", "\"extra\""}));
 
   M.setCardName(2, QStringLiteral("NOSUCHCA"));
   for (int f = 0; f <= 12; ++f) M.setCardData(2, f, QStringLiteral("stale"));
@@ -117,6 +118,41 @@ TEST_F(CardFileTest, LongerFilesAndMissingFiles) {
   zvtest::WriteBytes(file(QStringLiteral("NOSUCHCA.zcd")), QByteArray("\"\xff\x00\x81,,\r\r\n\"", 10));
   EXPECT_TRUE(LoadCardFile(2));
   EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+// A lowered field count hides fields without touching card values: a save
+// writes the values it is given and keeps what the file holds for the hidden
+// fields, up to the last field a card can have.
+TEST_F(CardFileTest, ASaveKeepsWhatTheFileHoldsForTheFieldsTheDesignHides) {
+  struct Case {
+    const char* what;
+    int numFields;
+    const char* fileBefore;  // nullptr: there is no file yet
+    QByteArray after;
+  };
+  const Case cases[] = {
+      {"two fields hidden", 3, "\"0\"\r\n\"a\"\r\n\"b\"\r\n\"c\"\r\n\"Kennel\"\r\n\"Big\"\r\n",
+       zvtest::CrLf({"\"01200045\"", "\"v1\"", "\"v2\"", "\"v3\"", "\"Kennel\"", "\"Big\""})},
+      {"items unquoted or on one line, read as every reader reads them", 2, "\"0\",\"a\"\r\n\"b\"\r\nBlue,Red \r\n",
+       zvtest::CrLf({"\"01200045\"", "\"v1\"", "\"v2\"", "\"Blue\"", "\"Red\""})},
+      {"none hidden", 3, "\"0\"\r\n\"a\"\r\n", zvtest::CrLf({"\"01200045\"", "\"v1\"", "\"v2\"", "\"v3\""})},
+      {"a new card", 3, nullptr, zvtest::CrLf({"\"01200045\"", "\"v1\"", "\"v2\"", "\"v3\""})},
+      {"past the twelfth field nothing", 11,
+       "\"0\"\r\n\"a\"\r\n\"a\"\r\n\"a\"\r\n\"a\"\r\n\"a\"\r\n\"a\"\r\n\"a\"\r\n\"a\"\r\n\"a\"\r\n\"a\"\r\n\"a\"\r\n"
+       "\"twelve\"\r\n\"thirteen\"\r\n",
+       zvtest::CrLf({"\"01200045\"", "\"v1\"", "\"v2\"", "\"v3\"", "\"v4\"", "\"v5\"", "\"v6\"", "\"v7\"", "\"v8\"",
+                     "\"v9\"", "\"v10\"", "\"v11\"", "\"twelve\""})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(file(QStringLiteral("ABCDEFGH.zcd")));
+    if (c.fileBefore) zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.zcd")), QByteArray(c.fileBefore));
+    M.setNumFields(c.numFields);
+    M.setCardData(1, 0, QStringLiteral("01200045"));
+    for (int f = 1; f <= 12; ++f) values[f] = QStringLiteral("v%1").arg(f);
+    ASSERT_TRUE(ShowIfFailed(SaveCardFile(1, values)));
+    EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))), c.after);
+  }
 }
 
 TEST_F(CardFileTest, FailedSaveIsReportedAndKeepsTheValuesInMemory) {

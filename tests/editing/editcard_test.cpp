@@ -248,6 +248,33 @@ TEST_F(EditCardTest, OkWritesTheCardAndPictureAndReloads) {
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
+// Fields hidden by a lowered field count keep their values on a card saved
+// meanwhile: raised again, the count shows them on that card as on the others.
+TEST_F(EditCardTest, ACardSavedWhileFieldsAreHiddenKeepsTheirValues) {
+  OpenPets();
+  M.setNumFields(3);
+  ASSERT_TRUE(SaveDbInfo());
+  Form1::instance()->LoadAllCards();
+  // Saved twice: the second OK finds the file as the first one left it and asks nothing.
+  for (const char* name : {"Rover", "Max"}) {
+    OnEditor([&](editCard& ed) {
+      EXPECT_FALSE(DataBox(ed, 4)->isVisible());
+      DataBox(ed, 1)->setText(QString::fromLatin1(name));
+      ClickOn(ed, "ok_but");
+    });
+    EXPECT_TRUE(OpenCardEditor(1));
+    EXPECT_EQ(M.cardData(1, 1), QString::fromLatin1(name));  // reloaded
+  }
+  EXPECT_TRUE(sp->messages.isEmpty());
+  M.setNumFields(5);
+  ASSERT_TRUE(SaveDbInfo());
+  Form1::instance()->LoadAllCards();
+  EXPECT_EQ(M.cardData(1, 4), "Kennel");
+  EXPECT_EQ(M.cardData(1, 5), "Big");
+  EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")),
+            CrLf({"\"01200045\"", "\"Max\"", "\"7\"", "\"Blue\"", "\"Kennel\"", "\"Big\""}));
+}
+
 TEST_F(EditCardTest, EnterInAValueBoxConfirms) {
   OpenPets();
   OnEditor([&](editCard& ed) {
