@@ -1,6 +1,7 @@
 #include "database/dbfiles.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -378,29 +379,35 @@ void DeleteCardFiles(int card) {
 // ---------------------------------------------------------------- what was read
 
 namespace {
-// The bytes each card file and information file held when this program last
-// read or wrote it; a null array for a file that was not there.
+// What each card file, card picture and information file held when this
+// program last read or wrote it, as a digest of its bytes (a picture may be
+// large); a null array for a file that was not there.
 QHash<QString, QByteArray>& ReadRecords() {
   static QHash<QString, QByteArray> records;
   return records;
 }
-}  // namespace
 
-void NoteFileContent(const QString& path, const QByteArray* bytes) {
-  if (path.isEmpty()) return;
-  ReadRecords().insert(path, bytes ? (bytes->isNull() ? QByteArray("") : *bytes) : QByteArray());
-}
+QByteArray Digest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
-bool ChangedSinceRead(const QString& path) {
+// The file at path is read (up to maxBytes) and compared with the record.
+bool ChangedSince(const QString& path, qint64 maxBytes) {
   const auto it = ReadRecords().constFind(path);
   if (path.isEmpty() || it == ReadRecords().constEnd()) return false;
   // Only a file that is there now with other bytes counts: one that has gone
   // (or became something else) is simply written again, or its save fails
   // with its own message.
   QByteArray now;
-  if (!ReadRegularFile(path, kMaxTextFileBytes, &now)) return false;
-  return it->isNull() || now != *it;
+  if (!ReadRegularFile(path, maxBytes, &now)) return false;
+  return it->isNull() || Digest(now) != *it;
 }
+}  // namespace
+
+void NoteFileContent(const QString& path, const QByteArray* bytes) {
+  if (path.isEmpty()) return;
+  ReadRecords().insert(path, bytes ? Digest(*bytes) : QByteArray());
+}
+
+bool ChangedSinceRead(const QString& path) { return ChangedSince(path, kMaxTextFileBytes); }
 
 QString FindCardSound(const QString& baseName) {
   if (M.dbPath().isEmpty() || baseName.isEmpty()) return QString();
@@ -666,7 +673,9 @@ Result SaveCardPicture(int card, const QImage& picture) {
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "BMP"))
     return Result::Failed(QStringLiteral("The picture of this card could not be made into a bitmap."));
-  return WriteDbFileWhole(path, bytes);
+  if (const Result written = WriteDbFileWhole(path, bytes); !written) return written;
+  NoteFileContent(path, &bytes);
+  return Result::Ok();
 }
 
 Result LoadCardPicture(int card, QImage* picture) {
@@ -674,10 +683,19 @@ Result LoadCardPicture(int card, QImage* picture) {
   if (M.cardSize() == 2) return Result::Ok();
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
   if (path.isEmpty()) return Result::Failed(QStringLiteral("This card has no picture file in an open database."));
+  QByteArray bytes;
+  const Result read = ReadRegularFile(path, kMaxPictureBytes, &bytes);
+  NoteFileContent(path, read ? &bytes : nullptr);
+  if (!read) return read;
   QImage loaded;
-  if (const Result read = ReadPictureGuarded(path, &loaded); !read) return read;
+  if (const Result decoded = DecodePictureGuarded(bytes, path, &loaded); !decoded) return decoded;
   *picture = CardPictureFrom(loaded);
   return Result::Ok();
+}
+
+bool CardPictureChangedSinceRead(int card) {
+  if (M.cardSize() == 2) return false;
+  return ChangedSince(CardFilePath(card, QStringLiteral(".bmp")), kMaxPictureBytes);
 }
 
 QImage CardPictureFrom(const QImage& loaded) {

@@ -79,16 +79,21 @@ void SetCardDataFromBytes(int card, const QByteArray& bytes);
 Result SaveCardPicture(int card, const QImage& picture);
 // Loads the card's picture into *picture (a blank picture for cardSize 2 and
 // when the picture cannot be loaded). Fails, with the reason, when it could
-// not be loaded.
+// not be loaded. What the file held is noted (NoteFileContent), as
+// SaveCardPicture notes what it wrote.
 Result LoadCardPicture(int card, QImage* picture);
+// ChangedSinceRead for the card's picture file: another pupil saved a picture
+// for the card since this program last loaded or saved it.
+bool CardPictureChangedSinceRead(int card);
 // A loaded picture as a card picture: at its own size in the top-left corner
 // of a blank one.
 QImage CardPictureFrom(const QImage& loaded);
 void DeleteAnswersFile();
 
 // ---- files changed by another program ----
-// Records what a card file or information file holds now (nullptr: it is not
-// there), as the values in memory came from it or were written to it.
+// Records what a card file, card picture or information file holds now
+// (nullptr: it is not there), as what is in memory came from it or was
+// written to it.
 void NoteFileContent(const QString& path, const QByteArray* bytes);
 // True when the file is there and holds something else than when this program
 // last read or wrote it (another pupil saved over it, or made it where there

@@ -612,7 +612,17 @@ void editCard::ok_but_Click() {
   // A failed write is reported; the editor stays open with the pupil's
   // values, and what was written already stays written.
   if (!ShowIfCardNotSaved(SaveCardFile(card, values))) return;
-  if (M.cardSize() != 2 && (pictureLoaded_ || pictureChanged_)) {
+  // Only a picture the pupil changed is written: one left as it was stays as
+  // the folder holds it, a new one another pupil saved meanwhile too. A
+  // changed one is asked about when another pupil saved a picture meanwhile;
+  // theirs kept, the reload below shows it on the card.
+  if (M.cardSize() != 2 && pictureChanged_ &&
+      (!CardPictureChangedSinceRead(card) ||
+       platform().messageBox(
+           QStringLiteral("Someone else has changed the picture of this card since you opened it.\n\n"
+                          "Do you want to keep your picture?\n"
+                          "Yes: your picture is saved over theirs.\nNo: their picture is kept and yours is dropped."),
+           QStringLiteral("This picture has changed"), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)) {
     if (!ShowIfCardNotSaved(SaveCardPicture(card, CardBoard::cardPicture()))) return;
   }
   if (!KeepRecording()) return;

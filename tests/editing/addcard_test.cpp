@@ -111,10 +111,15 @@ TEST_F(AddCardTest, TheNameIsDrawnAgainUntilNoCardOrFileHasIt) {
 TEST_F(AddCardTest, AnyEndingButOkRemovesTheCardAndItsFiles) {
   OpenPets();
   const QStringList before = Files();
-  // OK writes the card file but not the picture, then the pupil closes the window
+  QImage green(10, 8, QImage::Format_RGB32);
+  green.fill(QColor(0, 160, 0));
+  ASSERT_TRUE(green.save(tempPath("green.png"), "PNG"));
+  // OK writes the card file but not the picture the pupil gave the card, then
+  // the pupil closes the window
   OnEditor([&](editCard& ed) {
     const QString name = M.cardName(3);
     QTest::keyClicks(DataBox(ed, 1), "Half");
+    ed.Picture1_OLEDragDrop(tempPath("green.png"));
     QFile::remove(File(name + ".bmp"));
     QDir(db).mkdir(name + ".bmp");
     ClickOn(ed, "ok_but");
