@@ -47,6 +47,12 @@ QString TeacherSettings::readDelRandomCard() { return txtDelRandomCard_ = ini::R
 
 QString TeacherSettings::readDBLock() { return txtDBLock_ = ini::Read(ini::LockDBStatus); }
 
+bool DatabaseLockedByTeacher(QString* status) {
+  const QString value = ini::Read(ini::LockDBStatus);
+  if (status) *status = value;
+  return value == QLatin1String("1");
+}
+
 void TeacherSettings::reset() {
   colText_ = QStringLiteral("0");
   borderColour_ = QStringLiteral("0");

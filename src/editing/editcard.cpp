@@ -26,6 +26,7 @@
 #include "database/safefile.h"
 #include "database/imageload.h"
 #include "database/settings.h"
+#include "database/teachersettings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
 #include "editing/picedit.h"
@@ -573,10 +574,9 @@ void editCard::FTab1_Click(int tab) {
 
 void editCard::Timer2_Timer() {
   Timer2->stop();
-  txtDBLock_ = ini::Read(ini::LockDBStatus);
   // Locked by the teacher, or in a folder that cannot be written from here:
   // the card is only looked at.
-  if (txtDBLock_ == QLatin1String("1") || !M.folderWritable()) {
+  if (DatabaseLockedByTeacher(&txtDBLock_) || !M.folderWritable()) {
     ok_but->setEnabled(false);
     Picture1->setEnabled(false);
     FTab1->setEnabled(false);

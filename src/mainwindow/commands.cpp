@@ -7,6 +7,7 @@
 
 #include "board/windowstate.h"
 #include "controls/showerror.h"
+#include "controls/teacherlock.h"
 #include "database/module1.h"
 #include "mainwindow/dispatcher.h"
 #include "mainwindow/form1.h"
@@ -27,6 +28,13 @@ using E = MenuEntryPoints;
 void GraphOffThen(std::function<void()> MenuEntryPoints::*entry) {
   W().graphMode = 0;
   Call(entry);
+}
+
+// Adding, deleting and designing cards: the graph flag goes to 0, then the
+// command runs unless the teacher has locked the database.
+void GraphOffUnlessLocked(const std::function<void()>& command) {
+  W().graphMode = 0;
+  if (!RefusedByTeacherLock()) command();
 }
 
 // Sort and group: afterwards the background colour is set from the setting.
@@ -69,13 +77,12 @@ constexpr std::array<Command, kCommandCount> kCommands{{
        f.close();
      }},
 
-    {CommandId::AddCard, "Add Card...", 6, 1, 0, false, [](Form1&) { GraphOffThen(&E::AddCard); }},
+    {CommandId::AddCard, "Add Card...", 6, 1, 0, false,
+     [](Form1&) { GraphOffUnlessLocked([] { Call(&E::AddCard); }); }},
     {CommandId::DeleteCard, "Delete Card", 7, 1, 1, false,
-     [](Form1& f) {
-       W().graphMode = 0;
-       f.ShowDeleteBin();
-     }},
-    {CommandId::DesignCards, "Design Cards...", 8, 1, 2, false, [](Form1&) { GraphOffThen(&E::DesignCards); }},
+     [](Form1& f) { GraphOffUnlessLocked([&f] { f.ShowDeleteBin(); }); }},
+    {CommandId::DesignCards, "Design Cards...", 8, 1, 2, false,
+     [](Form1&) { GraphOffUnlessLocked([] { Call(&E::DesignCards); }); }},
     {CommandId::ArrangeCards, "Arrange Cards...", 9, 1, 3, false, [](Form1&) { GraphOffThen(&E::ArrangeCards); }},
     {CommandId::Find, "Find...", 10, 1, 4, false, [](Form1&) { GraphOffThen(&E::FindCards); }},
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "board/windowstate.h"
+#include "controls/teacherlock.h"
 #include "database/dbfiles.h"
 #include "database/teachersettings.h"
 #include "mainwindow/form1.h"
@@ -129,6 +130,8 @@ void Form1::CheckCardDroppedOnBin(int card) {
                             QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
       return;
     }
+    // So does one the teacher has locked (the bin may have been out before).
+    if (RefusedByTeacherLock()) return;
     ConfirmDeleteCard(card);
   }
 }
@@ -139,7 +142,9 @@ void Form1::ConfirmDeleteCard(int card) {
 }
 
 void Form1::DeleteCard(int card) {
-  if (card < 1 || card >= kCardSlots || M.dbAccess() == DbAccess::ReadOnly || !M.folderWritable()) return;
+  if (card < 1 || card >= kCardSlots || M.dbAccess() == DbAccess::ReadOnly || !M.folderWritable() ||
+      DatabaseLockedByTeacher())
+    return;
   // Failures are passed over: a card whose file stays comes back with the reload.
   DeleteCardFiles(card);
   ClearCardData(card);

@@ -1,10 +1,13 @@
 // "Add Card...": the new card, its name, its place, the editor opened on it,
 // and what is left after OK or any other ending.
+#include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
 #include "board/windowstate.h"
+#include "controls/teacherlock.h"
+#include "mainwindow/commands.h"
 #include "editing/editing_support.h"
 #include "support/card_images.h"
 
@@ -178,4 +181,34 @@ TEST_F(AddCardTest, APupilAddsACard) {
   EXPECT_EQ(M.numCards(), 3);
   EXPECT_TRUE(f->windowTitle().contains(" - 3 Card(s)]")) << f->windowTitle().toStdString();
   EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+// With the database locked by the teacher, Card > Add Card... opens no new card
+// and Card > Design Cards... no design dialog: each tells the pupil why.
+TEST_F(AddCardTest, TheTeachersLockOpensNeitherANewCardNorTheDesign) {
+  OpenPets();
+  Setting("LockDB", "Status", "1");
+  const QStringList before = QDir(db).entryList(QDir::Files, QDir::Name);
+  for (const CommandId id : {CommandId::AddCard, CommandId::DesignCards}) {
+    SCOPED_TRACE(CommandOf(id).caption);
+    sp->messages.clear();
+    // A dialog that opens all the same is closed again, so that the test goes on.
+    bool opened = false;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        opened = true;
+        dialog->close();
+      }
+    });
+    closer.start();
+    RunCommand(*Form1::instance(), id);
+    closer.stop();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(sp->messages.size(), 1);
+    EXPECT_TRUE(!sp->messages.isEmpty() && sp->messages[0].text == TeacherLockText());
+    EXPECT_EQ(M.numCards(), 2);
+    EXPECT_EQ(QDir(db).entryList(QDir::Files, QDir::Name), before);
+  }
 }

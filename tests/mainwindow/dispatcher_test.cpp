@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "board/windowstate.h"
+#include "controls/teacherlock.h"
+#include "database/settings.h"
 #include "database/teachersettings.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/menus_fixture.h"
@@ -252,6 +254,51 @@ TEST_F(DispatcherTest, CardCountGuardsShowTheirNotices) {
       EXPECT_GE(sp->beeps, 1);
     }
     EXPECT_EQ(zv::W().graphMode, c.graphMode);
+  }
+}
+
+// The teacher's lock ([LockDB] Status exactly "1") refuses adding, deleting
+// and designing cards with one notice; every other command runs as ever.
+TEST_F(DispatcherTest, TheTeachersLockRefusesAddingDeletingAndDesigningCards) {
+  using Id = zv::CommandId;
+  struct Case {
+    Id id;
+    const char* caption;
+    const char* entry;  // nullptr: the bin
+  };
+  const Case cases[] = {
+      {Id::AddCard, "Add Card...", "AddCard"},
+      {Id::DeleteCard, "Delete Card", nullptr},
+      {Id::DesignCards, "Design Cards...", "DesignCards"},
+      {Id::Find, "Find...", "FindCards"},
+  };
+  M().setNumCards(3);
+  for (const char* status : {"0", "True", "1"}) {
+    ASSERT_TRUE(zv::ini::Write(zv::ini::LockDBStatus, QString::fromLatin1(status)));
+    const bool locked = QByteArray(status) == "1";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.caption) + " with the lock " + status);
+      const bool refused = locked && c.id != Id::Find;
+      log.clear();
+      sp->messages.clear();
+      sp->beeps = 0;
+      zv::W().graphMode = 7;
+      form->PutAwayBin();
+      ChooseCommand(c.id, QString::fromLatin1(c.caption));
+      QStringList run{"HidePullDown"};
+      if (c.entry && !refused) run << QString::fromLatin1(c.entry);
+      EXPECT_EQ(log, run);
+      if (!c.entry) EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible(), !refused);
+      EXPECT_EQ(zv::W().graphMode, 0);
+      if (refused) {
+        EXPECT_EQ(sp->messages.size(), 1);
+        EXPECT_EQ(sp->countMessages(zv::TeacherLockText()), 1);
+        for (const auto& m : sp->messages) EXPECT_EQ(m.title, "Information");
+        EXPECT_GE(sp->beeps, 1);
+      } else {
+        EXPECT_TRUE(sp->messages.isEmpty());
+      }
+    }
   }
 }
 

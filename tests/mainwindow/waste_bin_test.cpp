@@ -9,6 +9,7 @@
 
 #include "board/windowstate.h"
 #include "controls/hovertip.h"
+#include "controls/teacherlock.h"
 #include "database/settings.h"
 #include "database/teachersettings.h"
 #include "mainwindow/menus_fixture.h"
@@ -277,6 +278,22 @@ TEST_F(WasteBinTest, AReadOnlyDatabaseKeepsItsCards) {
     M().setFolderWritable(true);
     QDir(folder).removeRecursively();
   }
+}
+
+// The bin was out before the teacher locked the database: a card dropped on
+// it is not deleted, with the notice that says why; nor does the deletion
+// itself touch a locked database.
+TEST_F(WasteBinTest, ALockedDatabaseKeepsItsCards) {
+  const QString folder = LoadPets();
+  form->ShowDeleteBin();
+  ASSERT_TRUE(zv::ini::Write(zv::ini::LockDBStatus, "1"));
+  CentreAt(1, BinCentre().x(), BinCentre().y());
+  EXPECT_FALSE(DropWithAnswer(1, true));
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].text, zv::TeacherLockText());
+  form->DeleteCard(1);
+  for (const char* ext : {".zcd", ".bmp", ".snd"}) EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA" + ext)) << ext;
+  EXPECT_EQ(M().numCards(), 3);
 }
 
 TEST_F(WasteBinTest, OpeningOrMakingADatabaseTakesTheBinAway) {
