@@ -90,8 +90,9 @@ class TeacherSettings : public QObject {
 TeacherSettings& teacherSettings();
 
 // Whether the teacher has locked the database: [LockDB] Status, as the
-// settings file holds it now, is exactly "1". Then no card is saved, added or
-// deleted and the design is not changed. *status (when given) takes the value read.
+// settings file holds it now, is exactly "1". Then the card editor saves
+// nothing, no card is added or deleted and the design is not changed.
+// *status (when given) takes the value read.
 bool DatabaseLockedByTeacher(QString* status = nullptr);
 
 }  // namespace zv
