@@ -99,7 +99,7 @@ Result LoadImageGuarded(const QString& path, QImage* out, QSize metafileSize, QS
   static const QList<QByteArray> kFormats = {"bmp", "gif", "jpeg", "jpg", "png"};
   if (!kFormats.contains(format) || (format == "gif") != gif) return Result::Failed(cannot);
   // The size comes from the header; nothing is decoded for a picture too big.
-  if (!gif) size = reader.size();
+  if (!gif) size = HeaderSize(reader);
   if (!size.isValid() || size.isEmpty()) return Result::Failed(cannot);
   const qint64 pixels = qint64(size.width()) * size.height();
   if (size.width() > kMaxImageSide || size.height() > kMaxImageSide || pixels > kMaxImagePixels)

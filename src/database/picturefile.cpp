@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "database/gifframe.h"
 #include "database/safefile.h"
@@ -64,9 +65,14 @@ QSize PictureHeaderSize(const QByteArray& bytes) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   if (!reader.canRead()) return QSize();
+  return HeaderSize(reader);
+}
+
+QSize HeaderSize(QImageReader& reader) {
   const QSize s = reader.size();
   if (s == QSize()) return s;
-  return QSize(qAbs(s.width()), qAbs(s.height()));  // a top-down bitmap's height is negative
+  const auto magnitude = [](int v) { return int(std::min<qint64>(qAbs(qint64(v)), std::numeric_limits<int>::max())); };
+  return QSize(magnitude(s.width()), magnitude(s.height()));
 }
 
 void CompleteColourTable(QImage& image) {
@@ -105,9 +111,7 @@ Result DecodePictureGuarded(const QByteArray& bytes, const QString& path, QImage
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);  // the format from the content, whatever the name says
-  if (size.isEmpty()) size = reader.canRead() ? reader.size() : QSize();
-  // A top-down bitmap gives its height as a negative number.
-  if (size != QSize()) size = QSize(qAbs(size.width()), qAbs(size.height()));
+  if (size.isEmpty()) size = reader.canRead() ? HeaderSize(reader) : QSize();
   if (!size.isValid() || size.isEmpty()) return Result::Failed(InvalidPicture(path));
   if (tooBig || size.width() > maxSide || size.height() > maxSide)
     return Result::Failed(

@@ -12,6 +12,8 @@
 
 #include "database/result.h"
 
+class QImageReader;
+
 namespace zv {
 
 // The widest and tallest picture decoded at all.
@@ -34,6 +36,11 @@ void SetImageAllocationLimit();
 // The size a picture's header claims, without decoding it; invalid when the
 // bytes are not a picture Qt can read.
 QSize PictureHeaderSize(const QByteArray& bytes);
+
+// The size the header of the picture `reader` reads tells, without decoding
+// it. A top-down bitmap gives its height as a negative number: its magnitude
+// is the height. Invalid when the header tells no size.
+QSize HeaderSize(QImageReader& reader);
 
 // Decodes a picture from its bytes into *out (the format is found from the
 // content, so a GIF or JPEG named ".bmp" loads). Fails, with *out a null
