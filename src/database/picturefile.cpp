@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "database/gifframe.h"
+#include "database/pngchunks.h"
 #include "database/safefile.h"
 
 namespace zv {
@@ -60,6 +61,8 @@ QSize PictureHeaderSize(const QByteArray& bytes) {
     const auto first = FirstGifFrame(bytes, 0);  // the sizes alone
     return first ? first->size : QSize();
   }
+  // Even the header of a PNG is read chunk by chunk: walked first.
+  if (LooksLikePng(bytes)) return WalkPng(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
   QByteArray copy = bytes;  // QBuffer needs a non-const array; the copy shares the data
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
@@ -107,6 +110,10 @@ Result DecodePictureGuarded(const QByteArray& bytes, const QString& path, QImage
     } else {
       copy.clear();
     }
+  } else if (LooksLikePng(bytes)) {
+    // Its chunks are walked before the decoder reads even its header.
+    size = WalkPng(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+    if (!size.isValid()) return Result::Failed(InvalidPicture(path));
   }
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
