@@ -11,6 +11,7 @@
 
 #include "database/gifframe.h"
 #include "database/picturefile.h"
+#include "database/pngchunks.h"
 #include "database/wmf.h"
 
 namespace zv {
@@ -92,14 +93,23 @@ Result LoadImageGuarded(const QString& path, QImage* out, QSize metafileSize, QS
     gifBytes = first->bytes;
     gifBuffer.open(QIODevice::ReadOnly);
   }
+  // A PNG's size is in its header chunk; the decoder reads every chunk, so
+  // each must lie within the file before the decoder is given it.
+  const bool png = LooksLikePng(head);
+  if (png) {
+    uchar* bytes = file.map(0, file.size());
+    size = WalkPng(bytes, bytes ? file.size() : 0);
+    if (bytes) file.unmap(bytes);
+    if (!size.isValid()) return Result::Failed(cannot);
+  }
   QImageReader reader(gif ? static_cast<QIODevice*>(&gifBuffer) : &file);
   reader.setDecideFormatFromContent(true);
   reader.setAllocationLimit(int(kMaxImagePixels * 4 / (1024 * 1024)) + 1);
   const QByteArray format = reader.format().toLower();
   static const QList<QByteArray> kFormats = {"bmp", "gif", "jpeg", "jpg", "png"};
-  if (!kFormats.contains(format) || (format == "gif") != gif) return Result::Failed(cannot);
+  if (!kFormats.contains(format) || (format == "gif") != gif || (format == "png") != png) return Result::Failed(cannot);
   // The size comes from the header; nothing is decoded for a picture too big.
-  if (!gif) size = reader.size();
+  if (!gif && !png) size = HeaderSize(reader);
   if (!size.isValid() || size.isEmpty()) return Result::Failed(cannot);
   const qint64 pixels = qint64(size.width()) * size.height();
   if (size.width() > kMaxImageSide || size.height() > kMaxImageSide || pixels > kMaxImagePixels)

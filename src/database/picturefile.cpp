@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "database/gifframe.h"
+#include "database/pngchunks.h"
 #include "database/safefile.h"
 
 namespace zv {
@@ -59,14 +61,21 @@ QSize PictureHeaderSize(const QByteArray& bytes) {
     const auto first = FirstGifFrame(bytes, 0);  // the sizes alone
     return first ? first->size : QSize();
   }
+  // Even the header of a PNG is read chunk by chunk: walked first.
+  if (LooksLikePng(bytes)) return WalkPng(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
   QByteArray copy = bytes;  // QBuffer needs a non-const array; the copy shares the data
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   if (!reader.canRead()) return QSize();
+  return HeaderSize(reader);
+}
+
+QSize HeaderSize(QImageReader& reader) {
   const QSize s = reader.size();
   if (s == QSize()) return s;
-  return QSize(qAbs(s.width()), qAbs(s.height()));  // a top-down bitmap's height is negative
+  const auto magnitude = [](int v) { return int(std::min<qint64>(qAbs(qint64(v)), std::numeric_limits<int>::max())); };
+  return QSize(magnitude(s.width()), magnitude(s.height()));
 }
 
 void CompleteColourTable(QImage& image) {
@@ -101,13 +110,15 @@ Result DecodePictureGuarded(const QByteArray& bytes, const QString& path, QImage
     } else {
       copy.clear();
     }
+  } else if (LooksLikePng(bytes)) {
+    // Its chunks are walked before the decoder reads even its header.
+    size = WalkPng(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+    if (!size.isValid()) return Result::Failed(InvalidPicture(path));
   }
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);  // the format from the content, whatever the name says
-  if (size.isEmpty()) size = reader.canRead() ? reader.size() : QSize();
-  // A top-down bitmap gives its height as a negative number.
-  if (size != QSize()) size = QSize(qAbs(size.width()), qAbs(size.height()));
+  if (size.isEmpty()) size = reader.canRead() ? HeaderSize(reader) : QSize();
   if (!size.isValid() || size.isEmpty()) return Result::Failed(InvalidPicture(path));
   if (tooBig || size.width() > maxSide || size.height() > maxSide)
     return Result::Failed(

@@ -12,6 +12,8 @@
 
 #include "database/result.h"
 
+class QImageReader;
+
 namespace zv {
 
 // The widest and tallest picture decoded at all.
@@ -32,14 +34,21 @@ qint64 JpegScans(const uchar* p, qint64 n);
 void SetImageAllocationLimit();
 
 // The size a picture's header claims, without decoding it; invalid when the
-// bytes are not a picture Qt can read.
+// bytes are not a picture Qt can read, and for a PNG with a chunk that runs
+// past the end of its bytes.
 QSize PictureHeaderSize(const QByteArray& bytes);
+
+// The size the header of the picture `reader` reads tells, without decoding
+// it. A top-down bitmap gives its height as a negative number: its magnitude
+// is the height. Invalid when the header tells no size.
+QSize HeaderSize(QImageReader& reader);
 
 // Decodes a picture from its bytes into *out (the format is found from the
 // content, so a GIF or JPEG named ".bmp" loads). Fails, with *out a null
 // image, when the bytes are not a picture, or when the header claims more
-// than maxSide pixels across or down (refused unread). `path` names the file
-// in messages.
+// than maxSide pixels across or down (refused unread), or when it is a PNG with
+// a chunk that runs past the end of the bytes. `path` names the file in
+// messages.
 Result DecodePictureGuarded(const QByteArray& bytes, const QString& path, QImage* out, int maxSide = kMaxPictureSide);
 // The same from a file: only a regular file that is not a symbolic link is
 // read, and only up to kMaxPictureBytes.

@@ -1,7 +1,6 @@
 #include "output/screenprint.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QFont>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "database/dbfiles.h"
 #include "board/cardboard.h"
 #include "database/module1.h"
+#include "database/picturefile.h"
 #include "output/printing.h"
 
 namespace zv {
@@ -171,10 +171,12 @@ PrintPageSetup PrintCards(int card) {
     pw *= FitFactor(job, setup, pw, 0);
     double ph = hasPicture ? pw * 0.75 : 0;
     if (hasPicture) {
-      QImageReader reader(path);
-      reader.setDecideFormatFromContent(true);
+      // Read as the card pictures are: a picture that cannot be read, or is
+      // refused unread, fails the print.
+      QImage picture;
+      const Result read = ReadPictureGuarded(path, &picture);
       const QRectF r(m, m, pw, ph);
-      job.drawImage(r, reader.read());  // a picture that cannot be read fails the print
+      job.drawImage(r, read ? picture : QImage());
       FrameBy(job, r);
     }
 

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -122,25 +123,55 @@ QString FreeSiblingName(const QDir& parent, const QString& stem) {
   }
 }
 
-// Reads every header once: refuses the archive on the first unsafe member or
-// on damage found on the way.
-Result CheckMembers(const QString& path) {
-  Reader r;
-  if (const Result opened = OpenArchive(path, &r); !opened) return opened;
-  archive_entry* e = nullptr;
-  for (;;) {
-    const int rc = archive_read_next_header(r.get(), &e);
-    if (rc == ARCHIVE_EOF) return Result::Ok();
-    if (rc < ARCHIVE_WARN) return Result::Failed(ArchiveError(r.get(), QStringLiteral("The archive is damaged.")));
-    if (const Result safe = CheckArchiveMember(MemberName(e), KindOf(e)); !safe) return safe;
-    if (archive_read_data_skip(r.get()) < ARCHIVE_WARN)
-      return Result::Failed(ArchiveError(r.get(), QStringLiteral("The archive is damaged.")));
-  }
-}
+// Counts an archive's members, and the bytes its files take, against the
+// limits. A file takes the size its header declares, or as far as its data
+// reaches when that is further: a header may declare no size, or less than
+// its data holds, and a sparse member's data may start a terabyte out.
+class UnpackTally {
+ public:
+  explicit UnpackTally(const UnpackLimits& limits) : limits_(limits) {}
 
-// Copies one file member's data. Any warning of the disk writer counts: it is
-// how libarchive reports a write that failed or stopped short (a full disk).
-Result CopyData(archive* r, archive* w, const QString& member) {
+  // The next member, with the size its header declares when it declares one.
+  Result member(archive_entry* e) {
+    done_ += current_;
+    current_ = 0;
+    if (++members_ > limits_.members)
+      return Result::Failed(QStringLiteral("The archive holds more than %1 files and folders, far more than the video "
+                                           "tutorials have. Nothing was installed.")
+                                .arg(limits_.members));
+    return archive_entry_size_is_set(e) ? reach(archive_entry_size(e)) : Result::Ok();
+  }
+
+  // A block of the member's data: `size` bytes at `offset` in its file.
+  Result data(la_int64_t offset, size_t size) {
+    const qint64 start = std::max<qint64>(0, offset);
+    if (start > limits_.bytes || size > size_t(limits_.bytes)) return tooLarge();
+    return reach(start + qint64(size));
+  }
+
+ private:
+  // The member's file reaches at least to `end`.
+  Result reach(qint64 end) {
+    if (end > limits_.bytes - done_) return tooLarge();
+    current_ = std::max(current_, end);
+    return Result::Ok();
+  }
+  Result tooLarge() const {
+    return Result::Failed(QStringLiteral("The archive would unpack to more than %1 MB of files, far more than the "
+                                         "video tutorials need. Nothing was installed.")
+                              .arg(limits_.bytes / (1024 * 1024)));
+  }
+
+  UnpackLimits limits_;
+  int members_ = 0;
+  qint64 done_ = 0;     // the bytes of the members before this one
+  qint64 current_ = 0;  // this member's
+};
+
+// Reads a member's data through the tally, writing it to `w` when one is given.
+// Any warning of the disk writer counts: it is how libarchive reports a write
+// that failed or stopped short (a full disk).
+Result CopyData(archive* r, archive* w, const QString& member, UnpackTally* tally) {
   const void* buf = nullptr;
   size_t size = 0;
   la_int64_t offset = 0;
@@ -150,13 +181,40 @@ Result CopyData(archive* r, archive* w, const QString& member) {
     if (rc != ARCHIVE_OK)
       return Result::Failed(QStringLiteral("\"%1\" is damaged: %2")
                                 .arg(member, ArchiveError(r, QStringLiteral("its data cannot be read."))));
-    if (archive_write_data_block(w, buf, size, offset) < ARCHIVE_OK) return Result::Failed(WriteError(w, member));
+    if (const Result counted = tally->data(offset, size); !counted) return counted;
+    if (w && archive_write_data_block(w, buf, size, offset) < ARCHIVE_OK) return Result::Failed(WriteError(w, member));
   }
 }
 
-Result ExtractInto(const QString& path, const QString& folder) {
+// Reads every header once: refuses the archive on the first unsafe member, on
+// one past the limits, or on damage found on the way. The data of a member
+// whose header declares no size is read and counted, not skipped: skipping it
+// would unpack it all the same.
+Result CheckMembers(const QString& path, const UnpackLimits& limits) {
   Reader r;
   if (const Result opened = OpenArchive(path, &r); !opened) return opened;
+  UnpackTally tally(limits);
+  archive_entry* e = nullptr;
+  for (;;) {
+    const int rc = archive_read_next_header(r.get(), &e);
+    if (rc == ARCHIVE_EOF) return Result::Ok();
+    if (rc < ARCHIVE_WARN) return Result::Failed(ArchiveError(r.get(), QStringLiteral("The archive is damaged.")));
+    const QString name = MemberName(e);
+    const MemberKind kind = KindOf(e);
+    if (const Result safe = CheckArchiveMember(name, kind); !safe) return safe;
+    if (const Result counted = tally.member(e); !counted) return counted;
+    if (kind == MemberKind::File && !archive_entry_size_is_set(e)) {
+      if (const Result read = CopyData(r.get(), nullptr, name, &tally); !read) return read;
+    } else if (archive_read_data_skip(r.get()) < ARCHIVE_WARN) {
+      return Result::Failed(ArchiveError(r.get(), QStringLiteral("The archive is damaged.")));
+    }
+  }
+}
+
+Result ExtractInto(const QString& path, const QString& folder, const UnpackLimits& limits) {
+  Reader r;
+  if (const Result opened = OpenArchive(path, &r); !opened) return opened;
+  UnpackTally tally(limits);
   Writer w(archive_write_disk_new());
   archive_write_disk_set_options(w.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                                               ARCHIVE_EXTRACT_SECURE_NODOTDOT);
@@ -169,6 +227,7 @@ Result ExtractInto(const QString& path, const QString& folder) {
     const QString raw = MemberName(e);
     const MemberKind kind = KindOf(e);
     if (const Result safe = CheckArchiveMember(raw, kind); !safe) return safe;
+    if (const Result counted = tally.member(e); !counted) return counted;
     const QString name = CleanMemberPath(raw);
     if (name.isEmpty()) continue;  // the folder itself
     // Only what a plain file or folder needs goes to the disk: no link
@@ -187,7 +246,7 @@ Result ExtractInto(const QString& path, const QString& folder) {
       archive_entry_set_mtime(out.get(), archive_entry_mtime(e), archive_entry_mtime_nsec(e));
     if (archive_write_header(w.get(), out.get()) != ARCHIVE_OK) return Result::Failed(WriteError(w.get(), name));
     if (kind == MemberKind::File)
-      if (const Result copied = CopyData(r.get(), w.get(), name); !copied) return copied;
+      if (const Result copied = CopyData(r.get(), w.get(), name, &tally); !copied) return copied;
     if (archive_write_finish_entry(w.get()) != ARCHIVE_OK) return Result::Failed(WriteError(w.get(), name));
   }
   if (archive_write_close(w.get()) != ARCHIVE_OK)
@@ -228,14 +287,14 @@ Result CheckArchiveMember(const QString& name, MemberKind kind) {
   return refuse(QStringLiteral("which is neither a file nor a folder"));
 }
 
-Result UnpackTutorialArchive(const QString& archive, const QString& destination) {
+Result UnpackTutorialArchive(const QString& archive, const QString& destination, const UnpackLimits& limits) {
   const auto notInstalled = [](const Result& why) {
     return Result::Failed(QStringLiteral("The video tutorials could not be installed.\n%1").arg(why.message));
   };
   if (!QFileInfo(archive).isFile())
     return Result::Failed(
         QStringLiteral("The video tutorials archive was not found:\n%1").arg(QDir::toNativeSeparators(archive)));
-  if (const Result checked = CheckMembers(archive); !checked) return notInstalled(checked);
+  if (const Result checked = CheckMembers(archive, limits); !checked) return notInstalled(checked);
   const QFileInfo destInfo(destination);
   QDir parent = destInfo.dir();
   if (!parent.mkpath(QStringLiteral(".")))
@@ -247,7 +306,7 @@ Result UnpackTutorialArchive(const QString& archive, const QString& destination)
     return Result::Failed(QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(staging)));
   const QString real = QFileInfo(staging).canonicalFilePath();
   const auto dropStaging = [&] { QDir(staging).removeRecursively(); };
-  const Result extracted = real.isEmpty() ? Result::Failed(QString()) : ExtractInto(archive, real);
+  const Result extracted = real.isEmpty() ? Result::Failed(QString()) : ExtractInto(archive, real, limits);
   if (!extracted) {
     dropStaging();
     return notInstalled(extracted);

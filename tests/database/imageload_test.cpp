@@ -1,9 +1,15 @@
 // Large pictures through the guarded loader: one far larger than it is shown
 // comes out smaller (so that nothing of its full size is converted), one too
 // large to decode whole is refused unread, and a preview keeps proportions.
+#include <sys/resource.h>
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <QtEndian>
+
+#include <cstdio>
+#include <utility>
 
 #include "database/imageload.h"
 #include "database/picturefile.h"
@@ -16,23 +22,26 @@ using zvtest::Le32;
 
 namespace {
 
+QByteArray Be32(quint32 v) { return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v); }
+
+const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// A PNG chunk: its length, type, data and check sum.
+QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
+  const QByteArray body = type + data;
+  quint32 crc = 0xFFFFFFFFu;
+  for (char ch : body) {
+    crc ^= quint8(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return Be32(quint32(data.size())) + body + Be32(~crc);
+}
+
 // A PNG of the given size and colour type whose data is missing: only its
 // header says how large it is.
 QByteArray PngHeader(quint32 width, quint32 height, char colourType) {
-  auto be32 = [](quint32 v) {
-    return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v);
-  };
-  auto chunk = [&be32](const char* type, const QByteArray& data) {
-    const QByteArray body = QByteArray(type) + data;
-    quint32 crc = 0xFFFFFFFFu;
-    for (char ch : body) {
-      crc ^= quint8(ch);
-      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return be32(quint32(data.size())) + body + be32(~crc);
-  };
-  const QByteArray ihdr = be32(width) + be32(height) + char(8) + colourType + QByteArray(3, '\0');
-  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", {}) + chunk("IEND", {});
+  const QByteArray ihdr = Be32(width) + Be32(height) + char(8) + colourType + QByteArray(3, '\0');
+  return kPngSignature + PngChunk("IHDR", ihdr) + PngChunk("IDAT", {}) + PngChunk("IEND", {});
 }
 
 QByteArray Encoded(const QImage& image, const char* format) {
@@ -200,6 +209,128 @@ TEST_F(LargePictureTest, ThePreviewOfALargePictureKeepsItsProportions) {
     EXPECT_LE(qAbs(preview.width() - fitted.width()) + qAbs(preview.height() - fitted.height()), 1)
         << c.name << ": " << preview.width() << " x " << preview.height();
   }
+}
+
+
+// The chunks of a well-made PNG, type and data, in their order.
+QList<std::pair<QByteArray, QByteArray>> PngChunks(const QByteArray& png) {
+  QList<std::pair<QByteArray, QByteArray>> chunks;
+  for (qsizetype at = kPngSignature.size(); at + 12 <= png.size();) {
+    const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+    chunks.append({png.mid(at + 4, 4), png.mid(at + 8, length)});
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+// A PNG of the chunks, each given its length and check sum. Chunks of the type
+// "IDAT*" are the picture's data cut into ten-byte chunks.
+QByteArray PngOf(const QList<std::pair<QByteArray, QByteArray>>& chunks) {
+  QByteArray png = kPngSignature;
+  for (const auto& [type, data] : chunks) {
+    if (type != "IDAT*") {
+      png += PngChunk(type, data);
+      continue;
+    }
+    for (qsizetype at = 0; at < data.size(); at += 10) png += PngChunk("IDAT", data.mid(at, 10));
+  }
+  return png;
+}
+
+// Whatever ancillary chunks a PNG has, before or after its data, and however
+// its data is cut, the walk lets it through: every way a picture comes in
+// reads it as the decoder alone would, and its header size is the picture's.
+TEST_F(LargePictureTest, PngsOfEveryKindStillLoad) {
+  QImage four(40, 30, QImage::Format_ARGB32);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      four.setPixel(x, y, x < 20 ? (y < 15 ? qRgb(255, 0, 0) : qRgb(0, 0, 255)) : qRgba(0, 200, 0, y < 15 ? 255 : 90));
+  const QByteArray plain = Encoded(four.convertToFormat(QImage::Format_RGB32), "PNG");
+  const QList<std::pair<QByteArray, QByteArray>> chunks = PngChunks(plain);
+  ASSERT_EQ(chunks.count({"IDAT", chunks[chunks.size() - 2].second}), 1) << "the data in one chunk, before the end";
+  const auto header = chunks.first(), data = chunks[chunks.size() - 2], end = chunks.last();
+  const std::pair<QByteArray, QByteArray> text{"tEXt", QByteArray("Comment\0Our class pet", 22)};
+  const std::pair<QByteArray, QByteArray> packed{"zTXt", QByteArray("Comment\0\0", 9) + qCompress("Rex, 7").mid(4)};
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"true colour", plain},
+      {"see-through", Encoded(four, "PNG")},
+      {"indexed colours", Encoded(four.convertToFormat(QImage::Format_Indexed8), "PNG")},
+      {"grey of 16 bits", Encoded(four.convertToFormat(QImage::Format_Grayscale16), "PNG")},
+      {"text before the data", PngOf({header, text, data, end})},
+      {"compressed text after the data", PngOf({header, data, packed, text, end})},
+      {"the data in many chunks", PngOf({header, {"IDAT*", data.second}, end})},
+      {"bytes after the end chunk", plain + "and some words"},
+      {"an end chunk without its check sum", plain.chopped(4)},
+  };
+  for (const auto& c : cases) {
+    const QImage expected = QImage::fromData(c.bytes).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(expected.size(), QSize(40, 30)) << c.what;
+    EXPECT_EQ(PictureHeaderSize(c.bytes), expected.size()) << c.what;
+    QImage card;
+    const Result decoded = DecodePictureGuarded(c.bytes, QStringLiteral("CARD.bmp"), &card);
+    EXPECT_TRUE(decoded) << c.what << ": " << decoded.message.toStdString();
+    EXPECT_EQ(card.convertToFormat(QImage::Format_ARGB32), expected) << c.what;
+    const QString path = file("picture.png", c.bytes);
+    QImage imported, preview;
+    const Result loaded = LoadImageGuarded(path, &imported);
+    EXPECT_TRUE(loaded) << c.what << ": " << loaded.message.toStdString();
+    EXPECT_EQ(imported.convertToFormat(QImage::Format_ARGB32), expected) << c.what;
+    EXPECT_TRUE(PreviewImage(path, QSize(196, 156), &preview)) << c.what;
+  }
+}
+
+// The peak memory of this process so far, in megabytes.
+long PeakMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+// A PNG whose chunk declares far more than the file holds: the decoder would
+// set aside what the chunk declares (a gigabyte for the fixture's 309 bytes)
+// before finding the file too short. Every way a picture comes in (a card
+// picture, its header alone, an import or drop, a preview) refuses it unread,
+// before its data or after it. Run in a process of its own, whose peak memory
+// tells.
+TEST_F(LargePictureTest, APngWhoseChunkRunsPastTheFileIsRefusedWithoutSettingAsideWhatItDeclares) {
+  const QByteArray plain = Encoded(QImage(4, 4, QImage::Format_RGB32), "PNG");
+  ASSERT_TRUE(plain.endsWith(PngChunk("IEND", {})));
+  const QByteArray text("Comment\0A picture of our class pet", 35);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"before the data", zvtest::ReadBytes(zvtest::Fixture(QStringLiteral("pictures/text-chunk-claims-1gb.png")))},
+      {"after the data", plain.chopped(12) + Be32(0x42000000) + "tEXt" + text},
+  };
+  ASSERT_EQ(cases[0].bytes.size(), 309);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const long before = PeakMb();
+        int failures = 0;
+        for (const auto& c : cases) {
+          const QString path = file("hostile.png", c.bytes);
+          QImage out;
+          const bool refused = !PictureHeaderSize(c.bytes).isValid() &&
+                               !DecodePictureGuarded(c.bytes, QStringLiteral("CARD.bmp"), &out) &&
+                               !LoadImageGuarded(path, &out, QSize(318, 240), QSize(318, 240)) &&
+                               !PreviewImage(path, QSize(196, 156), &out);
+          const long grew = PeakMb() - before;
+          if (refused && grew < 256) continue;
+          std::fprintf(stderr, "a text chunk %s: %s, with %ld MB more at the peak\n", c.what,
+                       refused ? "refused" : "read", grew);
+          ++failures;
+          break;
+        }
+        tmp_.remove();
+        std::fflush(stderr);
+        std::_Exit(failures);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

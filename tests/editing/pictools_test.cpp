@@ -1,7 +1,10 @@
 // The picture editor's text, spray and fill tools, and pictures brought in by
 // "Import Image..." or dropped on the canvas.
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
@@ -13,6 +16,8 @@
 
 #include "controls/hovertip.h"
 #include "editing/picedit_support.h"
+#include "platform/qt_platform.h"
+#include "support/bitmap_bytes.h"
 
 using namespace zv;
 using namespace zvtest;
@@ -442,6 +447,61 @@ TEST_F(PicToolsTest, AHugeBitmapOfOneBitIsImportedAndDroppedSmall) {
     EXPECT_EQ(w.OLEStretcher.height(), 2 * kCanvasHeight);
     EXPECT_TRUE(sp->messages.isEmpty());
   });
+}
+
+// A top-down bitmap, as some programs write them: its height a negative
+// number, its first row the top one. Imported, dropped and shown in the
+// chooser's preview pane, the right way up.
+TEST_F(PicToolsTest, ATopDownBitmapIsImportedDroppedAndPreviewedTheRightWayUp) {
+  const QRgb quarters[2][2] = {{qRgb(255, 0, 0), qRgb(0, 255, 0)}, {qRgb(0, 0, 255), qRgb(255, 255, 0)}};
+  QByteArray rows;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const QRgb c = quarters[y >= 50][x >= 50];
+      rows.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
+    }
+  const QString path = tempPath("top-down.bmp");
+  WriteBytes(path, Bmp(100, -100, 24, 0, {}, rows, 0));
+  ASSERT_EQ(QImage(path).pixel(0, 0), quarters[0][0]) << "Qt's own reader takes the file the right way up";
+
+  WithEditor([&](picEdit& w) {
+    w.ToolPic_Click(0);  // the canvas takes drops once a tool is chosen
+    const QImage& img = Canvas(w).image;
+    for (const bool dropped : {false, true}) {
+      Clear(w);
+      if (dropped) {
+        Drop(&Canvas(w), {path});
+      } else {
+        sp->openFileAnswers.push_back(path);
+        QTest::mouseClick(Child<PicButton>(&w, "BtnImport"), Qt::LeftButton);
+      }
+      const char* how = dropped ? "dropped" : "imported";
+      EXPECT_TRUE(Near(img.pixelColor(2, 2), QColor(quarters[0][0]))) << how;
+      EXPECT_TRUE(Near(img.pixelColor(317, 2), QColor(quarters[0][1]))) << how;
+      EXPECT_TRUE(Near(img.pixelColor(2, 239), QColor(quarters[1][0]))) << how;
+      EXPECT_TRUE(Near(img.pixelColor(317, 239), QColor(quarters[1][1]))) << how;
+    }
+    EXPECT_TRUE(sp->messages.isEmpty()) << sp->messages.value(0).text.toStdString();
+  });
+
+  // The real chooser, opened on the file: its preview pane shows the picture.
+  QImage shown;
+  QString said;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    auto* preview = dlg->findChild<QLabel*>(QStringLiteral("preview"));
+    ASSERT_NE(preview, nullptr);
+    shown = preview->pixmap().toImage();
+    said = preview->text();
+    dlg->reject();
+  });
+  QtPlatform real;
+  EXPECT_TRUE(real.chooseOpenFile(ImportRequest(path)).isEmpty());
+  ASSERT_FALSE(shown.isNull()) << said.toStdString();
+  EXPECT_TRUE(Near(shown.pixelColor(3, 3), QColor(quarters[0][0])));
+  EXPECT_TRUE(Near(shown.pixelColor(3, shown.height() - 4), QColor(quarters[1][0])));
+  EXPECT_TRUE(Near(shown.pixelColor(shown.width() - 4, shown.height() - 4), QColor(quarters[1][1])));
 }
 
 TEST_F(PicToolsTest, ImportsAndDropsCanBeUndone) {

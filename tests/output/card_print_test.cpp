@@ -126,14 +126,20 @@ TEST_F(CardPrintTest, AnUnreadablePictureOrAMissingPrinterStopsThePrintWithTheMe
     const char* name;
     QByteArray picture;
     bool printer;
+    bool link = false;  // the picture file a link to the picture
   };
   const Case cases[] = {{"picture file that is not a picture", "not a picture", true},
+                        {"picture file that is a link (not followed)", Bmp(), true, true},
                         {"no printer installed", Bmp(), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     sp->messages.clear();
     sp->printFolder = c.printer ? tempPath() : QString();
-    MakeCard(3, c.picture);
+    MakeCard(3, c.link ? QByteArray() : c.picture);
+    if (c.link) {
+      WriteBytes(tempPath(QStringLiteral("elsewhere.bmp")), c.picture);
+      Link(tempPath(QStringLiteral("elsewhere.bmp")), zv::CardFilePath(1, QStringLiteral(".bmp")));
+    }
     zv::PrintCards(1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(sp->messages.size(), 1);

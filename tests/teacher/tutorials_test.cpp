@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +42,8 @@ class TutorialArchiveTest : public TeacherTest {
     names.removeAll(QStringLiteral("Videos"));
     return names;
   }
-  bool unpack(const QString& archive, QString* error) {
-    const Result unpacked = UnpackTutorialArchive(archive, dest());
+  bool unpack(const QString& archive, QString* error, const UnpackLimits& limits = {}) {
+    const Result unpacked = UnpackTutorialArchive(archive, dest(), limits);
     *error = unpacked.message;
     return unpacked.ok;
   }
@@ -278,6 +280,96 @@ TEST_F(TutorialArchiveTest, AFailedInstallLeavesTheEarlierOneAsItWas) {
     EXPECT_EQ(FilesBelow(dest()), QStringList{"Oview.exe"}) << c.what;
     EXPECT_EQ(ReadBytes(dest() + QStringLiteral("/Oview.exe")), QByteArray("first")) << c.what;
     EXPECT_TRUE(leftOvers().isEmpty()) << c.what << " " << leftOvers().join(',').toStdString();
+  }
+}
+
+// An archive written by libarchive: its format and filter by libarchive's
+// names ("pax", "zip"; "gzip", or none), its members added by `add`.
+QByteArray WrittenArchive(const char* format, const char* filter, const std::function<void(archive*)>& add) {
+  std::vector<char> buffer(4 << 20);
+  size_t used = 0;
+  archive* a = archive_write_new();
+  archive_write_set_format_by_name(a, format);
+  if (filter) archive_write_add_filter_by_name(a, filter);
+  archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
+  add(a);
+  EXPECT_EQ(archive_write_close(a), ARCHIVE_OK) << archive_error_string(a);
+  archive_write_free(a);
+  return QByteArray(buffer.data(), qsizetype(used));
+}
+
+// A file member of `size` bytes: zeros, or with `sparse` a hole and then 4096
+// bytes at its end. Its header declares its size unless `declared` is false.
+void AddFile(archive* a, const char* name, qint64 size, bool declared = true, bool sparse = false) {
+  archive_entry* e = archive_entry_new();
+  archive_entry_set_pathname(e, name);
+  archive_entry_set_filetype(e, AE_IFREG);
+  archive_entry_set_perm(e, 0644);
+  if (declared) archive_entry_set_size(e, size);
+  if (sparse) archive_entry_sparse_add_entry(e, size - 4096, 4096);
+  EXPECT_EQ(archive_write_header(a, e), ARCHIVE_OK) << archive_error_string(a);
+  const std::vector<char> zeros(64 * 1024, '\0');
+  for (qint64 left = sparse ? 4096 : size; left > 0; left -= qint64(zeros.size()))
+    archive_write_data(a, zeros.data(), size_t(std::min<qint64>(left, qint64(zeros.size()))));
+  archive_entry_free(e);
+}
+
+// Archives that unpack to far more than ten short tutorial programs: each is
+// refused with a message that says what was refused, the earlier install
+// stays as it was and nothing is left behind; within limits large enough for
+// them the same archives install. With the program's own limits: a 7 KB tar
+// whose sparse member is a terabyte, and one member more than allowed. With
+// limits of a megabyte (the program's would take a large file of zeros):
+// zeros that a small gzip or zip unpacks to, the zip's member declaring no size.
+TEST_F(TutorialArchiveTest, AnArchivePastTheLimitsIsRefusedAndTheEarlierInstallStays) {
+  const QString rar = tempPath(QStringLiteral("Videos.rar"));
+  WriteBytes(rar, Rar4({{"Oview.exe", "first"}}));
+  QString error;
+  ASSERT_TRUE(unpack(rar, &error)) << error.toStdString();
+
+  const qint64 mb = 1024 * 1024;
+  QByteArray zip = WrittenArchive("zip", nullptr, [mb](archive* a) { AddFile(a, "zeros.avi", 2 * mb, false); });
+  // Its directory, which tells the sizes, unfound: the end record that points
+  // to it is spoilt. The member's own header declares none.
+  ASSERT_GT(zip.lastIndexOf("PK\x05\x06"), 0);
+  zip[zip.lastIndexOf("PK\x05\x06") + 3] = '\x07';
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    UnpackLimits limits;
+    const char* says;
+    std::optional<UnpackLimits> fits;  // limits within which it installs
+  } cases[] = {
+      {"a sparse member of a terabyte",
+       WrittenArchive("pax", nullptr, [](archive* a) { AddFile(a, "big.avi", qint64(1) << 40, true, true); }), {},
+       "more than 512 MB of files", std::nullopt},  // not every disk takes a file of a terabyte
+      {"one member too many",
+       WrittenArchive("pax", nullptr,
+                      [](archive* a) {
+                        for (int i = 0; i <= kMaxTutorialMembers; ++i)
+                          AddFile(a, QByteArray::number(i).constData(), 0);
+                      }),
+       {}, "more than 4096 files and folders", UnpackLimits{kMaxTutorialBytes, kMaxTutorialMembers + 1}},
+      {"a gzip of zeros", WrittenArchive("pax", "gzip", [mb](archive* a) { AddFile(a, "zeros.avi", 2 * mb); }),
+       {mb, 10}, "more than 1 MB of files", UnpackLimits{2 * mb, 10}},
+      {"a zip of zeros whose member declares no size", zip, {mb, 10}, "more than 1 MB of files", UnpackLimits{2 * mb, 10}},
+  };
+  ASSERT_LT(cases[0].bytes.size(), 10 * 1024);
+  for (const auto& c : cases) {
+    const QString path = tempPath(QStringLiteral("past.archive"));
+    WriteBytes(path, c.bytes);
+    error.clear();
+    EXPECT_FALSE(unpack(path, &error, c.limits)) << c.what;
+    EXPECT_TRUE(error.contains(QLatin1String(c.says))) << c.what << ": " << error.toStdString();
+    EXPECT_EQ(FilesBelow(dest()), QStringList{"Oview.exe"}) << c.what;
+    EXPECT_EQ(ReadBytes(dest() + QStringLiteral("/Oview.exe")), QByteArray("first")) << c.what;
+    EXPECT_TRUE(leftOvers().isEmpty()) << c.what << " " << leftOvers().join(',').toStdString();
+  }
+  for (const auto& c : cases) {
+    if (!c.fits) continue;
+    const QString path = tempPath(QStringLiteral("within.archive"));
+    WriteBytes(path, c.bytes);
+    EXPECT_TRUE(unpack(path, &error, *c.fits)) << c.what << ": " << error.toStdString();
   }
 }
 
