@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -240,6 +241,64 @@ TEST_F(SoundPageTest, AddSoundCancelledRefusedOrFailingKeepsTheOldSound) {
       if (withSound) EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), Wav('a'));
     }
   }
+}
+
+// The chosen file is opened without waiting and read only when it is an
+// ordinary file no larger than a card's sound may be.
+TEST_F(SoundPageTest, AddSoundRefusesAFifoAndAFileTooBigAtOnceWithoutReadingThem) {
+  const QString fifo = tempPath("pipe.wav");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  // Past the limit by a byte, begun as a WAV file is, and sparse: it takes no room.
+  const QString huge = tempPath("huge.wav");
+  WriteBytes(huge, Wav('h'));
+  ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), kMaxCardSoundBytes + 1), 0);
+  // Its last access set long ago: reading any of it would move that on.
+  const struct timespec times[2] = {{1'000'000'000, 0}, {0, UTIME_OMIT}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(huge).constData(), times, 0), 0);
+  const struct {
+    const char* name;
+    QString answer;
+    QString says;
+  } cases[] = {
+      {"a FIFO, which no one writes", fifo,
+       "\"" + fifo + "\" is not an ordinary file, so it cannot be the card's sound."},
+      {"a file past the limit", huge,
+       "\"" + huge + "\" is too big to be a card's sound. A card's sound can be up to 26 MB: 10 minutes of a "
+       "recording made here."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
+    sp->messages.clear();
+    sp->openFileAnswers = {c.answer};
+    OnSoundPage([&](editCard& ed) {
+      ClickOn(ed, "BtnImport");
+      EXPECT_EQ(States(ed), "10 111 000000");
+    });
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].text, c.says);
+    EXPECT_EQ(SoundFiles(), QStringList{"AAAAAAAA.snd"});
+    EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), Wav('a'));
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(huge).constData(), &st), 0);
+  EXPECT_EQ(st.st_atim.tv_sec, 1'000'000'000) << "the file past the limit was read";
+}
+
+// A file of just the largest size is taken whole, also when the pupil chose a link to it.
+TEST_F(SoundPageTest, AddSoundTakesAFileOfTheLargestSizeAlsoThroughALink) {
+  const QString longest = tempPath("longest.wav");
+  WriteBytes(longest, Wav('l'));
+  ASSERT_EQ(::truncate(QFile::encodeName(longest).constData(), kMaxCardSoundBytes), 0);
+  const QString link = tempPath("link.wav");
+  ASSERT_EQ(::symlink(QFile::encodeName(longest).constData(), QFile::encodeName(link).constData()), 0);
+  sp->openFileAnswers = {link};
+  OnSoundPage([&](editCard& ed) { ClickOn(ed, "BtnImport"); });
+  EXPECT_TRUE(sp->messages.isEmpty()) << sp->messages.value(0).text.toStdString();
+  EXPECT_FALSE(IsSymbolicLink(File("AAAAAAAA.snd")));
+  const QByteArray kept = ReadBytes(File("AAAAAAAA.snd"));
+  EXPECT_EQ(kept.size(), kMaxCardSoundBytes);
+  EXPECT_TRUE(kept.startsWith(Wav('l')));
 }
 
 TEST_F(SoundPageTest, RemoveSound) {
