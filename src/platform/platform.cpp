@@ -30,7 +30,7 @@ class ConsolePlatform : public Platform {
   QString currentDriveRoot() override { return {}; }
   QString documentsFolder() override { return {}; }
   bool startProgram(const QString&, const QStringList&) override { return false; }
-  void shellOpen(const QString&) override {}
+  bool shellOpen(const QString&) override { return false; }
   QString chooseOpenFile(const OpenFileRequest&) override { return {}; }
   void clearClipboard() override {}
   bool setClipboardText(const QString&) override { return false; }

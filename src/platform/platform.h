@@ -69,8 +69,9 @@ class Platform {
   virtual QString documentsFolder() = 0;
   // Starts a program without waiting for it; false when it could not be started.
   virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
-  // Opens a document with the system's own handler; does not wait, reports nothing.
-  virtual void shellOpen(const QString& path) = 0;
+  // Opens a document with the system's own handler without waiting for it;
+  // false when no program to open it could be started.
+  virtual bool shellOpen(const QString& path) = 0;
   // The folder of the running executable, where the files the program ships
   // (release notes, user guide, tutorials) were put beside it.
   virtual QString executableFolder();

@@ -24,7 +24,7 @@ class QtPlatform : public Platform {
   QString currentDriveRoot() override;
   QString documentsFolder() override;
   bool startProgram(const QString& program, const QStringList& arguments) override;
-  void shellOpen(const QString& path) override;
+  bool shellOpen(const QString& path) override;
 
   QString chooseOpenFile(const OpenFileRequest& request) override;
 

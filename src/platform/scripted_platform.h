@@ -28,7 +28,11 @@ class ScriptedPlatform : public Platform {
   QString documentsFolder() override { return documents; }
   // Records the call; "starts" only programs that exist as files.
   bool startProgram(const QString& program, const QStringList& arguments) override;
-  void shellOpen(const QString& path) override { opened.append(path); }
+  // Records the path; false when shellOpenRefuses.
+  bool shellOpen(const QString& path) override {
+    opened.append(path);
+    return !shellOpenRefuses;
+  }
   QString executableFolder() override { return executable; }
   // Folders listed in unwritableFolders cannot be written; any other is tried for real.
   bool folderWritable(const QString& folder) override;
@@ -102,6 +106,7 @@ class ScriptedPlatform : public Platform {
   // Each started program followed by its arguments.
   QList<QStringList> started;
   QStringList opened;
+  bool shellOpenRefuses = false;  // no program opens documents
   // Programs that exist but fail to start.
   QStringList unstartable;
 
