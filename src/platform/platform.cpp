@@ -20,7 +20,9 @@ class ConsolePlatform : public Platform {
   }
   void notice(const QString& title, const QString& text) override { messageBox(text, title, MsgIcon::None, MsgButtons::Ok); }
   void beep() override {}
-  void playSound(const QString&) override {}
+  Result playSound(const QString&, std::function<void(const Result&)>) override {
+    return Result::Failed(QStringLiteral("No sound can be played here."));
+  }
   double random() override { return gen_.generateDouble(); }
   void seedRandom(quint32 seed) override { gen_.seed(seed); }
   QDateTime now() override { return QDateTime::currentDateTime(); }

@@ -44,9 +44,11 @@ class Platform {
   // The main window's own notice control (titles such as "Making Graphs").
   virtual void notice(const QString& title, const QString& text) = 0;
   virtual void beep() = 0;
-  // Starts playing a WAV file and returns at once; a sound still playing is
-  // replaced. Without a sound device nothing is heard and nothing waits.
-  virtual void playSound(const QString& wavPath) = 0;
+  // Starts playing a card's WAV file and returns at once; a sound still
+  // playing is replaced. Fails with why it cannot be played (no sound server
+  // or loudspeaker, no sound support); a failure found later while playing
+  // goes to `failed`.
+  virtual Result playSound(const QString& wavPath, std::function<void(const Result&)> failed) = 0;
 
   // Uniform random number in [0, 1); seeded once at start-up.
   virtual double random() = 0;

@@ -15,7 +15,8 @@ class ScriptedPlatform : public Platform {
                        MsgButtons buttons) override;
   void notice(const QString& title, const QString& text) override;
   void beep() override { ++beeps; }
-  void playSound(const QString& wavPath) override { soundsPlayed.append(wavPath); }
+  // Records the path; fails with soundRefusal when that is set.
+  Result playSound(const QString& wavPath, std::function<void(const Result&)> failed) override;
   double random() override;
   void seedRandom(quint32 seed) override { seeded = true; lastSeed = seed; }
   QDateTime now() override { return clock; }
@@ -113,6 +114,8 @@ class ScriptedPlatform : public Platform {
   // What was shown, in order.
   QList<ShownMessage> messages;
   QStringList soundsPlayed;  // the paths given to playSound, in order
+  QString soundRefusal;      // when set, playSound fails for this reason
+  std::function<void(const Result&)> soundFailed;  // the handler of the last card sound
   QList<ShownMessage> notices;
   int beeps = 0;
   bool seeded = false;

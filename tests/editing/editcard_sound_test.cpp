@@ -421,6 +421,45 @@ TEST_F(SoundPageTest, PlaySoundPlaysTheCardsSoundWhateverItsCase) {
   EXPECT_EQ(sp->soundsPlayed.size(), 2);
 }
 
+// "Play Sound" and the main window's right button tell the pupil why nothing
+// is heard: at once (no loudspeaker) or when the player gives up later.
+TEST_F(SoundPageTest, PlayingACardsSoundSaysWhyNothingIsHeard) {
+  WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
+  const QString noLoudspeaker = "No loudspeaker or headphones were found, so no sound can be played.";
+  const QString damaged = "The card's sound could not be played: its file may be damaged.";
+  const struct {
+    const char* where;
+    std::function<void()> play;
+  } entries[] = {
+      {"Play Sound", [this] { OnSoundPage([](editCard& ed) { ClickOn(ed, "soundBut"); }); }},
+      {"the right button",
+       [] {
+         Form1::instance()->box_MouseDown(1, 2, 0, 10, 10);
+         Form1::instance()->box_MouseUp(1, 2, 0, 10, 10);
+       }},
+  };
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.where);
+    sp->messages.clear();
+    sp->beeps = 0;
+    sp->soundRefusal = noLoudspeaker;
+    e.play();
+    sp->soundRefusal.clear();
+    e.play();
+    ASSERT_TRUE(sp->soundFailed);
+    sp->soundFailed(Result::Failed(damaged));
+    ASSERT_EQ(sp->messages.size(), 2);
+    EXPECT_EQ(sp->messages[0].text, noLoudspeaker);
+    EXPECT_EQ(sp->messages[1].text, damaged);
+    for (const ShownMessage& m : sp->messages) {
+      EXPECT_EQ(m.title, "Error");
+      EXPECT_EQ(m.icon, MsgIcon::Critical);
+    }
+    EXPECT_EQ(sp->beeps, 2);
+    EXPECT_EQ(sp->soundsPlayed.last(), File("AAAAAAAA.snd"));
+  }
+}
+
 TEST_F(SoundPageTest, OkKeepsARecordingMadeInThisEditorOnly) {
   sp->recordedSound = Wav('r');
   const struct {
