@@ -81,7 +81,7 @@ class CardBoard {
   virtual void setDrawingSurfaceSize(QSize size) = 0;
   // The card's position item (cardData 0) takes the place its image stands at.
   virtual void StoreCardPosition(int card) = 0;
-  // Plays the card's sound, when it has one.
+  // Plays the card's sound, when it has one; says why when it cannot be played.
   virtual void PlayCardSound(int card) = 0;
   // Reloads every card of the open database; false, changing nothing, when
   // its folder cannot be listed.

@@ -41,21 +41,19 @@ class LineRule : public QValidator {
   State validate(QString& input, int& pos) const override {
     const QString before = before_;
     if (input == before || !box_->isUndoAvailable()) return Acceptable;
-    const auto [front, back, added] = ChangeBetween(before, input);
+    auto [front, back, added] = ChangeBetween(before, input);
 
-    bool refused = false;
-    Refusal why = Refusal::Character;
-    QString kept = StorablePart(added, rule_.refuseDoubleQuote, &refused, &why);
     bool cut = false;
     if (rule_.maxLength > 0) {
-      // A stored text longer than the box may shrink, never grow.
+      // Cut to the room left before a letter is looked at, so that a huge
+      // paste costs no more than one that fits. A stored text longer than
+      // the box may shrink, never grow.
       const qsizetype room = std::max<qsizetype>(rule_.maxLength, before.size()) - front - back;
-      if (kept.size() > room) {
-        kept.truncate(std::max<qsizetype>(room, 0));
-        if (!kept.isEmpty() && kept.back().isHighSurrogate()) kept.chop(1);
-        cut = true;
-      }
+      cut = CutToRoom(added, room);
     }
+    bool refused = false;
+    Refusal why = Refusal::Character;
+    const QString kept = StorablePart(added, rule_.refuseDoubleQuote, &refused, &why);
     if (refused) TellRefused(box_, why);
     if (cut) TellCut(box_, rule_.maxLength);
     if (!refused && !cut) EndRefusalRun(box_);
@@ -141,6 +139,13 @@ class AreaRule : public QObject {
 };
 
 }  // namespace
+
+bool CutToRoom(QString& added, qsizetype room) {
+  if (added.size() <= room) return false;
+  added.truncate(std::max<qsizetype>(room, 0));
+  if (!added.isEmpty() && added.back().isHighSurrogate()) added.chop(1);
+  return true;
+}
 
 TextChange ChangeBetween(const QString& before, const QString& now) {
   TextChange c;

@@ -32,6 +32,10 @@ struct TextChange {
   QString added;
 };
 TextChange ChangeBetween(const QString& before, const QString& now);
+// Cuts what a change brought in to the room a box has left for it (none when
+// room is 0 or less), a surrogate pair kept or cut whole. Returns whether
+// anything was cut.
+bool CutToRoom(QString& added, qsizetype room);
 
 // Puts the rule on a one-line box (as its validator) or on a text area.
 void KeepStorable(QLineEdit* box, StorableRule rule = {});

@@ -402,9 +402,15 @@ void editCard::applyTextRules(int index, bool typed) {
   const QString before = typed ? shownText_[index] : QString();
   const QString now = box->text();
 
-  const TextChange change = ChangeBetween(before, now);
+  TextChange change = ChangeBetween(before, now);
   const int front = int(change.front);
   const int back = int(change.back);
+  // No letter that shows is narrower than a pixel, so the box holds no more
+  // letters than it is pixels wide: what a change brings in is cut to that
+  // before its letters are looked at and measured one by one, so a huge paste
+  // costs no more than one that just overflows. (At least a letter is left,
+  // for the rules below to tell a box that is full already.)
+  CutToRoom(change.added, std::max<qsizetype>(box->width() - front - back, 1));
 
   bool refused = false;
   Refusal why = Refusal::Character;

@@ -3,6 +3,7 @@
 // card's sound. A card's sound is the file "<NAME>.snd" in the database folder.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryFile>
 
@@ -31,6 +32,32 @@ Result CopySound(const QString& from, const QString& to) {
   QByteArray bytes;
   if (const Result read = ReadFileWhole(from, &bytes); !read) return read;
   return WriteDbFileWhole(to, bytes);
+}
+
+// Reads the file the pupil chose as a sound. It is opened without waiting (a
+// FIFO would wait for a writer for ever) and only when it is an ordinary file
+// no larger than a card's sound may be; a larger one is refused unread. A link
+// the pupil chose is followed to its file, as opening it anywhere would.
+Result ReadChosenSound(const QString& chosen, QByteArray* bytes) {
+  const QString target = QFileInfo(chosen).canonicalFilePath();
+  FileRead kind = FileRead::Ok;
+  const Result read = ReadRegularFile(target.isEmpty() ? chosen : target, kMaxCardSoundBytes, bytes, nullptr, &kind);
+  const QString shown = QDir::toNativeSeparators(chosen);
+  switch (kind) {
+    case FileRead::Ok: return read;
+    case FileRead::TooBig:
+      return Result::Failed(QStringLiteral("\"%1\" is too big to be a card's sound. A card's sound can be up to %2 MB: "
+                                           "%3 minutes of a recording made here.")
+                                .arg(shown)
+                                .arg(kMaxCardSoundBytes / 1'000'000)
+                                .arg(kMaxCardSoundMinutes));
+    case FileRead::NotAFile:
+      return Result::Failed(
+          QStringLiteral("\"%1\" is not an ordinary file, so it cannot be the card's sound.").arg(shown));
+    case FileRead::Link:  // what the link named has gone
+      return Result::Failed(FileReadMessage(FileRead::Missing, chosen));
+    default: return Result::Failed(FileReadMessage(kind, chosen));
+  }
 }
 
 }  // namespace
@@ -138,15 +165,17 @@ void editCard::BtnImport_Click() {
   request.startFolder = platform().documentsFolder();
   const QString chosen = platform().chooseOpenFile(request);
   if (chosen.isEmpty()) return;  // cancelled: nothing changes
+  QByteArray sound;
+  if (!ShowIfFailed(ReadChosenSound(chosen, &sound))) return;
   // The filter can be passed by typing a name: only a WAV file is taken.
-  if (!IsRiffWave(chosen)) {
+  if (!IsRiffWave(sound)) {
     ShowIfFailed(Result::Failed(QStringLiteral("\"%1\" is not a WAV sound file, so it cannot be the card's sound.")
                                     .arg(QDir::toNativeSeparators(chosen))));
     return;
   }
   const QString target = CardSoundTarget(soundCardName_);
   if (target.isEmpty()) return;  // no database or no card name: there is nowhere to put it
-  if (!ShowIfFailed(CopySound(chosen, target))) return;  // the old sound, if any, stays
+  if (!ShowIfFailed(WriteDbFileWhole(target, sound))) return;  // the old sound, if any, stays
   soundFileExists_ = true;
   soundBut->setEnabled(true);
   BtnDelSnd->setEnabled(true);

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "board/windowstate.h"
+#include "controls/showerror.h"
 #include "database/dbfiles.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
@@ -136,7 +137,10 @@ void Form1::box_DblClick(int card) {
 void Form1::PlayCardSound(int card) {
   if (card < 0 || card >= kCardSlots) return;
   const QString path = FindCardSound(card);
-  if (!path.isEmpty()) platform().playSound(path);
+  if (path.isEmpty()) return;
+  // Without a loudspeaker, or with a file that will not play, the pupil is
+  // told why nothing is heard.
+  ShowIfFailed(platform().playSound(path, [](const Result& failure) { ShowIfFailed(failure); }));
 }
 
 }  // namespace zv

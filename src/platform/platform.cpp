@@ -20,7 +20,9 @@ class ConsolePlatform : public Platform {
   }
   void notice(const QString& title, const QString& text) override { messageBox(text, title, MsgIcon::None, MsgButtons::Ok); }
   void beep() override {}
-  void playSound(const QString&) override {}
+  Result playSound(const QString&, std::function<void(const Result&)>) override {
+    return Result::Failed(QStringLiteral("No sound can be played here."));
+  }
   double random() override { return gen_.generateDouble(); }
   void seedRandom(quint32 seed) override { gen_.seed(seed); }
   QDateTime now() override { return QDateTime::currentDateTime(); }
@@ -30,7 +32,7 @@ class ConsolePlatform : public Platform {
   QString currentDriveRoot() override { return {}; }
   QString documentsFolder() override { return {}; }
   bool startProgram(const QString&, const QStringList&) override { return false; }
-  void shellOpen(const QString&) override {}
+  bool shellOpen(const QString&) override { return false; }
   QString chooseOpenFile(const OpenFileRequest&) override { return {}; }
   void clearClipboard() override {}
   bool setClipboardText(const QString&) override { return false; }

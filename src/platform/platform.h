@@ -44,9 +44,11 @@ class Platform {
   // The main window's own notice control (titles such as "Making Graphs").
   virtual void notice(const QString& title, const QString& text) = 0;
   virtual void beep() = 0;
-  // Starts playing a WAV file and returns at once; a sound still playing is
-  // replaced. Without a sound device nothing is heard and nothing waits.
-  virtual void playSound(const QString& wavPath) = 0;
+  // Starts playing a card's WAV file and returns at once; a sound still
+  // playing is replaced. Fails with why it cannot be played (no sound server
+  // or loudspeaker, no sound support); a failure found later while playing
+  // goes to `failed`.
+  virtual Result playSound(const QString& wavPath, std::function<void(const Result&)> failed) = 0;
 
   // Uniform random number in [0, 1); seeded once at start-up.
   virtual double random() = 0;
@@ -69,8 +71,9 @@ class Platform {
   virtual QString documentsFolder() = 0;
   // Starts a program without waiting for it; false when it could not be started.
   virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
-  // Opens a document with the system's own handler; does not wait, reports nothing.
-  virtual void shellOpen(const QString& path) = 0;
+  // Opens a document with the system's own handler without waiting for it;
+  // false when no program to open it could be started.
+  virtual bool shellOpen(const QString& path) = 0;
   // The folder of the running executable, where the files the program ships
   // (release notes, user guide, tutorials) were put beside it.
   virtual QString executableFolder();

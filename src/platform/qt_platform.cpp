@@ -146,7 +146,7 @@ bool QtPlatform::startProgram(const QString& program, const QStringList& argumen
   return QProcess::startDetached(program, arguments);
 }
 
-void QtPlatform::shellOpen(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool QtPlatform::shellOpen(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 }  // namespace zv
 

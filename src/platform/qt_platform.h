@@ -13,7 +13,7 @@ class QtPlatform : public Platform {
                        MsgButtons buttons) override;
   void notice(const QString& title, const QString& text) override;
   void beep() override;
-  void playSound(const QString& wavPath) override;  // qt_sound.cpp
+  Result playSound(const QString& wavPath, std::function<void(const Result&)> failed) override;  // qt_sound.cpp
   double random() override { return gen_.generateDouble(); }
   void seedRandom(quint32 seed) override { gen_.seed(seed); }
   QDateTime now() override { return QDateTime::currentDateTime(); }
@@ -24,7 +24,7 @@ class QtPlatform : public Platform {
   QString currentDriveRoot() override;
   QString documentsFolder() override;
   bool startProgram(const QString& program, const QStringList& arguments) override;
-  void shellOpen(const QString& path) override;
+  bool shellOpen(const QString& path) override;
 
   QString chooseOpenFile(const OpenFileRequest& request) override;
 

@@ -2,8 +2,8 @@
 // module (soundmodule/): it is loaded when a sound is first played or
 // recorded, so the program starts without the sound libraries. It is looked
 // for beside the program and, for a build that is not installed, in the build
-// folder. Without it nothing crashes: recording and playing back say why they
-// cannot start, and the first card sound says so once.
+// folder. Without it nothing crashes: card sounds, recording and playing back
+// say why they cannot start.
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
@@ -19,8 +19,7 @@ namespace {
 struct SoundModule {
   bool looked = false;
   const SoundModuleApi* api = nullptr;
-  QString folder;    // where to look; empty: the usual places
-  bool told = false; // the card sound's message was shown
+  QString folder;  // where to look; empty: the usual places
 };
 
 SoundModule& Module() {
@@ -76,18 +75,11 @@ void QtPlatform::setSoundModuleFolder(const QString& folder) {
   m.folder = folder;
   m.looked = false;
   m.api = nullptr;
-  m.told = false;
 }
 
-void QtPlatform::playSound(const QString& wavPath) {
-  if (const SoundModuleApi* api = Sound()) {
-    api->playCardSound(wavPath);
-    return;
-  }
-  if (Module().told) return;  // once is enough: the card works without its sound
-  Module().told = true;
-  messageBox(Missing(QStringLiteral("Card sounds cannot be played")).message, QStringLiteral("Zorvane"),
-             MsgIcon::Exclamation, MsgButtons::Ok);
+Result QtPlatform::playSound(const QString& wavPath, std::function<void(const Result&)> failed) {
+  const SoundModuleApi* api = Sound();
+  return api ? api->playCardSound(wavPath, std::move(failed)) : Missing(QStringLiteral("Card sounds cannot be played"));
 }
 
 QtPlatform::SoundState QtPlatform::cardSoundState() {

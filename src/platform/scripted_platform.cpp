@@ -139,6 +139,12 @@ Result ScriptedPlatform::stopRecording() {
   return Result::Ok();
 }
 
+Result ScriptedPlatform::playSound(const QString& wavPath, std::function<void(const Result&)> failed) {
+  soundsPlayed.append(wavPath);
+  soundFailed = std::move(failed);
+  return soundRefusal.isEmpty() ? Result::Ok() : Result::Failed(soundRefusal);
+}
+
 Result ScriptedPlatform::startPlayback(const QString& wavPath, std::function<void(const Result&)> failed) {
   recorderCalls.append(QStringLiteral("play ") + wavPath);
   playbackFailed = std::move(failed);

@@ -15,7 +15,8 @@ class ScriptedPlatform : public Platform {
                        MsgButtons buttons) override;
   void notice(const QString& title, const QString& text) override;
   void beep() override { ++beeps; }
-  void playSound(const QString& wavPath) override { soundsPlayed.append(wavPath); }
+  // Records the path; fails with soundRefusal when that is set.
+  Result playSound(const QString& wavPath, std::function<void(const Result&)> failed) override;
   double random() override;
   void seedRandom(quint32 seed) override { seeded = true; lastSeed = seed; }
   QDateTime now() override { return clock; }
@@ -28,7 +29,11 @@ class ScriptedPlatform : public Platform {
   QString documentsFolder() override { return documents; }
   // Records the call; "starts" only programs that exist as files.
   bool startProgram(const QString& program, const QStringList& arguments) override;
-  void shellOpen(const QString& path) override { opened.append(path); }
+  // Records the path; false when shellOpenRefuses.
+  bool shellOpen(const QString& path) override {
+    opened.append(path);
+    return !shellOpenRefuses;
+  }
   QString executableFolder() override { return executable; }
   // Folders listed in unwritableFolders cannot be written; any other is tried for real.
   bool folderWritable(const QString& folder) override;
@@ -102,12 +107,15 @@ class ScriptedPlatform : public Platform {
   // Each started program followed by its arguments.
   QList<QStringList> started;
   QStringList opened;
+  bool shellOpenRefuses = false;  // no program opens documents
   // Programs that exist but fail to start.
   QStringList unstartable;
 
   // What was shown, in order.
   QList<ShownMessage> messages;
   QStringList soundsPlayed;  // the paths given to playSound, in order
+  QString soundRefusal;      // when set, playSound fails for this reason
+  std::function<void(const Result&)> soundFailed;  // the handler of the last card sound
   QList<ShownMessage> notices;
   int beeps = 0;
   bool seeded = false;

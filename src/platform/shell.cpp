@@ -9,8 +9,7 @@
 namespace zv {
 
 int ShellOpen(const QString& path) {
-  platform().shellOpen(path);
-  return 42;  // the system's "done" (above 32); no caller looks at it
+  return platform().shellOpen(path) ? 42 : kNoProgramToOpen;  // 42: the system's "done"
 }
 
 QString GetSpecialFolderPath(int folderCode) {

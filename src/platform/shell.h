@@ -6,7 +6,10 @@
 
 namespace zv {
 
-// Opens a document or program with the system's "Open" action.
+// Opens a document or program with the system's "Open" action. Returns, as
+// the system's call does, a number above 32 when it was opened and
+// kNoProgramToOpen when no program to open it could be started.
+constexpr int kNoProgramToOpen = 31;
 int ShellOpen(const QString& path);
 // The path of a system folder by its shell folder code followed by the
 // separator; code 5 is the user's documents folder. Empty when unknown.

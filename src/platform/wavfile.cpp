@@ -135,8 +135,11 @@ WavInfo ReadWavInfo(const QString& path) {
 bool IsRiffWave(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray head = f.read(12);
-  return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+  return IsRiffWave(f.read(12));
+}
+
+bool IsRiffWave(const QByteArray& bytes) {
+  return bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE";
 }
 
 }  // namespace zv

@@ -10,9 +10,18 @@ struct WavFormat {
   int sampleRate = 22050;
   int channels = 1;
   int bitsPerSample = 16;  // 8 (unsigned) or 16 (signed, little-endian)
-  int blockAlign() const { return channels * (bitsPerSample / 8); }
+  constexpr int blockAlign() const { return channels * (bitsPerSample / 8); }
   bool operator==(const WavFormat&) const = default;
 };
+
+// The largest file a card takes as its sound: ten minutes in the format
+// recordings are made in (WavFormat's defaults: 22,050 samples a second,
+// 16-bit mono, 44,100 bytes a second), about 26 MB with the header. A card's
+// sound is a word or a few sentences, so a pupil's recording stays far below
+// it; a larger file is refused before any of it is read.
+constexpr int kMaxCardSoundMinutes = 10;
+constexpr qint64 kMaxCardSoundBytes =
+    44 + qint64(kMaxCardSoundMinutes) * 60 * WavFormat{}.sampleRate * WavFormat{}.blockAlign();
 
 // Writes a WAV file as its samples arrive. The header is written first with
 // empty lengths; finish() adds the pad byte an odd data length needs, fills in
@@ -57,5 +66,7 @@ WavInfo ReadWavInfo(const QString& path);
 
 // Whether the file begins as a RIFF/WAVE file does ("RIFF", a length, "WAVE").
 bool IsRiffWave(const QString& path);
+// The same for a file's bytes (its first 12 are enough).
+bool IsRiffWave(const QByteArray& bytes);
 
 }  // namespace zv

@@ -251,8 +251,16 @@ void FrmHelp::YesBut_Click() {
     if (!c.program) {
       const QString guide = GuidePath();
       if (QFileInfo(guide).isFile()) {
-        ShellOpen(guide);
-        ZDialog::YesBut_Click();
+        if (ShellOpen(guide) > 32) {
+          ZDialog::YesBut_Click();
+          return;
+        }
+        // The window stays, so that the guide can be asked for again once a
+        // program to read it is installed.
+        platform().beep();
+        platform().messageBox(QStringLiteral("No program that can show the User Guide was found, so it cannot be "
+                                             "opened. It is a PDF file: a PDF reader needs to be installed."),
+                              QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
       } else {
         platform().beep();
         platform().messageBox(QStringLiteral("User Guide not found! Please Re-install this software."),

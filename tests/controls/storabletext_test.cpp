@@ -289,6 +289,26 @@ TEST_F(StorableTextTest, EveryBoxRefusesWhatTheFilesCannotHoldAndSaysWhenATextIs
         EXPECT_EQ(TextOf(box), kept);
         EXPECT_TRUE(QToolTip::isVisible());
         EXPECT_EQ(QToolTip::text(), CutText(fits));
+
+        // A few MB pasted: cut to the room the box has before its letters are
+        // looked at one by one.
+        Empty(box);
+        HideTip(box);
+        sp->beeps = 0;
+        if (c.length == kAsWideAsTheBox) {
+          // Measured letter by letter only up to a letter per pixel of the
+          // box: it beeps for those, not for every letter pasted.
+          Paste(box, QString(3'000'000, QLatin1Char('n')));
+          EXPECT_LE(sp->beeps, box->width() - fits);
+        } else {
+          // The letters that fit, then only letters that cannot be kept: none
+          // of those is looked at, so only the cut is told.
+          Paste(box, kept + QString(3'000'000, chinese[0]));
+          EXPECT_EQ(sp->beeps, 1);
+        }
+        EXPECT_EQ(TextOf(box), kept);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), CutText(fits));
       }
 
       // Text the program puts in is taken as it is.

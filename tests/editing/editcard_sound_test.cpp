@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -242,6 +243,64 @@ TEST_F(SoundPageTest, AddSoundCancelledRefusedOrFailingKeepsTheOldSound) {
   }
 }
 
+// The chosen file is opened without waiting and read only when it is an
+// ordinary file no larger than a card's sound may be.
+TEST_F(SoundPageTest, AddSoundRefusesAFifoAndAFileTooBigAtOnceWithoutReadingThem) {
+  const QString fifo = tempPath("pipe.wav");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  // Past the limit by a byte, begun as a WAV file is, and sparse: it takes no room.
+  const QString huge = tempPath("huge.wav");
+  WriteBytes(huge, Wav('h'));
+  ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), kMaxCardSoundBytes + 1), 0);
+  // Its last access set long ago: reading any of it would move that on.
+  const struct timespec times[2] = {{1'000'000'000, 0}, {0, UTIME_OMIT}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(huge).constData(), times, 0), 0);
+  const struct {
+    const char* name;
+    QString answer;
+    QString says;
+  } cases[] = {
+      {"a FIFO, which no one writes", fifo,
+       "\"" + fifo + "\" is not an ordinary file, so it cannot be the card's sound."},
+      {"a file past the limit", huge,
+       "\"" + huge + "\" is too big to be a card's sound. A card's sound can be up to 26 MB: 10 minutes of a "
+       "recording made here."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
+    sp->messages.clear();
+    sp->openFileAnswers = {c.answer};
+    OnSoundPage([&](editCard& ed) {
+      ClickOn(ed, "BtnImport");
+      EXPECT_EQ(States(ed), "10 111 000000");
+    });
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].text, c.says);
+    EXPECT_EQ(SoundFiles(), QStringList{"AAAAAAAA.snd"});
+    EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), Wav('a'));
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(huge).constData(), &st), 0);
+  EXPECT_EQ(st.st_atim.tv_sec, 1'000'000'000) << "the file past the limit was read";
+}
+
+// A file of just the largest size is taken whole, also when the pupil chose a link to it.
+TEST_F(SoundPageTest, AddSoundTakesAFileOfTheLargestSizeAlsoThroughALink) {
+  const QString longest = tempPath("longest.wav");
+  WriteBytes(longest, Wav('l'));
+  ASSERT_EQ(::truncate(QFile::encodeName(longest).constData(), kMaxCardSoundBytes), 0);
+  const QString link = tempPath("link.wav");
+  ASSERT_EQ(::symlink(QFile::encodeName(longest).constData(), QFile::encodeName(link).constData()), 0);
+  sp->openFileAnswers = {link};
+  OnSoundPage([&](editCard& ed) { ClickOn(ed, "BtnImport"); });
+  EXPECT_TRUE(sp->messages.isEmpty()) << sp->messages.value(0).text.toStdString();
+  EXPECT_FALSE(IsSymbolicLink(File("AAAAAAAA.snd")));
+  const QByteArray kept = ReadBytes(File("AAAAAAAA.snd"));
+  EXPECT_EQ(kept.size(), kMaxCardSoundBytes);
+  EXPECT_TRUE(kept.startsWith(Wav('l')));
+}
+
 TEST_F(SoundPageTest, RemoveSound) {
   const struct {
     const char* name;
@@ -360,6 +419,45 @@ TEST_F(SoundPageTest, PlaySoundPlaysTheCardsSoundWhateverItsCase) {
   // the main window's right button finds it too
   Form1::instance()->PlayCardSound(1);
   EXPECT_EQ(sp->soundsPlayed.size(), 2);
+}
+
+// "Play Sound" and the main window's right button tell the pupil why nothing
+// is heard: at once (no loudspeaker) or when the player gives up later.
+TEST_F(SoundPageTest, PlayingACardsSoundSaysWhyNothingIsHeard) {
+  WriteBytes(File("AAAAAAAA.snd"), Wav('a'));
+  const QString noLoudspeaker = "No loudspeaker or headphones were found, so no sound can be played.";
+  const QString damaged = "The card's sound could not be played: its file may be damaged.";
+  const struct {
+    const char* where;
+    std::function<void()> play;
+  } entries[] = {
+      {"Play Sound", [this] { OnSoundPage([](editCard& ed) { ClickOn(ed, "soundBut"); }); }},
+      {"the right button",
+       [] {
+         Form1::instance()->box_MouseDown(1, 2, 0, 10, 10);
+         Form1::instance()->box_MouseUp(1, 2, 0, 10, 10);
+       }},
+  };
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.where);
+    sp->messages.clear();
+    sp->beeps = 0;
+    sp->soundRefusal = noLoudspeaker;
+    e.play();
+    sp->soundRefusal.clear();
+    e.play();
+    ASSERT_TRUE(sp->soundFailed);
+    sp->soundFailed(Result::Failed(damaged));
+    ASSERT_EQ(sp->messages.size(), 2);
+    EXPECT_EQ(sp->messages[0].text, noLoudspeaker);
+    EXPECT_EQ(sp->messages[1].text, damaged);
+    for (const ShownMessage& m : sp->messages) {
+      EXPECT_EQ(m.title, "Error");
+      EXPECT_EQ(m.icon, MsgIcon::Critical);
+    }
+    EXPECT_EQ(sp->beeps, 2);
+    EXPECT_EQ(sp->soundsPlayed.last(), File("AAAAAAAA.snd"));
+  }
 }
 
 TEST_F(SoundPageTest, OkKeepsARecordingMadeInThisEditorOnly) {

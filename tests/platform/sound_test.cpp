@@ -8,11 +8,11 @@ using zvtest::ZvTest;
 
 TEST_F(ZvTest, PlayingACardSoundNeverWaits) {
   zv::QtPlatform real;
-  real.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"));
+  (void)real.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"), {});
   // A second sound replaces the first; a file that is not a sound is passed over.
-  real.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"));
-  real.playSound(zvtest::Fixture("pets_small/CATSKXQA.zcd"));
-  real.playSound(tempPath("missing.snd"));
+  (void)real.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"), {});
+  (void)real.playSound(zvtest::Fixture("pets_small/CATSKXQA.zcd"), {});
+  (void)real.playSound(tempPath("missing.snd"), {});
   QCoreApplication::processEvents();
   SUCCEED();
 }

@@ -37,7 +37,7 @@ TEST_F(ZvTest, TheSoundLibrariesComeOnlyWithTheSoundModule) {
   // Once the module is loaded (by an earlier test in this process) both are there.
   if (!Mapped("zorvane_sound")) EXPECT_FALSE(Mapped("libQt6Multimedia")) << "the program links Qt Multimedia itself";
   QtPlatform real;
-  real.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"));
+  (void)real.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"), {});
   EXPECT_TRUE(Mapped("zorvane_sound"));
   EXPECT_TRUE(Mapped("libQt6Multimedia"));
   real.stopPlayback();
@@ -56,12 +56,15 @@ TEST_F(ZvTest, WithoutItsSoundModuleNoSoundPlaysOrRecordsAndEachSaysWhy) {
     QtPlatform::setSoundModuleFolder(folder);
     QuietQtPlatform p;
 
-    // The first card sound says so once; the card goes on working without.
-    p.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"));
-    p.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"));
-    ASSERT_EQ(p.messages.size(), 1);
-    EXPECT_THAT(p.messages[0].toStdString(), HasSubstr("Card sounds cannot be played"));
-    EXPECT_THAT(p.messages[0].toStdString(), HasSubstr("\"zorvane_sound\""));
+    // Each card sound fails with the reason, for the window to show; the
+    // card goes on working without.
+    for (int i = 0; i < 2; ++i) {
+      const Result played = p.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"), {});
+      EXPECT_FALSE(played);
+      EXPECT_THAT(played.message.toStdString(), HasSubstr("Card sounds cannot be played"));
+      EXPECT_THAT(played.message.toStdString(), HasSubstr("\"zorvane_sound\""));
+    }
+    EXPECT_TRUE(p.messages.isEmpty()) << "the seam showed a message itself";
     EXPECT_EQ(QtPlatform::cardSoundState(), QtPlatform::SoundState::Idle);
 
     // Recording and playing back refuse to start, with the reason.

@@ -280,8 +280,10 @@ TEST_F(RealSoundTest, ACardSoundIsHeardWholeAndEnds) {
   SinkTap tap(daemon.server);
   ASSERT_TRUE(tap.listening()) << "parec cannot listen to the daemon: " << tap.why().toStdString();
   QtPlatform real;
-  real.playSound(tone);
+  bool failed = false;
+  ASSERT_TRUE(real.playSound(tone, [&](const Result&) { failed = true; }));
   EXPECT_EQ(WaitForEnd(&QtPlatform::cardSoundState, 10000), QtPlatform::SoundState::Ended);
+  EXPECT_FALSE(failed);
   const Heard h = Analyse(tap.heard(300), kPipeRate);
   EXPECT_NEAR(h.seconds, 0.4, 0.1);
   EXPECT_NEAR(h.hertz, 440, 20);
@@ -331,4 +333,61 @@ TEST_F(RealSoundTest, TheSoundPageRecordsPlaysBackAndKeepsARecording) {
   double peak = 0, rms = 0;
   Measure(sound, info, &peak, &rms);
   EXPECT_NEAR(peak, kAmplitude, 0.2 * kAmplitude);
+}
+
+// A card sound the player cannot play is told once, in plain words, though
+// the player reports it twice; the next sound plays with no word of it.
+TEST_F(RealSoundTest, ACardSoundThatCannotBePlayedIsToldOnce) {
+  const QString damaged = tempPath("DAMAGED.snd");
+  zvtest::WriteBytes(damaged, "RIFF\x10\x10\x10\x10WAVEjunkjunkjunk");
+  QtPlatform real;
+  QStringList told;
+  ASSERT_TRUE(real.playSound(damaged, [&](const Result& failure) { told << failure.message; }));
+  EXPECT_EQ(WaitForEnd(&QtPlatform::cardSoundState, 10000), QtPlatform::SoundState::Failed);
+  QTest::qWait(200);  // the player's second report
+  EXPECT_EQ(told, QStringList{QStringLiteral("The card's sound could not be played: its file \"%1\" may be damaged, "
+                                             "or may not be a WAV sound.")
+                                  .arg(damaged)});
+  const QString tone = tempPath("TONE.snd");
+  WriteTone(tone, 0.2);
+  ASSERT_TRUE(real.playSound(tone, [&](const Result& failure) { told << failure.message; }));
+  EXPECT_EQ(WaitForEnd(&QtPlatform::cardSoundState, 10000), QtPlatform::SoundState::Ended);
+  EXPECT_EQ(told.size(), 1);
+}
+
+// With no sound server to reach, Qt Multimedia lists no sound output, and its
+// player would play on to the end in silence without an error: a card sound
+// and playing back a recording fail at once, saying why. The sound output is
+// looked for once in a process, so this runs in a process of its own, started
+// with PULSE_SERVER at a socket that does not exist.
+TEST(NoSoundServer, PlayingFailsAtOnceSayingNoLoudspeakerWasFound) {
+  const QString kNoLoudspeaker = QStringLiteral("No loudspeaker or headphones were found, so no sound can be played.");
+  const QString sound = zvtest::Fixture("pets_small/CATSKXQA.snd");
+  if (qEnvironmentVariableIsSet("ZV_TEST_NO_SOUND_SERVER")) {
+    QtPlatform real;
+    bool failedLater = false;
+    const Result card = real.playSound(sound, [&](const Result&) { failedLater = true; });
+    EXPECT_FALSE(card);
+    EXPECT_EQ(card.message, kNoLoudspeaker);
+    const Result back = real.startPlayback(sound, [&](const Result&) { failedLater = true; });
+    EXPECT_FALSE(back);
+    EXPECT_EQ(back.message, kNoLoudspeaker);
+    QTest::qWait(300);
+    EXPECT_FALSE(failedLater);
+    EXPECT_EQ(QtPlatform::cardSoundState(), QtPlatform::SoundState::Idle);
+    return;
+  }
+  QProcess self;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ZV_TEST_NO_SOUND_SERVER"), QStringLiteral("1"));
+  env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent-zorvane-sound-server/native"));
+  self.setProcessEnvironment(env);
+  self.setProcessChannelMode(QProcess::MergedChannels);
+  self.start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_filter=NoSoundServer.PlayingFailsAtOnceSayingNoLoudspeakerWasFound")});
+  ASSERT_TRUE(self.waitForFinished(60000)) << self.errorString().toStdString();
+  const QString out = QString::fromLocal8Bit(self.readAll());
+  EXPECT_EQ(self.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(self.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
 }

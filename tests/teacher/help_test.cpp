@@ -14,6 +14,7 @@
 #include "mainwindow/frmnewdoc.h"
 #include "mainwindow/newform.h"
 #include "mainwindow/startup.h"
+#include "platform/qt_platform.h"
 #include "teacher/frmhelp.h"
 #include "teacher/teacher.h"
 #include "teacher/teacher_support.h"
@@ -167,6 +168,40 @@ TEST_F(HelpTest, OkAtOnceOpensTheUserGuide) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(w->result(), DialogResult::OK);
   EXPECT_TRUE(sp->started.isEmpty());
+}
+
+// With no program to open the User Guide, OK says so and the window stays:
+// through the scripted seam, and through the real one, which asks the desktop
+// (the offscreen test platform opens no documents).
+TEST_F(HelpTest, OkWithNoProgramToOpenTheGuideSaysSoAndTheWindowStays) {
+  class RealShell : public ScriptedPlatform {
+   public:
+    bool shellOpen(const QString& path) override {
+      opened.append(path);
+      return real.shellOpen(path);
+    }
+    QtPlatform real;
+  };
+  WriteBytes(ProgramFolder() + QStringLiteral("/Uguide/Usersguide.pdf"), "%PDF-1.4");
+  RealShell realShell;
+  ScriptedPlatform* scripted = sp;
+  scripted->shellOpenRefuses = true;
+  for (ScriptedPlatform* p : {scripted, static_cast<ScriptedPlatform*>(&realShell)}) {
+    SCOPED_TRACE(p == scripted ? "scripted" : "real");
+    setPlatform(p);
+    auto w = open();
+    Click(YesBut(w));
+    setPlatform(scripted);
+    EXPECT_EQ(p->opened, QStringList{JoinPath(JoinPath(ProgramFolder(), "Uguide"), "Usersguide.pdf")});
+    EXPECT_EQ(p->beeps, 1);
+    ASSERT_EQ(p->messages.size(), 1);
+    EXPECT_EQ(p->messages[0].text, QStringLiteral("No program that can show the User Guide was found, so it cannot be "
+                                                  "opened. It is a PDF file: a PDF reader needs to be installed."));
+    EXPECT_EQ(p->messages[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(p->messages[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(Option(w, 1)->isChecked());
+  }
 }
 
 TEST_F(HelpTest, OkStartsTheChosenTutorialWhicheverPageIsInFront) {

@@ -8,9 +8,13 @@ namespace zv::soundmodule {
 
 // How a player stands: Idle for none.
 SoundState StateOf(const QMediaPlayer* player);
+// Fails, saying so in plain words, when there is no sound output to play to
+// (no sound server, no loudspeaker): a player would then run to its end
+// silently and tell no one.
+Result CanPlay();
 
 // cardsound.cpp
-void PlayCardSound(const QString& wavPath);
+Result PlayCardSound(const QString& wavPath, std::function<void(const Result&)> failed);
 SoundState CardSoundState();
 
 // recorder.cpp

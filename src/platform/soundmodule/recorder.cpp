@@ -114,6 +114,7 @@ Result StartPlayback(const QString& wavPath, std::function<void(const Result&)> 
   if (!QFileInfo(wavPath).isFile())
     return Result::Failed(
         QStringLiteral("Cannot play \"%1\": the file is not there.").arg(QDir::toNativeSeparators(wavPath)));
+  if (const Result can = CanPlay(); !can) return can;
   QMediaPlayer* player = Player();
   g_playbackFailed = std::move(failed);
   const QUrl url = QUrl::fromLocalFile(wavPath);

@@ -23,12 +23,13 @@ enum class SoundState { Idle, Playing, Paused, Ended, Failed };
 
 struct SoundModuleApi {
   // Raised whenever the table changes, so a module of another build is refused.
-  static constexpr int kVersion = 2;
+  static constexpr int kVersion = 3;
   int version;
   int size;  // sizeof(SoundModuleApi) in the module
 
   // Card sounds: one player, a new sound replaces the one still playing.
-  void (*playCardSound)(const QString& wavPath);
+  // As the Platform's playSound describes.
+  Result (*playCardSound)(const QString& wavPath, std::function<void(const Result&)> failed);
   SoundState (*cardSoundState)();
 
   // Recording into a WAV file and playing the recording back, as the
