@@ -298,6 +298,50 @@ TEST_F(OpeningCommandsTest, MoreCardFilesThanCardImagesOpensTheFirst100AndSaysSo
   EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
 }
 
+// A message of the load (too many cards, a damaged information file) lets
+// events run while card pictures are still being read: a large picture that
+// comes in meanwhile is drawn, and the end of the load leaves it on its card.
+TEST_F(OpeningCommandsTest, ALargePictureThatComesInWhileTheLoadSpeaksStaysOnItsCard) {
+  struct Case {
+    const char* what;
+    int cards;
+    bool infoFile;
+    const char* told;
+  };
+  const QByteArray small = BmpBytes(BlankCardPicture());
+  QImage large(800, 600, QImage::Format_RGB32);
+  large.fill(Qt::red);
+  const QByteArray largeBytes = BmpBytes(large);
+  for (const Case& c : {Case{"more cards than card images", 101, true, "101 cards"},
+                        Case{"no information file", 100, false, "problem reading your database"}}) {
+    SCOPED_TRACE(c.what);
+    const QString db = MakeDatabase(tempPath(QString::fromLatin1(c.what)), 0);
+    if (!c.infoFile) QFile::remove(db + QStringLiteral("/db-info.zdb"));
+    for (int i = 0; i < c.cards; ++i) {
+      const QString name = db + QStringLiteral("/C%1").arg(i, 7, 10, QLatin1Char('0'));
+      WriteBytes(name + QStringLiteral(".zcd"), CrLf({"\"00100010\"", "\"x\""}));
+      WriteBytes(name + QStringLiteral(".bmp"), i == 99 ? largeBytes : small);  // card 100
+    }
+    SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
+    Form1* f = Form1::instance();
+    f->resize(800, 600);
+    sp->messages.clear();
+    // The message box's own event loop runs until the picture is in.
+    sp->whileShown = [f](const ShownMessage&) { f->waitForPictures(); };
+    f->OpenLastDatabase();
+    sp->whileShown = nullptr;
+    f->waitForPictures();
+    ASSERT_EQ(M.numCards(), 100);
+    int told = 0;
+    for (const auto& m : sp->messages) told += m.text.contains(QString::fromLatin1(c.told)) ? 1 : 0;
+    EXPECT_EQ(told, 1);
+    const QImage shown = CardBox(f, 100)->picture();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() * 3 / 4), QColor(Qt::red));
+    Form1::destroyInstance();
+  }
+}
+
 TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWritesTheClearedDesign) {
   const QString db = MakeDatabase(tempPath(QStringLiteral("Pets")), 2);
   // A design with a list of answers, as a teacher made it.
