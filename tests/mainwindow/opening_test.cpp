@@ -142,6 +142,29 @@ TEST_F(OpeningCommandsTest, AFolderWithLettersOutsideTheSettingsFilesCodePageOpe
   EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), QStringLiteral("before"));
 }
 
+// A settings file that cannot be written: the database opens all the same,
+// and the pupil is told once (not at every open) that it was not remembered.
+TEST_F(OpeningCommandsTest, ASettingsFileThatCannotTakeTheLastDatabaseIsToldOnceAndTheDatabaseOpens) {
+  const QString db = ProgramDb(QStringLiteral("Pets"), 2);
+  ASSERT_TRUE(QDir().mkpath(IniFilePath()));  // a folder where the settings file belongs
+  Form1* f = Form1::instance();
+  for (int open = 0; open < 2; ++open) {
+    WhenShown<FileForm>([](FileForm* ff) {
+      QTest::mouseDClick(Child<QLabel>(ff, "fileNameBox", 0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    });
+    f->OpenDatabase();
+    EXPECT_EQ(QDir(M.dbPath()), QDir(db));
+    EXPECT_EQ(M.numCards(), 2);
+    ExpectDatabaseCommands(f);
+  }
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].title, QStringLiteral("Information"));
+  EXPECT_TRUE(sp->messages[0].text.startsWith(
+      QStringLiteral("This database is open, but Zorvane could not remember it as the last database opened.\n")));
+  EXPECT_TRUE(sp->messages[0].text.contains(QDir::toNativeSeparators(IniFilePath())));
+  EXPECT_EQ(sp->beeps, 0);
+}
+
 TEST_F(OpeningCommandsTest, VideoOptionStartsTheTutorialOrOffersToInstallIt) {
   // Missing: a beep and the question; No leaves the chooser open, option still chosen.
   WhenShown<frmNewDoc>([this](frmNewDoc* c) {
