@@ -155,8 +155,8 @@ void PutEntry(QStringList& lines, const QString& section, const QString& key, co
 
 }  // namespace
 
-bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
-  return WriteIniEntries(file, {{section, key, value}}).ok;
+Result WriteIni(const QString& file, const QString& section, const QString& key, const QString& value) {
+  return WriteIniEntries(file, {{section, key, value}});
 }
 
 Result WriteIniEntries(const QString& file, const QList<IniEntry>& entries) {
@@ -185,7 +185,7 @@ QString ReadForTeacher(const IniKey& k) {
   return Read(k, QString::fromLatin1(k.teacherDefault ? k.teacherDefault : k.defaultValue));
 }
 
-bool Write(const IniKey& k, const QString& value) {
+Result Write(const IniKey& k, const QString& value) {
   const QString file = IniFilePath();
   QDir().mkpath(QFileInfo(file).absolutePath());
   return WriteIni(file, QString::fromLatin1(k.section), QString::fromLatin1(k.key), value);

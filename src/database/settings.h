@@ -18,9 +18,10 @@ QString IniFilePath();
 // at most 199 characters. Sections and keys match without regard to case.
 QString ReadIni(const QString& file, const QString& section, const QString& key,
                 const QString& defaultValue);
-// Writes one value, creating file, section and key as needed.
-bool WriteIni(const QString& file, const QString& section, const QString& key,
-              const QString& value);
+// Writes one value, creating file, section and key as needed. Fails (saying
+// why) when the value cannot be stored or the file cannot be replaced.
+Result WriteIni(const QString& file, const QString& section, const QString& key,
+                const QString& value);
 
 // Several values written in order, with the bytes the single writes in that order
 // would give, in one replacement of the file: all or nothing. Fails (with a
@@ -48,7 +49,8 @@ namespace ini {
 QString Read(const IniKey& k);
 // Reads with another default (some readers use their own).
 QString Read(const IniKey& k, const QString& defaultValue);
-bool Write(const IniKey& k, const QString& value);
+// WriteIni on IniFilePath().
+Result Write(const IniKey& k, const QString& value);
 // WriteIniEntries on IniFilePath(): several keys in one replacement of the file.
 Result WriteAll(const QList<std::pair<const IniKey*, QString>>& values);
 // Reads with the default of the teacher options dialog.

@@ -96,7 +96,10 @@ void DesignCards() {
   const DesignSnapshot before = DesignSnapshot::take();
   if (const std::optional<DbAccess> access = DesignForm::instance()->ask()) {
     M.setDbAccess(*access);
-    ini::Write(ini::DatabaseStatus, DbAccessText(*access));
+    if (const Result stored = ini::Write(ini::DatabaseStatus, DbAccessText(*access)); !stored)
+      ShowIfFailed(Result::Failed(
+          QStringLiteral("The \"Read Only Database\" choice could not be saved in Zorvane's settings.\n%1")
+              .arg(stored.message)));
     ShowAddCardReminder();
   } else {
     // Anything but OK leaves the design as it was when the dialog opened.

@@ -733,11 +733,6 @@ bool Form1::LoadCards(bool refreshing) {
     return FolderNotListed(refreshing);
   }
   ApplyAccessToMenus();  // the Card menu offers what the access read allows
-  ReportOnce(QStringLiteral("info"), report.info, refreshing);
-  if (!report.allCardsLoaded && toldTooManyFor_ != M.dbPath()) {
-    toldTooManyFor_ = M.dbPath();
-    ReportOnce(QStringLiteral("too many"), report.allCardsLoaded, refreshing, false);
-  }
 
   thumbnails.finish([&](const ThumbnailBatch::Drawn& d) {
     if (d.leftToCaller) {
@@ -774,6 +769,14 @@ bool Form1::LoadCards(bool refreshing) {
   for (const auto& [card, error] : std::as_const(loadFailures)) NotePictureFailure(card, error);
   for (const int card : std::as_const(decodeFailures)) NotePictureFailure(card, QString());
 
+  // Only now that every image is drawn: a message box lets events run, and a
+  // picture decoded on the side that comes in then is drawn over its card's
+  // image for good.
+  ReportOnce(QStringLiteral("info"), report.info, refreshing);
+  if (!report.allCardsLoaded && toldTooManyFor_ != M.dbPath()) {
+    toldTooManyFor_ = M.dbPath();
+    ReportOnce(QStringLiteral("too many"), report.allCardsLoaded, refreshing, false);
+  }
   ReportOnce(QStringLiteral("card file"), report.cardFiles(), refreshing);
   if (pictures_->pending() == 0) ReportPictureFailures();
 

@@ -195,6 +195,9 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // Makes the database commands available: File / "Print...", the selection
   // outline, the titles Card, Data and Help, the refresh box and the view buttons.
   void EnableDatabaseCommands();
+  // Stores dbPath in the settings as the last database opened. A settings
+  // file that cannot take it is told of once: the database is open all the same.
+  void RememberLastDatabase();
   // The controls' owners show these states; the database commands only set them.
   void setMenuTitleEnabled(int title, bool on);
   bool menuTitleEnabled(int title) const { return title >= 0 && title < 4 && menuTitleOn_[title]; }
@@ -333,6 +336,7 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void ReportOnce(const QString& key, const Result& result, bool refreshing, bool critical = true);
   QSet<QString> reported_;
   QString toldTooManyFor_;
+  bool toldLastDatabaseNotStored_ = false;
   bool loading_ = false;
   QColor titleColour_ = Qt::black;
   QColor borderColour_ = Qt::black;

@@ -87,9 +87,7 @@ static bool LoadOpenedFolder(Form1* f) {
   f->UpdateTitle();
   f->TileCards();
   if (M.numCards() >= 1) f->ShowSelectBox(1);
-  // A path the settings file cannot hold (characters outside Windows-1252)
-  // would come back as another path: the folder stays open but is not stored.
-  if (FitsCp1252(M.dbPath())) ini::Write(ini::LastDbPath, M.dbPath());
+  f->RememberLastDatabase();
   if (!writable)
     platform().messageBox(QString::fromLatin1(kLookOnlyDatabase), QStringLiteral("Information"),
                           MsgIcon::Information, MsgButtons::Ok);
@@ -133,6 +131,19 @@ void Form1::EnableDatabaseCommands() {
   for (int t = 1; t <= 3; ++t) setMenuTitleEnabled(t, true);
   setRefreshBoxEnabled(true);
   setViewButtonsEnabled(true);
+}
+
+void Form1::RememberLastDatabase() {
+  // A path the settings file cannot hold (characters outside Windows-1252)
+  // would come back as another path: the folder stays open but is not stored.
+  if (!FitsCp1252(M.dbPath())) return;
+  const Result stored = ini::Write(ini::LastDbPath, M.dbPath());
+  if (stored || toldLastDatabaseNotStored_) return;
+  toldLastDatabaseNotStored_ = true;
+  platform().messageBox(
+      QStringLiteral("This database is open, but Zorvane could not remember it as the last database opened.\n%1")
+          .arg(stored.message),
+      QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
 }
 
 void Form1::DisableDatabaseCommands() {

@@ -409,7 +409,7 @@ void NewForm::BtnOK_Click() {
   // The folder exists: from here on it is the new database.
   made_ = true;
   M.setDesignCleared(false);
-  ini::Write(ini::LastDbPath, M.dbPath());
+  form1->RememberLastDatabase();
   hide();
   // A new database starts writable, in a folder just made here.
   M.setDbAccess(DbAccess::ReadWrite);

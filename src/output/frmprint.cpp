@@ -12,6 +12,7 @@
 
 #include "board/cardboard.h"
 #include "board/windowstate.h"
+#include "controls/showerror.h"
 #include "database/module1.h"
 #include "database/settings.h"
 #include "output/output.h"
@@ -162,9 +163,11 @@ void FrmPrint::YesBut_Click() {
   result_ = DialogResult::OK;
   const int index = Printercombo->currentIndex();
   const QString name = index >= 0 ? Printercombo->itemText(index) : QString();
-  ini::Write(ini::PrinterName, QString::number(index));
-  ini::Write(ini::PrinterDeviceName, name);
+  const Result stored = ini::WriteAll({{&ini::PrinterName, QString::number(index)}, {&ini::PrinterDeviceName, name}});
   if (index >= 0 && platform().printerNames().contains(name)) platform().setCurrentPrinter(name);
+  if (!stored)
+    ShowIfFailed(Result::Failed(
+        QStringLiteral("The printer chosen could not be saved in Zorvane's settings.\n%1").arg(stored.message)));
   close();
 }
 

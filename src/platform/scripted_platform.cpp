@@ -11,6 +11,7 @@ namespace zv {
 MsgAnswer ScriptedPlatform::messageBox(const QString& text, const QString& title, MsgIcon icon,
                                        MsgButtons buttons) {
   messages.append({title, text, icon, buttons});
+  if (whileShown) whileShown(ShownMessage(messages.back()));  // a copy: it may show more
   if (!answers.empty()) {
     MsgAnswer a = answers.front();
     answers.pop_front();

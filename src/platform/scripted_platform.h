@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "platform/platform.h"
 
@@ -124,6 +125,9 @@ class ScriptedPlatform : public Platform {
 
   // Answers for message boxes; when empty, Yes/No boxes answer No and the rest Ok.
   std::deque<MsgAnswer> answers;
+  // Runs while each message box is up, standing for what a real box's own
+  // event loop delivers meanwhile (pictures finished on other threads, timers).
+  std::function<void(const ShownMessage&)> whileShown;
   // Random numbers handed out in order; when empty, a fixed sequence is used.
   std::deque<double> randoms;
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "controls/showerror.h"
 #include "database/settings.h"
 #include "platform/platform.h"
 #include "teacher/teacher.h"
@@ -61,7 +62,10 @@ frmRemind::frmRemind(QWidget* parent) : QDialog(parent) {
 void frmRemind::Check1_Click() { TxtRemindMe = Check1->isChecked() ? QStringLiteral("0") : QStringLiteral("1"); }
 
 void frmRemind::BtnOK_Click() {
-  ini::Write(ini::RemindStatus, TxtRemindMe);
+  if (const Result stored = ini::Write(ini::RemindStatus, TxtRemindMe); !stored)
+    ShowIfFailed(Result::Failed(
+        QStringLiteral("Your choice about this reminder could not be saved in Zorvane's settings.\n%1")
+            .arg(stored.message)));
   close();
 }
 

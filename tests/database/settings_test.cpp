@@ -140,10 +140,13 @@ TEST_F(SettingsTest, ValuesThatWouldWriteAnotherEntryAreRefused) {
   EXPECT_FALSE(QFile::exists(ini()));
 }
 
-TEST_F(SettingsTest, WriteThatCannotBeDoneKeepsTheOldFileAndSaysNothing) {
+TEST_F(SettingsTest, WriteThatCannotBeDoneKeepsTheOldFileAndTellsItsCallerWhy) {
   zvtest::WriteBytes(tempPath(QStringLiteral("afile")), "x");
-  EXPECT_FALSE(WriteIni(tempPath(QStringLiteral("afile/zorvane.ini")), QStringLiteral("Keys"), QStringLiteral("Value"),
-                        QStringLiteral("A")));
+  const QString file = tempPath(QStringLiteral("afile/zorvane.ini"));
+  const Result written = WriteIni(file, QStringLiteral("Keys"), QStringLiteral("Value"), QStringLiteral("A"));
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(written.message.contains(QDir::toNativeSeparators(file))) << written.message.toStdString();
+  // The caller decides how to tell it: nothing is shown here.
   EXPECT_TRUE(sp->messages.isEmpty());
   EXPECT_EQ(zvtest::ReadBytes(tempPath(QStringLiteral("afile"))), "x");
 }
@@ -167,10 +170,10 @@ TEST_F(SettingsTest, ReadingTheTeacherSettingsAgainTellsWhatChanged) {
   EXPECT_EQ(heard, QStringList{"reread"});
 
   heard.clear();
-  ini::Write(ini::CardsColour, QStringLiteral("255"));
-  ini::Write(ini::BackgroundColour, QStringLiteral("65280"));
-  ini::Write(ini::CaseSensStatus, QStringLiteral("True"));
-  ini::Write(ini::ClueStatus, QStringLiteral("1"));  // read by the windows' own re-reads
+  ASSERT_TRUE(ini::Write(ini::CardsColour, QStringLiteral("255")));
+  ASSERT_TRUE(ini::Write(ini::BackgroundColour, QStringLiteral("65280")));
+  ASSERT_TRUE(ini::Write(ini::CaseSensStatus, QStringLiteral("True")));
+  ASSERT_TRUE(ini::Write(ini::ClueStatus, QStringLiteral("1")));  // read by the windows' own re-reads
   s.readAgain();
   EXPECT_EQ(heard, (QStringList{"title 255", "background 65280", "case 1", "reread"}));
   EXPECT_EQ(s.ColText(), "255");
@@ -182,7 +185,7 @@ TEST_F(SettingsTest, ReadingTheTeacherSettingsAgainTellsWhatChanged) {
 
   // A case setting that is neither "True" nor "False" leaves it as it was.
   heard.clear();
-  ini::Write(ini::CaseSensStatus, QStringLiteral("true"));
+  ASSERT_TRUE(ini::Write(ini::CaseSensStatus, QStringLiteral("true")));
   s.readAgain();
   EXPECT_EQ(heard, QStringList{"reread"});
   EXPECT_TRUE(s.caseSensitive());

@@ -38,7 +38,7 @@ class EditingTest : public ZvTest {
   QString File(const QString& name) const { return db + QLatin1Char('/') + name; }
 
   void Setting(const char* section, const char* key, const char* value) {
-    zv::WriteIni(zv::IniFilePath(), QLatin1String(section), QLatin1String(key), QLatin1String(value));
+    EXPECT_TRUE(zv::WriteIni(zv::IniFilePath(), QLatin1String(section), QLatin1String(key), QLatin1String(value)));
   }
 
   QString db;

@@ -22,7 +22,7 @@ class MainWinTest : public ZvTest {
   }
   zv::Form1* form() { return zv::Form1::instance(); }
   void Ini(const char* section, const char* key, const QString& value) {
-    zv::WriteIni(zv::IniFilePath(), QString::fromLatin1(section), QString::fromLatin1(key), value);
+    EXPECT_TRUE(zv::WriteIni(zv::IniFilePath(), QString::fromLatin1(section), QString::fromLatin1(key), value));
   }
   // A folder of cards named CARDxxxx with the given positions, one field each.
   QString CardsFolder(const QString& name, const QStringList& positions) {

@@ -76,5 +76,35 @@ TEST_F(NewDatabaseFlowTest, StartNewNameFinishThreeFieldsOk) {
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
+// Settings that cannot be written stop nothing: the database is made and
+// designed, and each step that stored a setting says what was not saved.
+TEST_F(NewDatabaseFlowTest, ANewDatabaseIsMadeAllTheSameWhenTheSettingsCannotBeWritten) {
+  sp->documents = tempPath(QStringLiteral("Documents")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir().mkpath(IniFilePath()));  // a folder where the settings file belongs
+  WhenShown<NewForm>([](NewForm* w) {
+    Click(Child<QPushButton>(w, "N1"));
+    QTest::keyClicks(Child<QLineEdit>(w, "DBName"), QStringLiteral("Our Pets"));
+    Click(Child<QPushButton>(w, "N2"));
+    WhenShown<DesignForm>([](DesignForm* d) { Click(Child<QPushButton>(d, "ok_but")); });
+    Click(Child<QPushButton>(w, "BtnOK"));
+  });
+  Form1::instance()->StartNewDatabase();
+
+  const QString db = tempPath(QStringLiteral("Documents/Our Pets"));
+  EXPECT_EQ(QDir(M.dbPath()), QDir(db));
+  EXPECT_TRUE(QFile::exists(db + QStringLiteral("/db-info.zdb")));
+  EXPECT_TRUE(Form1::instance()->menuTitleEnabled(1));
+  ASSERT_EQ(sp->messages.size(), 2);
+  EXPECT_EQ(sp->messages[0].title, QStringLiteral("Information"));
+  EXPECT_TRUE(sp->messages[0].text.startsWith(
+      QStringLiteral("This database is open, but Zorvane could not remember it as the last database opened.\n")));
+  EXPECT_EQ(sp->messages[1].title, QStringLiteral("Error"));
+  EXPECT_EQ(sp->messages[1].icon, MsgIcon::Critical);
+  EXPECT_TRUE(sp->messages[1].text.startsWith(
+      QStringLiteral("The \"Read Only Database\" choice could not be saved in Zorvane's settings.\n")));
+  for (const ShownMessage& m : sp->messages)
+    EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(IniFilePath()))) << m.text.toStdString();
+}
+
 }  // namespace
 }  // namespace zvtest

@@ -48,7 +48,7 @@ void WhenShown(std::function<void(T*)> fn) {
 }
 
 inline void SetIni(const QString& section, const QString& key, const QString& value) {
-  zv::WriteIni(zv::IniFilePath(), section, key, value);
+  EXPECT_TRUE(zv::WriteIni(zv::IniFilePath(), section, key, value));
 }
 inline QString GetIni(const QString& section, const QString& key) {
   return zv::ReadIni(zv::IniFilePath(), section, key, QStringLiteral("<missing>"));

@@ -142,6 +142,29 @@ TEST_F(OpeningCommandsTest, AFolderWithLettersOutsideTheSettingsFilesCodePageOpe
   EXPECT_EQ(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path")), QStringLiteral("before"));
 }
 
+// A settings file that cannot be written: the database opens all the same,
+// and the pupil is told once (not at every open) that it was not remembered.
+TEST_F(OpeningCommandsTest, ASettingsFileThatCannotTakeTheLastDatabaseIsToldOnceAndTheDatabaseOpens) {
+  const QString db = ProgramDb(QStringLiteral("Pets"), 2);
+  ASSERT_TRUE(QDir().mkpath(IniFilePath()));  // a folder where the settings file belongs
+  Form1* f = Form1::instance();
+  for (int open = 0; open < 2; ++open) {
+    WhenShown<FileForm>([](FileForm* ff) {
+      QTest::mouseDClick(Child<QLabel>(ff, "fileNameBox", 0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    });
+    f->OpenDatabase();
+    EXPECT_EQ(QDir(M.dbPath()), QDir(db));
+    EXPECT_EQ(M.numCards(), 2);
+    ExpectDatabaseCommands(f);
+  }
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].title, QStringLiteral("Information"));
+  EXPECT_TRUE(sp->messages[0].text.startsWith(
+      QStringLiteral("This database is open, but Zorvane could not remember it as the last database opened.\n")));
+  EXPECT_TRUE(sp->messages[0].text.contains(QDir::toNativeSeparators(IniFilePath())));
+  EXPECT_EQ(sp->beeps, 0);
+}
+
 TEST_F(OpeningCommandsTest, VideoOptionStartsTheTutorialOrOffersToInstallIt) {
   // Missing: a beep and the question; No leaves the chooser open, option still chosen.
   WhenShown<frmNewDoc>([this](frmNewDoc* c) {
@@ -296,6 +319,50 @@ TEST_F(OpeningCommandsTest, MoreCardFilesThanCardImagesOpensTheFirst100AndSaysSo
   ExpectDatabaseCommands(f);
   EXPECT_EQ(QDir(M.dbPath()), QDir(db));
   EXPECT_EQ(QDir(GetIni(QStringLiteral("Last DB"), QStringLiteral("Path"))), QDir(db));
+}
+
+// A message of the load (too many cards, a damaged information file) lets
+// events run while card pictures are still being read: a large picture that
+// comes in meanwhile is drawn, and the end of the load leaves it on its card.
+TEST_F(OpeningCommandsTest, ALargePictureThatComesInWhileTheLoadSpeaksStaysOnItsCard) {
+  struct Case {
+    const char* what;
+    int cards;
+    bool infoFile;
+    const char* told;
+  };
+  const QByteArray small = BmpBytes(BlankCardPicture());
+  QImage large(800, 600, QImage::Format_RGB32);
+  large.fill(Qt::red);
+  const QByteArray largeBytes = BmpBytes(large);
+  for (const Case& c : {Case{"more cards than card images", 101, true, "101 cards"},
+                        Case{"no information file", 100, false, "problem reading your database"}}) {
+    SCOPED_TRACE(c.what);
+    const QString db = MakeDatabase(tempPath(QString::fromLatin1(c.what)), 0);
+    if (!c.infoFile) QFile::remove(db + QStringLiteral("/db-info.zdb"));
+    for (int i = 0; i < c.cards; ++i) {
+      const QString name = db + QStringLiteral("/C%1").arg(i, 7, 10, QLatin1Char('0'));
+      WriteBytes(name + QStringLiteral(".zcd"), CrLf({"\"00100010\"", "\"x\""}));
+      WriteBytes(name + QStringLiteral(".bmp"), i == 99 ? largeBytes : small);  // card 100
+    }
+    SetIni(QStringLiteral("Last DB"), QStringLiteral("Path"), db);
+    Form1* f = Form1::instance();
+    f->resize(800, 600);
+    sp->messages.clear();
+    // The message box's own event loop runs until the picture is in.
+    sp->whileShown = [f](const ShownMessage&) { f->waitForPictures(); };
+    f->OpenLastDatabase();
+    sp->whileShown = nullptr;
+    f->waitForPictures();
+    ASSERT_EQ(M.numCards(), 100);
+    int told = 0;
+    for (const auto& m : sp->messages) told += m.text.contains(QString::fromLatin1(c.told)) ? 1 : 0;
+    EXPECT_EQ(told, 1);
+    const QImage shown = CardBox(f, 100)->picture();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() * 3 / 4), QColor(Qt::red));
+    Form1::destroyInstance();
+  }
 }
 
 TEST_F(OpeningCommandsTest, NewThenCancelOpensTheEarlierDatabaseAgainAndNeverWritesTheClearedDesign) {

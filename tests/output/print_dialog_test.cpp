@@ -2,6 +2,7 @@
 // remembered, and what OK and Cancel print.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,8 +92,8 @@ TEST_F(PrintDialogTest, PreselectsTheStoredNameThenAnOldPositionThenTheCurrentPr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QFile::remove(zv::IniFilePath());
-    if (c.position) zv::ini::Write(zv::ini::PrinterName, QString::fromLatin1(c.position));
-    if (c.deviceName) zv::ini::Write(zv::ini::PrinterDeviceName, QString::fromLatin1(c.deviceName));
+    if (c.position) EXPECT_TRUE(zv::ini::Write(zv::ini::PrinterName, QString::fromLatin1(c.position)));
+    if (c.deviceName) EXPECT_TRUE(zv::ini::Write(zv::ini::PrinterDeviceName, QString::fromLatin1(c.deviceName)));
     RunPrintCommand([&](PrintDialog& d) {
       EXPECT_EQ(d.Printercombo->count(), 3);
       EXPECT_FALSE(d.Printercombo->isEditable());
@@ -145,6 +146,23 @@ TEST_F(PrintDialogTest, OkStoresThePrinterBothWaysMakesItCurrentAndPrintsTheChoi
   EXPECT_EQ(sp->current, QStringLiteral("B"));
 }
 
+TEST_F(PrintDialogTest, OkWithSettingsThatCannotBeWrittenSaysSoAndStillPrintsOnTheChosenPrinter) {
+  sp->printers = {"A", "B"};
+  sp->current = "A";
+  ASSERT_TRUE(QDir().mkpath(zv::IniFilePath()));  // a folder where the settings file belongs
+  RunPrintCommand([&](PrintDialog& d) {
+    d.Printercombo->setCurrentIndex(1);
+    Press(d.YesBut);
+  });
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+  EXPECT_TRUE(sp->messages[0].text.startsWith(
+      QStringLiteral("The printer chosen could not be saved in Zorvane's settings.\n")));
+  EXPECT_TRUE(sp->messages[0].text.contains(QDir::toNativeSeparators(zv::IniFilePath())));
+  EXPECT_EQ(sp->current, QStringLiteral("B"));
+  EXPECT_EQ(sp->printJobs.size(), 1);
+}
+
 TEST_F(PrintDialogTest, CancelEscAndTheCloseBoxStoreAndPrintNothing) {
   sp->printers = {"A", "B"};
   sp->current = "A";
@@ -182,8 +200,8 @@ TEST_F(PrintDialogTest, StartUpMakesTheStoredPrinterCurrentWhileItIsInstalled) {
     SCOPED_TRACE(c.name);
     zv::Form1::destroyInstance();
     QFile::remove(zv::IniFilePath());
-    zv::ini::Write(zv::ini::PrinterName, QStringLiteral("0"));
-    if (c.deviceName) zv::ini::Write(zv::ini::PrinterDeviceName, QString::fromLatin1(c.deviceName));
+    EXPECT_TRUE(zv::ini::Write(zv::ini::PrinterName, QStringLiteral("0")));
+    if (c.deviceName) EXPECT_TRUE(zv::ini::Write(zv::ini::PrinterDeviceName, QString::fromLatin1(c.deviceName)));
     sp->current = QStringLiteral("Default");  // the system's default
     zv::Form1::instance();
     EXPECT_EQ(sp->current, QString::fromLatin1(c.current));

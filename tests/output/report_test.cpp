@@ -237,7 +237,7 @@ TEST_F(ReportTest, EachLockDisablesItsButtonOnlyForOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.section) + c.key + "=" + c.value);
     QFile::remove(zv::IniFilePath());
-    zv::WriteIni(zv::IniFilePath(), QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value));
+    EXPECT_TRUE(zv::WriteIni(zv::IniFilePath(), QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value)));
     Open([&c](ReportWindow& w) {
       EXPECT_EQ(w.BtnPrt->isEnabled(), c.view);
       EXPECT_EQ(w.BtnSave->isEnabled(), c.save);
@@ -249,7 +249,7 @@ TEST_F(ReportTest, EachLockDisablesItsButtonOnlyForOne) {
   QFile::remove(zv::IniFilePath());
   Open([](ReportWindow& w) {
     EXPECT_TRUE(w.BtnSave->isEnabled());
-    zv::WriteIni(zv::IniFilePath(), QStringLiteral("NotePad"), QStringLiteral("Opt2"), QStringLiteral("1"));
+    EXPECT_TRUE(zv::WriteIni(zv::IniFilePath(), QStringLiteral("NotePad"), QStringLiteral("Opt2"), QStringLiteral("1")));
     w.form.readLocks();
     EXPECT_FALSE(w.BtnSave->isEnabled());
     EXPECT_TRUE(w.RTF1->isReadOnly());

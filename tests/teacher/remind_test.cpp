@@ -60,6 +60,23 @@ TEST_F(RemindTest, OkStoresTheTickBoxAndClosingOtherwiseStoresNothing) {
   }
 }
 
+TEST_F(RemindTest, OkThatCannotStoreTheTickBoxSaysSo) {
+  SetIni(QStringLiteral("Remind"), QStringLiteral("Status"), QStringLiteral("1"));
+  ShowAddCardReminder();
+  frmRemind* r = frmRemind::existing();
+  ASSERT_NE(r, nullptr);
+  // Meanwhile the settings file became something that cannot be written.
+  ASSERT_TRUE(QFile::remove(IniFilePath()));
+  ASSERT_TRUE(QDir().mkpath(IniFilePath()));
+  QTest::mouseClick(Child<QPushButton>(r, "BtnOK"), Qt::LeftButton);
+  EXPECT_FALSE(r->isVisible());
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+  EXPECT_TRUE(sp->messages[0].text.startsWith(
+      QStringLiteral("Your choice about this reminder could not be saved in Zorvane's settings.\n")));
+  EXPECT_TRUE(sp->messages[0].text.contains(QDir::toNativeSeparators(IniFilePath())));
+}
+
 TEST_F(RemindTest, DesignOkCallsTheReminderAndCancelDoesNot) {
   SetIni(QStringLiteral("Remind"), QStringLiteral("Status"), QStringLiteral("1"));
   M.setDbPath(tempPath(QStringLiteral("db")));
