@@ -135,8 +135,8 @@ TEST_F(ThumbnailReuseTest, APictureNotReadAgainStillShowsEveryRewriteOfItsFile) 
        "File not found"},
   };
   // Files written now count as written long ago, so their stamps tell every later rewrite.
-  const auto realClock = zv::StampClockNs;
-  zv::StampClockNs = [] { return QDateTime::currentMSecsSinceEpoch() * 1000000 + qint64(3600) * 1000000000; };
+  const StampClockSet hourAhead(
+      [] { return QDateTime::currentMSecsSinceEpoch() * 1000000 + qint64(3600) * 1000000000; });
   for (const Rewrite& r : rewrites) {
     SCOPED_TRACE(r.what);
     const QString db = tempPath(QString::fromLatin1(r.what));
@@ -177,7 +177,6 @@ TEST_F(ThumbnailReuseTest, APictureNotReadAgainStillShowsEveryRewriteOfItsFile) 
     zv::Form1::destroyInstance();
     sp->messages.clear();
   }
-  zv::StampClockNs = realClock;
 }
 
 }  // namespace

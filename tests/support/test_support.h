@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/safefile.h"
 #include "platform/scripted_platform.h"
 
 namespace zvtest {
@@ -31,6 +32,19 @@ QByteArray BmpBytes(const QImage& image);
 // Sets or clears the file system's immutable flag of a file or folder (it
 // holds even for root); false when this machine does not let it.
 bool SetImmutable(const QString& path, bool on);
+
+// Sets the clock file stamps are held against (zv::StampClockNs) for as long
+// as it lives, however the test ends.
+class StampClockSet {
+ public:
+  explicit StampClockSet(qint64 (*clock)()) : was_(zv::StampClockNs) { zv::StampClockNs = clock; }
+  ~StampClockSet() { zv::StampClockNs = was_; }
+  StampClockSet(const StampClockSet&) = delete;
+  StampClockSet& operator=(const StampClockSet&) = delete;
+
+ private:
+  qint64 (*was_)();
+};
 
 // Every test starts from a fresh shared state, a scripted platform and its own
 // program folder (ZORVANE_HOME) inside a temporary folder.
