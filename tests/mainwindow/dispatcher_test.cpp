@@ -390,7 +390,6 @@ TEST_F(DispatcherTest, ABackgroundSettingThatIsNoColourNumberGivesTheDefaultColo
 }
 
 TEST_F(DispatcherTest, TheBackgroundColourFollowsTheSetting) {
-  if (!ColourParsingAvailable()) GTEST_SKIP() << "colour numbers are not read in this build yet";
   zv::teacherSettings().setBCol("&HFF0000");  // blue in the stored encoding
   form->ClearOverlays();
   EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0, 0, 255));

@@ -45,7 +45,10 @@ class UnwritableFolder {
     const QByteArray path = QFile::encodeName(folder);
     switch (how) {
       case Barrier::ReadOnlyMount: {
-        // The folder mounted over itself, read-only.
+        // The folder mounted over itself, read-only: only where this
+        // process's mounts are its own.
+        why_ = WhyNoPrivateMounts();
+        if (!why_.empty()) break;
         const QString mount = QStandardPaths::findExecutable(QStringLiteral("mount"));
         if (mount.isEmpty()) {
           why_ = "there is no mount command";
@@ -62,6 +65,7 @@ class UnwritableFolder {
           break;
         }
         mounted_ = true;
+        ExpectMountUnseenOutside(folder);
         p.start(mount, {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), folder});
         if (!p.waitForFinished(5000) || p.exitCode() != 0)
           why_ = "the read-only remount was refused: " + p.readAllStandardError().trimmed().toStdString();
@@ -186,6 +190,7 @@ TEST_F(LookOnlyTest, AFolderThatCannotBeWrittenOpensToBeLookedAtAndSaysSoOnce) {
 }
 
 TEST_F(LookOnlyTest, WhetherAFolderCanBeWrittenIsFoundByTryingNotByItsModeBits) {
+  if (RanWithPrivateMounts()) return;
   // Which of the ways this machine allows depends on who runs the tests and
   // where; at least one always does (the permissions for anyone but the
   // administrator, a read-only mount for the administrator).
@@ -219,6 +224,7 @@ TEST_F(LookOnlyTest, WhetherAFolderCanBeWrittenIsFoundByTryingNotByItsModeBits) 
 }
 
 TEST_F(LookOnlyTest, ACardThatCannotBeSavedAnyMoreSaysSoInWordsAChildReadsAndStaysOpen) {
+  if (RanWithPrivateMounts()) return;
   const QString db = MakeDatabase(tempPath(QStringLiteral("Class")), 2);
   const QByteArray card = ReadBytes(db + QStringLiteral("/CARDAAAA.zcd"));
   Open(db);

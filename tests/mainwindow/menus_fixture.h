@@ -52,12 +52,6 @@ class MenusTest : public ZvTest {
 
   static zv::Module1& M() { return zv::M; }
 
-  // Whether the colour numbers of the settings can be read in this build.
-  static bool ColourParsingAvailable() {
-    qint64 n = 0;
-    return zv::ParseColourNumber(QStringLiteral("&HFF"), &n) && n == 255;
-  }
-
   zv::Form1* form = nullptr;
 };
 

@@ -3,8 +3,13 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "database/safefile.h"
@@ -135,8 +140,8 @@ TEST_F(ThumbnailReuseTest, APictureNotReadAgainStillShowsEveryRewriteOfItsFile) 
        "File not found"},
   };
   // Files written now count as written long ago, so their stamps tell every later rewrite.
-  const auto realClock = zv::StampClockNs;
-  zv::StampClockNs = [] { return QDateTime::currentMSecsSinceEpoch() * 1000000 + qint64(3600) * 1000000000; };
+  const StampClockSet hourAhead(
+      [] { return QDateTime::currentMSecsSinceEpoch() * 1000000 + qint64(3600) * 1000000000; });
   for (const Rewrite& r : rewrites) {
     SCOPED_TRACE(r.what);
     const QString db = tempPath(QString::fromLatin1(r.what));
@@ -177,7 +182,62 @@ TEST_F(ThumbnailReuseTest, APictureNotReadAgainStillShowsEveryRewriteOfItsFile) 
     zv::Form1::destroyInstance();
     sp->messages.clear();
   }
-  zv::StampClockNs = realClock;
+}
+
+// A file mapped into memory: writing the mapped bytes again changes the file
+// without touching its times, as a rewrite within one tick of a coarse file
+// system clock leaves them.
+class MappedFile {
+ public:
+  explicit MappedFile(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDWR)) {
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = size_t(st.st_size);
+    void* at = size_ ? ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0) : MAP_FAILED;
+    if (at != MAP_FAILED) bytes_ = static_cast<char*>(at);
+  }
+  ~MappedFile() {
+    if (bytes_) ::munmap(bytes_, size_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  bool write(const QByteArray& bytes) {
+    if (!bytes_ || size_t(bytes.size()) != size_) return false;
+    std::memcpy(bytes_, bytes.constData(), size_);
+    return true;
+  }
+
+ private:
+  int fd_;
+  size_t size_ = 0;
+  char* bytes_ = nullptr;
+};
+
+// A picture read just after it was written may be written again with a stamp
+// that does not change (same size, same times): it is read again on every
+// reload until its stamp lies far enough back to tell.
+TEST_F(ThumbnailReuseTest, APictureReadJustAfterItWasWrittenIsReadAgainThoughItsStampStaysTheSame) {
+  const QString db = tempPath(QStringLiteral("Pets"));
+  WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")}, Cards(Qt::yellow, QStringLiteral("Rex")));
+  const QString picture = db + QStringLiteral("/CARD0001.bmp");
+  MappedFile mapped(picture);
+  // Written through the mapping once, so that writing it again there leaves its times alone.
+  ASSERT_TRUE(mapped.write(BmpBytes(PlainPicture(Qt::yellow))));
+  const zv::FileStamp written = zv::StampOf(picture);
+  // Every read comes within one coarse clock tick of the write.
+  static qint64 readAtNs;
+  readAtNs = std::max(written.modifiedNs, written.changedNs) + zv::kCoarseClockNs / 2;
+  const StampClockSet justAfter([] { return readAtNs; });
+
+  Load(db, QStringLiteral("0"));
+  ASSERT_EQ(CardBox(form(), 1)->picture().pixelColor(40, 40), QColor(Qt::yellow));
+  ASSERT_TRUE(mapped.write(BmpBytes(PlainPicture(Qt::red))));
+  ASSERT_EQ(zv::StampOf(picture), written)
+      << "writing through the mapping changed the file's stamp: the rewrite this test needs, one its stamp misses, "
+         "was not made";
+  Load(db, QStringLiteral("0"));
+  EXPECT_EQ(CardBox(form(), 1)->picture().pixelColor(40, 40), QColor(Qt::red));
+  EXPECT_TRUE(sp->messages.isEmpty());
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "support/test_support.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -95,6 +98,100 @@ bool SetImmutable(const QString& path, bool on) {
   }
   ::close(fd);
   return done;
+}
+
+namespace {
+
+// Tells a test process that RanWithPrivateMounts() started the mount
+// namespace of the process that started it.
+constexpr char kMountsOf[] = "ZV_TEST_MOUNTS_OF";
+
+// The mount namespace a process is in ("mnt:[4026531832]"); empty when it
+// cannot be told.
+std::string MountNamespace(const QString& process) {
+  char name[64];
+  const ssize_t n = ::readlink(QFile::encodeName(process + QStringLiteral("/ns/mnt")).constData(), name, sizeof name);
+  return n > 0 ? std::string(name, size_t(n)) : std::string();
+}
+
+// Whether this process's mounts are its own: it was started by
+// RanWithPrivateMounts() and is in another mount namespace than the process
+// that started it.
+bool MountsArePrivate() {
+  const QByteArray outside = qgetenv(kMountsOf);
+  const std::string here = MountNamespace(QStringLiteral("/proc/self"));
+  return !outside.isEmpty() && !here.empty() && here != outside.toStdString();
+}
+
+QString Unshare() { return QStandardPaths::findExecutable(QStringLiteral("unshare")); }
+const QStringList kPrivateMounts{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private")};
+
+// Why this machine does not let a process have private mounts, found out
+// once by trying; empty when it does.
+const std::string& PrivateMountsRefused() {
+  static const std::string why = []() -> std::string {
+    if (Unshare().isEmpty()) return "there is no unshare command (util-linux)";
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(Unshare(), kPrivateMounts + QStringList{QStringLiteral("true")});
+    if (!p.waitForFinished(-1)) return "unshare could not be started: " + p.errorString().toStdString();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+      return "unshare --mount was refused: " + p.readAll().trimmed().toStdString();
+    return {};
+  }();
+  return why;
+}
+
+}  // namespace
+
+bool RanWithPrivateMounts() {
+  if (MountsArePrivate() || !PrivateMountsRefused().empty()) return false;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test->test_suite_name()) + '.' + test->name();
+  // Its temporary files go here, so they go too when it is killed.
+  QTemporaryDir tmp;
+  EXPECT_TRUE(tmp.isValid());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kMountsOf), QString::fromStdString(MountNamespace(QStringLiteral("/proc/self"))));
+  env.insert(QStringLiteral("TMPDIR"), tmp.path());
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(Unshare(), kPrivateMounts + QStringList{QCoreApplication::applicationFilePath(),
+                                                  QStringLiteral("--gtest_filter=") + QString::fromStdString(name)});
+  p.waitForFinished(-1);
+  const QByteArray out = p.readAll();
+  const bool ended = p.exitStatus() == QProcess::NormalExit;
+  EXPECT_TRUE(ended && p.exitCode() == 0 && out.contains("[       OK ] " + name))
+      << "run again in a process with private mounts, the test did not pass ("
+      << (ended ? "it ended with " + std::to_string(p.exitCode()) : std::string("it crashed or was killed")) << "):\n"
+      << out.toStdString();
+  return true;
+}
+
+std::string WhyNoPrivateMounts() {
+  if (MountsArePrivate()) return {};
+  const std::string& refused = PrivateMountsRefused();
+  return refused.empty() ? "the test did not run in a process with private mounts" : refused;
+}
+
+void ExpectMountUnseenOutside(const QString& mountPoint) {
+  // The table writes a space, tab, new line or backslash as an octal escape.
+  QByteArray escaped;
+  for (const char c : QFile::encodeName(QFileInfo(mountPoint).canonicalFilePath())) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\\')
+      escaped += '\\' + QByteArray::number(uchar(c), 8).rightJustified(3, '0');
+    else
+      escaped += c;
+  }
+  const QString outside = QStringLiteral("/proc/%1/mountinfo").arg(::getppid());
+  const QByteArray table = ReadBytes(outside);
+  ASSERT_FALSE(table.isEmpty()) << "could not read " << outside.toStdString();
+  for (const QByteArray& line : table.split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    EXPECT_FALSE(fields.size() > 4 && fields[4] == escaped)
+        << "the process that started the test sees its mount: " << line.toStdString();
+  }
 }
 
 QByteArray GifOf(const QImage& image) {

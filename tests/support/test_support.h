@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "database/safefile.h"
 #include "platform/scripted_platform.h"
 
 namespace zvtest {
@@ -31,6 +34,35 @@ QByteArray BmpBytes(const QImage& image);
 // Sets or clears the file system's immutable flag of a file or folder (it
 // holds even for root); false when this machine does not let it.
 bool SetImmutable(const QString& path, bool on);
+
+// Sets the clock file stamps are held against (zv::StampClockNs) for as long
+// as it lives, however the test ends.
+class StampClockSet {
+ public:
+  explicit StampClockSet(qint64 (*clock)()) : was_(zv::StampClockNs) { zv::StampClockNs = clock; }
+  ~StampClockSet() { zv::StampClockNs = was_; }
+  StampClockSet(const StampClockSet&) = delete;
+  StampClockSet& operator=(const StampClockSet&) = delete;
+
+ private:
+  qint64 (*was_)();
+};
+
+// A test that mounts a file system does it in a process of its own whose
+// mounts are private (a mount namespace of its own, sharing nothing with the
+// machine's): nobody else sees them, and they go with that process however it
+// ends, also when it is killed.
+//
+// Runs the running test again in such a process and takes its verdict as this
+// test's: true when it did, and the test is done. False where the test goes
+// on here: in such a process already, or where this machine refuses one.
+bool RanWithPrivateMounts();
+// Empty where this process may mount for a test (its mounts are private);
+// else why it may not.
+std::string WhyNoPrivateMounts();
+// The test fails when the process that started this one sees a mount at
+// mountPoint.
+void ExpectMountUnseenOutside(const QString& mountPoint);
 
 // Every test starts from a fresh shared state, a scripted platform and its own
 // program folder (ZORVANE_HOME) inside a temporary folder.

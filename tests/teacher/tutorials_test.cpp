@@ -174,14 +174,17 @@ TEST_F(TutorialArchiveTest, LinksOfEveryKindAreRefusedAndNothingOutsideChanges) 
 }
 
 // A small disk over `folder`: a 1 MiB file system of the test's own where the
-// test may mount one (as root in CI). Where the sandbox refuses the mount, the
-// same 1 MiB limits every file the process writes (RLIMIT_FSIZE) while `run`
-// works. Either way the system writes part of a block and refuses the rest.
+// test may mount one (as root in CI, in a process whose mounts are private).
+// Where the sandbox refuses the mount, the same 1 MiB limits every file the
+// process writes (RLIMIT_FSIZE) while `run` works. Either way the system
+// writes part of a block and refuses the rest.
 class SmallDisk {
  public:
   explicit SmallDisk(const QString& folder) : folder_(QFile::encodeName(folder)) {
     QDir().mkpath(folder);
-    mounted_ = ::mount("zorvane-test", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") == 0;
+    mounted_ = WhyNoPrivateMounts().empty() &&
+               ::mount("zorvane-test", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") == 0;
+    if (mounted_) ExpectMountUnseenOutside(folder);
   }
   ~SmallDisk() {
     if (mounted_) ::umount2(folder_.constData(), MNT_DETACH);
@@ -210,6 +213,7 @@ class SmallDisk {
 };
 
 TEST_F(TutorialArchiveTest, AFullDiskFailsTheInstallAndKeepsTheEarlierOne) {
+  if (RanWithPrivateMounts()) return;
   SmallDisk disk(tempPath(QStringLiteral("user data")));
   const QString rar = tempPath(QStringLiteral("Videos.rar"));  // not on the small disk
   const QByteArray clip(300 * 1024, 'c');
