@@ -676,8 +676,9 @@ int RemoveSaveLeftovers(const QString& folder) {
   if (folder.isEmpty()) return 0;
   // The temporary file a whole-file save writes first: the file's name, a dot
   // and six letters or digits.
-  static const QRegularExpression kLeftover(QStringLiteral("^.+\\.(zcd|bmp|zdb|snd)\\.[A-Za-z0-9]{6}$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression kLeftover(
+      QStringLiteral("^(.+\\.(zcd|bmp|zdb|snd)|Questions\\.txt|Qa\\.txt|Answers\\.txt)\\.[A-Za-z0-9]{6}$"),
+      QRegularExpression::CaseInsensitiveOption);
   const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
   int removed = 0;
   const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);

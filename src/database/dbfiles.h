@@ -93,7 +93,8 @@ void NoteFileContent(const QString& path, const QByteArray* bytes);
 // was none). False for a file this program never read, and for one that has gone.
 bool ChangedSinceRead(const QString& path);
 // Removes what saves killed half-way left beside the files of a folder
-// ("<name>.zcd.XXXXXX" and the like) when it is older than ten minutes.
+// ("<name>.zcd.XXXXXX", "Questions.txt.XXXXXX" and the like) when it is older
+// than ten minutes.
 // Returns how many were removed.
 int RemoveSaveLeftovers(const QString& folder);
 
