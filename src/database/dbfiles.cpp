@@ -394,12 +394,16 @@ void NoteFileContent(const QString& path, const QByteArray* bytes) {
 bool ChangedSinceRead(const QString& path) {
   const auto it = ReadRecords().constFind(path);
   if (path.isEmpty() || it == ReadRecords().constEnd()) return false;
-  // Only a file that is there now with other bytes counts: one that has gone
-  // (or became something else) is simply written again, or its save fails
-  // with its own message.
+  // A file that is there now with other bytes counts, and so does one whose
+  // bytes cannot be read to tell (beyond the limit, a read error): nobody
+  // knows what it holds. One that has gone (or became a link or something
+  // else than a file) is simply written again, or its save fails with its
+  // own message.
   QByteArray now;
-  if (!ReadRegularFile(path, kMaxTextFileBytes, &now)) return false;
-  return it->isNull() || now != *it;
+  FileRead kind = FileRead::Ok;
+  (void)ReadRegularFile(path, std::max<qint64>(kMaxTextFileBytes, it->size()), &now, nullptr, &kind);
+  if (kind == FileRead::TooBig || kind == FileRead::Failed) return true;
+  return kind == FileRead::Ok && (it->isNull() || now != *it);
 }
 
 QString FindCardSound(const QString& baseName) {

@@ -85,12 +85,14 @@ QImage CardPictureFrom(const QImage& loaded);
 void DeleteAnswersFile();
 
 // ---- files changed by another program ----
-// Records what a card file or information file holds now (nullptr: it is not
-// there), as the values in memory came from it or were written to it.
+// Records what a file of the database folder (a card file, the information
+// file, a notes file) holds now (nullptr: it is not there, or it could not be
+// read), as what is in memory came from it or was written to it.
 void NoteFileContent(const QString& path, const QByteArray* bytes);
 // True when the file is there and holds something else than when this program
 // last read or wrote it (another pupil saved over it, or made it where there
-// was none). False for a file this program never read, and for one that has gone.
+// was none), or when what it holds cannot be read to tell. False for a file
+// this program never read, and for one that has gone or is no regular file.
 bool ChangedSinceRead(const QString& path);
 // Removes what saves killed half-way left beside the files of a folder
 // ("<name>.zcd.XXXXXX", "Questions.txt.XXXXXX" and the like) when it is older
