@@ -240,7 +240,8 @@ void reportForm::readLocks() {
   NP4 = ini::Read(ini::ReportOpt);
   const QString on = QStringLiteral("1");
   BtnPrt->setEnabled(NP1 != on);
-  BtnSave->setEnabled(NP2 != on);
+  // In a folder that can only be looked at from here, as the card editor's OK.
+  BtnSave->setEnabled(NP2 != on && M.folderWritable());
   RTF1->setReadOnly(NP2 == on);
   PrintCommand->setEnabled(NP4 != on);
 }

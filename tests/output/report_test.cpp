@@ -578,3 +578,16 @@ TEST_F(ReportTest, NotesThatCouldNotBeReadAreReplacedOnlyWhenThePupilSaysYes) {
     }
   }
 }
+
+// In a folder that can only be looked at from here, the jotter cannot be
+// saved, as the card editor's OK cannot: its Save is greyed, also after the
+// teacher's locks are read again.
+TEST_F(ReportTest, InAFolderThatCannotBeWrittenTheJotterSaveIsGreyed) {
+  zv::M.setFolderWritable(false);
+  Open([](ReportWindow& w) {
+    EXPECT_FALSE(w.BtnSave->isEnabled());
+    w.form.readLocks();
+    EXPECT_FALSE(w.BtnSave->isEnabled());
+    EXPECT_TRUE(w.BtnPrt->isEnabled());
+  });
+}
