@@ -695,9 +695,19 @@ int RemoveSaveLeftovers(const QString& folder) {
   return removed;
 }
 
+bool HoldsAnswers(const QString& path) {
+  QByteArray bytes;
+  FileRead kind = FileRead::Ok;
+  (void)ReadRegularFile(path, kMaxTextFileBytes, &bytes, nullptr, &kind);
+  if (kind == FileRead::Ok) return !bytes.trimmed().isEmpty();
+  // What a file that cannot be read holds is not known: it is kept.
+  return kind == FileRead::TooBig || kind == FileRead::Failed;
+}
+
 void DeleteAnswersFile() {
   if (M.dbPath().isEmpty()) return;
-  QFile::remove(M.dbPath() + PathSep() + QStringLiteral("Answers.txt"));
+  const QString path = M.dbPath() + PathSep() + QStringLiteral("Answers.txt");
+  if (!HoldsAnswers(path)) QFile::remove(path);
 }
 
 }  // namespace zv

@@ -82,6 +82,11 @@ Result LoadCardPicture(int card, QImage* picture);
 // A loaded picture as a card picture: at its own size in the top-left corner
 // of a blank one.
 QImage CardPictureFrom(const QImage& loaded);
+// True when the answers file at path holds answers (more than blanks and line
+// ends), or cannot be read to tell: this program writes none, so they are
+// another program's and stay. False for a missing file, a link or a folder.
+bool HoldsAnswers(const QString& path);
+// Removes the database's "Answers.txt" unless it holds answers (HoldsAnswers).
 void DeleteAnswersFile();
 
 // ---- files changed by another program ----

@@ -366,8 +366,12 @@ void reportForm::YesBut_Click() {
   result_ = DialogResult::OK;
   if (anim_) anim_->stop();
   // A folder that can only be looked at from here takes no answers file: OK
-  // just closes the window there.
-  if (M.folderWritable() && !ShowIfFailed(WriteDbFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n")))) return;
+  // just closes the window there. Answers another program left in the file
+  // stay: this window has none to put in their place.
+  const QString answers = notesPath(kAnswers);
+  if (M.folderWritable() && !HoldsAnswers(answers) &&
+      !ShowIfFailed(WriteDbFileWhole(answers, QByteArrayLiteral("\r\n"))))
+    return;
   hide();
 }
 

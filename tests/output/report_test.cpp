@@ -591,3 +591,27 @@ TEST_F(ReportTest, InAFolderThatCannotBeWrittenTheJotterSaveIsGreyed) {
     EXPECT_TRUE(w.BtnPrt->isEnabled());
   });
 }
+
+// This window offers no answers box, so answers in "Answers.txt" are another
+// program's: OK leaves them in place and leaving the database keeps them. A
+// file of line ends only (what OK writes) is replaced and deleted as before.
+TEST_F(ReportTest, AnswersAnotherProgramLeftAreNeitherWrittenOverNorDeleted) {
+  const struct {
+    const char* what;
+    QByteArray before;
+    bool kept;
+  } cases[] = {
+      {"answers", "42\r\nRed\r\n", true},
+      {"too large to read", QByteArray(zv::kMaxTextFileBytes + 1, 'a'), true},
+      {"line ends only", "\r\n\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(File("Answers.txt"), c.before);
+    Open([](ReportWindow& w) { QTest::mouseClick(w.YesBut, Qt::LeftButton); });
+    EXPECT_EQ(ReadBytes(File("Answers.txt")), c.kept ? c.before : QByteArray("\r\n"));
+    zv::DeleteAnswersFile();
+    EXPECT_EQ(QFile::exists(File("Answers.txt")), c.kept);
+  }
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
