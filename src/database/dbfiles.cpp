@@ -379,32 +379,44 @@ void DeleteCardFiles(int card) {
 // ---------------------------------------------------------------- what was read
 
 namespace {
-// What each card file, card picture and information file held when this
-// program last read or wrote it, as a digest of its bytes (a picture may be
-// large); a null array for a file that was not there.
-QHash<QString, QByteArray>& ReadRecords() {
-  static QHash<QString, QByteArray> records;
+// What each file of the database folder that is checked for changes (card
+// files, card pictures, the information file, the notes) held when this
+// program last read or wrote it: its size and a digest of its bytes (a
+// picture may be large). `there` is false for a file that was not there or
+// could not be read.
+struct ReadRecord {
+  bool there = false;
+  qint64 size = 0;
+  QByteArray digest;
+};
+QHash<QString, ReadRecord>& ReadRecords() {
+  static QHash<QString, ReadRecord> records;
   return records;
 }
 
 QByteArray Digest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
-// The file at path is read (up to maxBytes) and compared with the record.
+// The file at path is read (up to maxBytes, or the size recorded when that is
+// more: a file this program wrote is read back whole) and compared with the record.
 bool ChangedSince(const QString& path, qint64 maxBytes) {
   const auto it = ReadRecords().constFind(path);
   if (path.isEmpty() || it == ReadRecords().constEnd()) return false;
-  // Only a file that is there now with other bytes counts: one that has gone
-  // (or became something else) is simply written again, or its save fails
-  // with its own message.
+  // A file that is there now with other bytes counts, and so does one whose
+  // bytes cannot be read to tell (beyond the limit, a read error): nobody
+  // knows what it holds. One that has gone (or became a link or something
+  // else than a file) is simply written again, or its save fails with its
+  // own message.
   QByteArray now;
-  if (!ReadRegularFile(path, maxBytes, &now)) return false;
-  return it->isNull() || Digest(now) != *it;
+  FileRead kind = FileRead::Ok;
+  (void)ReadRegularFile(path, std::max(maxBytes, it->size), &now, nullptr, &kind);
+  if (kind == FileRead::TooBig || kind == FileRead::Failed) return true;
+  return kind == FileRead::Ok && (!it->there || Digest(now) != it->digest);
 }
 }  // namespace
 
 void NoteFileContent(const QString& path, const QByteArray* bytes) {
   if (path.isEmpty()) return;
-  ReadRecords().insert(path, bytes ? Digest(*bytes) : QByteArray());
+  ReadRecords().insert(path, bytes ? ReadRecord{true, bytes->size(), Digest(*bytes)} : ReadRecord{});
 }
 
 bool ChangedSinceRead(const QString& path) { return ChangedSince(path, kMaxTextFileBytes); }
@@ -714,8 +726,9 @@ int RemoveSaveLeftovers(const QString& folder) {
   if (folder.isEmpty()) return 0;
   // The temporary file a whole-file save writes first: the file's name, a dot
   // and six letters or digits.
-  static const QRegularExpression kLeftover(QStringLiteral("^.+\\.(zcd|bmp|zdb|snd)\\.[A-Za-z0-9]{6}$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression kLeftover(
+      QStringLiteral("^(.+\\.(zcd|bmp|zdb|snd)|Questions\\.txt|Qa\\.txt|Answers\\.txt)\\.[A-Za-z0-9]{6}$"),
+      QRegularExpression::CaseInsensitiveOption);
   const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
   int removed = 0;
   const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
@@ -728,9 +741,19 @@ int RemoveSaveLeftovers(const QString& folder) {
   return removed;
 }
 
+bool HoldsAnswers(const QString& path) {
+  QByteArray bytes;
+  FileRead kind = FileRead::Ok;
+  (void)ReadRegularFile(path, kMaxTextFileBytes, &bytes, nullptr, &kind);
+  if (kind == FileRead::Ok) return !bytes.trimmed().isEmpty();
+  // What a file that cannot be read holds is not known: it is kept.
+  return kind == FileRead::TooBig || kind == FileRead::Failed;
+}
+
 void DeleteAnswersFile() {
   if (M.dbPath().isEmpty()) return;
-  QFile::remove(M.dbPath() + PathSep() + QStringLiteral("Answers.txt"));
+  const QString path = M.dbPath() + PathSep() + QStringLiteral("Answers.txt");
+  if (!HoldsAnswers(path)) QFile::remove(path);
 }
 
 }  // namespace zv

@@ -88,19 +88,26 @@ bool CardPictureChangedSinceRead(int card);
 // A loaded picture as a card picture: at its own size in the top-left corner
 // of a blank one.
 QImage CardPictureFrom(const QImage& loaded);
+// True when the answers file at path holds answers (more than blanks and line
+// ends), or cannot be read to tell: this program writes none, so they are
+// another program's and stay. False for a missing file, a link or a folder.
+bool HoldsAnswers(const QString& path);
+// Removes the database's "Answers.txt" unless it holds answers (HoldsAnswers).
 void DeleteAnswersFile();
 
 // ---- files changed by another program ----
-// Records what a card file, card picture or information file holds now
-// (nullptr: it is not there), as what is in memory came from it or was
-// written to it.
+// Records what a file of the database folder (a card file, a card picture,
+// the information file, a notes file) holds now (nullptr: it is not there, or
+// it could not be read), as what is in memory came from it or was written to it.
 void NoteFileContent(const QString& path, const QByteArray* bytes);
 // True when the file is there and holds something else than when this program
 // last read or wrote it (another pupil saved over it, or made it where there
-// was none). False for a file this program never read, and for one that has gone.
+// was none), or when what it holds cannot be read to tell. False for a file
+// this program never read, and for one that has gone or is no regular file.
 bool ChangedSinceRead(const QString& path);
 // Removes what saves killed half-way left beside the files of a folder
-// ("<name>.zcd.XXXXXX" and the like) when it is older than ten minutes.
+// ("<name>.zcd.XXXXXX", "Questions.txt.XXXXXX" and the like) when it is older
+// than ten minutes.
 // Returns how many were removed.
 int RemoveSaveLeftovers(const QString& folder);
 

@@ -4,14 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstring>
 
 #include "database/textutil.h"
 
 #ifdef Q_OS_UNIX
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -197,13 +200,98 @@ QString LinkRefusedMessage(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// Why a write failed: a full disc in plain words, anything else as the system says it.
+QString WriteFailure(const QString& path, int error) {
+  const QString why = error == ENOSPC || error == EDQUOT || error == EFBIG
+                          ? QStringLiteral("there is no room left for it on the disc")
+                          : QString::fromLocal8Bit(std::strerror(error));
+  return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), why);
+}
+
+// Writes every byte, through short writes and interrupted calls; false (errno
+// set) when the system takes no more.
+bool WriteAll(int fd, const QByteArray& bytes) {
+  const char* p = bytes.constData();
+  qint64 left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, size_t(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    left -= n;
+  }
+  return true;
+}
+
+// A new file of this program's own beside the target: the target's name, a
+// dot and six letters or digits (what RemoveSaveLeftovers knows as a save
+// killed half-way). Made only where nothing of that name is, a link included.
+int CreateTemporary(const QByteArray& target, QByteArray* made) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QByteArray name = target + '.';
+    for (int i = 0; i < 6; ++i) name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      *made = name;
+      return fd;
+    }
+    if (errno != EEXIST && errno != EINTR) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+#endif
+
 Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
+  if (path.isEmpty()) return Result::Failed(QStringLiteral("No database folder is open, so nothing can be saved."));
+  const QString notAFile =
+      QStringLiteral("Cannot write \"%1\": it is not an ordinary file.").arg(QDir::toNativeSeparators(path));
+#ifdef Q_OS_UNIX
+  // The new content goes into a file of our own, which is then renamed onto
+  // the name: a rename replaces whatever lies at the name, a link that another
+  // program put there meanwhile too, and never writes through it. On any
+  // failure the old file stays as it was.
+  const QByteArray native = QFile::encodeName(path);
+  struct stat old {};
+  const bool existed = ::lstat(native.constData(), &old) == 0;
+  if (existed && S_ISLNK(old.st_mode)) return Result::Failed(LinkRefusedMessage(path));
+  if (existed && !S_ISREG(old.st_mode)) return Result::Failed(notAFile);
+  QByteArray temporary;
+  const int fd = CreateTemporary(native, &temporary);
+  if (fd < 0) return Result::Failed(WriteFailure(path, errno));
+  // The file keeps who may read and change it.
+  const mode_t keep = old.st_mode & 0777;
+  bool ok = (!existed || keep == 0 || ::fchmod(fd, keep) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && errno != EINTR && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temporary.constData(), native.constData()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.constData());
+    return Result::Failed(WriteFailure(path, error));
+  }
+  return Result::Ok();
+#else
+  // Elsewhere (Windows) QSaveFile's rename is the nearest there is; the link
+  // check comes first.
   if (IsSymbolicLink(path)) return Result::Failed(LinkRefusedMessage(path));
   const QFileInfo fi(path);
-  if (fi.exists() && !fi.isFile())
-    return Result::Failed(
-        QStringLiteral("Cannot write \"%1\": it is not an ordinary file.").arg(QDir::toNativeSeparators(path)));
+  if (fi.exists() && !fi.isFile()) return Result::Failed(notAFile);
   return WriteFileWhole(path, bytes);
+#endif
 }
 
 }  // namespace zv

@@ -68,8 +68,12 @@ bool IsPlainFile(const QString& path);
 bool IsSymbolicLink(const QString& path);
 // The refusal shown when a save would go through a symbolic link.
 QString LinkRefusedMessage(const QString& path);
-// Writes a file of the database folder whole (as WriteFileWhole), refusing a
-// path that is a symbolic link, or anything but a regular file, with a message.
+// Writes a file of the database folder whole: a temporary file of its own
+// beside it ("<name>.XXXXXX", made exclusively, no link followed), every byte
+// flushed to the disc, then renamed onto the name, keeping the old file's
+// permissions. A path that is a symbolic link, or anything but a regular file,
+// is refused with a message; on any failure the old file stays as it was and
+// the temporary file goes.
 Result WriteDbFileWhole(const QString& path, const QByteArray& bytes);
 
 }  // namespace zv

@@ -35,7 +35,9 @@ QColor ColourFromNumber(qint64 number);
 QColor ColourFromText(const QString& text, const QColor& fallback);
 
 // Replaces a file whole (QSaveFile): on failure the old file stays and the
-// result says why.
+// result says why. For the user's own files (the settings file); QSaveFile
+// follows a link at the name, so the files of a database folder are written
+// with WriteDbFileWhole (database/safefile.h).
 Result WriteFileWhole(const QString& path, const QByteArray& bytes);
 // Reads a file whole into *bytes (left as it was on failure).
 Result ReadFileWhole(const QString& path, QByteArray* bytes);

@@ -17,6 +17,7 @@
 #include "controls/picturebutton.h"
 #include "controls/showerror.h"
 #include "controls/storabletext.h"
+#include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/safefile.h"
 #include "database/settings.h"
@@ -32,6 +33,12 @@ namespace {
 const char kQuestions[] = "Questions.txt";
 const char kQa[] = "Qa.txt";
 const char kAnswers[] = "Answers.txt";
+
+// "Qa.txt" is the jotter below these lines.
+QString QaHeader() {
+  const QString rule(20, QLatin1Char('='));
+  return rule + QStringLiteral("\r\nZorvane Jotter\r\n") + rule + QStringLiteral("\r\n\r\n");
+}
 
 void Information(const char* text) {
   platform().beep();
@@ -185,20 +192,36 @@ QString reportForm::notesPath(const char* name) const {
 
 void reportForm::Form_Load() {
   // The jotter: "Questions.txt" without its one final CR LF; a missing file is
-  // created empty, one that cannot be read leaves the jotter empty. The file is
-  // read as a card file is: a link (to a file or to nothing) is neither read
-  // nor created through, and a file beyond the limit is not read at all; the
-  // pupil is told of both.
+  // created empty, one that cannot be read leaves the jotter empty and the
+  // pupil is told. The file is read as a card file is: a link (to a file or to
+  // nothing) is neither read nor created through, and a file beyond the limit
+  // is not read at all.
   const QString questions = notesPath(kQuestions);
   QByteArray bytes;
   if (!questions.isEmpty()) {
     FileRead kind = FileRead::Ok;
     const Result read = ReadTextToShow(questions, &bytes, &kind);
-    if (kind == FileRead::Missing)
-      (void)WriteDbFileWhole(questions, QByteArray());  // an empty jotter all the same
-    else if (kind == FileRead::Link || kind == FileRead::TooBig)
-      ShowIfFailed(read);
-    if (!read) bytes.clear();
+    if (kind == FileRead::Missing) {
+      bytes.clear();
+      // An empty jotter all the same.
+      const bool made = bool(WriteDbFileWhole(questions, QByteArray()));
+      NoteFileContent(questions, made ? &bytes : nullptr);
+    } else {
+      if (!read) {
+        ShowIfFailed(read);
+        bytes.clear();
+      }
+      NoteFileContent(questions, read ? &bytes : nullptr);
+    }
+    // What "Qa.txt" holds now, only to notice another pupil's save over it.
+    const QString qa = notesPath(kQa);
+    QByteArray qaBytes;
+    FileRead qaKind = FileRead::Ok;
+    const Result qaRead =
+        ReadRegularFile(qa, kMaxTextFileBytes + ToCp1252(QaHeader()).size(), &qaBytes, nullptr, &qaKind);
+    NoteFileContent(qa, qaRead ? &qaBytes : nullptr);
+    const auto unread = [](FileRead k) { return k == FileRead::TooBig || k == FileRead::Failed; };
+    notesUnread_ = unread(kind) || unread(qaKind);
   }
   if (bytes.endsWith("\r\n")) bytes.chop(2);
   QString jotter = FromCp1252(bytes);
@@ -217,7 +240,8 @@ void reportForm::readLocks() {
   NP4 = ini::Read(ini::ReportOpt);
   const QString on = QStringLiteral("1");
   BtnPrt->setEnabled(NP1 != on);
-  BtnSave->setEnabled(NP2 != on);
+  // In a folder that can only be looked at from here, as the card editor's OK.
+  BtnSave->setEnabled(NP2 != on && M.folderWritable());
   RTF1->setReadOnly(NP2 == on);
   PrintCommand->setEnabled(NP4 != on);
 }
@@ -274,7 +298,26 @@ void reportForm::PrintCommand_Click() {
 
 // ------------------------------------------------------------ the jotter
 
+// Before notes files are replaced: when another pupil saved notes since this
+// page read them, or the notes there could not be read when it opened, the
+// pupil chooses; No keeps the files and leaves the jotter as it is.
+bool reportForm::mayReplaceNotes() {
+  if (!ChangedSinceRead(notesPath(kQuestions)) && !ChangedSinceRead(notesPath(kQa))) return true;
+  const QString question =
+      notesUnread_
+          ? QStringLiteral("The notes already in this database could not be read, so they are not in your Jotter.\n\n"
+                           "Do you want to save your notes over them?\n"
+                           "Yes: your notes replace them.\nNo: they are kept and your notes stay here, not saved.")
+          : QStringLiteral("Someone else has saved notes in this database since you opened them.\n\n"
+                           "Do you want to keep your notes?\n"
+                           "Yes: your notes are saved over theirs.\nNo: their notes are kept and yours stay here, "
+                           "not saved.");
+  return platform().messageBox(question, QStringLiteral("Confirm"), MsgIcon::Question, MsgButtons::YesNo) ==
+         MsgAnswer::Yes;
+}
+
 void reportForm::BtnSave_Click() {
+  if (!BtnSave->isEnabled()) return;
   const QString jotter = RTF1->toPlainText();
   if (jotter.isEmpty()) {
     platform().messageBox(QStringLiteral("You have nothing to save"), QStringLiteral("Error"),
@@ -288,11 +331,14 @@ void reportForm::BtnSave_Click() {
     ShowIfFailed(Result::Failed(QStringLiteral("Your notes are too long to be saved. Please make them shorter.")));
     return;
   }
+  if (!mayReplaceNotes()) return;
   // The notes files are replaced whole, never written through a link.
   if (!ShowIfFailed(WriteDbFileWhole(notesPath(kQuestions), questions))) return;
-  const QString rule(20, QLatin1Char('='));
-  const QString qa = rule + QStringLiteral("\r\nZorvane Jotter\r\n") + rule + QStringLiteral("\r\n\r\n") + text;
-  if (!ShowIfFailed(WriteDbFileWhole(notesPath(kQa), ToCp1252(qa)))) return;
+  NoteFileContent(notesPath(kQuestions), &questions);
+  const QByteArray qa = ToCp1252(QaHeader() + text);
+  if (!ShowIfFailed(WriteDbFileWhole(notesPath(kQa), qa))) return;
+  NoteFileContent(notesPath(kQa), &qa);
+  notesUnread_ = false;
   Information("Your notes have been saved in your Database.");
 }
 
@@ -320,8 +366,12 @@ void reportForm::YesBut_Click() {
   result_ = DialogResult::OK;
   if (anim_) anim_->stop();
   // A folder that can only be looked at from here takes no answers file: OK
-  // just closes the window there.
-  if (M.folderWritable() && !ShowIfFailed(WriteDbFileWhole(notesPath(kAnswers), QByteArrayLiteral("\r\n")))) return;
+  // just closes the window there. Answers another program left in the file
+  // stay: this window has none to put in their place.
+  const QString answers = notesPath(kAnswers);
+  if (M.folderWritable() && !HoldsAnswers(answers) &&
+      !ShowIfFailed(WriteDbFileWhole(answers, QByteArrayLiteral("\r\n"))))
+    return;
   hide();
 }
 

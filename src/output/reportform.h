@@ -57,6 +57,7 @@ class reportForm : public ZDialog, public FirstUse<reportForm> {
   explicit reportForm(QWidget* parent);
   void Form_Load();
   QString notesPath(const char* name) const;
+  bool mayReplaceNotes();
 
   QTabWidget* repTab = nullptr;
   // "Design Report"
@@ -78,6 +79,8 @@ class reportForm : public ZDialog, public FirstUse<reportForm> {
   QPushButton* NoBut = nullptr;
   HoverTip* TTP1 = nullptr;
   QString printText_;
+  // The notes files were there when the window opened but could not be read.
+  bool notesUnread_ = false;
 };
 
 // The template merged with cards 1..numCards: per card the template with each

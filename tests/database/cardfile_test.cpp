@@ -280,7 +280,7 @@ TEST_F(CardFileTest, FailedPictureSaveKeepsTheOldPicture) {
 }
 
 TEST_F(CardFileTest, AnswersFileIsDeletedOnlyInTheDatabaseFolder) {
-  zvtest::WriteBytes(file(QStringLiteral("Answers.txt")), "answers");
+  zvtest::WriteBytes(file(QStringLiteral("Answers.txt")), "\r\n");  // as the report window's OK leaves it
   DeleteAnswersFile();
   EXPECT_FALSE(QFile::exists(file(QStringLiteral("Answers.txt"))));
   DeleteAnswersFile();  // already gone: nothing happens

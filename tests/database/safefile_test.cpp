@@ -6,10 +6,16 @@
 #include <QDateTime>
 #include <QImage>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <functional>
+#include <thread>
 
 #include "controls/showerror.h"
 #include "database/dbfiles.h"
@@ -189,7 +195,8 @@ TEST_F(SafeFileTest, LeftoversOfKilledSavesOlderThanTenMinutesAreRemoved) {
       {"ABCDEFGH.zcd.aB3xYz", true, true},  {"ABCDEFGH.bmp.Q1w2E3", true, true},
       {"db-info.zdb.zzzzzz", true, true},   {"ABCDEFGH.zcd.aB3xYz2", true, false},
       {"ABCDEFGH.zcd.k9k9k9", false, false}, {"ABCDEFGH.zcd", true, false},
-      {"notes.txt.abcdef", true, false},
+      {"notes.txt.abcdef", true, false},     {"Questions.txt.aB3xYz", true, true},
+      {"Qa.txt.000000", true, true},         {"Answers.txt.ZZzz99", true, true},
   };
   for (const auto& c : cases) {
     const QString file = db + QLatin1Char('/') + QLatin1String(c.name);
@@ -200,7 +207,7 @@ TEST_F(SafeFileTest, LeftoversOfKilledSavesOlderThanTenMinutesAreRemoved) {
       ASSERT_TRUE(f.setFileTime(old.toLocalTime(), QFileDevice::FileModificationTime));
     }
   }
-  EXPECT_EQ(RemoveSaveLeftovers(db), 3);
+  EXPECT_EQ(RemoveSaveLeftovers(db), 6);
   for (const auto& c : cases)
     EXPECT_EQ(QFile::exists(db + QLatin1Char('/') + QLatin1String(c.name)), !c.removed) << c.name;
 }
@@ -301,6 +308,113 @@ TEST_F(SafeFileTest, PixelsTakenFromAnOwnBitmapAreTheDecodedPicturesPixels) {
     EXPECT_FALSE(SamplePlainBmp24(bytes, drawn.size(), {0, 1}, rows, &out)) << "fewer columns than the image";
     EXPECT_FALSE(SamplePlainBmp24(bytes.left(bytes.size() - 1), drawn.size(), columns, rows, &out)) << "cut short";
     EXPECT_EQ(out, before);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The files in a folder, by name.
+QStringList FilesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Another program swaps the name between a link to a file outside the folder
+// and nothing, as fast as it can, while the saves run: each save replaces
+// whatever lies at the name or fails, and the file outside never changes.
+TEST_F(SafeFileTest, ALinkSwappedInDuringASaveIsReplacedNeverWrittenThrough) {
+  const QTemporaryDir outside;  // a folder of its own, so that tests running at once do not meet
+  const QString victim = outside.filePath(QStringLiteral("victim.txt"));
+  zvtest::WriteBytes(victim, "outside");
+  // In memory where there is such a file system: each save's flush to the
+  // disc costs nothing there, so thousands of saves meet the other program.
+  const QTemporaryDir memory(QStringLiteral("/dev/shm/zorvane-test-XXXXXX"));
+  const QString db = memory.isValid() ? memory.path() : path("db");
+  QDir().mkpath(db);
+  for (const char* name : {"RACECARD.zcd", "Questions.txt"}) {
+    SCOPED_TRACE(name);
+    const QString at = db + QLatin1Char('/') + QLatin1String(name);
+    const QByteArray nativeAt = QFile::encodeName(at), nativeVictim = QFile::encodeName(victim);
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+      while (!stop) {
+        (void)::symlink(nativeVictim.constData(), nativeAt.constData());
+        (void)::unlink(nativeAt.constData());
+      }
+    });
+    for (int i = 0; i < 2000; ++i) (void)WriteDbFileWhole(at, "mine\r\n");
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(zvtest::ReadBytes(victim), "outside");
+    ::unlink(nativeAt.constData());
+    EXPECT_EQ(FilesIn(db), QStringList()) << "no temporary file left behind";
+  }
+}
+
+// A save keeps who may read the file; one that finds no room on the disc
+// (here: the size limit of the process) says so and leaves the old file and
+// nothing else.
+TEST_F(SafeFileTest, ASaveKeepsThePermissionsAndOnAFullDiscTheOldFile) {
+  const QString db = path("db");
+  const QString file = db + QStringLiteral("/Questions.txt");
+  zvtest::WriteBytes(file, "Old\r\n");
+  ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+  ASSERT_TRUE(WriteDbFileWhole(file, "New\r\n"));
+  EXPECT_EQ(zvtest::ReadBytes(file), "New\r\n");
+  EXPECT_EQ(QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                          QFile::ReadGroup);
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of the process
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Result written = WriteDbFileWhole(file, QByteArray(100, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(written.message.toStdString(),
+            QStringLiteral("Cannot write \"%1\": there is no room left for it on the disc").arg(file).toStdString());
+  EXPECT_EQ(zvtest::ReadBytes(file), "New\r\n");
+  EXPECT_EQ(FilesIn(db), QStringList{"Questions.txt"});
+}
+
+// A program killed half-way through a save (here by the size limit's signal)
+// leaves the old file whole and a temporary file that the next opening of the
+// folder clears away once it is old enough to be no running save.
+TEST_F(SafeFileTest, ASaveKilledHalfWayLeavesTheOldFileAndALeftoverThatIsCleared) {
+  const QString db = path("db");
+  for (const char* name : {"ABCDEFGH.zcd", "Questions.txt"}) {
+    SCOPED_TRACE(name);
+    const QString file = db + QLatin1Char('/') + QLatin1String(name);
+    zvtest::WriteBytes(file, "Old\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      rlimit small{16, 16};
+      ::setrlimit(RLIMIT_FSIZE, &small);
+      std::signal(SIGXFSZ, [](int) { ::_exit(77); });
+      (void)WriteDbFileWhole(file, QByteArray(100, 'x'));
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77) << "the save was to be stopped half-way";
+    EXPECT_EQ(zvtest::ReadBytes(file), "Old\r\n");
+    const QStringList files = FilesIn(db);
+    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+    const QString leftover = db + QLatin1Char('/') + (files[0] == QLatin1String(name) ? files[1] : files[0]);
+    EXPECT_EQ(RemoveSaveLeftovers(db), 0) << "a save may still be running";
+    QFile f(leftover);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-11 * 60), QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(RemoveSaveLeftovers(db), 1);
+    EXPECT_EQ(FilesIn(db), QStringList{QString::fromLatin1(name)});
+    QFile::remove(file);
   }
 }
 

@@ -395,7 +395,7 @@ TEST_F(MainWinTest, ShrinkingBelowTheWorkableSizeStopsAtTheMinimumWithoutAWarnin
 TEST_F(MainWinTest, ClosingTheMainWindowClosesTheOthersAndDeletesTheAnswers) {
   const QString db = tempPath(QStringLiteral("db"));
   QDir().mkpath(db);
-  WriteBytes(db + QStringLiteral("/Answers.txt"), "x");
+  WriteBytes(db + QStringLiteral("/Answers.txt"), "\r\n");  // as the report window's OK leaves it
   M.setDbPath(db);
   zv::Form1* f = form();
   f->show();

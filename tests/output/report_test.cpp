@@ -6,7 +6,13 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "board/windowstate.h"
 #include "database/dbfiles.h"
@@ -444,4 +450,168 @@ TEST_F(ReportTest, NotesFilesKeepToTheSizeLimit) {
     EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
   });
   EXPECT_EQ(QFileInfo(File("Questions.txt")).size(), qint64(50) << 20);
+}
+
+// Another pupil saves notes while this pupil's window is open: this pupil's
+// Save asks before their lines are replaced. No keeps their files and leaves
+// this pupil's notes in the jotter; Yes saves over them.
+TEST_F(ReportTest, NotesAnotherPupilSavedMeanwhileAreReplacedOnlyWhenThePupilSaysYes) {
+  const QByteArray header = "====================\r\nZorvane Jotter\r\n====================\r\n\r\n";
+  const struct {
+    const char* what;
+    bool notesBefore;           // the database held notes when the window opened
+    const char* theirQuestions;  // what the other program left (nullptr: nothing)
+    const char* theirQa;
+    zv::MsgAnswer answer;
+  } cases[] = {
+      {"nobody else saved", true, nullptr, nullptr, zv::MsgAnswer::No},
+      {"another pupil saved, keep theirs", true, "Old\r\nTheirs?\r\n", "Theirs", zv::MsgAnswer::No},
+      {"another pupil saved, keep mine", true, "Old\r\nTheirs?\r\n", "Theirs", zv::MsgAnswer::Yes},
+      {"another pupil saved the first questions", false, "Theirs?\r\n", nullptr, zv::MsgAnswer::No},
+      {"Qa.txt changed in a text editor", true, nullptr, "Edited", zv::MsgAnswer::No},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db = tempPath(QString::fromLatin1(c.what));  // a database of its own
+    QDir().mkpath(db);
+    zv::M.setDbPath(db);
+    if (c.notesBefore) {
+      WriteBytes(File("Questions.txt"), "Old\r\n");
+      WriteBytes(File("Qa.txt"), header + "Old\r\n");
+    }
+    const QByteArray questionsBefore = ReadBytes(File("Questions.txt"));
+    const QByteArray qaBefore = ReadBytes(File("Qa.txt"));
+    const QByteArray theirQuestions = c.theirQuestions ? QByteArray(c.theirQuestions) : questionsBefore;
+    const QByteArray theirQa = c.theirQa ? header + c.theirQa + "\r\n" : qaBefore;
+    const bool asked = c.theirQuestions || c.theirQa;
+    const bool mineSaved = !asked || c.answer == zv::MsgAnswer::Yes;
+    sp->messages.clear();
+    sp->answers = {c.answer};
+    Open([&](ReportWindow& w) {
+      w.RTF1->setPlainText(QStringLiteral("Mine"));
+      if (c.theirQuestions) WriteBytes(File("Questions.txt"), theirQuestions);
+      if (c.theirQa) WriteBytes(File("Qa.txt"), theirQa);
+      QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+      ASSERT_EQ(sp->messages.size(), 1 + (asked && mineSaved ? 1 : 0));
+      if (asked) {
+        EXPECT_EQ(sp->messages[0].title, QStringLiteral("Confirm"));
+        EXPECT_EQ(sp->messages[0].buttons, zv::MsgButtons::YesNo);
+        EXPECT_EQ(sp->messages[0].icon, zv::MsgIcon::Question);
+        EXPECT_TRUE(sp->messages[0].text.startsWith(QStringLiteral("Someone else has saved notes")));
+      }
+      EXPECT_EQ(sp->countMessages(QStringLiteral("Your notes have been saved in your Database.")), mineSaved ? 1 : 0);
+      EXPECT_EQ(w.RTF1->toPlainText(), QStringLiteral("Mine"));
+      if (!mineSaved) return;
+      // Once saved, the files are this pupil's: saving again asks nothing.
+      QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+      EXPECT_EQ(sp->countMessages(QStringLiteral("Your notes have been saved in your Database.")), 2);
+      EXPECT_EQ(sp->messages.size(), asked ? 3 : 2);
+    });
+    EXPECT_EQ(ReadBytes(File("Questions.txt")), mineSaved ? QByteArray("Mine\r\n") : theirQuestions);
+    EXPECT_EQ(ReadBytes(File("Qa.txt")), mineSaved ? header + "Mine\r\n" : theirQa);
+  }
+}
+
+// While it lives, this thread opens files as an ordinary user does: the
+// administrator's power to read past permissions is laid down (tests may run
+// as root) and taken up again afterwards.
+class NoReadingPastPermissions {
+ public:
+  NoReadingPastPermissions() {
+    ok_ = ::syscall(SYS_capget, &header_, saved_) == 0;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    ok_ = ok_ && ::syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~NoReadingPastPermissions() {
+    if (ok_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool ok_ = false;
+};
+
+// Notes that are there but cannot be read (beyond the size limit, or without
+// permission to read them) are said to be unread when the window opens, and
+// a Save asks before it replaces them.
+TEST_F(ReportTest, NotesThatCouldNotBeReadAreReplacedOnlyWhenThePupilSaysYes) {
+  const QString questions = File("Questions.txt");
+  const struct {
+    const char* what;
+    QByteArray earlier;
+    mode_t mode;
+    QString told;
+  } cases[] = {
+      {"beyond the size limit", QByteArray(zv::kMaxTextFileBytes + 1, 'q'), 0644,
+       zv::TooLargeToShowMessage(questions)},
+      {"without permission to read", "Earlier\r\n", 0, zv::FileReadMessage(zv::FileRead::Failed, questions)},
+  };
+  for (const auto& c : cases) {
+    for (const zv::MsgAnswer answer : {zv::MsgAnswer::No, zv::MsgAnswer::Yes}) {
+      SCOPED_TRACE(std::string(c.what) + (answer == zv::MsgAnswer::Yes ? ", Yes" : ", No"));
+      WriteBytes(questions, c.earlier);
+      ASSERT_EQ(::chmod(QFile::encodeName(questions).constData(), c.mode), 0);
+      sp->messages.clear();
+      {
+        const NoReadingPastPermissions asAPupil;
+        ASSERT_TRUE(asAPupil.ok()) << std::strerror(errno);
+        Open([&](ReportWindow& w) {
+          ASSERT_EQ(sp->messages.size(), 1);
+          EXPECT_EQ(sp->messages[0].text, c.told);
+          EXPECT_EQ(w.RTF1->toPlainText(), QString());
+          w.RTF1->setPlainText(QStringLiteral("Why?"));
+          sp->answers = {answer};
+          QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+          ASSERT_GE(sp->messages.size(), 2);
+          EXPECT_EQ(sp->messages[1].title, QStringLiteral("Confirm"));
+          EXPECT_EQ(sp->messages[1].buttons, zv::MsgButtons::YesNo);
+          EXPECT_TRUE(sp->messages[1].text.contains(QStringLiteral("could not be read")));
+          EXPECT_EQ(w.RTF1->toPlainText(), QStringLiteral("Why?"));
+        });
+      }
+      EXPECT_EQ(ReadBytes(questions), answer == zv::MsgAnswer::Yes ? QByteArray("Why?\r\n") : c.earlier);
+      EXPECT_EQ(sp->countMessages(QStringLiteral("Your notes have been saved in your Database.")),
+                answer == zv::MsgAnswer::Yes ? 1 : 0);
+    }
+  }
+}
+
+// In a folder that can only be looked at from here, the jotter cannot be
+// saved, as the card editor's OK cannot: its Save is greyed, also after the
+// teacher's locks are read again.
+TEST_F(ReportTest, InAFolderThatCannotBeWrittenTheJotterSaveIsGreyed) {
+  zv::M.setFolderWritable(false);
+  Open([](ReportWindow& w) {
+    EXPECT_FALSE(w.BtnSave->isEnabled());
+    w.form.readLocks();
+    EXPECT_FALSE(w.BtnSave->isEnabled());
+    EXPECT_TRUE(w.BtnPrt->isEnabled());
+  });
+}
+
+// This window offers no answers box, so answers in "Answers.txt" are another
+// program's: OK leaves them in place and leaving the database keeps them. A
+// file of line ends only (what OK writes) is replaced and deleted as before.
+TEST_F(ReportTest, AnswersAnotherProgramLeftAreNeitherWrittenOverNorDeleted) {
+  const struct {
+    const char* what;
+    QByteArray before;
+    bool kept;
+  } cases[] = {
+      {"answers", "42\r\nRed\r\n", true},
+      {"too large to read", QByteArray(zv::kMaxTextFileBytes + 1, 'a'), true},
+      {"line ends only", "\r\n\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(File("Answers.txt"), c.before);
+    Open([](ReportWindow& w) { QTest::mouseClick(w.YesBut, Qt::LeftButton); });
+    EXPECT_EQ(ReadBytes(File("Answers.txt")), c.kept ? c.before : QByteArray("\r\n"));
+    zv::DeleteAnswersFile();
+    EXPECT_EQ(QFile::exists(File("Answers.txt")), c.kept);
+  }
+  EXPECT_TRUE(sp->messages.isEmpty());
 }
