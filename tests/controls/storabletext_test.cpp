@@ -18,7 +18,6 @@
 #include <QToolTip>
 
 #include <functional>
-#include <memory>
 
 #include "arranging/arranging.h"
 #include "board/windowstate.h"
@@ -42,28 +41,24 @@ namespace zvtest {
 namespace {
 
 // Runs `act` on the modal window `show` puts on screen, then closes that
-// window when `act` left it open, so a failing case cannot hang.
+// window when `act` left it open, so a failing case cannot hang. A window that
+// never came up while `show` ran fails the test.
 void WhileShown(const std::function<void()>& show, const std::function<void(QWidget*)>& act) {
-  auto* timer = new QTimer(qApp);
-  auto ticks = std::make_shared<int>(0);
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act, ticks] {
+  QTimer timer;
+  timer.setInterval(5);
+  bool acted = false;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
     QPointer<QWidget> w = QApplication::activeModalWidget();
-    if (w && w->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      act(w);
-      if (w && w->isVisible()) w->close();
-      return;
-    }
-    if (++*ticks > 1000) {
-      timer->stop();
-      timer->deleteLater();
-      ADD_FAILURE() << "the window was not shown";
-    }
+    if (!w || !w->isVisible()) return;
+    timer.stop();
+    acted = true;
+    act(w);
+    if (w && w->isVisible()) w->close();
   });
-  timer->start();
+  timer.start();
   show();
+  timer.stop();
+  if (!acted) ADD_FAILURE() << "the window was not shown";
 }
 
 // Types each character (a surrogate pair as one) as a key of its own.
@@ -224,7 +219,9 @@ TEST_F(StorableTextTest, EveryBoxRefusesWhatTheFilesCannotHoldAndSaysWhenATextIs
 
   for (const BoxCase& c : Boxes(db)) {
     SCOPED_TRACE(std::string(c.window) + ", " + c.box);
+    bool reached = false;
     c.open([&](QWidget* window) {
+      reached = true;
       auto* box = Child<QWidget>(window, QString::fromLatin1(c.box));
       if (!box) return;
       box->setFocus();
@@ -324,6 +321,7 @@ TEST_F(StorableTextTest, EveryBoxRefusesWhatTheFilesCannotHoldAndSaysWhenATextIs
         EXPECT_EQ(c.stored(window), QStringLiteral("Tom") + accents);
       }
     });
+    EXPECT_TRUE(reached) << "the box was never reached, so nothing of it was tested";
   }
 }
 
