@@ -429,7 +429,7 @@ void NewForm::mnuFVid_Click() { HelpVideoButton(QStringLiteral("Newdb.exe")); }
 void NewForm::mnuFHelp_Click() {
   const QString pdf = ShippedFile(QStringLiteral("Help/Newdb.pdf"));
   if (QFileInfo(pdf).isFile()) {
-    platform().shellOpen(pdf);
+    ShowIfFailed(OpenDocument(pdf, QStringLiteral("the help"), QString::fromLatin1(kPdfReaderNeeded)));
     return;
   }
   platform().beep();

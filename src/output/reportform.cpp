@@ -25,6 +25,7 @@
 #include "output/output.h"
 #include "output/textprint.h"
 #include "platform/platform.h"
+#include "platform/shell.h"
 
 namespace zv {
 
@@ -346,7 +347,7 @@ void reportForm::BtnPrt_Click() {
   const QString qa = notesPath(kQa);
   // Only the database's own file is handed on: a link would show another place's file.
   if (IsPlainFile(qa)) {
-    platform().shellOpen(qa);
+    ShowIfFailed(OpenDocument(qa, QStringLiteral("your notes file"), QString::fromLatin1(kTextReaderNeeded)));
     return;
   }
   if (IsSymbolicLink(qa)) {

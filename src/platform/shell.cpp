@@ -12,6 +12,12 @@ int ShellOpen(const QString& path) {
   return platform().shellOpen(path) ? 42 : kNoProgramToOpen;  // 42: the system's "done"
 }
 
+Result OpenDocument(const QString& path, const QString& what, const QString& needs) {
+  if (ShellOpen(path) > 32) return Result::Ok();
+  return Result::Failed(
+      QStringLiteral("No program that can show %1 was found, so it cannot be opened. %2").arg(what, needs));
+}
+
 QString GetSpecialFolderPath(int folderCode) {
   // Code 5: the user's personal documents folder; no caller asks for another.
   if (folderCode == 5) return platform().documentsFolder();

@@ -4,6 +4,8 @@
 // platform seam.
 #include <QString>
 
+#include "database/result.h"
+
 namespace zv {
 
 // Opens a document or program with the system's "Open" action. Returns, as
@@ -11,6 +13,13 @@ namespace zv {
 // kNoProgramToOpen when no program to open it could be started.
 constexpr int kNoProgramToOpen = 31;
 int ShellOpen(const QString& path);
+// Opens a document through ShellOpen; when no program to show it could be
+// started, fails with the sentence that tells the pupil so: `what` names the
+// document ("the User Guide"), `needs` says what the computer lacks.
+Result OpenDocument(const QString& path, const QString& what, const QString& needs);
+// What a PDF file needs, and what a text file needs, in those sentences.
+inline constexpr char kPdfReaderNeeded[] = "It is a PDF file: a PDF reader needs to be installed.";
+inline constexpr char kTextReaderNeeded[] = "It is a text file: a program that shows text needs to be installed.";
 // The path of a system folder by its shell folder code followed by the
 // separator; code 5 is the user's documents folder. Empty when unknown.
 QString GetSpecialFolderPath(int folderCode);

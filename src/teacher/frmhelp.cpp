@@ -19,6 +19,7 @@
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "platform/platform.h"
+#include "controls/showerror.h"
 #include "platform/shell.h"
 #include "teacher/frmvids.h"
 #include "teacher/helpvideo.h"
@@ -251,16 +252,10 @@ void FrmHelp::YesBut_Click() {
     if (!c.program) {
       const QString guide = GuidePath();
       if (QFileInfo(guide).isFile()) {
-        if (ShellOpen(guide) > 32) {
+        // Without a program to show it the window stays, so that the guide
+        // can be asked for again once one is installed.
+        if (ShowIfFailed(OpenDocument(guide, QStringLiteral("the User Guide"), QString::fromLatin1(kPdfReaderNeeded))))
           ZDialog::YesBut_Click();
-          return;
-        }
-        // The window stays, so that the guide can be asked for again once a
-        // program to read it is installed.
-        platform().beep();
-        platform().messageBox(QStringLiteral("No program that can show the User Guide was found, so it cannot be "
-                                             "opened. It is a PDF file: a PDF reader needs to be installed."),
-                              QStringLiteral("Error"), MsgIcon::Critical, MsgButtons::Ok);
       } else {
         platform().beep();
         platform().messageBox(QStringLiteral("User Guide not found! Please Re-install this software."),

@@ -320,6 +320,13 @@ TEST_F(WizardTest, HelpButtonAndMenus) {
     ASSERT_EQ(sp->opened.size(), 1);
     EXPECT_EQ(QFileInfo(sp->opened[0]).fileName(), QStringLiteral("Newdb.pdf"));
     EXPECT_TRUE(w->isVisible());
+    // No program to show it: said, not passed over.
+    sp->shellOpenRefuses = true;
+    Child<QAction>(w, "mnuFHelp")->trigger();
+    EXPECT_EQ(sp->countMessages(QStringLiteral("No program that can show the help was found, so it cannot be opened. "
+                                               "It is a PDF file: a PDF reader needs to be installed.")),
+              1);
+    EXPECT_TRUE(w->isVisible());
     Click(Button(w, "Btncancel"));
   });
 }

@@ -195,6 +195,14 @@ TEST_F(ReportTest, JotterSavesBothNotesFilesAndReadsThemBack) {
     EXPECT_EQ(sp->beeps, 1);
     QTest::mouseClick(w.BtnPrt, Qt::LeftButton);
     EXPECT_EQ(sp->opened, QStringList({File("Qa.txt")}));
+    // No program to show it: said, not passed over.
+    sp->shellOpenRefuses = true;
+    QTest::mouseClick(w.BtnPrt, Qt::LeftButton);
+    ASSERT_EQ(sp->messages.size(), 4);
+    EXPECT_EQ(sp->messages[3].text, QStringLiteral("No program that can show your notes file was found, so it cannot be "
+                                                   "opened. It is a text file: a program that shows text needs to be "
+                                                   "installed."));
+    EXPECT_EQ(sp->messages[3].title, QStringLiteral("Error"));
   });
   const QByteArray questions = "Why?\r\n";
   const QByteArray qa = "====================\r\nZorvane Jotter\r\n====================\r\n\r\nWhy?\r\n";
