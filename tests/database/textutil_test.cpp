@@ -83,7 +83,9 @@ TEST_F(NumberValueLocaleTest, TheUsersDecimalCommaChangesNothing) {
   qputenv("LOCPATH", tempPath().toLocal8Bit());
   const bool set = std::setlocale(LC_NUMERIC, "comma") != nullptr;
   qunsetenv("LOCPATH");
-  if (!set) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+  // localedef comes with the C library itself, so this can always be made.
+  ASSERT_TRUE(set) << "no locale with a decimal comma could be made: "
+                   << localedef.readAllStandardError().toStdString();
   ASSERT_EQ(std::strtod("3.25", nullptr), 3.0);  // the locale is in force
   CheckNumberValueCases();
   std::setlocale(LC_NUMERIC, before.c_str());
