@@ -70,7 +70,7 @@ TEST_F(SafeFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
     EXPECT_EQ(kind, c.expected) << c.name;
     EXPECT_EQ(read.ok, c.expected == FileRead::Ok) << c.name;
     EXPECT_EQ(bytes, c.expected == FileRead::Ok ? QByteArray("\"01000100\"\r\n") : QByteArray("untouched")) << c.name;
-    if (c.expected != FileRead::Ok) EXPECT_TRUE(read.message.contains(QString::fromLatin1(c.name))) << c.name;
+    if (c.expected != FileRead::Ok) { EXPECT_TRUE(read.message.contains(QString::fromLatin1(c.name))) << c.name; }
   }
 }
 
@@ -174,7 +174,7 @@ TEST_F(SafeFileTest, TheDatabaseSavesRefuseLinks) {
       ASSERT_EQ(sp->messages.size(), 1);
       EXPECT_EQ(sp->messages[0].text, LinkRefusedMessage(at));
       EXPECT_EQ(QFile::exists(victim), targetExists);
-      if (targetExists) EXPECT_EQ(zvtest::ReadBytes(victim), "outside");
+      if (targetExists) { EXPECT_EQ(zvtest::ReadBytes(victim), "outside"); }
       EXPECT_TRUE(IsSymbolicLink(at)) << "the link itself stays";
     }
   }
