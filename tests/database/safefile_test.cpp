@@ -343,6 +343,7 @@ TEST_F(SafeFileTest, ALinkSwappedInDuringASaveIsReplacedNeverWrittenThrough) {
         (void)::unlink(nativeAt.constData());
       }
     });
+    // A save may fail when the link is there: what counts is the file outside.
     for (int i = 0; i < 2000; ++i) (void)WriteDbFileWhole(at, "mine\r\n");
     stop = true;
     swapper.join();
@@ -397,7 +398,7 @@ TEST_F(SafeFileTest, ASaveKilledHalfWayLeavesTheOldFileAndALeftoverThatIsCleared
       rlimit small{16, 16};
       ::setrlimit(RLIMIT_FSIZE, &small);
       std::signal(SIGXFSZ, [](int) { ::_exit(77); });
-      (void)WriteDbFileWhole(file, QByteArray(100, 'x'));
+      (void)WriteDbFileWhole(file, QByteArray(100, 'x'));  // the limit ends the process half-way
       ::_exit(0);
     }
     int status = 0;

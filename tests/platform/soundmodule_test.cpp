@@ -39,6 +39,7 @@ TEST_F(ZvTest, TheSoundLibrariesComeOnlyWithTheSoundModule) {
     EXPECT_FALSE(Mapped("libQt6Multimedia")) << "the program links Qt Multimedia itself";
   }
   QtPlatform real;
+  // Whether it is heard does not matter: playing loads the module.
   (void)real.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"), {});
   EXPECT_TRUE(Mapped("zorvane_sound"));
   EXPECT_TRUE(Mapped("libQt6Multimedia"));
