@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "database/dbfolder.h"
@@ -24,7 +26,8 @@ namespace {
 
 QString g_folder;
 
-void MakeFolder(const QString& folder) {
+// The folder of 100 cards; the first file that could not be written says why.
+zv::Result MakeFolder(const QString& folder) {
   zv::M.setDbPath(folder);
   zv::M.setNumFields(4);
   for (int f = 1; f <= 4; ++f) {
@@ -32,19 +35,20 @@ void MakeFolder(const QString& folder) {
     zv::M.setFieldType(f, zv::FieldKind::Abc);
   }
   zv::M.setCardSize(1);
-  (void)zv::SaveDbInfo();
+  if (zv::Result saved = zv::SaveDbInfo(); !saved) return saved;
   for (int i = 0; i < 100; ++i) {
     zv::M.setCardName(1, QStringLiteral("CARD%1").arg(i, 4, 10, QLatin1Char('0')));
     zv::M.setCardData(1, 0, QStringLiteral("%1%2").arg(10 + (i % 10) * 90, 4, 10, QLatin1Char('0')).arg(40 + (i / 10) * 70, 4, 10, QLatin1Char('0')));
     std::array<QString, zv::kFieldSlots> values{};
     for (int f = 1; f <= 4; ++f) values[f] = QStringLiteral("value %1 of card %2").arg(f).arg(i);
-    (void)zv::SaveCardFile(1, values);
+    if (zv::Result saved = zv::SaveCardFile(1, values); !saved) return saved;
     QImage pic(zv::kPictureWidth, zv::kPictureHeight, QImage::Format_RGB32);
     pic.fill(QColor::fromHsv((i * 37) % 360, 160, 230));
-    (void)zv::SaveCardPicture(1, pic);
+    if (zv::Result saved = zv::SaveCardPicture(1, pic); !saved) return saved;
   }
   zv::ResetModule1();
   zv::ResetWindowState();
+  return zv::Result::Ok();
 }
 
 void BM_LoadAllCards(benchmark::State& state) {
@@ -197,7 +201,10 @@ int main(int argc, char** argv) {
   QTemporaryDir tmp;
   g_folder = tmp.path() + QStringLiteral("/cards");
   QDir().mkpath(g_folder);
-  MakeFolder(g_folder);
+  if (const zv::Result made = MakeFolder(g_folder); !made) {
+    std::fprintf(stderr, "The sample folder could not be written: %s\n", qPrintable(made.message));
+    return 1;
+  }
   // A class's folder was written before the day's loads: files written within
   // the last two seconds have their content compared at each tick.
   QThread::sleep(3);

@@ -8,8 +8,8 @@
 // with a time limit of one second. Fontconfig keeps a little memory for good
 // the first time a metafile's text is drawn; the suppressions file names it:
 //
-//   LSAN_OPTIONS=suppressions=fuzz/lsan-suppressions.txt build-fuzz/fuzz/zorvane_picture_fuzz \
-//       corpus/picture -timeout=1 -max_len=65536
+//   export LSAN_OPTIONS=suppressions=fuzz/lsan-suppressions.txt
+//   build-fuzz/fuzz/zorvane_picture_fuzz corpus/picture -timeout=1 -max_len=65536
 #include <QFile>
 #include <QImage>
 #include <QSize>

@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
     int n = 0;
     QTimer pupil;
     QObject::connect(&pupil, &QTimer::timeout, [&] {
-      Write(c.folder + QString("/C%1.zcd").arg(++n % 100 + 1, 7, 10, QLatin1Char('0')), Card(n, "changed " + QByteArray::number(n)));
+      ++n;
+      Write(c.folder + QString("/C%1.zcd").arg(n % 100 + 1, 7, 10, QLatin1Char('0')), Card(n, "changed " + QByteArray::number(n)));
     });
     QElapsedTimer open;
     open.start();
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
     form->SetAutoRefresh("Off");
     form->waitForPictures();
     std::printf("%-32s open %5lld ms, then longest hold %4lld ms over 8 s with refresh on, peak memory %ld MB, %d cards, %lld messages\n",
-                c.what, openMs, longest, PeakKb() / 1024, zv::M.numCards(), (long long)platform.messages.size());
+                c.what, openMs, longest, PeakKb() / 1024, zv::M.numCards(), static_cast<long long>(platform.messages.size()));
     platform.messages.clear();
   }
   zv::Form1::destroyInstance();

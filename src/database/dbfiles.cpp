@@ -408,6 +408,7 @@ bool ChangedSince(const QString& path, qint64 maxBytes) {
   // own message.
   QByteArray now;
   FileRead kind = FileRead::Ok;
+  // The kind says all that is needed here; the message is for a pupil who asked.
   (void)ReadRegularFile(path, std::max(maxBytes, it->size), &now, nullptr, &kind);
   if (kind == FileRead::TooBig || kind == FileRead::Failed) return true;
   return kind == FileRead::Ok && (!it->there || Digest(now) != it->digest);
@@ -744,7 +745,7 @@ int RemoveSaveLeftovers(const QString& folder) {
 bool HoldsAnswers(const QString& path) {
   QByteArray bytes;
   FileRead kind = FileRead::Ok;
-  (void)ReadRegularFile(path, kMaxTextFileBytes, &bytes, nullptr, &kind);
+  (void)ReadRegularFile(path, kMaxTextFileBytes, &bytes, nullptr, &kind);  // the kind says what it holds
   if (kind == FileRead::Ok) return !bytes.trimmed().isEmpty();
   // What a file that cannot be read holds is not known: it is kept.
   return kind == FileRead::TooBig || kind == FileRead::Failed;

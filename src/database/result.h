@@ -7,7 +7,9 @@
 
 namespace zv {
 
-struct [[nodiscard]] Result {
+// A result nobody looks at, dropped or kept in a variable never read, is a
+// compiler warning (an error where warnings are: scripts/test).
+struct [[nodiscard, gnu::warn_unused]] Result {
   bool ok = true;
   QString message;  // why it failed; may be empty for a failure nobody needs to be told of
 

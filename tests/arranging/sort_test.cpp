@@ -105,8 +105,9 @@ TEST_F(ArrangingTest, SortLaysTheStaircaseFromImageZeroEachCardInFront) {
     const int card = 13 - k;
     EXPECT_EQ(Pos(card), QPointF(4 + (k - 1) * 40, 40 + (k - 1) * 30)) << "place " << k;
     EXPECT_TRUE(W().cardPlaced[card]);
-    if (k > 1)
+    if (k > 1) {
       EXPECT_GT(form->children().indexOf(CardBox(form, card)), form->children().indexOf(CardBox(form, card + 1)));
+    }
   }
   // A window too small for the staircase: the steps stop at 0.
   Shrink(60, 50);

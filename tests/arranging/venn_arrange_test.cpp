@@ -210,7 +210,7 @@ TEST_F(ArrangingTest, ArrangePutsCardsAlongEdgesAtOnce) {
 TEST_F(ArrangingTest, ArrangeDialogPreviewAndCancel) {
   MakeCards({"a", "b"});
   sp->randoms = {0.5, 0.25};
-  QTimer::singleShot(0, [this] {
+  QTimer::singleShot(0, [] {
     moveForm* d = moveForm::existing();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), "Arrange Cards");

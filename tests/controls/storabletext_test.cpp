@@ -120,7 +120,7 @@ struct BoxCase {
   bool refusesDoubleQuote = false;
   int length = 0;  // letters it holds; 0: no limit
   // Reads back what the window stores of the box's text, when the case checks it.
-  std::function<QString(QWidget*)> stored;
+  std::function<QString(QWidget*)> stored = {};
 };
 
 class StorableTextTest : public OpeningTest {
@@ -248,7 +248,7 @@ TEST_F(StorableTextTest, EveryBoxRefusesWhatTheFilesCannotHoldAndSaysWhenATextIs
       Type(box, QStringLiteral("say \"\"hi"));
       EXPECT_EQ(TextOf(box), c.refusesDoubleQuote ? QStringLiteral("say hi") : QStringLiteral("say \"\"hi"));
       EXPECT_EQ(sp->beeps, c.refusesDoubleQuote ? 1 : 0);
-      if (c.refusesDoubleQuote) EXPECT_EQ(QToolTip::text(), RefusalText(Refusal::DoubleQuote));
+      if (c.refusesDoubleQuote) { EXPECT_EQ(QToolTip::text(), RefusalText(Refusal::DoubleQuote)); }
 
       // 150 letters pasted: a box with a length keeps what fits and says how much.
       Empty(box);

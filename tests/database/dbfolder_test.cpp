@@ -263,9 +263,9 @@ TEST_F(DbFolderTest, ATickFindsWhatAnotherPupilChangedOnce) {
     EXPECT_EQ(report.redraw, c.redraw);
     for (int i = 1; i <= 3; ++i)
       EXPECT_EQ(M.cardData(i, 2) == QStringLiteral("only in memory"), !c.redraw.contains(i)) << "card " << i;
-    if (!c.redraw.isEmpty()) EXPECT_EQ(M.cardData(c.redraw[0], 1), QString::fromUtf8(c.value));
+    if (!c.redraw.isEmpty()) { EXPECT_EQ(M.cardData(c.redraw[0], 1), QString::fromUtf8(c.value)); }
     ASSERT_EQ(report.cardProblems.size(), c.unreadCard ? 1 : 0);
-    if (c.unreadCard) EXPECT_EQ(report.cardProblems[0].card, c.unreadCard);
+    if (c.unreadCard) { EXPECT_EQ(report.cardProblems[0].card, c.unreadCard); }
     EXPECT_EQ(report.cardFiles().message, c.unreadCard ? kReadProblem : QString());
     // Told once: after the load it asked for, or after the cards it named,
     // the next tick finds nothing.
@@ -294,7 +294,7 @@ TEST_F(DbFolderTest, WithoutChangeNoticesATickStillFindsEveryChange) {
     const FolderReport report = folder.refresh();
     EXPECT_EQ(report.reloadNeeded, c.reloadNeeded);
     for (int i : c.redraw) EXPECT_TRUE(report.redraw.contains(i)) << "card " << i;
-    if (!c.redraw.isEmpty()) EXPECT_EQ(M.cardData(c.redraw[0], 1), QString::fromUtf8(c.value));
+    if (!c.redraw.isEmpty()) { EXPECT_EQ(M.cardData(c.redraw[0], 1), QString::fromUtf8(c.value)); }
   }
 }
 
@@ -322,7 +322,7 @@ TEST_F(DbFolderTest, AFileRewrittenWhileTheLoadRunsIsReadAgainAtTheNextTick) {
     const FolderReport report = folder.refresh();
     EXPECT_FALSE(report.reloadNeeded);
     EXPECT_EQ(report.redraw, QList<int>{1});
-    if (QByteArray(c.ext) == ".zcd") EXPECT_EQ(M.cardData(1, 1), QStringLiteral("Card 1, later"));
+    if (QByteArray(c.ext) == ".zcd") { EXPECT_EQ(M.cardData(1, 1), QStringLiteral("Card 1, later")); }
   }
 }
 

@@ -163,7 +163,7 @@ TEST_F(GifFrameTest, TheWalkKnowsTheDecodedSizeAndKeepsThePicture) {
     const auto first = FirstGifFrame(c.bytes, kMaxImagePixels);
     ASSERT_TRUE(first.has_value()) << c.what;
     EXPECT_EQ(first->size, whole.size()) << c.what;
-    if (c.size.isValid()) EXPECT_EQ(first->size, c.size) << c.what;
+    if (c.size.isValid()) { EXPECT_EQ(first->size, c.size) << c.what; }
     EXPECT_EQ(Decoded(first->bytes), whole) << c.what;
     EXPECT_EQ(PictureHeaderSize(c.bytes), whole.size()) << c.what;
   }

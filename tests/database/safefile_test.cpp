@@ -70,7 +70,7 @@ TEST_F(SafeFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
     EXPECT_EQ(kind, c.expected) << c.name;
     EXPECT_EQ(read.ok, c.expected == FileRead::Ok) << c.name;
     EXPECT_EQ(bytes, c.expected == FileRead::Ok ? QByteArray("\"01000100\"\r\n") : QByteArray("untouched")) << c.name;
-    if (c.expected != FileRead::Ok) EXPECT_TRUE(read.message.contains(QString::fromLatin1(c.name))) << c.name;
+    if (c.expected != FileRead::Ok) { EXPECT_TRUE(read.message.contains(QString::fromLatin1(c.name))) << c.name; }
   }
 }
 
@@ -174,7 +174,7 @@ TEST_F(SafeFileTest, TheDatabaseSavesRefuseLinks) {
       ASSERT_EQ(sp->messages.size(), 1);
       EXPECT_EQ(sp->messages[0].text, LinkRefusedMessage(at));
       EXPECT_EQ(QFile::exists(victim), targetExists);
-      if (targetExists) EXPECT_EQ(zvtest::ReadBytes(victim), "outside");
+      if (targetExists) { EXPECT_EQ(zvtest::ReadBytes(victim), "outside"); }
       EXPECT_TRUE(IsSymbolicLink(at)) << "the link itself stays";
     }
   }
@@ -343,6 +343,7 @@ TEST_F(SafeFileTest, ALinkSwappedInDuringASaveIsReplacedNeverWrittenThrough) {
         (void)::unlink(nativeAt.constData());
       }
     });
+    // A save may fail when the link is there: what counts is the file outside.
     for (int i = 0; i < 2000; ++i) (void)WriteDbFileWhole(at, "mine\r\n");
     stop = true;
     swapper.join();
@@ -397,7 +398,7 @@ TEST_F(SafeFileTest, ASaveKilledHalfWayLeavesTheOldFileAndALeftoverThatIsCleared
       rlimit small{16, 16};
       ::setrlimit(RLIMIT_FSIZE, &small);
       std::signal(SIGXFSZ, [](int) { ::_exit(77); });
-      (void)WriteDbFileWhole(file, QByteArray(100, 'x'));
+      (void)WriteDbFileWhole(file, QByteArray(100, 'x'));  // the limit ends the process half-way
       ::_exit(0);
     }
     int status = 0;

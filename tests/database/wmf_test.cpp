@@ -352,7 +352,7 @@ TEST(WmfReader, CutsAndSeededMutationsEndInAPictureOrAReason) {
     bool ok = false;
     QString error;
     Play(bytes, &ok, &error);
-    if (!ok) EXPECT_FALSE(error.isEmpty()) << what;
+    if (!ok) { EXPECT_FALSE(error.isEmpty()) << what; }
   };
   for (int n = 0; n < sample.size(); ++n) check(sample.left(n), "cut at " + std::to_string(n));
 

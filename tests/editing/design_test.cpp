@@ -204,10 +204,11 @@ TEST_F(DesignTest, FieldDialogAnswersWithTheFieldAsLeftAtOkAndNothingOtherwise) 
     const char* what;
     std::function<void(FieldForm*)> act;
     bool answered;
-    const char* name;
-    FieldKind kind;
-    bool hasList;
-    const char* answer2;  // answer 2 of the field that comes back
+    // The field that comes back, when one does.
+    const char* name = nullptr;
+    FieldKind kind = FieldKind::Abc;
+    bool hasList = false;
+    const char* answer2 = nullptr;  // its answer 2
   } cases[] = {
       {"OK at once", [](FieldForm* f) { Click(f, "ok_but"); }, true, "Colour", FieldKind::Abc, true, "c2"},
       {"a new name, numbers, a changed answer",

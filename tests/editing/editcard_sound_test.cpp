@@ -238,7 +238,7 @@ TEST_F(SoundPageTest, AddSoundCancelledRefusedOrFailingKeepsTheOldSound) {
         EXPECT_EQ(sp->messages[0].icon, MsgIcon::Critical);
       }
       EXPECT_EQ(SoundFiles(), withSound ? QStringList{"AAAAAAAA.snd"} : QStringList{});
-      if (withSound) EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), Wav('a'));
+      if (withSound) { EXPECT_EQ(ReadBytes(File("AAAAAAAA.snd")), Wav('a')); }
     }
   }
 }
@@ -341,7 +341,9 @@ TEST_F(SoundPageTest, RemoveSound) {
     EXPECT_EQ(sp->messages[0].title, "Confirm");
     EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(sp->beeps, c.messages.size());  // a beep before each
-    if (c.messages.size() == 2 && c.messages[1] == "Sound file removed.") EXPECT_EQ(sp->messages[1].title, "Information");
+    if (c.messages.size() == 2 && c.messages[1] == "Sound file removed.") {
+      EXPECT_EQ(sp->messages[1].title, "Information");
+    }
   }
 }
 
@@ -404,9 +406,9 @@ TEST_F(SoundPageTest, ALinkInTheSoundsPlaceIsNeitherWrittenNorRemovedThrough) {
       const QString refused = c.act == Act::KeepARecording
                                   ? QStringLiteral("Your card could not be saved.\n\n") + LinkRefusedMessage(at)
                                   : LinkRefusedMessage(at);
-      if (c.act != Act::RemoveSound) EXPECT_EQ(sp->countMessages(refused), 1);
+      if (c.act != Act::RemoveSound) { EXPECT_EQ(sp->countMessages(refused), 1); }
       EXPECT_EQ(QFile::exists(outside), toAFile);
-      if (toAFile) EXPECT_EQ(ReadBytes(outside), Wav('o'));
+      if (toAFile) { EXPECT_EQ(ReadBytes(outside), Wav('o')); }
       EXPECT_TRUE(IsSymbolicLink(at));
     }
   }

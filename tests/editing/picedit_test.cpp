@@ -80,7 +80,7 @@ TEST(PicEditRules, ToolButtonsAreNumberedZeroToSevenNineAndEleven) {
   };
   for (auto b : buttons) {
     EXPECT_EQ(ToolAt(b.button), b.tool) << b.button;
-    if (b.tool) EXPECT_EQ(ToolIndex(*b.tool), b.button) << b.button;
+    if (b.tool) { EXPECT_EQ(ToolIndex(*b.tool), b.button) << b.button; }
   }
 }
 
@@ -233,9 +233,9 @@ TEST_F(PicEditCanvas, OverlaysFollowThePointerAndStayOffThePicture) {
       w.ToolPic_Click(t);
       EXPECT_EQ(c.guidesShown, guided) << t;
       Move(w, {29, 31}, Qt::NoButton);
-      if (guided) EXPECT_EQ(QPointF(c.vertX, c.horzY), QPointF(24, 36)) << t;
+      if (guided) { EXPECT_EQ(QPointF(c.vertX, c.horzY), QPointF(24, 36)) << t; }
       Move(w, {119, 5}, Qt::NoButton);
-      if (guided) EXPECT_EQ(QPointF(c.vertX, c.horzY), QPointF(120, 0)) << t;
+      if (guided) { EXPECT_EQ(QPointF(c.vertX, c.horzY), QPointF(120, 0)) << t; }
     }
     // The rubber band spans press and pointer, or the square towards the pointer with Shift.
     const struct {

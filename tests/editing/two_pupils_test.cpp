@@ -42,7 +42,7 @@ TEST_F(TwoPupilsTest, ACardChangedOnDiscSinceItWasReadAsksWhoseValuesStay) {
     });
     OpenCardEditor(1);
     EXPECT_EQ(sp->messages.size(), c.otherSaves ? 1 : 0);
-    if (c.otherSaves) EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo);
+    if (c.otherSaves) { EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo); }
     EXPECT_EQ(M.cardData(1, 1), QString::fromLatin1(c.nameAfter));
     EXPECT_TRUE(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))).contains("\"" + QByteArray(c.nameAfter) + "\""));
     EXPECT_EQ(editCard::existing() && editCard::existing()->isVisible(), false);
@@ -94,10 +94,10 @@ TEST_F(TwoPupilsTest, APictureIsWrittenOnlyWhenChangedAndAskedAboutWhenAnotherPu
     });
     EXPECT_TRUE(OpenCardEditor(1));
     EXPECT_EQ(sp->messages.size(), c.asked ? 1 : 0);
-    if (c.asked && !sp->messages.isEmpty()) EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo);
+    if (c.asked && !sp->messages.isEmpty()) { EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo); }
     EXPECT_EQ(M.cardData(1, 1), "Mine");  // the values are saved whatever the answer
     const QByteArray now = ReadBytes(File(QStringLiteral("AAAAAAAA.bmp")));
-    if (c.after != green) EXPECT_EQ(now, c.otherSaves ? theirs : before) << "left as the folder held it";
+    if (c.after != green) { EXPECT_EQ(now, c.otherSaves ? theirs : before) << "left as the folder held it"; }
     EXPECT_EQ(QImage::fromData(now).pixelColor(5, 5), c.after);
     // The card image on the main window shows the picture the folder holds.
     const QImage shown = CardBox(Form1::instance(), 1)->picture();

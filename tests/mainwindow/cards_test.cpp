@@ -200,7 +200,7 @@ TEST_F(MainWinTest, ACardTitleKeepsItsAccentsAndStandsClearOfTheFrame) {
       for (int i = 0; i < img.width(); ++i)
         for (int j : {0, 1}) {
           EXPECT_EQ(img.pixelColor(i, j), QColor(Qt::white)) << i << "," << j;
-          if (i < img.height()) EXPECT_EQ(img.pixelColor(j, i), QColor(Qt::white)) << j << "," << i;
+          if (i < img.height()) { EXPECT_EQ(img.pixelColor(j, i), QColor(Qt::white)) << j << "," << i; }
         }
   }
 }

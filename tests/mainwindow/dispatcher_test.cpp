@@ -212,8 +212,9 @@ TEST_F(DispatcherTest, EachCommandRunsItsEntryPointWithItsGraphMode) {
   EXPECT_TRUE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());  // "Delete Card"
   ASSERT_EQ(sp->countMessages("This feature is currently not available. It will be in the final release."), 1);
   for (const auto& m : sp->messages)
-    if (m.text.startsWith("This feature"))
+    if (m.text.startsWith("This feature")) {
       EXPECT_TRUE(m.title == "Information" && m.icon == zv::MsgIcon::Information);
+    }
   EXPECT_TRUE(form->isVisible());
 }
 
@@ -288,7 +289,7 @@ TEST_F(DispatcherTest, TheTeachersLockRefusesAddingDeletingAndDesigningCards) {
       QStringList run{"HidePullDown"};
       if (c.entry && !refused) run << QString::fromLatin1(c.entry);
       EXPECT_EQ(log, run);
-      if (!c.entry) EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible(), !refused);
+      if (!c.entry) { EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible(), !refused); }
       EXPECT_EQ(zv::W().graphMode, 0);
       if (refused) {
         EXPECT_EQ(sp->messages.size(), 1);

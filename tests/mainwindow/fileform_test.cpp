@@ -161,7 +161,7 @@ TEST_F(FileFormTest, FolderModeResults) {
   MakeDatabase(root + QStringLiteral("/Pets"), 0);
   QDir(root).mkdir(QStringLiteral("Other"));
   // A double click on a database folder.
-  WhenShown<FileForm>([this](FileForm* f) { DoubleClick(f, 1); });
+  WhenShown<FileForm>([](FileForm* f) { DoubleClick(f, 1); });
   EXPECT_EQ(QDir(BrowseForDatabase(root).path), QDir(root + QStringLiteral("/Pets")));
   // OK with an empty name does nothing; a typed name is joined, existing or not.
   WhenShown<FileForm>([](FileForm* f) {

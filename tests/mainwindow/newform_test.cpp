@@ -204,7 +204,7 @@ TEST_F(WizardTest, EnterGoesToTheNextPageAndFinishesOnTheLast) {
   sp->documents = docs + QLatin1Char('/');
   SetIni(QStringLiteral("Working Dir"), QStringLiteral("Path"), QStringLiteral("MyDocs"));
   CancelDesign();
-  Wizard([this](NewForm* w) {
+  Wizard([](NewForm* w) {
     QTest::keyClick(w, Qt::Key_Return);
     ASSERT_TRUE(OnNamePage(w));
     QTest::keyClicks(NameBox(w), QStringLiteral("Pets"));

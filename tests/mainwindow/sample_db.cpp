@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QSignalBlocker>
 
+#include <gtest/gtest.h>
+
 #include "board/windowstate.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
@@ -24,14 +26,16 @@ void WriteDatabase(const QString& folder, const QStringList& fieldNames, const Q
     zv::M.setFieldHasList(f, false);
   }
   zv::M.setCardSize(cardSize);
-  (void)zv::SaveDbInfo();
+  // A sample file that could not be written fails the test here, with why.
+  const auto saved = [](const zv::Result& r) { EXPECT_TRUE(r.ok) << r.message.toStdString(); };
+  saved(zv::SaveDbInfo());
   for (const SampleCard& c : cards) {
     zv::M.setCardName(1, c.name);
     zv::M.setCardData(1, 0, c.position);
     std::array<QString, zv::kFieldSlots> values{};
     for (int f = 1; f <= zv::M.numFields(); ++f) values[f] = f - 1 < c.values.size() ? c.values[f - 1] : QString();
-    (void)zv::SaveCardFile(1, values);
-    if (!c.picture.isNull()) (void)zv::SaveCardPicture(1, c.picture);
+    saved(zv::SaveCardFile(1, values));
+    if (!c.picture.isNull()) saved(zv::SaveCardPicture(1, c.picture));
   }
   zv::ResetModule1();
   zv::ResetWindowState();

@@ -72,7 +72,9 @@ TEST_F(ThumbnailReuseTest, AReloadRedrawsACardWhoseLookChangedAndKeepsTheOthers)
     c.apply(this, db, form());
     const QString colText = zv::teacherSettings().ColText();
     const QList<QImage> reloaded = Load(db, colText);
-    if (!c.everyCard) EXPECT_EQ(CardBox(form(), 2)->picture().cacheKey(), secondKey) << "an unchanged card keeps its image";
+    if (!c.everyCard) {
+      EXPECT_EQ(CardBox(form(), 2)->picture().cacheKey(), secondKey) << "an unchanged card keeps its image";
+    }
 
     // As a window that never showed the cards draws them.
     zv::Form1::destroyInstance();

@@ -333,7 +333,9 @@ TEST_F(WasteBinTest, OpeningOrMakingADatabaseTakesTheBinAway) {
     c.act();
     EXPECT_FALSE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());
     // No card shows under it.
-    if (M().numCards() >= 1) EXPECT_NE(form->childAt(CardBox(form, 1)->geometry().center()), zvtest::Child<zv::PictureArea>(form, "BigBin"));
+    if (M().numCards() >= 1) {
+      EXPECT_NE(form->childAt(CardBox(form, 1)->geometry().center()), zvtest::Child<zv::PictureArea>(form, "BigBin"));
+    }
     // It comes back where it was for the next "Delete Card".
     form->ShowDeleteBin();
     EXPECT_EQ(zvtest::Child<zv::PictureArea>(form, "BigBin")->geometry(), QRect(12, 52, 43, 64));

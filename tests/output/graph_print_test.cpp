@@ -146,7 +146,7 @@ TEST_F(GraphPrintTest, LongTitlesPrintWholeOnMoreLinesInsideTheChart) {
         lines.insert(int(std::lround(text == yTitle ? words[at].box.left() : words[at].box.top())));
         from = at + 1;
       }
-      if (text == title) EXPECT_GE(lines.size(), 2) << "the title takes more than one line";
+      if (text == title) { EXPECT_GE(lines.size(), 2) << "the title takes more than one line"; }
     }
   }
 }

@@ -130,13 +130,6 @@ class GraphTest : public zvtest::ZvTest {
   zv::Form1* form = nullptr;
 };
 
-QImage Picture(const zv::ChartGraph& g, QSize size = QSize(640, 480)) {
-  zv::Chart c;
-  c.resize(size);
-  c.setGraph(g);
-  return c.picture();
-}
-
 zv::ChartGraph Graph(ChartType type, const QStringList& labels, const QList<double>& values) {
   zv::ChartGraph g;
   g.type = type;
@@ -284,7 +277,7 @@ TEST_F(GraphTest, WizardPagesFollowTheChosenFieldsKind) {
     for (const Step& s : steps) {
       SCOPED_TRACE(n++);
       if (s.field) FieldList(w)->setCurrentIndex(s.field - 1);
-      if (s.field) EXPECT_EQ(w->selectedField(), s.field);
+      if (s.field) { EXPECT_EQ(w->selectedField(), s.field); }
       s.forward ? Next(w) : Back(w);
       EXPECT_EQ(VisibleFrame(w), s.page);
       EXPECT_EQ(w->currentPage(), s.page);
@@ -778,7 +771,9 @@ TEST_F(GraphTest, CardsOfExtremeNumbersMakeEveryKindOfGraphAtOnce) {
       SCOPED_TRACE(i);
       ASSERT_TRUE(std::isfinite(g.values[i]));
       EXPECT_TRUE(Within(l.marks[i], plot)) << "inside the plot";
-      if (c.type == ChartType::Line) EXPECT_EQ(img.pixelColor(l.marks[i].center().toPoint()), zv::Chart::seriesColour());
+      if (c.type == ChartType::Line) {
+        EXPECT_EQ(img.pixelColor(l.marks[i].center().toPoint()), zv::Chart::seriesColour());
+      }
     }
   }
 }

@@ -92,8 +92,8 @@ TEST_F(PrintDialogTest, PreselectsTheStoredNameThenAnOldPositionThenTheCurrentPr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QFile::remove(zv::IniFilePath());
-    if (c.position) EXPECT_TRUE(zv::ini::Write(zv::ini::PrinterName, QString::fromLatin1(c.position)));
-    if (c.deviceName) EXPECT_TRUE(zv::ini::Write(zv::ini::PrinterDeviceName, QString::fromLatin1(c.deviceName)));
+    if (c.position) { EXPECT_TRUE(zv::ini::Write(zv::ini::PrinterName, QString::fromLatin1(c.position))); }
+    if (c.deviceName) { EXPECT_TRUE(zv::ini::Write(zv::ini::PrinterDeviceName, QString::fromLatin1(c.deviceName))); }
     RunPrintCommand([&](PrintDialog& d) {
       EXPECT_EQ(d.Printercombo->count(), 3);
       EXPECT_FALSE(d.Printercombo->isEditable());
@@ -201,7 +201,7 @@ TEST_F(PrintDialogTest, StartUpMakesTheStoredPrinterCurrentWhileItIsInstalled) {
     zv::Form1::destroyInstance();
     QFile::remove(zv::IniFilePath());
     EXPECT_TRUE(zv::ini::Write(zv::ini::PrinterName, QStringLiteral("0")));
-    if (c.deviceName) EXPECT_TRUE(zv::ini::Write(zv::ini::PrinterDeviceName, QString::fromLatin1(c.deviceName)));
+    if (c.deviceName) { EXPECT_TRUE(zv::ini::Write(zv::ini::PrinterDeviceName, QString::fromLatin1(c.deviceName))); }
     sp->current = QStringLiteral("Default");  // the system's default
     zv::Form1::instance();
     EXPECT_EQ(sp->current, QString::fromLatin1(c.current));

@@ -407,13 +407,12 @@ TEST_F(ReportTest, NotesFilesThatAreLinksAreNeitherReadNorWrittenThrough) {
           zv::DeleteAnswersFile();
           break;
       }
-      if (c.told == Told::Read)
-        EXPECT_EQ(sp->countMessages(zv::FileReadMessage(zv::FileRead::Link, at)), 1);
-      if (c.told == Told::Write) EXPECT_EQ(sp->countMessages(zv::LinkRefusedMessage(at)), 1);
+      if (c.told == Told::Read) { EXPECT_EQ(sp->countMessages(zv::FileReadMessage(zv::FileRead::Link, at)), 1); }
+      if (c.told == Told::Write) { EXPECT_EQ(sp->countMessages(zv::LinkRefusedMessage(at)), 1); }
       EXPECT_EQ(sp->countMessages(QStringLiteral("Your notes have been saved in your Database.")), 0);
       EXPECT_TRUE(sp->opened.isEmpty());
       EXPECT_EQ(QFile::exists(outside), toAFile);
-      if (toAFile) EXPECT_EQ(ReadBytes(outside), QByteArray("Outside notes\r\n"));
+      if (toAFile) { EXPECT_EQ(ReadBytes(outside), QByteArray("Outside notes\r\n")); }
       // Removing the link itself is all that deleting it may do.
       EXPECT_EQ(zv::IsSymbolicLink(at), c.act != Act::Exit);
     }

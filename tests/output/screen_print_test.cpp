@@ -101,7 +101,7 @@ TEST_F(PrintTest, VennDiagramAndTitlesPrintOnlyWhileShown) {
     const double px = dpi / 72.0;
     const QRect ink = InkBox(PdfRender(pdf, dpi));
     if (!c.venn) {
-      if (expected.isEmpty()) EXPECT_TRUE(ink.isEmpty()) << "a blank page";
+      if (expected.isEmpty()) { EXPECT_TRUE(ink.isEmpty()) << "a blank page"; }
       continue;
     }
     // The rectangle is the outermost mark; the circles lie inside it.

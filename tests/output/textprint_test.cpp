@@ -84,10 +84,11 @@ TEST_F(TextPrintTest, WordsWrapToTheJotterBoxWidthOnScreen) {
     // Each line holds the words that fit into width + 8 pixels; the next word would not.
     for (int i = 0; i < lines.size(); ++i) {
       EXPECT_LE(ScreenWidth(lines[i]), width + 8) << lines[i].toStdString();
-      if (i + 1 < lines.size())
+      if (i + 1 < lines.size()) {
         EXPECT_GT(ScreenWidth(lines[i] + QLatin1String("  ") + lines[i + 1].section(QLatin1Char(' '), 0, 0)),
                   width + 8)
             << lines[i].toStdString();
+      }
     }
     lineCounts.push_back(int(lines.size()));
   }

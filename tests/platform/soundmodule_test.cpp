@@ -35,8 +35,11 @@ bool Mapped(const QByteArray& name) {
 
 TEST_F(ZvTest, TheSoundLibrariesComeOnlyWithTheSoundModule) {
   // Once the module is loaded (by an earlier test in this process) both are there.
-  if (!Mapped("zorvane_sound")) EXPECT_FALSE(Mapped("libQt6Multimedia")) << "the program links Qt Multimedia itself";
+  if (!Mapped("zorvane_sound")) {
+    EXPECT_FALSE(Mapped("libQt6Multimedia")) << "the program links Qt Multimedia itself";
+  }
   QtPlatform real;
+  // Whether it is heard does not matter: playing loads the module.
   (void)real.playSound(zvtest::Fixture("pets_small/CATSKXQA.snd"), {});
   EXPECT_TRUE(Mapped("zorvane_sound"));
   EXPECT_TRUE(Mapped("libQt6Multimedia"));

@@ -28,10 +28,10 @@ namespace {
 class RealFolderBrowser : public ScriptedPlatform {
  public:
   QString browseForFolder(const QString& title, const QString& prompt, const QString& startFolder) override {
-    ++opened;
+    ++openings;
     return real.browseForFolder(title, prompt, startFolder);
   }
-  int opened = 0;
+  int openings = 0;
   QtPlatform real;
 };
 
@@ -140,7 +140,7 @@ TEST_F(FolderBrowserTest, AFolderTypedAndChosenWithEnterHeldDownIsTheOneKept) {
     EXPECT_TRUE(QTest::qWaitFor([released] { return *released; }));
     kept = Child<QLineEdit>(d, "WorkingDirTxt")->text();
   });
-  EXPECT_EQ(browser.opened, 1) << "the held key opened the browser again";
+  EXPECT_EQ(browser.openings, 1) << "the held key opened the browser again";
   EXPECT_EQ(kept, typed);
 }
 

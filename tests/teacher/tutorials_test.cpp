@@ -332,7 +332,7 @@ TEST_F(TutorialArchiveTest, AnArchivePastTheLimitsIsRefusedAndTheEarlierInstallS
   ASSERT_TRUE(unpack(rar, &error)) << error.toStdString();
 
   const qint64 mb = 1024 * 1024;
-  QByteArray zip = WrittenArchive("zip", nullptr, [mb](archive* a) { AddFile(a, "zeros.avi", 2 * mb, false); });
+  QByteArray zip = WrittenArchive("zip", nullptr, [](archive* a) { AddFile(a, "zeros.avi", 2 * mb, false); });
   // Its directory, which tells the sizes, unfound: the end record that points
   // to it is spoilt. The member's own header declares none.
   ASSERT_GT(zip.lastIndexOf("PK\x05\x06"), 0);
@@ -354,7 +354,7 @@ TEST_F(TutorialArchiveTest, AnArchivePastTheLimitsIsRefusedAndTheEarlierInstallS
                           AddFile(a, QByteArray::number(i).constData(), 0);
                       }),
        {}, "more than 4096 files and folders", UnpackLimits{kMaxTutorialBytes, kMaxTutorialMembers + 1}},
-      {"a gzip of zeros", WrittenArchive("pax", "gzip", [mb](archive* a) { AddFile(a, "zeros.avi", 2 * mb); }),
+      {"a gzip of zeros", WrittenArchive("pax", "gzip", [](archive* a) { AddFile(a, "zeros.avi", 2 * mb); }),
        {mb, 10}, "more than 1 MB of files", UnpackLimits{2 * mb, 10}},
       {"a zip of zeros whose member declares no size", zip, {mb, 10}, "more than 1 MB of files", UnpackLimits{2 * mb, 10}},
   };
