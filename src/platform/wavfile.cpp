@@ -3,9 +3,33 @@
 #include <QDir>
 #include <QtEndian>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace zv {
 
 namespace {
+
+// Opens a sound file for reading when it is an ordinary file: a FIFO (which
+// would wait for a writer for ever), a device or a folder is not opened.
+bool OpenOrdinaryFile(QFile* f, const QString& path) {
+#ifdef Q_OS_UNIX
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  return f->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+#else
+  f->setFileName(path);
+  return f->open(QIODevice::ReadOnly);
+#endif
+}
 
 constexpr qint64 kHeaderBytes = 44;
 // The largest data length the 32-bit RIFF length can still count.
@@ -99,8 +123,8 @@ bool WavWriter::finish() {
 
 WavInfo ReadWavInfo(const QString& path) {
   WavInfo info;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return info;
+  QFile f;
+  if (!OpenOrdinaryFile(&f, path)) return info;
   const QByteArray head = f.read(12);
   if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return info;
   info.riffLength = qFromLittleEndian<quint32>(head.constData() + 4);
@@ -133,8 +157,8 @@ WavInfo ReadWavInfo(const QString& path) {
 }
 
 bool IsRiffWave(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  QFile f;
+  if (!OpenOrdinaryFile(&f, path)) return false;
   return IsRiffWave(f.read(12));
 }
 

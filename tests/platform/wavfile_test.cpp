@@ -1,5 +1,7 @@
 // The WAV writer leaves complete files, byte for byte, and the reader finds
 // their format and lengths again.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -74,6 +76,11 @@ TEST_F(ZvTest, WavFilesAreToldFromOtherFiles) {
     EXPECT_EQ(zv::ReadWavInfo(path).valid, c.readable);
   }
   EXPECT_FALSE(zv::IsRiffWave(tempPath("missing.wav")));
+  // A FIFO is no sound file: told at once, not waited on for a writer.
+  const QString fifo = tempPath("fifo.wav");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_FALSE(zv::IsRiffWave(fifo));
+  EXPECT_FALSE(zv::ReadWavInfo(fifo).valid);
   // a file that cannot be made says why
   zv::WavWriter w;
   EXPECT_FALSE(w.open(tempPath(), WavFormat{}));
