@@ -379,48 +379,33 @@ void DeleteCardFiles(int card) {
 // ---------------------------------------------------------------- what was read
 
 namespace {
-// What each file of the database folder that is checked for changes (card
-// files, card pictures, the information file, the notes) held when this
-// program last read or wrote it: its size and a digest of its bytes (a
-// picture may be large). `there` is false for a file that was not there or
-// could not be read.
-struct ReadRecord {
-  bool there = false;
-  qint64 size = 0;
-  QByteArray digest;
-};
-QHash<QString, ReadRecord>& ReadRecords() {
-  static QHash<QString, ReadRecord> records;
-  return records;
+QByteArray Digest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+}  // namespace
+
+ReadRecord ReadRecord::Of(const QByteArray* bytes) {
+  ReadRecord r;
+  r.kind_ = bytes ? Kind::Held : Kind::Absent;
+  if (bytes) {
+    r.size_ = bytes->size();
+    r.digest_ = Digest(*bytes);
+  }
+  return r;
 }
 
-QByteArray Digest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
-
-// The file at path is read (up to maxBytes, or the size recorded when that is
-// more: a file this program wrote is read back whole) and compared with the record.
-bool ChangedSince(const QString& path, qint64 maxBytes) {
-  const auto it = ReadRecords().constFind(path);
-  if (path.isEmpty() || it == ReadRecords().constEnd()) return false;
+bool ReadRecord::changedAt(const QString& path, qint64 maxBytes) const {
+  if (path.isEmpty() || kind_ == Kind::None) return false;
   // A file that is there now with other bytes counts, and so does one whose
   // bytes cannot be read to tell (beyond the limit, a read error): nobody
   // knows what it holds. One that has gone (or became a link or something
   // else than a file) is simply written again, or its save fails with its
-  // own message.
+  // own message. A file this program wrote is read back whole.
   QByteArray now;
   FileRead kind = FileRead::Ok;
   // The kind says all that is needed here; the message is for a pupil who asked.
-  (void)ReadRegularFile(path, std::max(maxBytes, it->size), &now, nullptr, &kind);
+  (void)ReadRegularFile(path, std::max(maxBytes, size_), &now, nullptr, &kind);
   if (kind == FileRead::TooBig || kind == FileRead::Failed) return true;
-  return kind == FileRead::Ok && (!it->there || Digest(now) != it->digest);
+  return kind == FileRead::Ok && (kind_ == Kind::Absent || now.size() != size_ || Digest(now) != digest_);
 }
-}  // namespace
-
-void NoteFileContent(const QString& path, const QByteArray* bytes) {
-  if (path.isEmpty()) return;
-  ReadRecords().insert(path, bytes ? ReadRecord{true, bytes->size(), Digest(*bytes)} : ReadRecord{});
-}
-
-bool ChangedSinceRead(const QString& path) { return ChangedSince(path, kMaxTextFileBytes); }
 
 QString FindCardSound(const QString& baseName) {
   if (M.dbPath().isEmpty() || baseName.isEmpty()) return QString();
@@ -485,14 +470,14 @@ QByteArray DbInfoBytes() {
 
 }  // namespace
 
-Result SaveDbInfo() {
+Result SaveDbInfo(ReadRecord* written) {
   M.setDbVersion(QString::fromLatin1(kVersionNow));
   const QString path = DbInfoPath();
   if (path.isEmpty())
     return Result::Failed(QStringLiteral("No database folder is open, so the card design cannot be saved."));
   const QByteArray bytes = DbInfoBytes();
-  if (const Result written = WriteDbFileWhole(path, bytes); !written) return written;
-  NoteFileContent(path, &bytes);
+  if (const Result saved = WriteDbFileWhole(path, bytes); !saved) return saved;
+  if (written) *written = ReadRecord::Of(&bytes);
   return Result::Ok();
 }
 
@@ -510,12 +495,11 @@ QString VersionOf(const QByteArray& bytes) {
 }
 
 // A link, a special file or a file far beyond any real information file reads
-// as a damaged one.
-// With `record`, what was read is what the design in memory comes from.
-bool ReadDbInfoBytes(QByteArray* bytes, bool record = false) {
+// as a damaged one. *record (when given) records what the file held.
+bool ReadDbInfoBytes(QByteArray* bytes, ReadRecord* record = nullptr) {
   const QString path = DbInfoPath();
   const bool ok = !path.isEmpty() && ReadRegularFile(path, kMaxTextFileBytes, bytes).ok;
-  if (record) NoteFileContent(path, ok ? bytes : nullptr);
+  if (record) *record = ReadRecord::Of(ok ? bytes : nullptr);
   return ok;
 }
 
@@ -527,13 +511,13 @@ void ReadDbVersion() {
   if (ReadDbInfoBytes(&bytes)) M.setDbVersion(VersionOf(bytes));
 }
 
-Result LoadDbInfo() {
+Result LoadDbInfo(ReadRecord* read) {
   bool problem = false;
   for (int f = 1; f <= 12; ++f) M.setFieldLabel(f, QStringLiteral("Fieldname") + QString::number(f));
 
   QByteArray bytes;
   M.setDbVersion(QString::fromLatin1(kVersionOld));
-  if (ReadDbInfoBytes(&bytes, true))
+  if (ReadDbInfoBytes(&bytes, read))
     M.setDbVersion(VersionOf(bytes));
   else
     problem = true;
@@ -627,7 +611,7 @@ QByteArray HiddenFieldLines(const QString& path, int numFields) {
 
 }  // namespace
 
-Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values) {
+Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, ReadRecord* written) {
   if (card < 1 || card >= kCardSlots) return Result::Failed(QString());
   const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
   for (int f = 1; f <= n; ++f) M.setCardData(card, f, values[f]);
@@ -637,25 +621,53 @@ Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values) {
   QByteArray bytes;
   for (int f = 0; f <= n; ++f) bytes += Quoted(M.cardData(card, f)) + kCrLf;
   bytes += HiddenFieldLines(path, n);
-  if (const Result written = WriteDbFileWhole(path, bytes); !written) return written;
-  NoteFileContent(path, &bytes);
+  if (const Result saved = WriteDbFileWhole(path, bytes); !saved) return saved;
+  if (written) *written = ReadRecord::Of(&bytes);
   M.noteCardSaved(card);
   return Result::Ok();
 }
 
-Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind) {
-  if (stamp) *stamp = FileStamp{};
-  if (kind) *kind = FileRead::Missing;
-  if (card < 1 || card >= kCardSlots) return Result::Ok();
-  QByteArray bytes;
+namespace {
+
+// The card file's bytes as a load takes them: a missing or refused file reads
+// as empty. A missing file is no failure.
+Result ReadCardBytes(int card, QByteArray* bytes, FileStamp* stamp, FileRead* kind, ReadRecord* record) {
   const QString path = CardFilePath(card, QStringLiteral(".zcd"));
   FileRead read = FileRead::Ok;
-  const Result result = ReadRegularFile(path, kMaxTextFileBytes, &bytes, stamp, &read);
+  const Result result = ReadRegularFile(path, kMaxTextFileBytes, bytes, stamp, &read);
   if (kind) *kind = read;
-  if (!result) bytes.clear();  // a missing or refused file reads as empty
-  NoteFileContent(path, result ? &bytes : nullptr);
-  SetCardDataFromBytes(card, bytes);
+  if (!result) bytes->clear();
+  if (record) *record = ReadRecord::Of(result ? bytes : nullptr);
   return read == FileRead::Missing ? Result::Ok() : result;
+}
+
+}  // namespace
+
+Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind, ReadRecord* record) {
+  if (stamp) *stamp = FileStamp{};
+  if (kind) *kind = FileRead::Missing;
+  if (record) *record = ReadRecord{};
+  if (card < 1 || card >= kCardSlots) return Result::Ok();
+  QByteArray bytes;
+  const Result result = ReadCardBytes(card, &bytes, stamp, kind, record);
+  SetCardDataFromBytes(card, bytes);
+  return result;
+}
+
+Result ReadCardValues(int card, std::array<QString, kFieldSlots>* values, FileRead* kind, ReadRecord* record) {
+  values->fill(QString());
+  if (kind) *kind = FileRead::Missing;
+  if (record) *record = ReadRecord{};
+  if (card < 1 || card >= kCardSlots) return Result::Ok();
+  QByteArray bytes;
+  const Result result = ReadCardBytes(card, &bytes, nullptr, kind, record);
+  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
+  ItemReader r(bytes);
+  for (int f = 0; f <= n; ++f) {
+    QString value;
+    if (r.ReadItem(value)) (*values)[f] = value;
+  }
+  return result;
 }
 
 void SetCardDataFromBytes(int card, const QByteArray& bytes) {
@@ -674,7 +686,7 @@ void SetCardDataFromBytes(int card, const QByteArray& bytes) {
 
 // ---------------------------------------------------------------- card pictures
 
-Result SaveCardPicture(int card, const QImage& picture) {
+Result SaveCardPicture(int card, const QImage& picture, ReadRecord* written) {
   if (M.cardSize() == 2) return Result::Ok();
   if (card < 1 || card >= kCardSlots) return Result::Failed(QString());
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
@@ -686,19 +698,20 @@ Result SaveCardPicture(int card, const QImage& picture) {
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "BMP"))
     return Result::Failed(QStringLiteral("The picture of this card could not be made into a bitmap."));
-  if (const Result written = WriteDbFileWhole(path, bytes); !written) return written;
-  NoteFileContent(path, &bytes);
+  if (const Result saved = WriteDbFileWhole(path, bytes); !saved) return saved;
+  if (written) *written = ReadRecord::Of(&bytes);
   return Result::Ok();
 }
 
-Result LoadCardPicture(int card, QImage* picture) {
+Result LoadCardPicture(int card, QImage* picture, ReadRecord* record) {
   *picture = BlankCardPicture();
+  if (record) *record = ReadRecord{};
   if (M.cardSize() == 2) return Result::Ok();
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
   if (path.isEmpty()) return Result::Failed(QStringLiteral("This card has no picture file in an open database."));
   QByteArray bytes;
   const Result read = ReadRegularFile(path, kMaxPictureBytes, &bytes);
-  NoteFileContent(path, read ? &bytes : nullptr);
+  if (record) *record = ReadRecord::Of(read ? &bytes : nullptr);
   if (!read) return read;
   QImage loaded;
   if (const Result decoded = DecodePictureGuarded(bytes, path, &loaded); !decoded) return decoded;
@@ -706,9 +719,9 @@ Result LoadCardPicture(int card, QImage* picture) {
   return Result::Ok();
 }
 
-bool CardPictureChangedSinceRead(int card) {
+bool CardPictureChangedSince(int card, const ReadRecord& record) {
   if (M.cardSize() == 2) return false;
-  return ChangedSince(CardFilePath(card, QStringLiteral(".bmp")), kMaxPictureBytes);
+  return record.changedAt(CardFilePath(card, QStringLiteral(".bmp")), kMaxPictureBytes);
 }
 
 QImage CardPictureFrom(const QImage& loaded) {

@@ -18,6 +18,34 @@ namespace zv {
 // not be read whole.
 extern const char kDbReadProblem[];
 
+// ---- what a window read ----
+// What a file of the database folder held when it was read (or written): its
+// size and a digest of its bytes, so a large picture costs no memory. A window
+// that reads a file when it opens and writes it when it closes keeps its own
+// record, so that no read elsewhere in between (a refresh, another window)
+// moves what its save is compared with; the folder's load keeps its own too.
+class ReadRecord {
+ public:
+  // Nothing recorded: a file never read, which never counts as changed.
+  ReadRecord() = default;
+  // The file held `bytes`; nullptr: it was not there, or could not be read.
+  static ReadRecord Of(const QByteArray* bytes);
+  bool recorded() const { return kind_ != Kind::None; }
+  // True when the file at path is there and holds something else than
+  // recorded (another pupil saved over it, or made it where there was none),
+  // or when what it holds cannot be read to tell (it is read up to maxBytes,
+  // or the recorded size when that is more). False when nothing was recorded,
+  // and for a file that has gone or is no regular file (its save then makes
+  // it again, or fails with its own message).
+  bool changedAt(const QString& path, qint64 maxBytes) const;
+
+ private:
+  enum class Kind { None, Absent, Held };
+  Kind kind_ = Kind::None;
+  qint64 size_ = 0;
+  QByteArray digest_;
+};
+
 // ---- the item reader shared by the information file and the card files ----
 // Reads items separated by line ends or commas from a file's bytes.
 class ItemReader {
@@ -37,13 +65,16 @@ class ItemReader {
 };
 
 // ---- information file ----
-Result SaveDbInfo();
-// Reads the information file into the model. Fails when the file was missing
+// Writes the design in memory as the information file; *written (when given)
+// records what was written.
+Result SaveDbInfo(ReadRecord* written = nullptr);
+// Reads the information file into the model; *read (when given) records what
+// the file held. Fails when the file was missing
 // or damaged, with the sentence that tells the pupil. A value that cannot be read keeps what it
 // held before; a field count outside 2..12 is a problem and leaves numFields
 // as it was. The card editor's field labels take the names read. The Card
 // menu follows the access read when the caller applies it (ApplyAccessToMenus).
-Result LoadDbInfo();
+Result LoadDbInfo(ReadRecord* read = nullptr);
 void ReadDbVersion();
 QString DbInfoPath();
 
@@ -62,8 +93,8 @@ QStringList CardFileNamesInFolder();
 void DeleteCardFiles(int card);
 // Copies values 1..numFields into the card and writes its file. The values
 // the file holds for fields past numFields (hidden by a lowered field count)
-// stay in it.
-Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values);
+// stay in it. *written (when given) records what was written.
+Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, ReadRecord* written = nullptr);
 enum class FileRead;
 struct FileStamp;
 // Reads the card file into cardData(card, 0..numFields); shows nothing. A
@@ -71,20 +102,27 @@ struct FileStamp;
 // link, a special file or a file far beyond any real card file, which fails
 // with the sentence that names it, for the caller to tell the pupil. A
 // missing file is no failure. *stamp (when given) describes the file read
-// whole, *kind (when given) what the read met.
-Result LoadCardFile(int card, FileStamp* stamp = nullptr, FileRead* kind = nullptr);
+// whole, *kind (when given) what the read met, *record (when given) what the
+// file held.
+Result LoadCardFile(int card, FileStamp* stamp = nullptr, FileRead* kind = nullptr, ReadRecord* record = nullptr);
+// The card's values as its file holds them now, fields 0..numFields into
+// values[0..numFields] (the rest empty), without touching the tables; read as
+// LoadCardFile reads them (a missing or refused file reads as empty, and
+// *kind tells which). *record (when given) records what the file held.
+Result ReadCardValues(int card, std::array<QString, kFieldSlots>* values, FileRead* kind = nullptr,
+                      ReadRecord* record = nullptr);
 // The same from a card file's bytes already read.
 void SetCardDataFromBytes(int card, const QByteArray& bytes);
-// Writes that picture as the card's picture (nothing for cards without pictures).
-Result SaveCardPicture(int card, const QImage& picture);
+// Writes that picture as the card's picture (nothing for cards without
+// pictures); *written (when given) records what was written.
+Result SaveCardPicture(int card, const QImage& picture, ReadRecord* written = nullptr);
 // Loads the card's picture into *picture (a blank picture for cardSize 2 and
 // when the picture cannot be loaded). Fails, with the reason, when it could
-// not be loaded. What the file held is noted (NoteFileContent), as
-// SaveCardPicture notes what it wrote.
-Result LoadCardPicture(int card, QImage* picture);
-// ChangedSinceRead for the card's picture file: another pupil saved a picture
-// for the card since this program last loaded or saved it.
-bool CardPictureChangedSinceRead(int card);
+// not be loaded. *record (when given) records what the file held.
+Result LoadCardPicture(int card, QImage* picture, ReadRecord* record = nullptr);
+// ReadRecord::changedAt for the card's picture file: another pupil saved a
+// picture for the card since `record` was taken. False for cards without pictures.
+bool CardPictureChangedSince(int card, const ReadRecord& record);
 // A loaded picture as a card picture: at its own size in the top-left corner
 // of a blank one.
 QImage CardPictureFrom(const QImage& loaded);
@@ -95,16 +133,7 @@ bool HoldsAnswers(const QString& path);
 // Removes the database's "Answers.txt" unless it holds answers (HoldsAnswers).
 void DeleteAnswersFile();
 
-// ---- files changed by another program ----
-// Records what a file of the database folder (a card file, a card picture,
-// the information file, a notes file) holds now (nullptr: it is not there, or
-// it could not be read), as what is in memory came from it or was written to it.
-void NoteFileContent(const QString& path, const QByteArray* bytes);
-// True when the file is there and holds something else than when this program
-// last read or wrote it (another pupil saved over it, or made it where there
-// was none), or when what it holds cannot be read to tell. False for a file
-// this program never read, and for one that has gone or is no regular file.
-bool ChangedSinceRead(const QString& path);
+// ---- what saves left ----
 // Removes what saves killed half-way left beside the files of a folder
 // ("<name>.zcd.XXXXXX", "Questions.txt.XXXXXX" and the like) when it is older
 // than ten minutes.

@@ -7,6 +7,7 @@
 
 #include "database/dbfiles.h"
 #include "database/folderwatch.h"
+#include "database/picturefile.h"
 
 namespace zv {
 
@@ -51,7 +52,7 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   const QStringList files = ListCardFiles();
 
   // 2. The information file.
-  report.info = LoadDbInfo();
+  report.info = LoadDbInfo(&infoRead_);
 
   // 3. The slots end at 100: the first 100 files are loaded.
   const int total = int(files.size());
@@ -71,7 +72,7 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
     FileStamp cardStamp;
     FileRead cardRead = FileRead::Ok;
     // A missing card file reads as empty and is no problem.
-    if (const Result read = LoadCardFile(i, &cardStamp, &cardRead); !read) report.cardProblems.append({i, read});
+    if (const Result read = LoadCardFile(i, &cardStamp, &cardRead, &seen_[i].content); !read) report.cardProblems.append({i, read});
     readCardStamp_[i] = cardRead == FileRead::Ok ? std::optional<FileStamp>(cardStamp) : std::nullopt;
     readPictureStamp_[i] = cardReady ? cardReady(i) : FileStamp{};
   }
@@ -113,7 +114,35 @@ void DbFolder::rememberWhatWasRead(const QStringList& files, const FileStamp& fo
     const FileStamp& pictureRead = readPictureStamp_[i];
     s.picture = pictureRead.size >= 0 ? pictureRead : StampOfNative(s.picturePath);
     s.recheck = TooRecentToTell(s.card, seenAtNs) || TooRecentToTell(s.picture, seenAtNs);
+    notePictureContent(s, seenAtNs);
   }
+}
+
+void DbFolder::notePictureContent(SeenCard& s, qint64 atNs) {
+  s.pictureContent = ReadRecord{};
+  if (s.picture.size < 0 || !TooRecentToTell(s.picture, atNs)) return;
+  // Read once more: the bytes are the ones read for the card when the file
+  // still has the stamp taken then (a later save would have changed it).
+  QByteArray bytes;
+  FileStamp stamp;
+  if (ReadRegularFile(QFile::decodeName(s.picturePath), kMaxPictureBytes, &bytes, &stamp) && stamp == s.picture)
+    s.pictureContent = ReadRecord::Of(&bytes);
+}
+
+bool DbFolder::pictureChangedSinceRead(int card) const {
+  if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return false;
+  const SeenCard& s = seen_[size_t(card)];
+  const FileStamp now = StampOfNative(s.picturePath);
+  if (now.size < 0) return false;  // gone: the save makes it again
+  if (s.pictureContent.recorded()) return s.pictureContent.changedAt(QFile::decodeName(s.picturePath), kMaxPictureBytes);
+  return now != s.picture;
+}
+
+void DbFolder::notePictureWritten(int card, const ReadRecord& written) {
+  if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return;
+  SeenCard& s = seen_[size_t(card)];
+  s.picture = StampOfNative(s.picturePath);
+  s.pictureContent = written;
 }
 
 FolderReport DbFolder::refresh() {
@@ -153,7 +182,7 @@ FolderReport DbFolder::refresh() {
   }
   // The design: everything is read again.
   const FileStamp info = StampOf(DbInfoPath());
-  if (info != seenInfo_ || (seenInfoRecheck_ && ChangedSinceRead(DbInfoPath()))) {
+  if (info != seenInfo_ || (seenInfoRecheck_ && infoRead_.changedAt(DbInfoPath(), kMaxTextFileBytes))) {
     report.reloadNeeded = true;
     return report;
   }
@@ -186,12 +215,13 @@ FolderReport DbFolder::refresh() {
     // (a picture's content is not kept, so a recent picture counts as changed).
     bool reload = card != s.card || picture != s.picture;
     if (!reload && s.recheck && !watch_->reliable())
-      reload = ChangedSinceRead(QFile::decodeName(s.cardPath)) || picture.size >= 0;
+      reload = s.content.changedAt(QFile::decodeName(s.cardPath), kMaxTextFileBytes) || picture.size >= 0;
     s.card = card;
     s.picture = picture;
     s.recheck = TooRecentToTell(card, now) || TooRecentToTell(picture, now);
+    notePictureContent(s, now);
     if (!reload) continue;
-    if (const Result read = LoadCardFile(i); !read) report.cardProblems.append({i, read});
+    if (const Result read = LoadCardFile(i, nullptr, nullptr, &s.content); !read) report.cardProblems.append({i, read});
     report.redraw.append(i);
   }
   return report;

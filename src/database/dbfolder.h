@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/result.h"
 #include "database/safefile.h"
@@ -92,6 +93,15 @@ class DbFolder {
   // case a notice was lost).
   FolderReport refresh();
 
+  // Whether the card's picture file holds another picture than the one the
+  // last load or refresh read for it (another pupil saved one since), or
+  // cannot be read to tell. False for a file that has gone, and for a card
+  // the folder has not read.
+  bool pictureChangedSinceRead(int card) const;
+  // This program wrote the card's picture (`written` records what): that is
+  // what the card shows now.
+  void notePictureWritten(int card, const ReadRecord& written);
+
  private:
   // Records the folder, the information file and every card's files as the
   // load that just ended read them.
@@ -103,7 +113,15 @@ class DbFolder {
     QByteArray cardPath, picturePath;  // in the file system's encoding
     FileStamp card, picture;
     bool recheck = false;  // written too recently for its time to tell a rewrite
+    ReadRecord content;    // what the card file held when it was last read
+    // What the picture file held, where its stamp cannot tell a rewrite (too
+    // recent when read) or this program wrote it; otherwise the stamp tells.
+    ReadRecord pictureContent;
   };
+  // Notes the content of the card's picture file when its stamp, taken at
+  // atNs, is too recent to tell a later rewrite and the file is still the one
+  // the stamp describes.
+  static void notePictureContent(SeenCard& s, qint64 atNs);
   std::array<SeenCard, kCardSlots> seen_{};
   // What the last load read of each card: the card file's stamp (when read
   // whole) and the picture's (as the caller read it).
@@ -113,6 +131,7 @@ class DbFolder {
   QStringList seenFiles_;
   FileStamp seenFolder_, seenInfo_;
   bool seenInfoRecheck_ = false;
+  ReadRecord infoRead_;  // what the information file held when the load read it
   QHash<QString, int> seenSlotOfFile_;  // a card's file name (card file or picture) -> its slot
   int ticksSinceLook_ = 0;
 };

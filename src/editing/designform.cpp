@@ -22,6 +22,7 @@
 #include "controls/storabletext.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
+#include "database/safefile.h"
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "editing/editing.h"
@@ -70,10 +71,40 @@ QPixmap Eraser() {
 struct DesignSnapshot {
   int numFields = 0;
   std::array<FieldRecord, kFieldSlots> fields{};
+  int cardSize = 0;
+  DbAccess access = DbAccess::ReadWrite;
+  QString mapPicture;
 
-  static DesignSnapshot take() { return {M.numFields(), M.fields()}; }
+  static DesignSnapshot take() { return {M.numFields(), M.fields(), M.cardSize(), M.dbAccess(), M.mapPicturePath()}; }
   void restore() const { M.setFields(numFields, fields); }
+  // Whether the design that is written to the information file is the same.
+  bool sameDesign(const DesignSnapshot& o) const {
+    if (numFields != o.numFields || cardSize != o.cardSize || access != o.access || mapPicture != o.mapPicture)
+      return false;
+    for (int f = 1; f <= std::clamp(numFields, 0, kFieldSlots - 1); ++f) {
+      const FieldRecord& a = fields[size_t(f)];
+      const FieldRecord& b = o.fields[size_t(f)];
+      if (a.name != b.name || a.kindText != b.kindText || a.kind != b.kind || a.hasList != b.hasList ||
+          (a.hasList && a.answers != b.answers))
+        return false;
+    }
+    return true;
+  }
 };
+
+// Another pupil's design, saved since the cards were read or while the dialog
+// was open, becomes the design shown: the information file is read again and,
+// when it holds another design, the cards with it.
+void TakeStoredDesign(CardBoard& board, ReadRecord* read) {
+  const DesignSnapshot shown = DesignSnapshot::take();
+  // What could not be read was told when the database was opened; the dialog
+  // then shows the design in memory, and its save asks first.
+  (void)LoadDbInfo(read);
+  if (DesignSnapshot::take().sameDesign(shown)) return;
+  ApplyAccessToMenus();
+  if (M.cardSize() != shown.cardSize) board.applyCardSize();
+  board.LoadAllCards();  // the cards' values for the fields as designed now
+}
 
 // Field f's answers 1 to 12 become those of the edited field.
 void StorePossibleAnswers(int f, const FieldRecord& edited) {
@@ -92,6 +123,10 @@ void DesignCards() {
   if (M.dbPath().isEmpty() || M.designCleared()) return;
   CardBoard& board = CardBoard::instance();
   board.showCardView();
+  // The dialog opens on the design the information file holds now, and what
+  // it read is what its close is compared with (a new database has none yet).
+  ReadRecord designRead = ReadRecord::Of(nullptr);
+  if (IsPlainFile(DbInfoPath())) TakeStoredDesign(board, &designRead);
   const int sizeBefore = M.cardSize();
   const DesignSnapshot before = DesignSnapshot::take();
   if (const std::optional<DbAccess> access = DesignForm::instance()->ask()) {
@@ -105,18 +140,21 @@ void DesignCards() {
     // Anything but OK leaves the design as it was when the dialog opened.
     before.restore();
   }
-  // Another pupil saved the design meanwhile: this teacher or pupil chooses
-  // whose design stays.
-  if (ChangedSinceRead(DbInfoPath())) {
-    const MsgAnswer keepMine = platform().messageBox(
-        QStringLiteral("Someone else has changed the design of this database since you opened it.\n\n"
-                       "Do you want to keep your design?\n"
-                       "Yes: your design is saved over theirs.\nNo: their design is kept and yours is dropped."),
-        QStringLiteral("The design has changed"), MsgIcon::Question, MsgButtons::YesNo);
-    if (keepMine != MsgAnswer::Yes) {
-      ShowIfFailed(LoadDbInfo());
-      ApplyAccessToMenus();
-      if (M.cardSize() != sizeBefore) board.applyCardSize();
+  // Another pupil saved the design while the dialog was open: a dialog that
+  // changed nothing (Cancel among them) keeps theirs without a word;
+  // otherwise this teacher or pupil chooses whose design stays, and Enter
+  // keeps theirs.
+  if (designRead.changedAt(DbInfoPath(), kMaxTextFileBytes)) {
+    const bool keepMine =
+        !DesignSnapshot::take().sameDesign(before) &&
+        platform().messageBox(
+            QStringLiteral("Someone else has changed the design of this database since you opened it.\n\n"
+                           "Do you want to keep your design?\n"
+                           "Yes: your design is saved over theirs.\nNo: their design is kept and yours is dropped."),
+            QStringLiteral("The design has changed"), MsgIcon::Question, MsgButtons::YesNoKeepTheirs) ==
+            MsgAnswer::Yes;
+    if (!keepMine) {
+      TakeStoredDesign(board, nullptr);
       return;
     }
   }

@@ -296,6 +296,25 @@ int editCard::dataBoxWidth() const { return DataBox[1]->width(); }
 void editCard::Fill(int card) {
   soundCardName_ = M.cardName(card);
   soundFileExists_ = !FindCardSound(card).isEmpty();
+  // The card as its files hold it now, which may be newer than the cards
+  // shown (another pupil saved it since they were read): the editor shows
+  // that, and OK asks only about a save made while the editor is open. A card
+  // file that cannot be read now (told when the cards were read) or has gone
+  // shows the values last read; OK asks before replacing one it could not read.
+  std::array<QString, kFieldSlots> stored{};
+  FileRead valuesRead = FileRead::Ok;
+  (void)ReadCardValues(card, &stored, &valuesRead, &cardRead_);  // the kind says what was read
+  if (valuesRead == FileRead::Ok && card >= 1 && card < kCardSlots) {
+    CardRecord record = M.cardRecord(card);
+    const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
+    bool differs = false;
+    for (int f = 1; f <= n; ++f) {
+      differs = differs || record.data[f] != stored[f];
+      record.data[f] = stored[f];  // the place the card was dragged to (field 0) stays
+    }
+    if (differs) M.setCardRecord(card, record);
+  }
+  if (!FTab1->isHidden()) ReadSoundRecord();  // only the sound page writes the sound
   W().currentCard = card;
   Timer2->start();
   setWindowTitle(QStringLiteral("Edit Card ") + QString::number(card));
@@ -314,7 +333,7 @@ void editCard::Fill(int card) {
     // A missing or damaged picture file opens as a blank picture; the file is
     // then left alone at OK unless the pupil gives the card a new picture.
     QImage picture;
-    pictureLoaded_ = LoadCardPicture(card, &picture).ok;
+    pictureLoaded_ = LoadCardPicture(card, &picture, &pictureRead_).ok;
     CardBoard::setCardPicture(pictureLoaded_ ? picture : BlankCardPicture());
     Picture1->show();
   } else {
@@ -599,14 +618,15 @@ void editCard::ok_but_Click() {
   std::array<QString, kFieldSlots> values{};
   for (int i = 1; i <= fields; ++i) values[i] = DataBox[i]->text();
 
-  // Another pupil saved this card (or removed it) since its values were read:
-  // this pupil chooses whose values stay, nothing is overwritten unasked.
-  if (ChangedSinceRead(CardFilePath(card, QStringLiteral(".zcd")))) {
+  // Another pupil saved this card since this editor read it (or its file
+  // could not be read to tell): this pupil chooses whose values stay, nothing
+  // is overwritten unasked, and Enter keeps theirs.
+  if (cardRead_.changedAt(CardFilePath(card, QStringLiteral(".zcd")), kMaxTextFileBytes)) {
     const MsgAnswer keepMine = platform().messageBox(
         QStringLiteral("Someone else has changed this card since you opened it.\n\n"
                        "Do you want to keep your values?\n"
                        "Yes: your values are saved over theirs.\nNo: their values are kept and yours are dropped."),
-        QStringLiteral("This card has changed"), MsgIcon::Question, MsgButtons::YesNo);
+        QStringLiteral("This card has changed"), MsgIcon::Question, MsgButtons::YesNoKeepTheirs);
     if (keepMine != MsgAnswer::Yes) {
       if (anim_) anim_->stop();
       result_ = DialogResult::Cancel;
@@ -617,19 +637,20 @@ void editCard::ok_but_Click() {
   }
   // A failed write is reported; the editor stays open with the pupil's
   // values, and what was written already stays written.
-  if (!ShowIfCardNotSaved(SaveCardFile(card, values))) return;
+  if (!ShowIfCardNotSaved(SaveCardFile(card, values, &cardRead_))) return;
   // Only a picture the pupil changed is written: one left as it was stays as
   // the folder holds it, a new one another pupil saved meanwhile too. A
   // changed one is asked about when another pupil saved a picture meanwhile;
   // theirs kept, the reload below shows it on the card.
   if (M.cardSize() != 2 && pictureChanged_ &&
-      (!CardPictureChangedSinceRead(card) ||
+      (!CardPictureChangedSince(card, pictureRead_) ||
        platform().messageBox(
            QStringLiteral("Someone else has changed the picture of this card since you opened it.\n\n"
                           "Do you want to keep your picture?\n"
                           "Yes: your picture is saved over theirs.\nNo: their picture is kept and yours is dropped."),
-           QStringLiteral("This picture has changed"), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)) {
-    if (!ShowIfCardNotSaved(SaveCardPicture(card, CardBoard::cardPicture()))) return;
+           QStringLiteral("This picture has changed"), MsgIcon::Question, MsgButtons::YesNoKeepTheirs) ==
+           MsgAnswer::Yes)) {
+    if (!ShowIfCardNotSaved(SaveCardPicture(card, CardBoard::cardPicture(), &pictureRead_))) return;
   }
   if (!KeepRecording()) return;
   CardBoard& board = CardBoard::instance();

@@ -23,6 +23,7 @@
 #include "board/windowstate.h"
 #include "controls/firstuse.h"
 #include "controls/okcancel.h"
+#include "database/dbfiles.h"
 #include "database/module1.h"
 
 class QScrollArea;
@@ -132,6 +133,11 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   bool KeepRecording();
   // Stops the playback and the recording and throws the recording away.
   void EndSounds();
+  // Records what the card's sound file holds now (the sound page is shown).
+  void ReadSoundRecord();
+  // Before the card's sound is replaced: true when the sound is as the editor
+  // read it, or when the pupil chose to save theirs over another pupil's.
+  bool MayReplaceSound(const QString& target);
 
   // ---- controls (index 1..12; slot 0 unused) ----
   std::array<QLabel*, kFieldSlots> fieldName{};
@@ -181,6 +187,9 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   QFont labelFont_;
   // Each value box's text after its rules last ran.
   std::array<QString, kFieldSlots> shownText_{};
+  // What the card's file, picture and sound held when this editor read them
+  // (or last wrote them): its saves are compared with these alone.
+  ReadRecord cardRead_, pictureRead_, soundRead_;
 };
 
 }  // namespace zv

@@ -125,6 +125,29 @@ void editCard::buildSoundPage() {
   connect(BtnStop, &QPushButton::clicked, this, &editCard::BtnStop_Click);
 }
 
+void editCard::ReadSoundRecord() {
+  const QString sound = FindCardSound(soundCardName_);
+  QByteArray bytes;
+  const bool read = !sound.isEmpty() && ReadRegularFile(sound, kMaxCardSoundBytes, &bytes).ok;
+  soundRead_ = ReadRecord::Of(read ? &bytes : nullptr);
+}
+
+bool editCard::MayReplaceSound(const QString& target) {
+  if (!soundRead_.changedAt(target, kMaxCardSoundBytes)) return true;
+  const bool keepMine =
+      platform().messageBox(
+          QStringLiteral("Someone else has changed the sound of this card since you opened it.\n\n"
+                         "Do you want to keep your sound?\n"
+                         "Yes: your sound is saved over theirs.\nNo: their sound is kept and yours is dropped."),
+          QStringLiteral("This sound has changed"), MsgIcon::Question, MsgButtons::YesNoKeepTheirs) == MsgAnswer::Yes;
+  if (!keepMine) {
+    // Their sound is what the card has now; the pupil has been told of it.
+    ReadSoundRecord();
+    soundFileExists_ = !FindCardSound(soundCardName_).isEmpty();
+  }
+  return keepMine;
+}
+
 QString editCard::recordingBuffer() const { return buffer_ ? buffer_->fileName() : QString(); }
 
 void editCard::ShowSoundButtons() {
@@ -175,7 +198,13 @@ void editCard::BtnImport_Click() {
   }
   const QString target = CardSoundTarget(soundCardName_);
   if (target.isEmpty()) return;  // no database or no card name: there is nowhere to put it
+  if (!MayReplaceSound(target)) {
+    soundBut->setEnabled(soundFileExists_);
+    BtnDelSnd->setEnabled(soundFileExists_);
+    return;
+  }
   if (!ShowIfFailed(WriteDbFileWhole(target, sound))) return;  // the old sound, if any, stays
+  soundRead_ = ReadRecord::Of(&sound);
   soundFileExists_ = true;
   soundBut->setEnabled(true);
   BtnDelSnd->setEnabled(true);
@@ -187,6 +216,7 @@ void editCard::BtnDelSnd_Click() {
                             MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
     return;
   if (!ShowIfFailed(DeleteCardSound(soundCardName_))) return;
+  soundRead_ = ReadRecord::Of(nullptr);
   soundFileExists_ = false;
   soundBut->setEnabled(false);
   BtnDelSnd->setEnabled(false);
@@ -285,6 +315,8 @@ bool editCard::KeepRecording() {
   platform().stopPlayback();
   const QString target = CardSoundTarget(soundCardName_);
   if (target.isEmpty()) return true;
+  // Their sound kept: the recording is dropped and the card is saved without it.
+  if (!MayReplaceSound(target)) return true;
   return ShowIfCardNotSaved(CopySound(buffer_->fileName(), target));
 }
 

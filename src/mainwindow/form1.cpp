@@ -149,7 +149,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setWindowIcon(QIcon(QStringLiteral(":/pictures/logo.svg")));
   resize(800, 600);
   BuildBand();
-  tablePanel = new TableView(this, board_);
+  folder_ = std::make_unique<DbFolder>();
+  tablePanel = new TableView(this, board_, *folder_);
   for (int i = 0; i < kCardSlots; ++i) {
     box_[i] = new CardImage(i, this);
     box_[i]->setPos(0, 0);
@@ -169,7 +170,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     thumbnailPool_ = std::make_unique<QThreadPool>();
     thumbnailPool_->setMaxThreadCount(threads);
   }
-  folder_ = std::make_unique<DbFolder>();
   connect(pictures_, &CardPictureLoader::pictureReady, this, &Form1::DeferredPictureReady);
   connect(pictures_, &CardPictureLoader::allReady, this, &Form1::DeferredPicturesDone);
 

@@ -19,7 +19,9 @@
 #include "board/cardboard.h"
 #include "board/windowstate.h"
 #include "controls/showerror.h"
+#include "controls/teacherlock.h"
 #include "database/dbfiles.h"
+#include "database/dbfolder.h"
 #include "database/module1.h"
 #include "database/imageload.h"
 #include "database/picturefile.h"
@@ -120,7 +122,8 @@ QFont ChildFont(int points, bool bold) {
   return f;
 }
 
-TableView::TableView(QWidget* window, CardBoard& board) : QWidget(window), board_(board) {
+TableView::TableView(QWidget* window, CardBoard& board, DbFolder& folder)
+    : QWidget(window), board_(board), folder_(folder) {
   setObjectName(QStringLiteral("tablePanel"));
   setGeometry(16, 35, 100, 100);
   hide();
@@ -302,6 +305,8 @@ void TableView::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
     if (!(top < pos.y() && next > pos.y())) continue;
     const int card = r + gridScroll->value();
     if (card > M.numCards() || card >= kCardSlots) return;
+    // As the card editor's picture area: not while the teacher has locked the database.
+    if (RefusedByTeacherLock(LockedChange::CardPicture)) return;
     // Through the guarded loader, as every picture from outside: one too
     // large is refused unread, and a large one is made small while it is read.
     QImage dropped;
@@ -320,8 +325,23 @@ void TableView::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
       p.setRenderHint(QPainter::SmoothPixmapTransform);
       p.drawImage(QRect(1, 1, picture.width(), picture.height()), dropped);
     }
+    // Another pupil saved a picture for the card since its image was read:
+    // as in the card editor, the pupil chooses, and Enter keeps theirs.
+    if (folder_.pictureChangedSinceRead(card) &&
+        platform().messageBox(
+            QStringLiteral("Someone else has changed the picture of this card since it was shown here.\n\n"
+                           "Do you want to keep your picture?\n"
+                           "Yes: your picture is saved over theirs.\nNo: their picture is kept and yours is dropped."),
+            QStringLiteral("This picture has changed"), MsgIcon::Question, MsgButtons::YesNoKeepTheirs) !=
+            MsgAnswer::Yes) {
+      board_.LoadAllCards();  // the card as the other pupil left it
+      FillTableGrid();
+      return;
+    }
+    ReadRecord written;
+    if (!ShowIfFailed(SaveCardPicture(card, picture, &written))) return;
+    folder_.notePictureWritten(card, written);
     CardBoard::setCardPicture(picture);
-    ShowIfFailed(SaveCardPicture(card, picture));
     board_.MakeCardThumbnail(card);
     if (QTableWidgetItem* it = Grid->item(r, 1))
       it->setData(Qt::DecorationRole, QPixmap::fromImage(board_.picture(card)));

@@ -17,6 +17,7 @@ class QTableWidget;
 namespace zv {
 
 class CardBoard;
+class DbFolder;
 
 // The children's font of the main window: Comic Sans MS at that size.
 QFont ChildFont(int points, bool bold = false);
@@ -26,8 +27,10 @@ class TableView : public QWidget {
  public:
   // Made hidden on the main window (object name "tablePanel"), with the cover
   // that hides the card view round it while it shows. The rows show the card
-  // images of `board` and a dropped picture is drawn on its card there.
-  TableView(QWidget* window, CardBoard& board);
+  // images of `board` and a dropped picture is drawn on its card there;
+  // `folder` tells whether another pupil saved a picture since the card's
+  // image was read.
+  TableView(QWidget* window, CardBoard& board, DbFolder& folder);
 
   // Columns for the fields, rows for the window's height, the scroll bar at
   // the top; shows the panel in front.
@@ -54,6 +57,7 @@ class TableView : public QWidget {
 
  private:
   CardBoard& board_;
+  DbFolder& folder_;
   QTableWidget* Grid = nullptr;
   QScrollBar* gridScroll = nullptr;
   // The cell editor and the list of possible answers (shown by nothing yet).

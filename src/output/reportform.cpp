@@ -41,6 +41,9 @@ QString QaHeader() {
   return rule + QStringLiteral("\r\nZorvane Jotter\r\n") + rule + QStringLiteral("\r\n\r\n");
 }
 
+// The most of "Qa.txt" that is read: the notes' own limit and its header.
+qint64 QaLimit() { return kMaxTextFileBytes + ToCp1252(QaHeader()).size(); }
+
 void Information(const char* text) {
   platform().beep();
   platform().messageBox(QString::fromLatin1(text), QStringLiteral("Information"), MsgIcon::Information,
@@ -206,21 +209,20 @@ void reportForm::Form_Load() {
       bytes.clear();
       // An empty jotter all the same.
       const bool made = bool(WriteDbFileWhole(questions, QByteArray()));
-      NoteFileContent(questions, made ? &bytes : nullptr);
+      questionsRead_ = ReadRecord::Of(made ? &bytes : nullptr);
     } else {
       if (!read) {
         ShowIfFailed(read);
         bytes.clear();
       }
-      NoteFileContent(questions, read ? &bytes : nullptr);
+      questionsRead_ = ReadRecord::Of(read ? &bytes : nullptr);
     }
     // What "Qa.txt" holds now, only to notice another pupil's save over it.
     const QString qa = notesPath(kQa);
     QByteArray qaBytes;
     FileRead qaKind = FileRead::Ok;
-    const Result qaRead =
-        ReadRegularFile(qa, kMaxTextFileBytes + ToCp1252(QaHeader()).size(), &qaBytes, nullptr, &qaKind);
-    NoteFileContent(qa, qaRead ? &qaBytes : nullptr);
+    const Result qaRead = ReadRegularFile(qa, QaLimit(), &qaBytes, nullptr, &qaKind);
+    qaRead_ = ReadRecord::Of(qaRead ? &qaBytes : nullptr);
     const auto unread = [](FileRead k) { return k == FileRead::TooBig || k == FileRead::Failed; };
     notesUnread_ = unread(kind) || unread(qaKind);
   }
@@ -303,7 +305,9 @@ void reportForm::PrintCommand_Click() {
 // page read them, or the notes there could not be read when it opened, the
 // pupil chooses; No keeps the files and leaves the jotter as it is.
 bool reportForm::mayReplaceNotes() {
-  if (!ChangedSinceRead(notesPath(kQuestions)) && !ChangedSinceRead(notesPath(kQa))) return true;
+  if (!questionsRead_.changedAt(notesPath(kQuestions), kMaxTextFileBytes) &&
+      !qaRead_.changedAt(notesPath(kQa), QaLimit()))
+    return true;
   const QString question =
       notesUnread_
           ? QStringLiteral("The notes already in this database could not be read, so they are not in your Jotter.\n\n"
@@ -313,8 +317,8 @@ bool reportForm::mayReplaceNotes() {
                            "Do you want to keep your notes?\n"
                            "Yes: your notes are saved over theirs.\nNo: their notes are kept and yours stay here, "
                            "not saved.");
-  return platform().messageBox(question, QStringLiteral("Confirm"), MsgIcon::Question, MsgButtons::YesNo) ==
-         MsgAnswer::Yes;
+  return platform().messageBox(question, QStringLiteral("Confirm"), MsgIcon::Question,
+                               MsgButtons::YesNoKeepTheirs) == MsgAnswer::Yes;
 }
 
 void reportForm::BtnSave_Click() {
@@ -335,10 +339,10 @@ void reportForm::BtnSave_Click() {
   if (!mayReplaceNotes()) return;
   // The notes files are replaced whole, never written through a link.
   if (!ShowIfFailed(WriteDbFileWhole(notesPath(kQuestions), questions))) return;
-  NoteFileContent(notesPath(kQuestions), &questions);
+  questionsRead_ = ReadRecord::Of(&questions);
   const QByteArray qa = ToCp1252(QaHeader() + text);
   if (!ShowIfFailed(WriteDbFileWhole(notesPath(kQa), qa))) return;
-  NoteFileContent(notesPath(kQa), &qa);
+  qaRead_ = ReadRecord::Of(&qa);
   notesUnread_ = false;
   Information("Your notes have been saved in your Database.");
 }

@@ -8,6 +8,7 @@
 
 #include "controls/firstuse.h"
 #include "controls/okcancel.h"
+#include "database/dbfiles.h"
 
 class QComboBox;
 class QLabel;
@@ -81,6 +82,9 @@ class reportForm : public ZDialog, public FirstUse<reportForm> {
   QString printText_;
   // The notes files were there when the window opened but could not be read.
   bool notesUnread_ = false;
+  // What "Questions.txt" and "Qa.txt" held when this window read them (or
+  // last saved them): its Save is compared with these alone.
+  ReadRecord questionsRead_, qaRead_;
 };
 
 // The template merged with cards 1..numCards: per card the template with each

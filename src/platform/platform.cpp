@@ -16,7 +16,7 @@ class ConsolePlatform : public Platform {
  public:
   MsgAnswer messageBox(const QString& text, const QString& title, MsgIcon, MsgButtons buttons) override {
     std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-    return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoKeepTheirs ? MsgAnswer::No : MsgAnswer::Ok;
   }
   void notice(const QString& title, const QString& text) override { messageBox(text, title, MsgIcon::None, MsgButtons::Ok); }
   void beep() override {}

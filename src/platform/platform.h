@@ -15,7 +15,10 @@
 namespace zv {
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
-enum class MsgButtons { Ok, YesNo, OkCancel };
+// YesNoKeepTheirs asks whether to replace what another pupil saved: its
+// default button (Enter) is No, as is Esc, so a key pressed in haste keeps
+// their work.
+enum class MsgButtons { Ok, YesNo, OkCancel, YesNoKeepTheirs };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 // What an open-file chooser is asked for.

@@ -18,7 +18,8 @@ MsgAnswer ScriptedPlatform::messageBox(const QString& text, const QString& title
     return a;
   }
   switch (buttons) {
-    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoKeepTheirs: return MsgAnswer::No;
     case MsgButtons::OkCancel: return MsgAnswer::Cancel;
     default: return MsgAnswer::Ok;
   }

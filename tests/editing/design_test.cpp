@@ -80,6 +80,7 @@ TEST_F(DesignTest, FieldCountStaysBetweenTwoAndTwelveAndHiddenFieldsKeepTheirDes
 TEST_F(DesignTest, SizeOptionsShowTheDatabaseSizeGreyed) {
   for (int size = 0; size <= 2; ++size) {
     M.setCardSize(size);
+    ASSERT_TRUE(SaveDbInfo());  // the database's size, as a load reads it
     Design([size](DesignForm* d) {
       for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Child<QRadioButton>(d, "cardSizeRadio", i)->isEnabled());
@@ -131,6 +132,7 @@ TEST_F(DesignTest, CancelWritesTheDesignAsItWasWhenTheDialogOpened) {
 TEST_F(DesignTest, ReadOnlyBoxFollowsTheOpenDatabaseAndTheTeachersSetting) {
   // The box shows the database's access at every opening, also after a Cancel.
   M.setDbAccess(DbAccess::ReadOnly);
+  ASSERT_TRUE(SaveDbInfo());
   for (int round = 0; round < 2; ++round) {
     Design([](DesignForm* d) {
       EXPECT_TRUE(Child<QCheckBox>(d, "ChkRD")->isChecked());
@@ -143,6 +145,7 @@ TEST_F(DesignTest, ReadOnlyBoxFollowsTheOpenDatabaseAndTheTeachersSetting) {
   // The teacher's [RO] Status is read at each opening: "RO" locks the box.
   SetIni(QStringLiteral("RO"), QStringLiteral("Status"), QStringLiteral("RO"));
   M.setDbAccess(DbAccess::ReadWrite);
+  ASSERT_TRUE(SaveDbInfo());
   Design([](DesignForm* d) {
     EXPECT_FALSE(Child<QCheckBox>(d, "ChkRD")->isEnabled());
     EXPECT_FALSE(Child<QLabel>(d, "LblRO")->isEnabled());

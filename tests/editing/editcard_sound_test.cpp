@@ -25,14 +25,7 @@ using zvtest::WriteBytes;
 
 namespace {
 
-// A small WAV file's bytes, told apart by `tag`.
-QByteArray Wav(char tag) {
-  QByteArray samples(20, tag);
-  QByteArray out;
-  out += "RIFF" + QByteArray("\x2c\x00\x00\x00", 4) + "WAVEfmt " + QByteArray("\x10\0\0\0\1\0\1\0\x22\x56\0\0\x44\xac\0\0\2\0\x10\0", 20);
-  out += "data" + QByteArray("\x14\0\0\0", 4) + samples;
-  return out;
-}
+using zvtest::Wav;
 
 // Makes a file impossible to delete or replace, also for root, while it lives.
 class Undeletable {

@@ -44,6 +44,16 @@ class EditingTest : public ZvTest {
   QString db;
 };
 
+// A small WAV file's bytes, told apart by `tag`.
+inline QByteArray Wav(char tag) {
+  QByteArray samples(20, tag);
+  QByteArray out;
+  out += "RIFF" + QByteArray("\x2c\x00\x00\x00", 4) + "WAVEfmt " +
+         QByteArray("\x10\0\0\0\1\0\1\0\x22\x56\0\0\x44\xac\0\0\2\0\x10\0", 20);
+  out += "data" + QByteArray("\x14\0\0\0", 4) + samples;
+  return out;
+}
+
 // Runs `act` on the card editor as soon as it is open. The editor is cancelled
 // afterwards if `act` left it open, so a failing test never hangs on it.
 inline void OnEditor(std::function<void(zv::editCard&)> act, int tries = 100) {

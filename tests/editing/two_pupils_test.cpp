@@ -2,7 +2,13 @@
 // save asks whose values stay instead of overwriting the other's.
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
+
+#include <optional>
 
 #include "editing/designform.h"
 #include "editing/editing_support.h"
@@ -42,7 +48,7 @@ TEST_F(TwoPupilsTest, ACardChangedOnDiscSinceItWasReadAsksWhoseValuesStay) {
     });
     OpenCardEditor(1);
     EXPECT_EQ(sp->messages.size(), c.otherSaves ? 1 : 0);
-    if (c.otherSaves) { EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo); }
+    if (c.otherSaves) { EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNoKeepTheirs); }
     EXPECT_EQ(M.cardData(1, 1), QString::fromLatin1(c.nameAfter));
     EXPECT_TRUE(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))).contains("\"" + QByteArray(c.nameAfter) + "\""));
     EXPECT_EQ(editCard::existing() && editCard::existing()->isVisible(), false);
@@ -94,7 +100,7 @@ TEST_F(TwoPupilsTest, APictureIsWrittenOnlyWhenChangedAndAskedAboutWhenAnotherPu
     });
     EXPECT_TRUE(OpenCardEditor(1));
     EXPECT_EQ(sp->messages.size(), c.asked ? 1 : 0);
-    if (c.asked && !sp->messages.isEmpty()) { EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo); }
+    if (c.asked && !sp->messages.isEmpty()) { EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNoKeepTheirs); }
     EXPECT_EQ(M.cardData(1, 1), "Mine");  // the values are saved whatever the answer
     const QByteArray now = ReadBytes(File(QStringLiteral("AAAAAAAA.bmp")));
     if (c.after != green) { EXPECT_EQ(now, c.otherSaves ? theirs : before) << "left as the folder held it"; }
@@ -106,32 +112,161 @@ TEST_F(TwoPupilsTest, APictureIsWrittenOnlyWhenChangedAndAskedAboutWhenAnotherPu
   }
 }
 
+// The card as another pupil saved it after this pupil's program read the
+// cards (the refresh is off): the editor opens on their values, so OK asks
+// nothing and keeps them beside this pupil's change.
+TEST_F(TwoPupilsTest, TheEditorOpensOnTheCardAsStoredSoASaveMadeBeforeItOpenedIsKept) {
+  OpenPets();
+  WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), kTheirs);
+  sp->messages.clear();
+  QString shown;
+  OnEditor([&](editCard& ed) {
+    shown = DataBox(ed, 1)->text();
+    DataBox(ed, 4)->setText(QStringLiteral("Garden"));
+    ClickOn(ed, "ok_but");
+  });
+  EXPECT_TRUE(OpenCardEditor(1));
+  EXPECT_EQ(shown, "Theirs");
+  EXPECT_TRUE(sp->messages.isEmpty());
+  const QByteArray now = ReadBytes(File(QStringLiteral("AAAAAAAA.zcd")));
+  EXPECT_TRUE(now.contains("\"Theirs\"\r\n\"3\"\r\n\"Blue\"\r\n\"Garden\"\r\n\"Big\"")) << now.constData();
+}
+
+// Whatever else reads the cards while the editor is open (here the whole
+// folder is read again), OK compares each file with what the editor itself
+// read: another pupil's save made meanwhile is asked about, and Enter keeps it.
+TEST_F(TwoPupilsTest, ASaveMadeWhileTheEditorIsOpenIsAskedAboutThoughTheCardsWereReadAgain) {
+  Setting("Sound", "Status", "1");
+  QImage green(10, 8, QImage::Format_RGB32);
+  green.fill(QColor(0, 160, 0));
+  QImage blue(159, 120, QImage::Format_RGB32);
+  blue.fill(QColor(0, 0, 200));
+  const QByteArray theirPicture = BmpBytes(blue);
+  enum class What { Values, Picture, AddedSound, RecordedSound };
+  const struct {
+    const char* what;
+    What kind;
+    std::optional<MsgAnswer> answer;  // none: Enter
+    bool mineKept;
+  } cases[] = {
+      {"values, Enter", What::Values, std::nullopt, false},
+      {"values, Yes", What::Values, MsgAnswer::Yes, true},
+      {"picture, Enter", What::Picture, std::nullopt, false},
+      {"sound added, Enter", What::AddedSound, std::nullopt, false},
+      {"sound added, Yes", What::AddedSound, MsgAnswer::Yes, true},
+      {"sound recorded, Enter", What::RecordedSound, std::nullopt, false},
+      {"sound recorded, Yes", What::RecordedSound, MsgAnswer::Yes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath(QStringLiteral("pets"))).removeRecursively();  // what the last case saved goes
+    OpenPets();
+    WriteBytes(File(QStringLiteral("AAAAAAAA.snd")), Wav('a'));
+    const QString png = tempPath(QStringLiteral("green.png"));
+    ASSERT_TRUE(green.save(png, "PNG"));
+    const QString chosen = tempPath(QStringLiteral("mine.wav"));
+    WriteBytes(chosen, Wav('m'));
+    sp->openFileAnswers = {chosen};
+    sp->recordedSound = Wav('m');
+    sp->messages.clear();
+    sp->answers.clear();
+    if (c.answer) sp->answers = {*c.answer};
+    OnEditor([&](editCard& ed) {
+      // The other pupil saves, and this program reads the folder again.
+      if (c.kind == What::Values) WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), kTheirs);
+      if (c.kind == What::Picture) WriteBytes(File(QStringLiteral("AAAAAAAA.bmp")), theirPicture);
+      if (c.kind == What::AddedSound || c.kind == What::RecordedSound)
+        WriteBytes(File(QStringLiteral("AAAAAAAA.snd")), Wav('t'));
+      Form1::instance()->LoadAllCards();
+      DataBox(ed, 1)->setText(QStringLiteral("Mine"));
+      if (c.kind == What::Picture) ed.Picture1_OLEDragDrop(png);
+      Child<QTabBar>(&ed, "FTab1")->setCurrentIndex(1);
+      if (c.kind == What::AddedSound) ClickOn(ed, "BtnImport");
+      if (c.kind == What::RecordedSound) {
+        ClickOn(ed, "Option2");
+        ClickOn(ed, "BtnRec");
+        ClickOn(ed, "BtnStopRec");
+      }
+      ClickOn(ed, "ok_but");
+    });
+    OpenCardEditor(1);
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNoKeepTheirs);
+    switch (c.kind) {
+      case What::Values:
+        EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))).contains("\"Mine\""), c.mineKept);
+        break;
+      case What::Picture:
+        EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.bmp"))), theirPicture);
+        break;
+      case What::AddedSound:
+      case What::RecordedSound:
+        EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.snd"))), c.mineKept ? Wav('m') : Wav('t'));
+        break;
+    }
+    Form1::destroyInstance();
+  }
+}
+
 class TwoDesignersTest : public OpeningTest {};
 
-TEST_F(TwoDesignersTest, TheDesignChangedOnDiscSinceItWasReadAsksWhoseDesignStays) {
-  for (MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+// Another pupil's design saved before the dialog opens is the one it shows;
+// one saved while it is open is kept without a word when this dialog changed
+// nothing (Cancel writes the information file, but not over theirs), and is
+// asked about otherwise, Enter keeping theirs.
+TEST_F(TwoDesignersTest, AnotherPupilsDesignIsShownAndKeptUnlessThePupilChangedTheirsAndSaysYes) {
+  const QByteArray theirs =
+      CrLf({" 3 ", " 1 ", "\"none\"", "\"A\"", "\"Abc\"", "False", "\"B\"", "\"Abc\"", "False", "\"C\"", "\"Abc\"",
+            "False", "RW", "VER=\"1.1.0\""});
+  const struct {
+    const char* what;
+    bool savedBeforeOpening;
+    bool change;  // this pupil adds a field
+    const char* button;
+    std::optional<MsgAnswer> answer;  // none: Enter
+    bool asked, mineKept;
+  } cases[] = {
+      {"saved before, Cancel", true, false, "cancel_but", std::nullopt, false, false},
+      {"saved before, a field added, OK", true, true, "ok_but", std::nullopt, false, true},
+      {"saved meanwhile, Cancel after a change", false, true, "cancel_but", std::nullopt, false, false},
+      {"saved meanwhile, OK without a change", false, false, "ok_but", std::nullopt, false, false},
+      {"saved meanwhile, a field added, OK, Enter", false, true, "ok_but", std::nullopt, true, false},
+      {"saved meanwhile, a field added, OK, Yes", false, true, "ok_but", MsgAnswer::Yes, true, true},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Form1::instance();
-    M.setDbPath(tempPath(answer == MsgAnswer::Yes ? QStringLiteral("a") : QStringLiteral("b")));
+    M.setDbPath(tempPath(QStringLiteral("db%1").arg(++round)));
     QDir().mkpath(M.dbPath());
     M.setNumFields(2);
+    // This pupil's names, also for the field added (not the last case's).
+    for (int f = 1; f <= 4; ++f) M.setFieldName(f, QStringLiteral("Mine%1").arg(f));
     ASSERT_TRUE(SaveDbInfo());
-    const QByteArray theirs =
-        CrLf({" 3 ", " 1 ", "\"none\"", "\"A\"", "\"Abc\"", "False", "\"B\"", "\"Abc\"", "False", "\"C\"", "\"Abc\"",
-              "False", "RW", "VER=\"1.1.0\""});
+    const QString info = M.dbPath() + QStringLiteral("/db-info.zdb");
+    if (c.savedBeforeOpening) WriteBytes(info, theirs);
     sp->messages.clear();
-    sp->answers = {answer};
+    sp->answers.clear();
+    if (c.answer) sp->answers = {*c.answer};
+    QString shownFields;
     WhenShown<DesignForm>([&](DesignForm* d) {
-      WriteBytes(M.dbPath() + QStringLiteral("/db-info.zdb"), theirs);
-      QTest::mouseClick(Child<QPushButton>(d, "ok_but"), Qt::LeftButton);
+      shownFields = Child<QLabel>(d, "numFieldsBox")->text();
+      if (!c.savedBeforeOpening) WriteBytes(info, theirs);
+      if (c.change) QTest::mouseClick(Child<QToolButton>(d, "spinUp"), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(d, c.button), Qt::LeftButton);
     });
     DesignCards();
-    ASSERT_EQ(sp->messages.size(), 1);
-    const QByteArray now = ReadBytes(M.dbPath() + QStringLiteral("/db-info.zdb"));
-    if (answer == MsgAnswer::Yes) {
-      EXPECT_TRUE(now.startsWith(" 2 ")) << "mine saved";
+    EXPECT_EQ(shownFields, c.savedBeforeOpening ? "3" : "2");
+    ASSERT_EQ(sp->messages.size(), c.asked ? 1 : 0);
+    if (c.asked) { EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNoKeepTheirs); }
+    const QByteArray now = ReadBytes(info);
+    if (c.mineKept) {
+      EXPECT_TRUE(now.contains("\"Mine")) << now.constData();
+      EXPECT_NE(now, theirs);
     } else {
       EXPECT_EQ(now, theirs);
       EXPECT_EQ(M.numFields(), 3) << "theirs read back";
+      EXPECT_EQ(M.fieldName(1), "A");
     }
     ResetDesignForm();
     Form1::destroyInstance();

@@ -7,8 +7,12 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <optional>
+
 #include "board/windowstate.h"
+#include "controls/teacherlock.h"
 #include "controls/picturebutton.h"
+#include "database/safefile.h"
 #include "database/teachersettings.h"
 #include "database/textutil.h"
 #include "mainwindow/tableview.h"
@@ -199,6 +203,83 @@ TEST_F(DropTest, AHugePictureIsRefusedOrMadeSmallWhileItIsRead) {
       EXPECT_TRUE(sp->messages.isEmpty());
     }
   }
+}
+
+// As in the card editor, whose picture area is greyed then.
+TEST_F(DropTest, ALockedDatabaseKeepsThePictureOfTheRow) {
+  ASSERT_TRUE(zv::ini::Write(zv::ini::LockDBStatus, "1"));
+  const QByteArray before = Bmp("AAAAAAAA");
+  Table(f_)->Grid_OLEDragDrop({picture_}, RowPicture(1));
+  EXPECT_EQ(Bmp("AAAAAAAA"), before);
+  EXPECT_EQ(sp->beeps, 1);
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].text, zv::TeacherLockText(zv::LockedChange::CardPicture));
+  EXPECT_EQ(CardBox(f_, 1)->picture().pixelColor(60, 50), QColor(Qt::red));
+}
+
+// Another pupil saved a picture for the card after this window read it (the
+// refresh is off): the pupil is asked, Enter keeps theirs and the card then
+// shows it. A picture this window wrote itself is no one else's.
+TEST_F(DropTest, APictureAnotherPupilSavedSinceTheRowWasShownIsReplacedOnlyWhenThePupilSaysYes) {
+  const QByteArray theirs = BmpBytes(PlainPicture(Qt::green));
+  const struct {
+    const char* what;
+    bool otherSaves;
+    bool droppedBefore;  // this pupil's own drop came first
+    std::optional<zv::MsgAnswer> answer;  // none: Enter
+    bool asked;
+    QColor after;
+  } cases[] = {
+      {"the other pupil saved, Enter", true, false, std::nullopt, true, Qt::green},
+      {"the other pupil saved, Yes", true, false, zv::MsgAnswer::Yes, true, Qt::blue},
+      {"the other pupil saved after this pupil's own drop, Enter", true, true, std::nullopt, true, Qt::green},
+      {"only this pupil's own drop came first", false, true, std::nullopt, false, Qt::blue},
+  };
+  // Pictures written just before they were read (their stamps cannot tell a
+  // rewrite), and pictures written long before (the clock set ahead).
+  for (const bool longAgo : {false, true}) {
+    std::optional<StampClockSet> later;
+    if (longAgo) later.emplace([] { return QDateTime::currentMSecsSinceEpoch() * 1'000'000 + 3'600'000'000'000; });
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (longAgo ? ", written long before" : ", written just before"));
+      ASSERT_TRUE(f_->LoadAllCards());
+      f_->SwitchView(QStringLiteral("table"));
+      if (c.droppedBefore) Table(f_)->Grid_OLEDragDrop({picture_}, RowPicture(1));
+      // Another picture of the same size, as the program writes them.
+      if (c.otherSaves) WriteBytes(db_ + QStringLiteral("/AAAAAAAA.bmp"), theirs);
+      sp->messages.clear();
+      sp->answers.clear();
+      if (c.answer) sp->answers = {*c.answer};
+      Table(f_)->Grid_OLEDragDrop({picture_}, RowPicture(1));
+      ASSERT_EQ(sp->messages.size(), c.asked ? 1 : 0);
+      if (c.asked) { EXPECT_EQ(sp->messages[0].buttons, zv::MsgButtons::YesNoKeepTheirs); }
+      EXPECT_EQ(QImage::fromData(Bmp("AAAAAAAA")).pixelColor(80, 60), c.after);
+      EXPECT_EQ(CardBox(f_, 1)->picture().pixelColor(60, 50), c.after) << "the card shows what the folder holds";
+      // Put back for the next case.
+      WriteBytes(db_ + QStringLiteral("/AAAAAAAA.bmp"), BmpBytes(PlainPicture(Qt::red)));
+    }
+  }
+}
+
+// A picture read just after it was written, rewritten by the other pupil
+// within one tick of a coarse file system clock: its stamp stays the same,
+// its content tells.
+TEST_F(DropTest, AnotherPupilsPictureIsAskedAboutAlsoWhenItsRewriteLeftItsStampAlone) {
+  const QString path = db_ + QStringLiteral("/AAAAAAAA.bmp");
+  MappedFile mapped(path);
+  // Written through the mapping once, so that writing it again there leaves its times alone.
+  ASSERT_TRUE(mapped.write(BmpBytes(PlainPicture(Qt::red))));
+  const zv::FileStamp written = zv::StampOf(path);
+  static qint64 readAtNs;
+  readAtNs = std::max(written.modifiedNs, written.changedNs) + zv::kCoarseClockNs / 2;
+  const StampClockSet justAfter([] { return readAtNs; });
+  ASSERT_TRUE(f_->LoadAllCards());
+  f_->SwitchView(QStringLiteral("table"));
+  ASSERT_TRUE(mapped.write(BmpBytes(PlainPicture(Qt::green))));
+  ASSERT_EQ(zv::StampOf(path), written) << "the rewrite this test needs, one its stamp misses, was not made";
+  Table(f_)->Grid_OLEDragDrop({picture_}, RowPicture(1));
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(QImage::fromData(Bmp("AAAAAAAA")).pixelColor(80, 60), QColor(Qt::green));
 }
 
 TEST_F(DropTest, OnATextOnlyDatabaseTheDroppedPictureIsNotSaved) {

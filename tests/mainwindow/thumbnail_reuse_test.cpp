@@ -186,35 +186,6 @@ TEST_F(ThumbnailReuseTest, APictureNotReadAgainStillShowsEveryRewriteOfItsFile) 
   }
 }
 
-// A file mapped into memory: writing the mapped bytes again changes the file
-// without touching its times, as a rewrite within one tick of a coarse file
-// system clock leaves them.
-class MappedFile {
- public:
-  explicit MappedFile(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDWR)) {
-    struct stat st {};
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = size_t(st.st_size);
-    void* at = size_ ? ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0) : MAP_FAILED;
-    if (at != MAP_FAILED) bytes_ = static_cast<char*>(at);
-  }
-  ~MappedFile() {
-    if (bytes_) ::munmap(bytes_, size_);
-    if (fd_ >= 0) ::close(fd_);
-  }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-  bool write(const QByteArray& bytes) {
-    if (!bytes_ || size_t(bytes.size()) != size_) return false;
-    std::memcpy(bytes_, bytes.constData(), size_);
-    return true;
-  }
-
- private:
-  int fd_;
-  size_t size_ = 0;
-  char* bytes_ = nullptr;
-};
-
 // A picture read just after it was written may be written again with a stamp
 // that does not change (same size, same times): it is read again on every
 // reload until its stamp lies far enough back to tell.

@@ -502,7 +502,7 @@ TEST_F(ReportTest, NotesAnotherPupilSavedMeanwhileAreReplacedOnlyWhenThePupilSay
       ASSERT_EQ(sp->messages.size(), 1 + (asked && mineSaved ? 1 : 0));
       if (asked) {
         EXPECT_EQ(sp->messages[0].title, QStringLiteral("Confirm"));
-        EXPECT_EQ(sp->messages[0].buttons, zv::MsgButtons::YesNo);
+        EXPECT_EQ(sp->messages[0].buttons, zv::MsgButtons::YesNoKeepTheirs);
         EXPECT_EQ(sp->messages[0].icon, zv::MsgIcon::Question);
         EXPECT_TRUE(sp->messages[0].text.startsWith(QStringLiteral("Someone else has saved notes")));
       }
@@ -574,7 +574,7 @@ TEST_F(ReportTest, NotesThatCouldNotBeReadAreReplacedOnlyWhenThePupilSaysYes) {
           QTest::mouseClick(w.BtnSave, Qt::LeftButton);
           ASSERT_GE(sp->messages.size(), 2);
           EXPECT_EQ(sp->messages[1].title, QStringLiteral("Confirm"));
-          EXPECT_EQ(sp->messages[1].buttons, zv::MsgButtons::YesNo);
+          EXPECT_EQ(sp->messages[1].buttons, zv::MsgButtons::YesNoKeepTheirs);
           EXPECT_TRUE(sp->messages[1].text.contains(QStringLiteral("could not be read")));
           EXPECT_EQ(w.RTF1->toPlainText(), QStringLiteral("Why?"));
         });

@@ -11,7 +11,11 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "board/windowstate.h"
 #include "database/module1.h"
@@ -237,6 +241,24 @@ QByteArray GifOf(const QImage& image) {
   }
   g.append('\0').append(';');
   return g;
+}
+
+MappedFile::MappedFile(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDWR)) {
+  struct stat st {};
+  if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = size_t(st.st_size);
+  void* at = size_ ? ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0) : MAP_FAILED;
+  if (at != MAP_FAILED) bytes_ = static_cast<char*>(at);
+}
+
+MappedFile::~MappedFile() {
+  if (bytes_) ::munmap(bytes_, size_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool MappedFile::write(const QByteArray& bytes) {
+  if (!bytes_ || size_t(bytes.size()) != size_) return false;
+  std::memcpy(bytes_, bytes.constData(), size_);
+  return true;
 }
 
 }  // namespace zvtest

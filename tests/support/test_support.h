@@ -37,6 +37,24 @@ bool SetImmutable(const QString& path, bool on);
 
 // Sets the clock file stamps are held against (zv::StampClockNs) for as long
 // as it lives, however the test ends.
+// A file mapped into memory: writing the mapped bytes again changes the file
+// without touching its times, as a rewrite within one tick of a coarse file
+// system clock leaves them.
+class MappedFile {
+ public:
+  explicit MappedFile(const QString& path);
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  // Writes bytes of the file's own size over it; false for another size.
+  bool write(const QByteArray& bytes);
+
+ private:
+  int fd_ = -1;
+  size_t size_ = 0;
+  char* bytes_ = nullptr;
+};
+
 class StampClockSet {
  public:
   explicit StampClockSet(qint64 (*clock)()) : was_(zv::StampClockNs) { zv::StampClockNs = clock; }
