@@ -105,10 +105,9 @@ void NoteFileContent(const QString& path, const QByteArray* bytes);
 // was none), or when what it holds cannot be read to tell. False for a file
 // this program never read, and for one that has gone or is no regular file.
 bool ChangedSinceRead(const QString& path);
-// Removes what saves killed half-way left beside the files of a folder
-// ("<name>.zcd.XXXXXX", "Questions.txt.XXXXXX" and the like) when it is older
-// than ten minutes.
-// Returns how many were removed.
+// Removes the temporary files that saves killed half-way left in a folder
+// (regular files whose name IsSaveTemporaryName knows, nothing else) when
+// they are older than ten minutes. Returns how many were removed.
 int RemoveSaveLeftovers(const QString& folder);
 
 // ---- card sounds ----

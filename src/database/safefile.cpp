@@ -200,6 +200,24 @@ QString LinkRefusedMessage(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
+namespace {
+// A save's temporary file: a hidden name that says whose it is, then random
+// letters and digits and no extension, so that no listing of the folder takes
+// it for a card, a picture or a sound and no person would choose it.
+constexpr char kSaveTemporaryStem[] = ".zorvane-save-";
+constexpr int kSaveTemporaryLetters = 12;
+}  // namespace
+
+bool IsSaveTemporaryName(const QString& fileName) {
+  const QLatin1String stem(kSaveTemporaryStem);
+  if (fileName.size() != stem.size() + kSaveTemporaryLetters || !fileName.startsWith(stem)) return false;
+  for (qsizetype k = stem.size(); k < fileName.size(); ++k) {
+    const char16_t c = fileName[k].unicode();
+    if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))) return false;
+  }
+  return true;
+}
+
 #ifdef Q_OS_UNIX
 namespace {
 
@@ -229,14 +247,18 @@ bool WriteAll(int fd, const QByteArray& bytes) {
   return true;
 }
 
-// A new file of this program's own beside the target: the target's name, a
-// dot and six letters or digits (what RemoveSaveLeftovers knows as a save
-// killed half-way). Made only where nothing of that name is, a link included.
+// A new file of this program's own in the target's folder, under a name of
+// the form IsSaveTemporaryName knows (what RemoveSaveLeftovers clears when a
+// save was killed half-way). Its length does not depend on the target's, so a
+// long name saves too. Made only where nothing of that name is, a link included.
 int CreateTemporary(const QByteArray& target, QByteArray* made) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const qsizetype slash = target.lastIndexOf('/');
+  const QByteArray folder = slash >= 0 ? target.left(slash + 1) : QByteArray();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    QByteArray name = target + '.';
-    for (int i = 0; i < 6; ++i) name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+    QByteArray name = folder + kSaveTemporaryStem;
+    for (int i = 0; i < kSaveTemporaryLetters; ++i)
+      name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       *made = name;
