@@ -200,6 +200,11 @@ QString LinkRefusedMessage(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
+QString ReadOnlyRefusedMessage(const QString& path) {
+  return QStringLiteral("Cannot write \"%1\": the file is read-only, so it cannot be changed.")
+      .arg(QDir::toNativeSeparators(path));
+}
+
 namespace {
 // A save's temporary file: a hidden name that says whose it is, then random
 // letters and digits and no extension, so that no listing of the folder takes
@@ -286,6 +291,15 @@ Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
   const bool existed = ::lstat(native.constData(), &old) == 0;
   if (existed && S_ISLNK(old.st_mode)) return Result::Failed(LinkRefusedMessage(path));
   if (existed && !S_ISREG(old.st_mode)) return Result::Failed(notAFile);
+  // The rename would replace a file that this process may not change (made
+  // read-only, say) as readily as any other: such a file is refused, as
+  // opening it for writing would be. The process's own powers decide, so
+  // that root may replace it, as root may write into it.
+  if (existed && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == EACCES || errno == EPERM || errno == EROFS) return Result::Failed(ReadOnlyRefusedMessage(path));
+    // One that went meanwhile is simply written anew.
+    if (errno != ENOENT) return Result::Failed(WriteFailure(path, errno));
+  }
   QByteArray temporary;
   const int fd = CreateTemporary(native, &temporary);
   if (fd < 0) return Result::Failed(WriteFailure(path, errno));
@@ -312,6 +326,7 @@ Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
   if (IsSymbolicLink(path)) return Result::Failed(LinkRefusedMessage(path));
   const QFileInfo fi(path);
   if (fi.exists() && !fi.isFile()) return Result::Failed(notAFile);
+  if (fi.exists() && !fi.isWritable()) return Result::Failed(ReadOnlyRefusedMessage(path));
   return WriteFileWhole(path, bytes);
 #endif
 }

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -468,6 +470,54 @@ TEST_F(SafeFileTest, TheLongestNameTheFolderTakesSavesAsAShortOneDoes) {
     EXPECT_EQ(zvtest::ReadBytes(file), "\"x\"\r\n");
     EXPECT_EQ(FilesIn(db), QStringList{name});
     QFile::remove(file);
+  }
+}
+
+// A file of the database made read-only is not replaced by a save of any
+// kind: the save is refused, saying so, and the file keeps its bytes. Root,
+// which may write into it, may replace it, and it stays read-only.
+TEST_F(SafeFileTest, AReadOnlyFileIsRefusedWithAMessageAndKeepsItsBytes) {
+  M.setDbPath(path("Pets"));
+  QDir().mkpath(M.dbPath());
+  M.setNumFields(1);
+  M.setCardSize(1);
+  M.setCardName(1, QStringLiteral("READONLY"));
+  const auto write = [](const char* name) {
+    return [name] { return WriteDbFileWhole(M.dbPath() + QLatin1Char('/') + QLatin1String(name), "mine\r\n"); };
+  };
+  const struct {
+    const char* file;
+    std::function<Result()> save;
+  } cases[] = {
+      {"READONLY.zcd", [] { return SaveCardFile(1, {}); }},
+      {"READONLY.bmp", [] { return SaveCardPicture(1, BlankCardPicture()); }},
+      {"db-info.zdb", [] { return SaveDbInfo(); }},
+      {"Questions.txt", write("Questions.txt")},
+      {"READONLY.snd", write("READONLY.snd")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString at = M.dbPath() + QLatin1Char('/') + QLatin1String(c.file);
+    zvtest::WriteBytes(at, "the teacher's\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0444), 0);
+    {
+      const zvtest::AsAnOrdinaryUser asAPupil;
+      ASSERT_TRUE(asAPupil.ok()) << std::strerror(errno);
+      const Result saved = c.save();
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(saved.message, ReadOnlyRefusedMessage(at));
+    }
+    EXPECT_EQ(zvtest::ReadBytes(at), "the teacher's\r\n");
+    EXPECT_EQ(FilesIn(M.dbPath()), QStringList{QString::fromLatin1(c.file)}) << "no temporary file left behind";
+
+    const bool root = ::geteuid() == 0;
+    const Result saved = c.save();
+    EXPECT_EQ(saved.ok, root) << saved.message.toStdString();
+    EXPECT_EQ(zvtest::ReadBytes(at) == "the teacher's\r\n", !root);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(at).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    QFile::remove(at);
   }
 }
 

@@ -518,8 +518,8 @@ TEST_F(ReportTest, NotesAnotherPupilSavedMeanwhileAreReplacedOnlyWhenThePupilSay
 }
 
 // Notes that are there but cannot be read (beyond the size limit, or without
-// permission to read them) are said to be unread when the window opens, and
-// a Save asks before it replaces them.
+// permission to read them, though not to write them) are said to be unread
+// when the window opens, and a Save asks before it replaces them.
 TEST_F(ReportTest, NotesThatCouldNotBeReadAreReplacedOnlyWhenThePupilSaysYes) {
   const QString questions = File("Questions.txt");
   const struct {
@@ -530,7 +530,7 @@ TEST_F(ReportTest, NotesThatCouldNotBeReadAreReplacedOnlyWhenThePupilSaysYes) {
   } cases[] = {
       {"beyond the size limit", QByteArray(zv::kMaxTextFileBytes + 1, 'q'), 0644,
        zv::TooLargeToShowMessage(questions)},
-      {"without permission to read", "Earlier\r\n", 0, zv::FileReadMessage(zv::FileRead::Failed, questions)},
+      {"without permission to read", "Earlier\r\n", 0200, zv::FileReadMessage(zv::FileRead::Failed, questions)},
   };
   for (const auto& c : cases) {
     for (const zv::MsgAnswer answer : {zv::MsgAnswer::No, zv::MsgAnswer::Yes}) {
