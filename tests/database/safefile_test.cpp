@@ -350,7 +350,8 @@ QStringList FilesIn(const QString& folder) {
 
 // Another program swaps the name between a link to a file outside the folder
 // and nothing, as fast as it can, while the saves run: each save replaces
-// whatever lies at the name or fails, and the file outside never changes.
+// whatever lies at the name or is refused for the link it found there, and
+// the file outside never changes.
 TEST_F(SafeFileTest, ALinkSwappedInDuringASaveIsReplacedNeverWrittenThrough) {
   const QTemporaryDir outside;  // a folder of its own, so that tests running at once do not meet
   const QString victim = outside.filePath(QStringLiteral("victim.txt"));
@@ -371,10 +372,23 @@ TEST_F(SafeFileTest, ALinkSwappedInDuringASaveIsReplacedNeverWrittenThrough) {
         (void)::unlink(nativeAt.constData());
       }
     });
-    // A save may fail when the link is there: what counts is the file outside.
-    for (int i = 0; i < 2000; ++i) (void)WriteDbFileWhole(at, "mine\r\n");
+    // A save that finds the link at the name is refused for it; every other
+    // save replaces whatever lies there.
+    int saved = 0, otherFailures = 0;
+    QString otherFailure;
+    for (int i = 0; i < 2000; ++i) {
+      const Result written = WriteDbFileWhole(at, "mine\r\n");
+      if (written) {
+        ++saved;
+      } else if (written.message != LinkRefusedMessage(at)) {
+        ++otherFailures;
+        otherFailure = written.message;
+      }
+    }
     stop = true;
     swapper.join();
+    EXPECT_GT(saved, 0) << "no save got through";
+    EXPECT_EQ(otherFailures, 0) << otherFailure.toStdString();
     EXPECT_EQ(zvtest::ReadBytes(victim), "outside");
     ::unlink(nativeAt.constData());
     EXPECT_EQ(FilesIn(db), QStringList()) << "no temporary file left behind";
