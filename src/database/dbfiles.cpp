@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QDateTime>
 #include <QImageReader>
 #include <QLocale>
@@ -738,16 +737,13 @@ QImage CardPictureFrom(const QImage& loaded) {
 
 int RemoveSaveLeftovers(const QString& folder) {
   if (folder.isEmpty()) return 0;
-  // The temporary file a whole-file save writes first: the file's name, a dot
-  // and six letters or digits.
-  static const QRegularExpression kLeftover(
-      QStringLiteral("^(.+\\.(zcd|bmp|zdb|snd)|Questions\\.txt|Qa\\.txt|Answers\\.txt)\\.[A-Za-z0-9]{6}$"),
-      QRegularExpression::CaseInsensitiveOption);
   const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
   int removed = 0;
   const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QFileInfo& fi : entries) {
-    if (!kLeftover.match(fi.fileName()).hasMatch() || !IsPlainFile(fi.filePath())) continue;
+    // Only the temporary file a whole-file save writes first: a teacher's
+    // "Questions.txt.backup" or "CATSKXQA.bmp.Orig01" is theirs to keep.
+    if (!IsSaveTemporaryName(fi.fileName()) || !IsPlainFile(fi.filePath())) continue;
     // A save still running (another pupil's) is younger than that.
     if (fi.lastModified().toUTC() >= before) continue;
     if (QFile::remove(fi.filePath())) ++removed;

@@ -134,10 +134,9 @@ bool HoldsAnswers(const QString& path);
 void DeleteAnswersFile();
 
 // ---- what saves left ----
-// Removes what saves killed half-way left beside the files of a folder
-// ("<name>.zcd.XXXXXX", "Questions.txt.XXXXXX" and the like) when it is older
-// than ten minutes.
-// Returns how many were removed.
+// Removes the temporary files that saves killed half-way left in a folder
+// (regular files whose name IsSaveTemporaryName knows, nothing else) when
+// they are older than ten minutes. Returns how many were removed.
 int RemoveSaveLeftovers(const QString& folder);
 
 // ---- card sounds ----

@@ -200,6 +200,29 @@ QString LinkRefusedMessage(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
+QString ReadOnlyRefusedMessage(const QString& path) {
+  return QStringLiteral("Cannot write \"%1\": the file is read-only, so it cannot be changed.")
+      .arg(QDir::toNativeSeparators(path));
+}
+
+namespace {
+// A save's temporary file: a hidden name that says whose it is, then random
+// letters and digits and no extension, so that no listing of the folder takes
+// it for a card, a picture or a sound and no person would choose it.
+constexpr char kSaveTemporaryStem[] = ".zorvane-save-";
+constexpr int kSaveTemporaryLetters = 12;
+}  // namespace
+
+bool IsSaveTemporaryName(const QString& fileName) {
+  const QLatin1String stem(kSaveTemporaryStem);
+  if (fileName.size() != stem.size() + kSaveTemporaryLetters || !fileName.startsWith(stem)) return false;
+  for (qsizetype k = stem.size(); k < fileName.size(); ++k) {
+    const char16_t c = fileName[k].unicode();
+    if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))) return false;
+  }
+  return true;
+}
+
 #ifdef Q_OS_UNIX
 namespace {
 
@@ -229,14 +252,18 @@ bool WriteAll(int fd, const QByteArray& bytes) {
   return true;
 }
 
-// A new file of this program's own beside the target: the target's name, a
-// dot and six letters or digits (what RemoveSaveLeftovers knows as a save
-// killed half-way). Made only where nothing of that name is, a link included.
+// A new file of this program's own in the target's folder, under a name of
+// the form IsSaveTemporaryName knows (what RemoveSaveLeftovers clears when a
+// save was killed half-way). Its length does not depend on the target's, so a
+// long name saves too. Made only where nothing of that name is, a link included.
 int CreateTemporary(const QByteArray& target, QByteArray* made) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const qsizetype slash = target.lastIndexOf('/');
+  const QByteArray folder = slash >= 0 ? target.left(slash + 1) : QByteArray();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    QByteArray name = target + '.';
-    for (int i = 0; i < 6; ++i) name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+    QByteArray name = folder + kSaveTemporaryStem;
+    for (int i = 0; i < kSaveTemporaryLetters; ++i)
+      name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       *made = name;
@@ -264,6 +291,15 @@ Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
   const bool existed = ::lstat(native.constData(), &old) == 0;
   if (existed && S_ISLNK(old.st_mode)) return Result::Failed(LinkRefusedMessage(path));
   if (existed && !S_ISREG(old.st_mode)) return Result::Failed(notAFile);
+  // The rename would replace a file that this process may not change (made
+  // read-only, say) as readily as any other: such a file is refused, as
+  // opening it for writing would be. The process's own powers decide, so
+  // that root may replace it, as root may write into it.
+  if (existed && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == EACCES || errno == EPERM || errno == EROFS) return Result::Failed(ReadOnlyRefusedMessage(path));
+    // One that went meanwhile is simply written anew.
+    if (errno != ENOENT) return Result::Failed(WriteFailure(path, errno));
+  }
   QByteArray temporary;
   const int fd = CreateTemporary(native, &temporary);
   if (fd < 0) return Result::Failed(WriteFailure(path, errno));
@@ -290,6 +326,7 @@ Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
   if (IsSymbolicLink(path)) return Result::Failed(LinkRefusedMessage(path));
   const QFileInfo fi(path);
   if (fi.exists() && !fi.isFile()) return Result::Failed(notAFile);
+  if (fi.exists() && !fi.isWritable()) return Result::Failed(ReadOnlyRefusedMessage(path));
   return WriteFileWhole(path, bytes);
 #endif
 }

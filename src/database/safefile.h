@@ -68,12 +68,20 @@ bool IsPlainFile(const QString& path);
 bool IsSymbolicLink(const QString& path);
 // The refusal shown when a save would go through a symbolic link.
 QString LinkRefusedMessage(const QString& path);
-// Writes a file of the database folder whole: a temporary file of its own
-// beside it ("<name>.XXXXXX", made exclusively, no link followed), every byte
-// flushed to the disc, then renamed onto the name, keeping the old file's
-// permissions. A path that is a symbolic link, or anything but a regular file,
-// is refused with a message; on any failure the old file stays as it was and
-// the temporary file goes.
+// The refusal shown when a save would replace a file this program may not
+// change (a read-only file).
+QString ReadOnlyRefusedMessage(const QString& path);
+// True for the name of the temporary file a save writes first
+// (".zorvane-save-" and twelve letters or digits): hidden, and of a form no
+// person would choose.
+bool IsSaveTemporaryName(const QString& fileName);
+// Writes a file of the database folder whole: a temporary file of its own in
+// the same folder (IsSaveTemporaryName, made exclusively, no link followed),
+// every byte flushed to the disc, then renamed onto the name, keeping the old
+// file's permissions. A path that is a symbolic link, anything but a regular
+// file, or a file this process may not write (read-only) is refused with a
+// message; on any failure the old file stays as it was and the temporary
+// file goes.
 Result WriteDbFileWhole(const QString& path, const QByteArray& bytes);
 
 }  // namespace zv

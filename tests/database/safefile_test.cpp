@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -184,32 +186,58 @@ TEST_F(SafeFileTest, TheDatabaseSavesRefuseLinks) {
 
 namespace {
 
-TEST_F(SafeFileTest, LeftoversOfKilledSavesOlderThanTenMinutesAreRemoved) {
+// Only what a save of this program leaves behind is cleared, and only once it
+// is older than any save still running: a teacher's own copies stay, however
+// much their names look like a save's.
+TEST_F(SafeFileTest, OnlyTheSavesOwnLeftoversOlderThanTenMinutesAreRemoved) {
   const QString db = path("db");
   QDir().mkpath(db);
   const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-11 * 60);
+  const QString oldOutside = path("old-outside.txt");
   const struct {
     const char* name;
     bool old, removed;
+    bool link = false;  // a link to an old file outside the folder
   } cases[] = {
-      {"ABCDEFGH.zcd.aB3xYz", true, true},  {"ABCDEFGH.bmp.Q1w2E3", true, true},
-      {"db-info.zdb.zzzzzz", true, true},   {"ABCDEFGH.zcd.aB3xYz2", true, false},
-      {"ABCDEFGH.zcd.k9k9k9", false, false}, {"ABCDEFGH.zcd", true, false},
-      {"notes.txt.abcdef", true, false},     {"Questions.txt.aB3xYz", true, true},
-      {"Qa.txt.000000", true, true},         {"Answers.txt.ZZzz99", true, true},
+      {".zorvane-save-aB3xYz9Q1w2E", true, true},
+      {".zorvane-save-000000000000", true, true},
+      {".zorvane-save-k9k9k9k9k9k9", false, false},
+      {".zorvane-save-LinkLinkLink", true, false, true},
+      {".zorvane-save-aB3xYz9Q1w2", true, false},
+      {".zorvane-save-aB3xYz9Q1w2E3", true, false},
+      {".zorvane-save-aB3xYz9Q1w2E.zcd", true, false},
+      {".zorvane-save-aB3xY-9Q1w2E", true, false},
+      {"zorvane-save-aB3xYz9Q1w2E", true, false},
+      {".Zorvane-Save-aB3xYz9Q1w2E", true, false},
+      {"Questions.txt.backup", true, false},
+      {"CATSKXQA.zcd.backup", true, false},
+      {"CATSKXQA.bmp.Orig01", true, false},
+      {"ABCDEFGH.zcd.aB3xYz", true, false},
+      {"db-info.zdb.zzzzzz", true, false},
+      {"Qa.txt.000000", true, false},
+      {"Answers.txt.ZZzz99", true, false},
+      {"ABCDEFGH.zcd", true, false},
   };
+  const auto makeOld = [&](const QString& file) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(old.toLocalTime(), QFileDevice::FileModificationTime));
+  };
+  zvtest::WriteBytes(oldOutside, "x");
+  makeOld(oldOutside);
   for (const auto& c : cases) {
     const QString file = db + QLatin1Char('/') + QLatin1String(c.name);
-    zvtest::WriteBytes(file, "x");
-    if (c.old) {
-      QFile f(file);
-      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-      ASSERT_TRUE(f.setFileTime(old.toLocalTime(), QFileDevice::FileModificationTime));
+    if (c.link) {
+      zvtest::Link(oldOutside, file);
+      continue;
     }
+    zvtest::WriteBytes(file, "x");
+    if (c.old) makeOld(file);
   }
-  EXPECT_EQ(RemoveSaveLeftovers(db), 6);
+  EXPECT_EQ(RemoveSaveLeftovers(db), 2);
   for (const auto& c : cases)
     EXPECT_EQ(QFile::exists(db + QLatin1Char('/') + QLatin1String(c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(QFile::exists(oldOutside));
 }
 
 }  // namespace
@@ -322,7 +350,8 @@ QStringList FilesIn(const QString& folder) {
 
 // Another program swaps the name between a link to a file outside the folder
 // and nothing, as fast as it can, while the saves run: each save replaces
-// whatever lies at the name or fails, and the file outside never changes.
+// whatever lies at the name or is refused for the link it found there, and
+// the file outside never changes.
 TEST_F(SafeFileTest, ALinkSwappedInDuringASaveIsReplacedNeverWrittenThrough) {
   const QTemporaryDir outside;  // a folder of its own, so that tests running at once do not meet
   const QString victim = outside.filePath(QStringLiteral("victim.txt"));
@@ -343,10 +372,23 @@ TEST_F(SafeFileTest, ALinkSwappedInDuringASaveIsReplacedNeverWrittenThrough) {
         (void)::unlink(nativeAt.constData());
       }
     });
-    // A save may fail when the link is there: what counts is the file outside.
-    for (int i = 0; i < 2000; ++i) (void)WriteDbFileWhole(at, "mine\r\n");
+    // A save that finds the link at the name is refused for it; every other
+    // save replaces whatever lies there.
+    int saved = 0, otherFailures = 0;
+    QString otherFailure;
+    for (int i = 0; i < 2000; ++i) {
+      const Result written = WriteDbFileWhole(at, "mine\r\n");
+      if (written) {
+        ++saved;
+      } else if (written.message != LinkRefusedMessage(at)) {
+        ++otherFailures;
+        otherFailure = written.message;
+      }
+    }
     stop = true;
     swapper.join();
+    EXPECT_GT(saved, 0) << "no save got through";
+    EXPECT_EQ(otherFailures, 0) << otherFailure.toStdString();
     EXPECT_EQ(zvtest::ReadBytes(victim), "outside");
     ::unlink(nativeAt.constData());
     EXPECT_EQ(FilesIn(db), QStringList()) << "no temporary file left behind";
@@ -384,8 +426,9 @@ TEST_F(SafeFileTest, ASaveKeepsThePermissionsAndOnAFullDiscTheOldFile) {
 }
 
 // A program killed half-way through a save (here by the size limit's signal)
-// leaves the old file whole and a temporary file that the next opening of the
-// folder clears away once it is old enough to be no running save.
+// leaves the old file whole and a temporary file that no listing takes for a
+// card and that the next opening of the folder clears away once it is old
+// enough to be no running save.
 TEST_F(SafeFileTest, ASaveKilledHalfWayLeavesTheOldFileAndALeftoverThatIsCleared) {
   const QString db = path("db");
   for (const char* name : {"ABCDEFGH.zcd", "Questions.txt"}) {
@@ -408,6 +451,12 @@ TEST_F(SafeFileTest, ASaveKilledHalfWayLeavesTheOldFileAndALeftoverThatIsCleared
     const QStringList files = FilesIn(db);
     ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
     const QString leftover = db + QLatin1Char('/') + (files[0] == QLatin1String(name) ? files[1] : files[0]);
+    // Meanwhile (as while another pupil's save runs) the folder's cards are
+    // only its cards.
+    M.setDbPath(db);
+    const bool card = QLatin1String(name).endsWith(QLatin1String(".zcd"));
+    EXPECT_EQ(ListCardFiles(), card ? QStringList{QString::fromLatin1(name)} : QStringList());
+    EXPECT_EQ(CardFileNamesInFolder(), card ? QStringList{QStringLiteral("ABCDEFGH")} : QStringList());
     EXPECT_EQ(RemoveSaveLeftovers(db), 0) << "a save may still be running";
     QFile f(leftover);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -416,6 +465,73 @@ TEST_F(SafeFileTest, ASaveKilledHalfWayLeavesTheOldFileAndALeftoverThatIsCleared
     EXPECT_EQ(RemoveSaveLeftovers(db), 1);
     EXPECT_EQ(FilesIn(db), QStringList{QString::fromLatin1(name)});
     QFile::remove(file);
+  }
+}
+
+// A name as long as the folder takes saves as a short one does: the temporary
+// file's name does not grow with it.
+TEST_F(SafeFileTest, TheLongestNameTheFolderTakesSavesAsAShortOneDoes) {
+  const QString db = path("db");
+  QDir().mkpath(db);
+  const long longest = ::pathconf(QFile::encodeName(db).constData(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 4) << "the folder's longest name is not known";
+  const QString longName = QString(longest - 4, QLatin1Char('L')) + QStringLiteral(".zcd");
+  for (const QString& name : {QStringLiteral("A.zcd"), longName}) {
+    SCOPED_TRACE(name.size());
+    const QString file = db + QLatin1Char('/') + name;
+    const Result written = WriteDbFileWhole(file, "\"x\"\r\n");
+    EXPECT_TRUE(written) << written.message.toStdString();
+    EXPECT_EQ(zvtest::ReadBytes(file), "\"x\"\r\n");
+    EXPECT_EQ(FilesIn(db), QStringList{name});
+    QFile::remove(file);
+  }
+}
+
+// A file of the database made read-only is not replaced by a save of any
+// kind: the save is refused, saying so, and the file keeps its bytes. Root,
+// which may write into it, may replace it, and it stays read-only.
+TEST_F(SafeFileTest, AReadOnlyFileIsRefusedWithAMessageAndKeepsItsBytes) {
+  M.setDbPath(path("Pets"));
+  QDir().mkpath(M.dbPath());
+  M.setNumFields(1);
+  M.setCardSize(1);
+  M.setCardName(1, QStringLiteral("READONLY"));
+  const auto write = [](const char* name) {
+    return [name] { return WriteDbFileWhole(M.dbPath() + QLatin1Char('/') + QLatin1String(name), "mine\r\n"); };
+  };
+  const struct {
+    const char* file;
+    std::function<Result()> save;
+  } cases[] = {
+      {"READONLY.zcd", [] { return SaveCardFile(1, {}); }},
+      {"READONLY.bmp", [] { return SaveCardPicture(1, BlankCardPicture()); }},
+      {"db-info.zdb", [] { return SaveDbInfo(); }},
+      {"Questions.txt", write("Questions.txt")},
+      {"READONLY.snd", write("READONLY.snd")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString at = M.dbPath() + QLatin1Char('/') + QLatin1String(c.file);
+    zvtest::WriteBytes(at, "the teacher's\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0444), 0);
+    {
+      const zvtest::AsAnOrdinaryUser asAPupil;
+      ASSERT_TRUE(asAPupil.ok()) << std::strerror(errno);
+      const Result saved = c.save();
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(saved.message, ReadOnlyRefusedMessage(at));
+    }
+    EXPECT_EQ(zvtest::ReadBytes(at), "the teacher's\r\n");
+    EXPECT_EQ(FilesIn(M.dbPath()), QStringList{QString::fromLatin1(c.file)}) << "no temporary file left behind";
+
+    const bool root = ::geteuid() == 0;
+    const Result saved = c.save();
+    EXPECT_EQ(saved.ok, root) << saved.message.toStdString();
+    EXPECT_EQ(zvtest::ReadBytes(at) == "the teacher's\r\n", !root);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(at).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    QFile::remove(at);
   }
 }
 

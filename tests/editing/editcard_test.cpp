@@ -9,8 +9,14 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "board/windowstate.h"
 #include "controls/refusaltip.h"
+#include "database/safefile.h"
 #include "editing/picedit_support.h"
 #include "support/card_images.h"
 
@@ -370,6 +376,38 @@ TEST_F(EditCardTest, AFailedSaveKeepsTheEditorOpenAndWhatWasWritten) {
   // what was saved stays saved
   EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")),
             CrLf({"\"01200045\"", "\"Max\"", "\"7\"", "\"Blue\"", "\"Kennel\"", "\"Big\""}));
+}
+
+// A card file or picture made read-only is not replaced at OK: the pupil is
+// told which file cannot be changed, the editor stays open, and the file
+// keeps its bytes.
+TEST_F(EditCardTest, AReadOnlyCardFileOrPictureIsRefusedAtOkWithAMessage) {
+  OpenPets();
+  const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
+  for (const char* name : {"AAAAAAAA.zcd", "AAAAAAAA.bmp"}) {
+    SCOPED_TRACE(name);
+    const QString at = File(QString::fromLatin1(name));
+    const QByteArray before = ReadBytes(at);
+    ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0444), 0);
+    sp->messages.clear();
+    {
+      const zvtest::AsAnOrdinaryUser asAPupil;
+      ASSERT_TRUE(asAPupil.ok()) << std::strerror(errno);
+      OnEditor([&](editCard& ed) {
+        DataBox(ed, 1)->selectAll();
+        QTest::keyClicks(DataBox(ed, 1), "Max");
+        Drop(Child<QWidget>(&ed, "Picture1"), png);
+        ClickOn(ed, "ok_but");
+        EXPECT_TRUE(ed.isVisible());
+        ASSERT_EQ(sp->messages.size(), 1);
+        EXPECT_EQ(sp->messages[0].title, "Error");
+        EXPECT_EQ(sp->messages[0].text, "Your card could not be saved.\n\n" + ReadOnlyRefusedMessage(at));
+      });
+      EXPECT_FALSE(OpenCardEditor(1));
+    }
+    EXPECT_EQ(ReadBytes(at), before);
+    ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0644), 0);
+  }
 }
 
 TEST_F(EditCardTest, AMissingOrDamagedPictureIsLeftAloneUnlessChanged) {

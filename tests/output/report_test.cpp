@@ -6,9 +6,7 @@
 #include <QTabBar>
 #include <QTest>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -519,31 +517,9 @@ TEST_F(ReportTest, NotesAnotherPupilSavedMeanwhileAreReplacedOnlyWhenThePupilSay
   }
 }
 
-// While it lives, this thread opens files as an ordinary user does: the
-// administrator's power to read past permissions is laid down (tests may run
-// as root) and taken up again afterwards.
-class NoReadingPastPermissions {
- public:
-  NoReadingPastPermissions() {
-    ok_ = ::syscall(SYS_capget, &header_, saved_) == 0;
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    ok_ = ok_ && ::syscall(SYS_capset, &header_, lowered) == 0;
-  }
-  ~NoReadingPastPermissions() {
-    if (ok_) ::syscall(SYS_capset, &header_, saved_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool ok_ = false;
-};
-
 // Notes that are there but cannot be read (beyond the size limit, or without
-// permission to read them) are said to be unread when the window opens, and
-// a Save asks before it replaces them.
+// permission to read them, though not to write them) are said to be unread
+// when the window opens, and a Save asks before it replaces them.
 TEST_F(ReportTest, NotesThatCouldNotBeReadAreReplacedOnlyWhenThePupilSaysYes) {
   const QString questions = File("Questions.txt");
   const struct {
@@ -554,7 +530,7 @@ TEST_F(ReportTest, NotesThatCouldNotBeReadAreReplacedOnlyWhenThePupilSaysYes) {
   } cases[] = {
       {"beyond the size limit", QByteArray(zv::kMaxTextFileBytes + 1, 'q'), 0644,
        zv::TooLargeToShowMessage(questions)},
-      {"without permission to read", "Earlier\r\n", 0, zv::FileReadMessage(zv::FileRead::Failed, questions)},
+      {"without permission to read", "Earlier\r\n", 0200, zv::FileReadMessage(zv::FileRead::Failed, questions)},
   };
   for (const auto& c : cases) {
     for (const zv::MsgAnswer answer : {zv::MsgAnswer::No, zv::MsgAnswer::Yes}) {
@@ -563,7 +539,7 @@ TEST_F(ReportTest, NotesThatCouldNotBeReadAreReplacedOnlyWhenThePupilSaysYes) {
       ASSERT_EQ(::chmod(QFile::encodeName(questions).constData(), c.mode), 0);
       sp->messages.clear();
       {
-        const NoReadingPastPermissions asAPupil;
+        const zvtest::AsAnOrdinaryUser asAPupil;
         ASSERT_TRUE(asAPupil.ok()) << std::strerror(errno);
         Open([&](ReportWindow& w) {
           ASSERT_EQ(sp->messages.size(), 1);

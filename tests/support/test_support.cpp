@@ -9,10 +9,12 @@
 #include <QStandardPaths>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -102,6 +104,29 @@ bool SetImmutable(const QString& path, bool on) {
   }
   ::close(fd);
   return done;
+}
+
+namespace {
+// The capabilities of the calling thread alone (capset with pid 0).
+__user_cap_header_struct ThisThread() { return {_LINUX_CAPABILITY_VERSION_3, 0}; }
+static_assert(sizeof(__user_cap_data_struct[2]) == sizeof(quint32[6]));
+}  // namespace
+
+AsAnOrdinaryUser::AsAnOrdinaryUser() {
+  __user_cap_header_struct header = ThisThread();
+  __user_cap_data_struct caps[2]{};
+  if (::syscall(SYS_capget, &header, caps) != 0) return;
+  std::memcpy(saved_, caps, sizeof saved_);
+  caps[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  ok_ = ::syscall(SYS_capset, &header, caps) == 0;
+}
+
+AsAnOrdinaryUser::~AsAnOrdinaryUser() {
+  if (!ok_) return;
+  __user_cap_header_struct header = ThisThread();
+  __user_cap_data_struct caps[2]{};
+  std::memcpy(caps, saved_, sizeof saved_);
+  ::syscall(SYS_capset, &header, caps);
 }
 
 namespace {

@@ -35,6 +35,23 @@ QByteArray BmpBytes(const QImage& image);
 // holds even for root); false when this machine does not let it.
 bool SetImmutable(const QString& path, bool on);
 
+// While it lives, this thread meets file permissions as an ordinary user
+// does: the administrator's powers to read and write past them are laid down
+// (tests may run as root) and taken up again afterwards, however the test
+// ends. ok() is false (errno set) when they could not be laid down.
+class AsAnOrdinaryUser {
+ public:
+  AsAnOrdinaryUser();
+  ~AsAnOrdinaryUser();
+  AsAnOrdinaryUser(const AsAnOrdinaryUser&) = delete;
+  AsAnOrdinaryUser& operator=(const AsAnOrdinaryUser&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  quint32 saved_[6]{};  // the thread's capabilities before, as capget gives them
+  bool ok_ = false;
+};
+
 // Sets the clock file stamps are held against (zv::StampClockNs) for as long
 // as it lives, however the test ends.
 // A file mapped into memory: writing the mapped bytes again changes the file
