@@ -335,6 +335,8 @@ void ListFolder(const QString& folder, QStringList* names, QStringList* lowerNam
 
 }  // namespace
 
+QString CardBaseName(const QString& cardFile) { return cardFile.chopped(std::min<qsizetype>(cardFile.size(), 4)); }
+
 QString CardFilePath(int card, const QString& extension) {
   if (card < 1 || card >= kCardSlots || M.dbPath().isEmpty()) return QString();
   const QString name = M.cardName(card) + extension;

@@ -48,6 +48,10 @@ void ReadDbVersion();
 QString DbInfoPath();
 
 // ---- card files and pictures ----
+// A card is named by its card file's name without ".zcd" (its base name),
+// whatever its length: "CATSKXQA - Copy.zcd" is the card "CATSKXQA - Copy",
+// with its own picture "CATSKXQA - Copy.bmp" and sound "CATSKXQA - Copy.snd".
+QString CardBaseName(const QString& cardFile);
 // The card's file with this extension (".zcd", ".bmp") in the database
 // folder: the file that is there, the case of its name disregarded (a
 // "NAME.ZCD" from Windows too), else the name with the extension as given.
