@@ -401,9 +401,12 @@ QStringList ListCardFiles() {
 QStringList CardFileNamesInFolder() {
   QStringList names;
   if (M.dbPath().isEmpty()) return names;
-  const QStringList files = QDir(M.dbPath()).entryList(QDir::Files | QDir::Hidden);
-  for (const QString& file : files)
-    if (file.size() > 4 && IsCardExtension(file)) names.append(file.left(file.size() - 4).toUpper());
+  // Every entry counts, not files only: a new card could not write its picture
+  // over a folder of that name, nor keep a sound where a link lies.
+  const QStringList entries =
+      QDir(M.dbPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries)
+    if (entry.size() > 4 && IsCardExtension(entry)) names.append(entry.left(entry.size() - 4).toUpper());
   return names;
 }
 

@@ -64,8 +64,8 @@ QString CardBaseName(const QString& cardFile);
 QString CardFilePath(int card, const QString& extension);
 // The card files of the open database's folder (".zcd" in any case), by name.
 QStringList ListCardFiles();
-// The names (upper case, without extension) that card, picture and sound files
-// of the open database's folder use.
+// The names (upper case, without extension) that card, picture and sound
+// files, or anything else of such a name, of the open database's folder use.
 QStringList CardFileNamesInFolder();
 // Removes the card's own file, picture and sound; a file another card file
 // of the folder has is never removed. Failures are passed over.
