@@ -233,29 +233,68 @@ FolderListing& LastListing() {
 // separator before it.
 QString JoinPrefix(const QString& folder) { return JoinPath(folder, QStringLiteral("x")).chopped(1); }
 
-// The file of this name in the folder as it lies there, the case of its name
-// disregarded: the exact name when there is anything of that name (a link
-// too, so that reading it is refused), else a name that differs only in case
-// (the last of them in listing order); the exact name when there is none.
-QString FindInFolder(const QString& folder, const QString& name) {
+const QLatin1String kCardExtension(".zcd");
+
+// Whether `file` is `base` followed by `extension`, the case of the extension
+// disregarded ("NAME.ZCD", "NAME.Bmp" from Windows).
+bool IsBaseWith(const QString& file, const QString& base, const QString& extension) {
+  return file.size() == base.size() + extension.size() && file.startsWith(base) &&
+         file.endsWith(extension, Qt::CaseInsensitive);
+}
+
+// Which of a folder's files is the card's own with this extension, so that no
+// two card files of the folder ever share a picture, a sound or a card file.
+// `alike`: the files named base + extension but for case, in listing order;
+// `cardFilesAlike`: the card files named base + ".zcd" but for case.
+// A file of the card's base name exactly is the card's (the one with the
+// extension as given, else the last). One whose base name differs only in
+// case (a folder from Windows) is the card's only when no card file of the
+// folder has a base name that differs from the card's only in case: on a disc
+// that tells case apart, "NAME.zcd" and "name.zcd" are two cards, each with
+// its own files. Empty when none of them is the card's.
+QString OwnFileAmong(const QStringList& alike, const QStringList& cardFilesAlike, const QString& base,
+                     const QString& extension) {
+  const QString exact = base + extension;
+  QString own;
+  for (const QString& file : alike) {
+    if (file == exact) return file;
+    if (IsBaseWith(file, base, extension)) own = file;
+  }
+  if (!own.isEmpty() || alike.isEmpty()) return own;
+  for (const QString& cardFile : cardFilesAlike)
+    if (!IsBaseWith(cardFile, base, kCardExtension)) return QString();
+  return alike.last();
+}
+
+// The card's own file with this extension in the folder (OwnFileAmong) as it
+// lies there, else the name as given: the exact name when there is anything of
+// that name (a link too, so that reading it is refused).
+QString FindInFolder(const QString& folder, const QString& base, const QString& extension) {
+  const QString name = base + extension;
   const FolderListing& listing = LastListing();
   if (listing.folder == folder && !folder.isEmpty()) {
-    const QString key = LowerName(name);
-    const auto less = [](const QString& a, const QString& b) { return a.compare(b) < 0; };
-    const auto range = std::equal_range(listing.lowerNames.cbegin(), listing.lowerNames.cend(), key, less);
-    const qsizetype first = range.first - listing.lowerNames.cbegin();
-    const qsizetype end = range.second - listing.lowerNames.cbegin();
-    for (qsizetype k = first; k < end; ++k)
-      if (listing.names[k] == name) return listing.prefix + name;
-    return listing.prefix + (end > first ? listing.names[end - 1] : name);
+    const auto alikeIn = [&listing](const QString& wanted) {
+      const auto less = [](const QString& a, const QString& b) { return a.compare(b) < 0; };
+      const auto range = std::equal_range(listing.lowerNames.cbegin(), listing.lowerNames.cend(), LowerName(wanted), less);
+      return listing.names.mid(range.first - listing.lowerNames.cbegin(), range.second - range.first);
+    };
+    const QStringList alike = alikeIn(name);
+    if (alike.isEmpty()) return listing.prefix + name;
+    const QString own = OwnFileAmong(alike, alikeIn(base + kCardExtension), base, extension);
+    return listing.prefix + (own.isEmpty() ? name : own);
   }
   const QString exact = JoinPath(folder, name);
   const QFileInfo fi(exact);
   if (fi.exists() || fi.isSymLink()) return exact;
+  const QString cardFile = base + kCardExtension;
+  QStringList alike, cardFilesAlike;
   const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& file : files)
-    if (file.compare(name, Qt::CaseInsensitive) == 0) return JoinPath(folder, file);
-  return exact;
+  for (const QString& file : files) {
+    if (file.compare(name, Qt::CaseInsensitive) == 0) alike.append(file);
+    if (file.compare(cardFile, Qt::CaseInsensitive) == 0) cardFilesAlike.append(file);
+  }
+  const QString own = OwnFileAmong(alike, cardFilesAlike, base, extension);
+  return own.isEmpty() ? exact : JoinPath(folder, own);
 }
 
 bool IsCardExtension(const QString& fileName) {
@@ -334,11 +373,13 @@ void ListFolder(const QString& folder, QStringList* names, QStringList* lowerNam
 
 }  // namespace
 
+QString CardBaseName(const QString& cardFile) { return cardFile.chopped(std::min<qsizetype>(cardFile.size(), 4)); }
+
 QString CardFilePath(int card, const QString& extension) {
   if (card < 1 || card >= kCardSlots || M.dbPath().isEmpty()) return QString();
   const QString name = M.cardName(card) + extension;
-  if (M.cardName(card).isEmpty() || !IsPlainFileName(name)) return QString();
-  return FindInFolder(M.dbPath(), name);
+  if (!IsPlainFileName(M.cardName(card)) || !IsPlainFileName(name)) return QString();
+  return FindInFolder(M.dbPath(), M.cardName(card), extension);
 }
 
 QStringList ListCardFiles() {
@@ -359,20 +400,32 @@ QStringList ListCardFiles() {
 QStringList CardFileNamesInFolder() {
   QStringList names;
   if (M.dbPath().isEmpty()) return names;
-  const QStringList files = QDir(M.dbPath()).entryList(QDir::Files | QDir::Hidden);
-  for (const QString& file : files)
-    if (file.size() > 4 && IsCardExtension(file)) names.append(file.left(file.size() - 4).toUpper());
+  // Every entry counts, not files only: a new card could not write its picture
+  // over a folder of that name, nor keep a sound where a link lies.
+  const QStringList entries =
+      QDir(M.dbPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries)
+    if (entry.size() > 4 && IsCardExtension(entry)) names.append(entry.left(entry.size() - 4).toUpper());
   return names;
 }
 
 void DeleteCardFiles(int card) {
   if (card < 1 || card >= kCardSlots || M.cardName(card).isEmpty() || M.dbPath().isEmpty()) return;
-  for (const char* e : {".zcd", ".bmp"}) {
-    const QString path = CardFilePath(card, QLatin1String(e));
-    if (!path.isEmpty()) QFile::remove(path);
-  }
+  // Which files are the card's is looked up in the folder as it is now:
+  // another pupil may have added a card file that takes a picture from it.
+  ListCardFiles();
+  const QString cardFile = CardFilePath(card, kCardExtension);
+  const QString picture = CardFilePath(card, QStringLiteral(".bmp"));
   const QString sound = FindCardSound(card);
-  if (!sound.isEmpty()) QFile::remove(sound);
+  if (cardFile.isEmpty()) return;
+  QFile::remove(cardFile);
+  // A card file left of the same name but for the case of ".zcd" (a disc that
+  // tells case apart) is the same card: the picture and the sound stay with it.
+  ListCardFiles();
+  const QString left = CardFilePath(card, kCardExtension);
+  if (QFileInfo(left).isFile() || QFileInfo(left).isSymLink()) return;
+  for (const QString& path : {picture, sound})
+    if (!path.isEmpty()) QFile::remove(path);
 }
 
 // ---------------------------------------------------------------- what was read
@@ -407,18 +460,22 @@ bool ReadRecord::changedAt(const QString& path, qint64 maxBytes) const {
 }
 
 QString FindCardSound(const QString& baseName) {
-  if (M.dbPath().isEmpty() || baseName.isEmpty()) return QString();
+  if (M.dbPath().isEmpty() || !IsPlainFileName(baseName)) return QString();
   const QString wanted = baseName + QStringLiteral(".snd");
   if (!IsPlainFileName(wanted)) return QString();
   const QString exact = JoinPath(M.dbPath(), wanted);
   // Only a regular file is a card sound: a link or a FIFO of that name is
   // neither played nor written through.
   if (IsPlainFile(exact)) return exact;
+  const QString cardFile = baseName + kCardExtension;
+  QStringList alike, cardFilesAlike;
   const QStringList files = QDir(M.dbPath()).entryList(QDir::Files | QDir::Hidden);
-  for (const QString& file : files)
-    if (file.compare(wanted, Qt::CaseInsensitive) == 0 && IsPlainFile(JoinPath(M.dbPath(), file)))
-      return JoinPath(M.dbPath(), file);
-  return QString();
+  for (const QString& file : files) {
+    if (file.compare(wanted, Qt::CaseInsensitive) == 0 && IsPlainFile(JoinPath(M.dbPath(), file))) alike.append(file);
+    if (file.compare(cardFile, Qt::CaseInsensitive) == 0) cardFilesAlike.append(file);
+  }
+  const QString own = OwnFileAmong(alike, cardFilesAlike, baseName, QStringLiteral(".snd"));
+  return own.isEmpty() ? QString() : JoinPath(M.dbPath(), own);
 }
 
 QString FindCardSound(int card) {
@@ -430,7 +487,7 @@ QString CardSoundTarget(const QString& baseName) {
   const QString found = FindCardSound(baseName);
   if (!found.isEmpty()) return found;
   const QString name = baseName + QStringLiteral(".snd");
-  if (M.dbPath().isEmpty() || baseName.isEmpty() || !IsPlainFileName(name)) return QString();
+  if (M.dbPath().isEmpty() || !IsPlainFileName(baseName) || !IsPlainFileName(name)) return QString();
   // A link of that name is the target too: writing it is refused with a message.
   return JoinPath(M.dbPath(), name);
 }

@@ -79,17 +79,27 @@ void ReadDbVersion();
 QString DbInfoPath();
 
 // ---- card files and pictures ----
+// A card is named by its card file's name without ".zcd" (its base name),
+// whatever its length: "CATSKXQA - Copy.zcd" is the card "CATSKXQA - Copy",
+// with its own picture "CATSKXQA - Copy.bmp" and sound "CATSKXQA - Copy.snd".
+// Each file of the folder is at most one card's: one of the card's base name
+// exactly (the extension's case disregarded), else one whose name differs
+// only in case (a "NAME.BMP" from Windows) when no other card file of the
+// folder has the card's base name in another case. On a disc that tells case
+// apart, "NAME.zcd" and "name.zcd" are two cards, each with its own files.
+QString CardBaseName(const QString& cardFile);
 // The card's file with this extension (".zcd", ".bmp") in the database
-// folder: the file that is there, the case of its name disregarded (a
-// "NAME.ZCD" from Windows too), else the name with the extension as given.
-// Empty without an open database or for a card whose name is no plain name.
+// folder: the card's own file that is there (as above), else the name with
+// the extension as given. Empty without an open database or for a card whose
+// name is no plain name.
 QString CardFilePath(int card, const QString& extension);
 // The card files of the open database's folder (".zcd" in any case), by name.
 QStringList ListCardFiles();
-// The names (upper case, without extension) that card, picture and sound files
-// of the open database's folder use.
+// The names (upper case, without extension) that card, picture and sound
+// files, or anything else of such a name, of the open database's folder use.
 QStringList CardFileNamesInFolder();
-// Removes the card's file, picture and sound. Failures are passed over.
+// Removes the card's own file, picture and sound; a file another card file
+// of the folder has is never removed. Failures are passed over.
 void DeleteCardFiles(int card);
 // Copies values 1..numFields into the card and writes its file. The values
 // the file holds for fields past numFields (hidden by a lowered field count)
@@ -141,8 +151,8 @@ int RemoveSaveLeftovers(const QString& folder);
 
 // ---- card sounds ----
 // The sound file of the card with this base name as it lies in the database
-// folder, the case of its name disregarded (a "NAME.SND" from Windows too);
-// the empty text when there is none.
+// folder, the card's own by the rule of CardBaseName (a "NAME.SND" from
+// Windows too); the empty text when there is none.
 QString FindCardSound(const QString& baseName);
 QString FindCardSound(int card);
 // Where a new sound of that card goes: the file it has, so that it never has

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -50,12 +51,23 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   const FileStamp folderBefore = StampOf(M.dbPath());
   const FileStamp infoBefore = StampOf(DbInfoPath());
   const QStringList files = ListCardFiles();
+  // Card files named alike but for the case of ".zcd" are one card, whose
+  // files are looked up by that name: it is read once.
+  QStringList cards;
+  QSet<QString> named;
+  cards.reserve(files.size());
+  for (const QString& file : files) {
+    const QString base = CardBaseName(file);
+    if (named.contains(base)) continue;
+    named.insert(base);
+    cards.append(base);
+  }
 
   // 2. The information file.
   report.info = LoadDbInfo(&infoRead_);
 
   // 3. The slots end at 100: the first 100 files are loaded.
-  const int total = int(files.size());
+  const int total = int(cards.size());
   report.cardFilesListed = total;
   M.setNumCards(std::min(total, kCardSlots - 1));
   report.cardsRead = M.numCards();
@@ -68,7 +80,7 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
 
   // 4. Every card in listing order.
   for (int i = 1; i <= M.numCards(); ++i) {
-    M.setCardName(i, files[i - 1].left(8));
+    M.setCardName(i, cards[i - 1]);
     FileStamp cardStamp;
     FileRead cardRead = FileRead::Ok;
     // A missing card file reads as empty and is no problem.

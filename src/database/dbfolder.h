@@ -31,8 +31,9 @@ struct FolderReport {
   Result folder;
   // The information file.
   Result info;
-  // The cards read into the slots (numCards), and the card files listed:
-  // more than were read when the slots could not hold them all.
+  // The cards read into the slots (numCards), and the cards the listed card
+  // files make (two alike but for the case of ".zcd" make one): more than
+  // were read when the slots could not hold them all.
   int cardsRead = 0;
   int cardFilesListed = 0;
   // Failed, with the notice for the pupil, when card files were left out.
@@ -81,8 +82,9 @@ class DbFolder {
 
   // Reads the open database's folder whole: lists the card files (by name,
   // case disregarded), reads the information file, sets numCards, reads the
-  // first 100 card files into cardName and cardData in listing order and
-  // empties the slots after them. Notes what it read for refresh().
+  // first 100 cards in listing order (each named by its card file's name
+  // without ".zcd", CardBaseName) into cardName and cardData and empties the
+  // slots after them. Notes what it read for refresh().
   FolderReport load(const CardReady& cardReady = {});
 
   // What changed in the folder since the last load. Cards whose own files

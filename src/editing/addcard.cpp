@@ -19,7 +19,8 @@ namespace zv {
 namespace {
 
 // 8 capital letters, drawn again until no card in memory and no card, picture
-// or sound file in the folder has that name. Empty when no free name turns up.
+// or sound file in the folder (nor anything else of such a name) has that
+// name, the case disregarded. Empty when no free name turns up.
 QString NewCardName(int newCard) {
   QSet<QString> taken;
   for (int j = 1; j < kCardSlots; ++j)

@@ -325,3 +325,64 @@ TEST_F(CardFileTest, CardFilesFromWindowsAreFoundRegardlessOfCase) {
   EXPECT_EQ(QDir(M.dbPath()).entryList(QDir::Files), QStringList{"OTHERCAR.zcd"});
   EXPECT_TRUE(sp->messages.isEmpty());
 }
+
+// Each file of a folder is at most one card's: the card of its base name
+// exactly, else (a folder from Windows) the one card whose base name differs
+// only in case. On a disc that tells case apart, "NAME.zcd" and "name.zcd"
+// are two cards, and neither shows, saves over or deletes the other's files.
+TEST_F(CardFileTest, EachFileIsOneCardsOwnWhateverTheCaseOfTheNames) {
+  struct Case {
+    QStringList files;
+    QString card;
+    QString cardFile, picture, sound;  // the card's own ("" for none: a save writes card + ".bmp")
+    QStringList staysAfterDelete;
+  };
+  const QList<Case> cases{
+      {{"NAME.ZCD", "NAME.BMP", "NAME.SND"}, "NAME", "NAME.ZCD", "NAME.BMP", "NAME.SND", {}},
+      {{"Name.zcd", "NAME.BMP", "name.snd", "OTHER.zcd"}, "Name", "Name.zcd", "NAME.BMP", "name.snd", {"OTHER.zcd"}},
+      {{"NAME.zcd", "name.zcd", "NAME.bmp", "name.snd"}, "NAME", "NAME.zcd", "NAME.bmp", "", {"name.snd", "name.zcd"}},
+      {{"NAME.zcd", "name.zcd", "NAME.bmp", "name.snd"}, "name", "name.zcd", "", "name.snd", {"NAME.bmp", "NAME.zcd"}},
+      {{"NAME.zcd", "name.zcd", "Name.bmp", "Name.SND"}, "NAME", "NAME.zcd", "", "", {"Name.SND", "Name.bmp", "name.zcd"}},
+      // The same card twice but for the case of ".zcd": its files stay with the file left.
+      {{"NAME.zcd", "NAME.ZCD", "NAME.bmp"}, "NAME", "NAME.zcd", "NAME.bmp", "", {"NAME.ZCD", "NAME.bmp"}},
+      {{"NAME.zcd", "NAME.bmp", "NAME.snd", "NAME - Copy.zcd"}, "NAME - Copy", "NAME - Copy.zcd", "", "",
+       {"NAME.bmp", "NAME.snd", "NAME.zcd"}},
+      {{"NAME.zcd", "NAME.bmp", "NAME.snd", "NAME - Copy.zcd"}, "NAME", "NAME.zcd", "NAME.bmp", "NAME.snd",
+       {"NAME - Copy.zcd"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.card + " among " + c.files.join(", ")).toStdString());
+    QDir(M.dbPath()).removeRecursively();
+    QDir().mkpath(M.dbPath());
+    for (const QString& f : c.files) zvtest::WriteBytes(file(f), f.toUtf8());
+    ListCardFiles();
+    M.setCardName(1, c.card);
+    EXPECT_EQ(CardFilePath(1, QStringLiteral(".zcd")), file(c.cardFile));
+    EXPECT_EQ(CardFilePath(1, QStringLiteral(".bmp")), file(c.picture.isEmpty() ? c.card + ".bmp" : c.picture));
+    EXPECT_EQ(FindCardSound(1), c.sound.isEmpty() ? QString() : file(c.sound));
+    EXPECT_EQ(CardSoundTarget(c.card), file(c.sound.isEmpty() ? c.card + ".snd" : c.sound));
+    DeleteCardFiles(1);
+    QStringList stays = QDir(M.dbPath()).entryList(QDir::Files);
+    stays.sort();
+    EXPECT_EQ(stays, c.staysAfterDelete);
+  }
+  // A card file another pupil added since the folder was listed keeps the
+  // picture that is now its own.
+  QDir(M.dbPath()).removeRecursively();
+  QDir().mkpath(M.dbPath());
+  zvtest::WriteBytes(file(QStringLiteral("NAME.zcd")), "\"\"");
+  zvtest::WriteBytes(file(QStringLiteral("name.bmp")), "BM");
+  ListCardFiles();
+  M.setCardName(1, QStringLiteral("NAME"));
+  zvtest::WriteBytes(file(QStringLiteral("name.zcd")), "\"\"");
+  DeleteCardFiles(1);
+  EXPECT_EQ(QDir(M.dbPath()).entryList(QDir::Files), (QStringList{"name.bmp", "name.zcd"}));
+
+  // A name that is no plain name names no file.
+  for (const char* name : {"..", "../NAME", "a/b"}) {
+    M.setCardName(1, QString::fromLatin1(name));
+    EXPECT_TRUE(CardFilePath(1, QStringLiteral(".bmp")).isEmpty()) << name;
+    EXPECT_TRUE(FindCardSound(1).isEmpty()) << name;
+    EXPECT_TRUE(CardSoundTarget(QString::fromLatin1(name)).isEmpty()) << name;
+  }
+}

@@ -113,6 +113,46 @@ TEST_F(DbFolderTest, MoreCardFilesThanSlotsLoadsTheFirst100AndSaysHowManyWereLef
                            "The last 3 cards were left out."));
 }
 
+// A card file copied by a file manager is a card of its own, named by its
+// whole name: it shows and saves its own picture and sound, never the
+// original's. Card files alike but for the case of ".zcd" are one card.
+TEST_F(DbFolderTest, ACopiedCardFileIsACardWithFilesOfItsOwn) {
+  const QString db = MakeFolder(QStringLiteral("db"), 1);
+  const QString copy = db + QStringLiteral("/CARD0001 - Copy");
+  WriteBytes(CardFile(db, 1, ".snd"), "RIFF");
+  ASSERT_TRUE(QFile::copy(CardFile(db, 1), copy + QStringLiteral(".zcd")));
+  const QByteArray original = ReadBytes(CardFile(db, 1)), originalPicture = ReadBytes(CardFile(db, 1, ".bmp"));
+  DbFolder folder;
+  for (const bool twin : {false, true}) {
+    SCOPED_TRACE(twin ? "with CARD0001.ZCD beside" : "");
+    if (twin) WriteBytes(CardFile(db, 1, ".ZCD"), CardBytes("01000100", "Twin"));
+    const FolderReport report = folder.load();
+    EXPECT_EQ(report.cardFilesListed, 2);
+    ASSERT_EQ(M.numCards(), 2);
+    EXPECT_EQ(M.cardName(1), QStringLiteral("CARD0001 - Copy"));
+    EXPECT_EQ(M.cardName(2), QStringLiteral("CARD0001"));
+    EXPECT_EQ(M.cardData(1, 1), QStringLiteral("Card 1"));
+    QImage picture;
+    (void)LoadCardPicture(1, &picture);  // none of its own: blank
+    EXPECT_EQ(picture.pixelColor(5, 5), QColor(Qt::white));
+    EXPECT_TRUE(FindCardSound(1).isEmpty());
+    (void)LoadCardPicture(2, &picture);
+    EXPECT_EQ(picture.pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(FindCardSound(2), CardFile(db, 1, ".snd"));
+  }
+  // Its saves write its own files.
+  std::array<QString, kFieldSlots> values{};
+  values[1] = QStringLiteral("Copy");
+  ASSERT_TRUE(SaveCardFile(1, values));
+  QImage red(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(SaveCardPicture(1, red));
+  EXPECT_TRUE(ReadBytes(copy + QStringLiteral(".zcd")).contains("\"Copy\""));
+  EXPECT_EQ(QImage(copy + QStringLiteral(".bmp")).pixelColor(5, 5), QColor(Qt::red));
+  EXPECT_EQ(ReadBytes(CardFile(db, 1)), original);
+  EXPECT_EQ(ReadBytes(CardFile(db, 1, ".bmp")), originalPicture);
+}
+
 TEST_F(DbFolderTest, AFolderThatCannotBeListedChangesNothing) {
   const QString db = MakeFolder(QStringLiteral("db"), 2);
   DbFolder folder;

@@ -104,24 +104,33 @@ TEST_F(FolderListingTest, CardFilesAreTheFilesAndTheOrderQDirGives) {
   EXPECT_EQ(ListCardFiles(), expected);
 }
 
-// A card's file is the one of its name, else one whose name differs only in
-// case (the last of them in the listing), else the name as it is.
-TEST_F(FolderListingTest, ACardsPathNamesTheFileOfItsNameWhateverItsCase) {
+// A card's file is the one of its base name (the case of the extension
+// disregarded), else one whose name differs only in case when no other card
+// file has the card's base name in another case, else the name as it is.
+TEST_F(FolderListingTest, ACardsPathNamesItsOwnFileWhateverItsCase) {
   const QString db = MakeFolder();
-  const QStringList all = QDir(db).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  WriteBytes(db + QStringLiteral("/WINCARD.ZCD"), "\"\"");
+  WriteBytes(db + QStringLiteral("/wincard.Bmp"), "BM");
   ListCardFiles();
-  auto expected = [&](const QString& name) {
-    if (all.contains(name)) return db + QLatin1Char('/') + name;
-    QString found = name;
-    for (const QString& file : all)
-      if (file.toLower() == name.toLower()) found = file;
-    return db + QLatin1Char('/') + found;
+  struct Case {
+    const char* card;
+    const char* ext;
+    const char* file;
   };
-  for (const char* card : {"twinname", "TWINNAME", "TwInNaMe", "tWINNAMe", "CARD0001", "card0001", "NOCARD"}) {
-    M.setCardName(1, QString::fromLatin1(card));
-    for (const char* ext : {".zcd", ".bmp", ".snd"})
-      EXPECT_EQ(CardFilePath(1, QString::fromLatin1(ext)), expected(QString::fromLatin1(card) + QLatin1String(ext)))
-          << card << ext;
+  const Case cases[] = {
+      {"twinname", ".zcd", "twinname.ZCD"}, {"twinname", ".bmp", "twinname.Bmp"}, {"twinname", ".snd", "twinname.snd"},
+      {"TwInname", ".zcd", "TwInname.zcd"}, {"TwInname", ".bmp", "TwInname.Bmp"}, {"TWINNAme", ".zcd", "TWINNAme.ZCD"},
+      // The twins' pictures are each their own card's.
+      {"TWINNAme", ".bmp", "TWINNAme.bmp"}, {"TwInName", ".bmp", "TwInName.bmp"},
+      // No card file of these names: the twins' files are not theirs.
+      {"TWINNAME", ".zcd", "TWINNAME.zcd"}, {"TWINNAME", ".bmp", "TWINNAME.bmp"},
+      {"CARD0001", ".zcd", "CARD0001.zcd"}, {"card0001", ".zcd", "card0001.zcd"},
+      {"WINCARD", ".zcd", "WINCARD.ZCD"},   {"WINCARD", ".bmp", "wincard.Bmp"},   {"NOCARD", ".bmp", "NOCARD.bmp"},
+  };
+  for (const Case& c : cases) {
+    M.setCardName(1, QString::fromLatin1(c.card));
+    EXPECT_EQ(CardFilePath(1, QString::fromLatin1(c.ext)), db + QLatin1Char('/') + QLatin1String(c.file))
+        << c.card << c.ext << " gave " << GetFileName(CardFilePath(1, QString::fromLatin1(c.ext))).toStdString();
   }
 }
 

@@ -2,6 +2,7 @@
 // and what is left after OK or any other ending.
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -96,9 +97,13 @@ TEST_F(AddCardTest, At98CardsTheLastCardIsAddedAndCancelTakesItAway) {
 TEST_F(AddCardTest, TheNameIsDrawnAgainUntilNoCardOrFileHasIt) {
   OpenPets();
   WriteBytes(File("cccccccc.snd"), "RIFF");
+  QDir(db).mkdir("EEEEEEEE.bmp");
+  zvtest::Link(File("nothing"), File("FFFFFFFF.snd"));
   const QByteArray picture = ReadBytes(File("AAAAAAAA.bmp"));
   ScriptName('A');  // card 1's name
   ScriptName('C');  // a sound file's name
+  ScriptName('E');  // a folder's: no picture could be written there
+  ScriptName('F');  // a link's that leads nowhere
   ScriptName('D');
   OnEditor([&](editCard& ed) {
     EXPECT_EQ(M.cardName(3), "DDDDDDDD");
@@ -106,6 +111,8 @@ TEST_F(AddCardTest, TheNameIsDrawnAgainUntilNoCardOrFileHasIt) {
     ClickOn(ed, "cancel_but");
   });
   AddCard();
+  EXPECT_TRUE(sp->messages.isEmpty());
+  EXPECT_TRUE(QFileInfo(File("FFFFFFFF.snd")).isSymLink());
   EXPECT_EQ(ReadBytes(File("AAAAAAAA.bmp")), picture);
   EXPECT_EQ(Files(), QStringList({"AAAAAAAA.bmp", "AAAAAAAA.zcd", "BBBBBBBB.bmp", "BBBBBBBB.zcd", "cccccccc.snd",
                                   "db-info.zdb"}));

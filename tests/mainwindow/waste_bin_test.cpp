@@ -12,6 +12,7 @@
 #include "controls/teacherlock.h"
 #include "database/settings.h"
 #include "database/teachersettings.h"
+#include "mainwindow/commands.h"
 #include "mainwindow/menus_fixture.h"
 #include "mainwindow/newform.h"
 #include "mainwindow/opening_support.h"
@@ -197,6 +198,40 @@ TEST_F(WasteBinTest, YesDeletesTheCardsThreeFilesAndScattersTheRest) {
     EXPECT_GE(CardBox(form, c)->top(), 100) << c;
   }
   EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+// A card file copied by a file manager is a card of its own: the Card
+// menu's "Delete Card" and a drop on the bin, answered Yes, remove the
+// deleted card's own files only, whichever of the two goes.
+TEST_F(WasteBinTest, YesRemovesOnlyTheDeletedCardsOwnFiles) {
+  struct Case {
+    QString card;
+    QStringList gone;
+  };
+  const QList<Case> cases{
+      {"CATSKXQA", {"CATSKXQA.bmp", "CATSKXQA.snd", "CATSKXQA.zcd"}},
+      {"CATSKXQA - Copy", {"CATSKXQA - Copy.zcd"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card.toStdString());
+    const QString folder = LoadPets();
+    ASSERT_TRUE(QFile::copy(folder + "/CATSKXQA.zcd", folder + "/CATSKXQA - Copy.zcd"));
+    form->LoadAllCards();
+    ASSERT_EQ(M().numCards(), 4);
+    int card = 0;
+    for (int i = 1; i <= M().numCards(); ++i)
+      if (M().cardName(i) == c.card) card = i;
+    ASSERT_NE(card, 0);
+    QStringList stays = QDir(folder).entryList(QDir::Files);
+    for (const QString& f : c.gone) stays.removeOne(f);
+    zv::RunCommand(*form, zv::CommandId::DeleteCard);
+    ASSERT_TRUE(zvtest::Child<zv::PictureArea>(form, "BigBin")->isVisible());
+    CentreAt(card, BinCentre().x(), BinCentre().y());
+    ASSERT_TRUE(DropWithAnswer(card, true));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), stays);
+    EXPECT_EQ(M().numCards(), 3);
+    QDir(folder).removeRecursively();
+  }
 }
 
 TEST_F(WasteBinTest, WithoutScatterTheCardsKeepTheirPlaces) {
