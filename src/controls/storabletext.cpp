@@ -1,6 +1,7 @@
 #include "controls/storabletext.h"
 
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -8,6 +9,8 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <bitset>
+#include <functional>
 
 #include "database/textutil.h"
 
@@ -15,16 +18,47 @@ namespace zv {
 
 namespace {
 
+// A line end, as typed or pasted ("\r\n" is one) or as a text area holds it.
 bool IsLineBreak(QChar c) {
-  return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+  return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
+         c == QChar::LineSeparator;
 }
 
-bool IsDoubleQuote(const QString& piece) { return piece == QLatin1String("\""); }
+bool IsDoubleQuote(QStringView piece) { return piece == QLatin1String("\""); }
 
-// Whether a box may take this character (one, or a surrogate pair).
-bool Storable(const QString& piece, bool refuseDoubleQuote) {
+// The characters Windows-1252 holds, found once: a paste of a million letters
+// is looked at letter by letter, and asking the encoder about each one costs
+// far more than looking it up.
+const std::bitset<0x10000>& Cp1252Characters() {
+  static const std::bitset<0x10000> set = [] {
+    QByteArray bytes(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b) bytes[b] = char(b);
+    std::bitset<0x10000> fits;
+    for (const QChar c : FromCp1252(bytes))
+      if (FitsCp1252(QString(c))) fits.set(c.unicode());
+    return fits;
+  }();
+  return set;
+}
+
+// Whether a box may take this character (one, a surrogate pair or "\r\n").
+bool Storable(QStringView piece, bool refuseDoubleQuote) {
   if (IsDoubleQuote(piece)) return !refuseDoubleQuote;
-  return IsLineBreak(piece[0]) || FitsCp1252(piece);
+  if (IsLineBreak(piece[0])) return true;
+  return piece.size() == 1 && Cp1252Characters().test(piece[0].unicode());
+}
+
+// The length of the character at `k`: a surrogate pair and "\r\n" are one.
+qsizetype PieceAt(QStringView text, qsizetype k) {
+  if (k + 1 >= text.size()) return 1;
+  if (text[k].isHighSurrogate() && text[k + 1].isLowSurrogate()) return 2;
+  if (text[k] == QLatin1Char('\r') && text[k + 1] == QLatin1Char('\n')) return 2;
+  return 1;
+}
+
+qsizetype SizeOf(QStringView piece, Measure measure) {
+  if (measure == Measure::Letters) return piece.size();
+  return IsLineBreak(piece[0]) ? 2 : 1;
 }
 
 // The rule of a one-line box. As its validator it sees every change before the
@@ -41,24 +75,18 @@ class LineRule : public QValidator {
   State validate(QString& input, int& pos) const override {
     const QString before = before_;
     if (input == before || !box_->isUndoAvailable()) return Acceptable;
-    auto [front, back, added] = ChangeBetween(before, input);
+    const auto [front, back, added] = ChangeBetween(before, input);
 
-    bool cut = false;
-    if (rule_.maxLength > 0) {
-      // Cut to the room left before a letter is looked at, so that a huge
-      // paste costs no more than one that fits. A stored text longer than
-      // the box may shrink, never grow.
-      const qsizetype room = std::max<qsizetype>(rule_.maxLength, before.size()) - front - back;
-      cut = CutToRoom(added, room);
-    }
-    bool refused = false;
-    Refusal why = Refusal::Character;
-    const QString kept = StorablePart(added, rule_.refuseDoubleQuote, &refused, &why);
-    if (refused) TellRefused(box_, why);
-    if (cut) TellCut(box_, rule_.maxLength);
-    if (!refused && !cut) EndRefusalRun(box_);
-    input = input.left(front) + kept + input.right(back);
-    pos = int(front + kept.size());
+    // A stored text longer than the box may shrink, never grow.
+    const qsizetype room = rule_.maxLength > 0
+                               ? std::max<qsizetype>(rule_.maxLength, before.size()) - front - back
+                               : kNoLimit;
+    const StorableTake take = TakeStorable(added, rule_.refuseDoubleQuote, room);
+    if (take.refused) TellRefused(box_, take.why);
+    if (take.cut) TellCut(box_, rule_.maxLength);
+    if (!take.refused && !take.cut) EndRefusalRun(box_);
+    input = input.left(front) + take.kept + input.right(back);
+    pos = int(front + take.kept.size());
     return Acceptable;
   }
 
@@ -68,13 +96,16 @@ class LineRule : public QValidator {
   QString before_;
 };
 
-// The rule of a text area: after each change made in it, the characters the
-// change brought in that cannot be kept are taken out again, in the same step
-// of the undo history. setPlainText clears that history, so text the program
-// puts in is taken as it is.
+}  // namespace
+
+// The rule of a text area: after each change made in it, what the change
+// brought in is put back as the area may take it, in the same step of the
+// undo history. setPlainText clears that history, so text the program puts in
+// is taken as it is. A paste that comes through StorableArea is taken before
+// it reaches the text.
 class AreaRule : public QObject {
  public:
-  explicit AreaRule(QPlainTextEdit* box) : QObject(box), box_(box) {
+  AreaRule(QPlainTextEdit* box, StorableRule rule) : QObject(box), box_(box), rule_(rule) {
     connect(box->document(), &QTextDocument::contentsChange, this, [this](int at, int, int added) {
       if (busy_) return;
       if (start_ < 0) {
@@ -88,7 +119,30 @@ class AreaRule : public QObject {
     connect(box, &QPlainTextEdit::textChanged, this, &AreaRule::apply);
   }
 
+  // Inserts what the area takes of a pasted text with `insert`, in place of
+  // the selection; what is left out is told.
+  void paste(const QString& text, const std::function<void(const QString&)>& insert) {
+    const StorableTake take =
+        TakeStorable(text, false, roomBeside(box_->textCursor().selectedText()), Measure::SavedBytes);
+    busy_ = true;
+    insert(take.kept);
+    busy_ = false;
+    tell(take);
+  }
+
  private:
+  // What a text in place of `replaced` may take of the area's limit.
+  qsizetype roomBeside(const QString& replaced) const {
+    if (rule_.maxLength <= 0) return kNoLimit;
+    return rule_.maxLength - (SavedSize(box_->toPlainText()) - SavedSize(replaced));
+  }
+
+  void tell(const StorableTake& take) {
+    if (take.refused) TellRefused(box_, take.why);
+    if (take.cut) TellCut(box_, rule_.maxLength);
+    if (!take.refused && !take.cut) EndRefusalRun(box_);
+  }
+
   void apply() {
     if (busy_) return;
     QTextDocument* doc = box_->document();
@@ -101,50 +155,62 @@ class AreaRule : public QObject {
       return;
     }
     QString added;
-    for (int p = start; p < end; ++p) {
-      const QChar c = doc->characterAt(p);
-      added += IsLineBreak(c) ? QChar(QLatin1Char('\n')) : c;
+    added.reserve(end - start);
+    for (int p = start; p < end; ++p) added += doc->characterAt(p);
+    const StorableTake take = TakeStorable(added, false, roomBeside(added), Measure::SavedBytes);
+    if (take.kept.size() != added.size()) {
+      // Put back at once, so the area lays the text out again only once.
+      busy_ = true;
+      QTextCursor c(doc);
+      c.joinPreviousEditBlock();
+      c.setPosition(start);
+      c.setPosition(end, QTextCursor::KeepAnchor);
+      c.insertText(take.kept);
+      c.endEditBlock();
+      busy_ = false;
     }
-    bool refused = false;
-    Refusal why = Refusal::Character;
-    StorablePart(added, false, &refused, &why);
-    if (!refused) {
-      EndRefusalRun(box_);
-      return;
-    }
-    busy_ = true;
-    QTextCursor c(doc);
-    c.joinPreviousEditBlock();
-    // From the end, so the places still to be taken out do not move.
-    for (qsizetype k = added.size() - 1; k >= 0; --k) {
-      qsizetype len = 1;
-      if (added[k].isLowSurrogate() && k > 0 && added[k - 1].isHighSurrogate()) {
-        len = 2;
-        --k;
-      }
-      if (Storable(added.mid(k, len), false)) continue;
-      c.setPosition(start + int(k));
-      c.setPosition(start + int(k + len), QTextCursor::KeepAnchor);
-      c.removeSelectedText();
-    }
-    c.endEditBlock();
-    busy_ = false;
-    TellRefused(box_, why);
+    tell(take);
   }
 
   QPlainTextEdit* box_;
+  StorableRule rule_;
   bool busy_ = false;
   int start_ = -1;
   int end_ = -1;
 };
 
-}  // namespace
+StorableTake TakeStorable(QStringView added, bool refuseDoubleQuote, qsizetype room, Measure measure) {
+  StorableTake take;
+  qsizetype used = 0;
+  bool quote = false;
+  for (qsizetype k = 0; k < added.size();) {
+    const QStringView piece = added.mid(k, PieceAt(added, k));
+    k += piece.size();
+    if (!Storable(piece, refuseDoubleQuote)) {
+      take.refused = true;
+      quote = quote || IsDoubleQuote(piece);
+      continue;
+    }
+    const qsizetype size = SizeOf(piece, measure);
+    if (size > room - used) {
+      take.cut = true;
+      break;
+    }
+    take.kept += piece;
+    used += size;
+  }
+  if (take.refused) take.why = quote ? Refusal::DoubleQuote : Refusal::Character;
+  return take;
+}
 
-bool CutToRoom(QString& added, qsizetype room) {
-  if (added.size() <= room) return false;
-  added.truncate(std::max<qsizetype>(room, 0));
-  if (!added.isEmpty() && added.back().isHighSurrogate()) added.chop(1);
-  return true;
+qsizetype SavedSize(QStringView text) {
+  qsizetype size = 0;
+  for (qsizetype k = 0; k < text.size();) {
+    const QStringView piece = text.mid(k, PieceAt(text, k));
+    k += piece.size();
+    size += SizeOf(piece, Measure::SavedBytes);
+  }
+  return size;
 }
 
 TextChange ChangeBetween(const QString& before, const QString& now) {
@@ -157,33 +223,25 @@ TextChange ChangeBetween(const QString& before, const QString& now) {
   return c;
 }
 
-QString StorablePart(const QString& added, bool refuseDoubleQuote, bool* refused, Refusal* why) {
-  QString kept;
-  bool any = false;
-  bool quote = false;
-  for (qsizetype k = 0; k < added.size(); ++k) {
-    qsizetype len = 1;
-    if (added[k].isHighSurrogate() && k + 1 < added.size() && added[k + 1].isLowSurrogate()) len = 2;
-    const QString piece = added.mid(k, len);
-    k += len - 1;
-    if (Storable(piece, refuseDoubleQuote)) {
-      kept += piece;
-      continue;
-    }
-    any = true;
-    quote = quote || IsDoubleQuote(piece);
-  }
-  if (refused) *refused = any;
-  if (why && any) *why = quote ? Refusal::DoubleQuote : Refusal::Character;
-  return kept;
-}
-
 void KeepStorable(QLineEdit* box, StorableRule rule) {
   if (box) box->setValidator(new LineRule(box, rule));
 }
 
 void KeepStorable(QPlainTextEdit* box) {
-  if (box) new AreaRule(box);
+  if (box) new AreaRule(box, {});
+}
+
+StorableArea::StorableArea(QWidget* parent, StorableRule rule)
+    : QPlainTextEdit(parent), rule_(new AreaRule(this, rule)) {}
+
+void StorableArea::insertFromMimeData(const QMimeData* source) {
+  const QString text = source ? source->text() : QString();
+  if (text.isNull()) return;  // a plain text area takes nothing else
+  rule_->paste(text, [this](const QString& kept) {
+    QMimeData plain;
+    plain.setText(kept);
+    QPlainTextEdit::insertFromMimeData(&plain);
+  });
 }
 
 }  // namespace zv

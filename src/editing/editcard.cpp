@@ -410,7 +410,8 @@ void editCard::SetupEditCardFields() {
 // in a "123" field, is never cut or filtered because the pupil edits it:
 // - a double quote and characters Windows-1252 cannot hold are refused, a beep;
 // - a text as wide as the box loses characters from its end, a beep each (a
-//   value that was too wide already only refuses to grow, one beep), and a
+//   value that was too wide already only refuses to grow: what would make it
+//   longer is cut, one beep), and a
 //   tip says how many letters fit, once per paste or run of keys;
 // - a "123" field takes only digits and full stops.
 void editCard::DataBox_Change(int index) { applyTextRules(index, true); }
@@ -421,37 +422,37 @@ void editCard::applyTextRules(int index, bool typed) {
   const QString before = typed ? shownText_[index] : QString();
   const QString now = box->text();
 
-  TextChange change = ChangeBetween(before, now);
+  const TextChange change = ChangeBetween(before, now);
   const int front = int(change.front);
   const int back = int(change.back);
+  const QFontMetrics metrics(box->font());
+  const int width = box->width();
+  const bool wasTooWide = !before.isEmpty() && metrics.horizontalAdvance(before) >= width;
   // No letter that shows is narrower than a pixel, so the box holds no more
-  // letters than it is pixels wide: what a change brings in is cut to that
-  // before its letters are looked at and measured one by one, so a huge paste
-  // costs no more than one that just overflows. (At least a letter is left,
-  // for the rules below to tell a box that is full already.)
-  CutToRoom(change.added, std::max<qsizetype>(box->width() - front - back, 1));
-
-  bool refused = false;
-  Refusal why = Refusal::Character;
-  const QString kept = StorablePart(change.added, true, &refused, &why);
-  if (refused) TellRefused(box, why);
+  // letters than it is pixels wide; a value stored too wide for it holds no
+  // more than it had. What a change brings in is cut to that before its
+  // letters are measured one by one, so a huge paste costs no more than one
+  // that just overflows. (At least a letter is left, for the rules below to
+  // tell a box that is full already.)
+  const qsizetype most = wasTooWide ? before.size() : width;
+  const StorableTake take = TakeStorable(change.added, true, std::max<qsizetype>(most - front - back, 1));
+  if (take.refused) TellRefused(box, take.why);
+  const QString& kept = take.kept;
   QString text = now.left(front) + kept + now.right(back);
   int addedEnd = front + int(kept.size());
   int cursor = addedEnd;
 
-  const QFontMetrics metrics(box->font());
-  const int width = box->width();
   bool cut = false;      // letters cut from the end
-  bool stopped = false;  // a value too wide already did not grow
+  bool stopped = false;  // a value too wide already did not grow, or was cut to its length
   if (!text.isEmpty() && metrics.horizontalAdvance(text) >= width) {
-    if (!before.isEmpty() && metrics.horizontalAdvance(before) >= width && text.size() > before.size()) {
+    if (wasTooWide && text.size() > before.size()) {
       text = before;  // already too wide as stored: it may shrink, not grow
       addedEnd = front;
       cursor = front;
       stopped = true;
       platform().beep();
       TellCut(box, int(text.size()), false);
-    } else if (before.isEmpty() || metrics.horizontalAdvance(before) < width) {
+    } else if (!wasTooWide) {
       while (!text.isEmpty() && metrics.horizontalAdvance(text) >= width) {
         text.chop(1);
         cut = true;
@@ -461,8 +462,14 @@ void editCard::applyTextRules(int index, bool typed) {
       if (cut) TellCut(box, int(text.size()), false);
     }
   }
+  if (take.cut && !cut && !stopped) {
+    // Cut to the letters a value too wide already had: what fits is kept.
+    stopped = true;
+    platform().beep();
+    TellCut(box, int(text.size()), false);
+  }
   // A change taken whole ends the run: the next refusal is told again.
-  if (typed && now != before && !refused && !cut && !stopped) EndRefusalRun(box);
+  if (typed && now != before && !take.refused && !cut && !stopped) EndRefusalRun(box);
 
   if (M.fieldType(index) == FieldKind::Number) {
     const int end = std::min(addedEnd, int(text.size()));

@@ -130,7 +130,9 @@ reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
   jotterLabel = new QLabel(QStringLiteral("Questions / Comments:"), jotterPage);
   jotterLabel->setObjectName(QStringLiteral("jotterLabel"));
   jotterLabel->setGeometry(12, 8, 300, 20);
-  RTF1 = new QPlainTextEdit(jotterPage);
+  // No more than the window reads back when it opens again: the notes and
+  // the CR LF saved after them.
+  RTF1 = new StorableArea(jotterPage, {.maxLength = int(kMaxTextFileBytes) - 2});
   RTF1->setObjectName(QStringLiteral("RTF1"));
   RTF1->setGeometry(12, 30, 505, 270);
   RTF1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -176,8 +178,9 @@ reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
   connect(PrintCommand, &QAbstractButton::clicked, this, &reportForm::PrintCommand_Click);
   connect(BtnSave, &QAbstractButton::clicked, this, &reportForm::BtnSave_Click);
   connect(BtnPrt, &QAbstractButton::clicked, this, &reportForm::BtnPrt_Click);
-  // What the template, the report and the jotter take goes to files and the clipboard.
-  for (QPlainTextEdit* box : {design, RepBox, RTF1}) KeepStorable(box);
+  // What the template and the report take goes to files and the clipboard
+  // (the jotter keeps the same rule as a StorableArea, with its limit).
+  for (QPlainTextEdit* box : {design, RepBox}) KeepStorable(box);
 
   Form_Load();
 }

@@ -109,6 +109,17 @@ void SetByProgram(QWidget* box, const QString& text) {
   if (auto* area = qobject_cast<QPlainTextEdit*>(box)) area->setPlainText(text);
 }
 
+// Selects the letters from `from` up to `to`.
+void Select(QWidget* box, int from, int to) {
+  if (auto* line = qobject_cast<QLineEdit*>(box)) line->setSelection(from, to - from);
+  if (auto* area = qobject_cast<QPlainTextEdit*>(box)) {
+    QTextCursor c = area->textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    area->setTextCursor(c);
+  }
+}
+
 // "Only N letters fit here." for a box as wide as its text can grow: the
 // letters kept, when one more would not fit.
 constexpr int kAsWideAsTheBox = -1;
@@ -121,6 +132,9 @@ struct BoxCase {
   int length = 0;  // letters it holds; 0: no limit
   // Reads back what the window stores of the box's text, when the case checks it.
   std::function<QString(QWidget*)> stored = {};
+  // Shows a value as stored, as the window does when it opens; the box's own
+  // setText or setPlainText when not given.
+  std::function<void(QWidget*, const QString&)> putStored = {};
 };
 
 class StorableTextTest : public OpeningTest {
@@ -176,11 +190,17 @@ std::vector<BoxCase> Boxes(const QString& db) {
          for (int c = 1; c <= M.numCards(); ++c)
            if (M.cardName(c) == card) return M.cardData(c, 1);
          return QStringLiteral("<card gone>");
+       },
+       [](QWidget* w, const QString& value) {
+         M.setCardData(W().currentCard, 1, value);
+         static_cast<editCard*>(w)->Fill(W().currentCard);
        }},
       {"the field details", "fieldNameBox", fieldDetails, true, 20},
       {"the field details", "possAnswer1", fieldDetails, true, 17},
       {"the report window", "design", modal(ShowReportForm, reportPage(0))},
       {"the report window", "RepBox", modal(ShowReportForm, reportPage(1))},
+      // Its limit, the size its file is read back with, is far beyond what
+      // this table pastes; the report tests fill it.
       {"the report window", "RTF1", modal(ShowReportForm, reportPage(2)), false, 0,
        [db](QWidget* w) {
          static_cast<reportForm*>(w)->BtnSave_Click();
@@ -298,14 +318,57 @@ TEST_F(StorableTextTest, EveryBoxRefusesWhatTheFilesCannotHoldAndSaysWhenATextIs
           Paste(box, QString(3'000'000, QLatin1Char('n')));
           EXPECT_LE(sp->beeps, box->width() - fits);
         } else {
-          // The letters that fit, then only letters that cannot be kept: none
-          // of those is looked at, so only the cut is told.
-          Paste(box, kept + QString(3'000'000, chinese[0]));
+          // The letters that fit, one more, then only letters that cannot be
+          // kept: none of those is looked at once the box is full, so only
+          // the cut is told.
+          Paste(box, kept + QStringLiteral("n") + QString(3'000'000, chinese[0]));
           EXPECT_EQ(sp->beeps, 1);
         }
         EXPECT_EQ(TextOf(box), kept);
         EXPECT_TRUE(QToolTip::isVisible());
         EXPECT_EQ(QToolTip::text(), CutText(fits));
+      }
+
+      // Letters that cannot be kept are left out before a paste is cut to the
+      // box's room: more of them than it has room for, then the 150 letters,
+      // still bring in what fits of those letters.
+      Empty(box);
+      sp->beeps = 0;
+      Paste(box, QString(5000, chinese[0]) + long150);
+      EXPECT_EQ(TextOf(box), kept);
+      EXPECT_EQ(sp->beeps, 1 + (c.length == kAsWideAsTheBox ? 150 - int(kept.size()) : 0));
+      EXPECT_EQ(QToolTip::text(), kept.size() < long150.size()
+                                      ? RefusalText(Refusal::Character) + QLatin1Char('\n') + CutText(int(kept.size()))
+                                      : RefusalText(Refusal::Character));
+
+      // A stored value longer than the box holds: a paste in place of part of
+      // it replaces that part and keeps what fits, the value growing no longer.
+      const QString a100(100, QLatin1Char('a')), c100(100, QLatin1Char('c'));
+      const QString stored300 = a100 + QString(100, QLatin1Char('b')) + c100;
+      const auto putStored = [&](const QString& value) {
+        if (c.putStored)
+          c.putStored(window, value);
+        else
+          SetByProgram(box, value);
+      };
+      putStored(stored300);
+      sp->beeps = 0;
+      Select(box, 100, 200);
+      Paste(box, QStringLiteral("Hello world"));
+      EXPECT_EQ(TextOf(box), a100 + QStringLiteral("Hello world") + c100);
+      EXPECT_EQ(sp->beeps, 0);
+      // Taken whole, it ended the run: a cut is told again.
+      putStored(stored300);
+      Select(box, 100, 200);
+      Paste(box, long150);
+      if (c.length == 0) {
+        EXPECT_EQ(TextOf(box), a100 + long150 + c100);
+        EXPECT_EQ(sp->beeps, 0);
+      } else {
+        EXPECT_EQ(TextOf(box), a100 + long150.left(100) + c100);
+        EXPECT_EQ(sp->beeps, 1);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), CutText(c.length == kAsWideAsTheBox ? 300 : c.length));
       }
 
       // Text the program puts in is taken as it is.

@@ -2,7 +2,6 @@
 // whose codes expand far beyond their frame: the walk before decoding finds
 // the real size and hands the decoder the first frame alone.
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QRect>
@@ -67,6 +66,21 @@ QByteArray BombCodes(int repeats) {
   }
   for (int i = 0; i < repeats; ++i) w.put(4095, 12);
   w.put(5, 12);
+  return w.data();
+}
+
+// A frame's codes as PlainCodes writes them, but no end code: then codes the
+// decoder refuses (twice a code for a table entry not yet made) and some
+// kilobytes more. Meeting them with data still to come, the decoder gives up
+// on the whole picture.
+QByteArray CodesRefusedAfterTheFrame(const QList<int>& indices) {
+  CodeWriter w;
+  for (int i = 0; i < indices.size(); ++i) {
+    if (i % 2 == 0) w.put(4, 3);
+    w.put(indices[i], 3);
+  }
+  for (int code : {4, 0, 7, 7}) w.put(code, 3);
+  for (int i = 0; i < 20'000; ++i) w.put(i % 4, 3);
   return w.data();
 }
 
@@ -200,26 +214,43 @@ TEST_F(GifFrameTest, AScreenBeyondTheLimitIsRefusedBeforeDecoding) {
   EXPECT_TRUE(decoded.message.contains(QStringLiteral("100 x 5000 pixels: too big"))) << decoded.message.toStdString();
 }
 
-// A 16 x 16 frame whose few kilobytes of codes would make the decoder step
-// through more than ten thousand million pixels: it gets the frame alone.
+// A 16 x 16 frame whose codes go on after the frame is complete: the decoder
+// is given the frame alone, cut where it is complete, so that what follows
+// costs it nothing. Runs of 4091 pixels named again and again (a byte and a
+// half a name, so that a few megabytes would have the decoder step through
+// thousands of millions of pixels) are cut off; and codes the decoder would
+// refuse after the frame, which make it give up on the whole picture, never
+// reach it, whichever way a picture comes in.
 TEST_F(GifFrameTest, CodesThatExpandBeyondTheFrameAreCutOff) {
-  const QByteArray gif = Gif({16, 16}, {{0, 0, 16, 16}}, BombCodes(3'000'000));
-  const auto first = FirstGifFrame(gif, kMaxImagePixels);
+  const QSize side(16, 16);
+  const QByteArray bomb = Gif(side, {{QPoint(), side}}, BombCodes(20'000));
+  const auto first = FirstGifFrame(bomb, kMaxImagePixels);
   ASSERT_TRUE(first.has_value());
-  EXPECT_LT(first->bytes.size(), 4000);
+  EXPECT_LT(first->bytes.size(), 4000) << "of " << bomb.size() << " bytes";
   const QImage picture = Decoded(first->bytes);
-  ASSERT_EQ(picture.size(), QSize(16, 16));
+  ASSERT_EQ(picture.size(), side);
   EXPECT_EQ(picture.pixel(15, 15), qRgb(0, 0, 0));
 
-  const QString path = tempPath(QStringLiteral("bomb.gif"));
-  zvtest::WriteBytes(path, gif);
-  QElapsedTimer clock;
-  clock.start();
-  QImage out;
-  const Result loaded = LoadImageGuarded(path, &out, QSize(318, 240), QSize(318, 240));
-  EXPECT_TRUE(loaded) << loaded.message.toStdString();
-  EXPECT_EQ(out.size(), QSize(16, 16));
-  EXPECT_LT(clock.elapsed(), 3000) << "not minutes of decoding, nor seconds";
+  const auto index = [](int x, int y) { return (x + 2 * y) % 4; };
+  const QByteArray refused = Gif(side, {{QPoint(), side}}, CodesRefusedAfterTheFrame(Pixels(side, false, index)));
+  ASSERT_TRUE(Decoded(refused).isNull()) << "the decoder takes these codes, so this case cannot tell";
+  const QImage expected = Decoded(FrameGif(side, {QPoint(), side})).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(expected.size(), side);
+  const QString path = tempPath(QStringLiteral("refused.gif"));
+  zvtest::WriteBytes(path, refused);
+  const struct {
+    const char* way;
+    std::function<Result(QImage*)> load;
+  } ways[] = {
+      {"an import", [&](QImage* out) { return LoadImageGuarded(path, out, QSize(318, 240), QSize(318, 240)); }},
+      {"a card picture", [&](QImage* out) { return DecodePictureGuarded(refused, QStringLiteral("card.bmp"), out); }},
+  };
+  for (const auto& w : ways) {
+    QImage out;
+    const Result loaded = w.load(&out);
+    EXPECT_TRUE(loaded) << w.way << ": " << loaded.message.toStdString();
+    EXPECT_EQ(out.convertToFormat(QImage::Format_RGB32), expected) << w.way;
+  }
 }
 
 }  // namespace

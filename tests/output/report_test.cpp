@@ -1,18 +1,24 @@
 // The report window: the merge, the report's copy and print, the jotter's notes
 // files, the teacher's locks, OK and Cancel.
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "board/windowstate.h"
+#include "controls/refusaltip.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/safefile.h"
@@ -455,6 +461,56 @@ TEST_F(ReportTest, NotesFilesKeepToTheSizeLimit) {
     EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
   });
   EXPECT_EQ(QFileInfo(File("Questions.txt")).size(), qint64(50) << 20);
+}
+
+// Some 600,000 letters pasted into the jotter, every third one a sign no notes
+// file can hold: the jotter takes what its file can still be read back with
+// (the arrows left out first, a line end counted as the CR LF it is saved as),
+// says that it cut the text, and never has more than that put into it.
+TEST_F(ReportTest, APasteIntoTheJotterIsCutToWhatItsFileCanBeReadBackWith) {
+  const qint64 limit = zv::kMaxTextFileBytes;
+  const QString arrow = QStringLiteral("\u2192");
+  const QString line = (QStringLiteral("ab") + arrow).repeated(10);
+  for (const char* lineEnd : {"\n", "\r\n"}) {
+    SCOPED_TRACE(QByteArray(lineEnd).toHex().toStdString());
+    const QString pasted = (line + QLatin1String(lineEnd)).repeated(19'355);
+    const QString storable = (QStringLiteral("ab").repeated(10) + QLatin1Char('\n')).repeated(19'355);
+    // Notes already there, the caret after them.
+    WriteBytes(File("Questions.txt"), "Why?\r\n\r\n");
+    QString kept;
+    Open([&](ReportWindow& w) {
+      w.repTab->setCurrentIndex(2);
+      w.RTF1->setFocus();
+      w.RTF1->moveCursor(QTextCursor::End);
+      qsizetype mostAdded = 0;
+      QObject::connect(w.RTF1->document(), &QTextDocument::contentsChange, &w.form,
+                       [&](int, int, int added) { mostAdded = std::max<qsizetype>(mostAdded, added); });
+      sp->beeps = 0;
+      QGuiApplication::clipboard()->setText(pasted);
+      w.RTF1->paste();
+      kept = w.RTF1->toPlainText();
+      EXPECT_LE(mostAdded, limit) << "more than the jotter keeps was put into it";
+      EXPECT_EQ(sp->beeps, 1);
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_TRUE(QToolTip::text().contains(zv::CutText(int(limit - 2)))) << QToolTip::text().toStdString();
+      // A letter typed at the limit is refused.
+      QTest::keyClicks(w.RTF1, QStringLiteral("x"));
+      EXPECT_EQ(w.RTF1->toPlainText(), kept);
+      QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+      EXPECT_EQ(sp->countMessages(QStringLiteral("Your notes have been saved in your Database.")), 1);
+    });
+    ASSERT_TRUE(kept.startsWith(QStringLiteral("Why?\n")));
+    const QString taken = kept.mid(5);
+    ASSERT_TRUE(storable.startsWith(taken)) << "what was kept is not the paste without its arrows";
+    ASSERT_LT(taken.size(), storable.size());
+    // What fits is kept: the next letter (a line end is two bytes) would not have.
+    const qint64 saved = QFileInfo(File("Questions.txt")).size();
+    EXPECT_LE(saved, limit);
+    EXPECT_GT(saved + (storable[taken.size()] == QLatin1Char('\n') ? 2 : 1), limit);
+    sp->messages.clear();
+    Open([&](ReportWindow& w) { EXPECT_EQ(w.RTF1->toPlainText(), kept); });
+    EXPECT_TRUE(sp->messages.isEmpty()) << "the notes were not read back";
+  }
 }
 
 // Another pupil saves notes while this pupil's window is open: this pupil's

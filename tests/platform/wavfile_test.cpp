@@ -1,9 +1,16 @@
 // The WAV writer leaves complete files, byte for byte, and the reader finds
 // their format and lengths again.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+
+#include <chrono>
+#include <future>
+#include <optional>
+#include <utility>
 
 #include "platform/wavfile.h"
 #include "support/test_support.h"
@@ -57,6 +64,21 @@ TEST_F(ZvTest, WavWriterWritesCompleteFiles) {
   }
 }
 
+// What `read` gives, read on a thread of its own, or nothing when it has not
+// come back within a few seconds: then it waits for a writer at the FIFO
+// `fifo`, which is opened for writing and closed until the read comes to its
+// end, so that the test fails instead of hanging.
+template <class Read>
+auto ReadWithin(const QString& fifo, Read read) -> std::optional<decltype(read())> {
+  auto result = std::async(std::launch::async, read);
+  if (result.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return result.get();
+  while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+  }
+  return std::nullopt;
+}
+
 TEST_F(ZvTest, WavFilesAreToldFromOtherFiles) {
   const struct {
     const char* name;
@@ -76,13 +98,18 @@ TEST_F(ZvTest, WavFilesAreToldFromOtherFiles) {
     EXPECT_EQ(zv::ReadWavInfo(path).valid, c.readable);
   }
   EXPECT_FALSE(zv::IsRiffWave(tempPath("missing.wav")));
-  // A FIFO is no sound file: told at once, not waited on for a writer.
-  const QString fifo = tempPath("fifo.wav");
-  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  EXPECT_FALSE(zv::IsRiffWave(fifo));
-  EXPECT_FALSE(zv::ReadWavInfo(fifo).valid);
   // a file that cannot be made says why
   zv::WavWriter w;
   EXPECT_FALSE(w.open(tempPath(), WavFormat{}));
   EXPECT_FALSE(w.errorString().isEmpty());
+  // A FIFO is no sound file: told at once, not waited on for a writer.
+  {
+    SCOPED_TRACE("a FIFO");
+    const QString fifo = tempPath("fifo.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto looks = ReadWithin(fifo, [&] { return std::pair{zv::IsRiffWave(fifo), zv::ReadWavInfo(fifo).valid}; });
+    ASSERT_TRUE(looks.has_value()) << "a FIFO was waited on for a writer instead of being refused";
+    EXPECT_FALSE(looks->first);
+    EXPECT_FALSE(looks->second);
+  }
 }
