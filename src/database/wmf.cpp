@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -53,6 +54,9 @@ enum : quint16 {
   kCreateRegion = 0x06FF,
 };
 
+// Dashes drawn at once, so that Qt holds no more of them at a time.
+constexpr int kDashesAtOnce = 256;
+
 quint16 U16(const uchar* p) { return quint16(p[0] | (p[1] << 8)); }
 qint16 I16(const uchar* p) { return qint16(U16(p)); }
 quint32 U32(const uchar* p) { return quint32(U16(p)) | (quint32(U16(p + 2)) << 16); }
@@ -66,6 +70,40 @@ struct Params {
   quint16 u16(qint64 offset) const { return U16(data + offset); }
   quint32 u32(qint64 offset) const { return U32(data + offset); }
 };
+
+// The part of the segment from a to b inside r, as the fractions t0 <= t1 of
+// the way along it; false when none of it is.
+bool ClipSegment(QPointF a, QPointF b, const QRectF& r, double* t0, double* t1) {
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  double lo = 0, hi = 1;
+  // Keeps the fractions t for which p * t <= q.
+  auto keep = [&lo, &hi](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double t = q / p;
+    if (p < 0)
+      lo = std::max(lo, t);
+    else
+      hi = std::min(hi, t);
+    return lo <= hi;
+  };
+  if (!keep(-dx, a.x() - r.left()) || !keep(dx, r.right() - a.x()) || !keep(-dy, a.y() - r.top()) ||
+      !keep(dy, r.bottom() - a.y()))
+    return false;
+  *t0 = lo;
+  *t1 = hi;
+  return true;
+}
+
+double Distance(QPointF a, QPointF b) {
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// Where a pattern of length `period` stands at `length` along: 0 <= result < period.
+double PatternAt(double length, double period) {
+  const double at = std::fmod(length, period);
+  return at < 0 ? at + period : at;
+}
 
 QColor ColorRef(quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
@@ -139,6 +177,18 @@ class Player {
     objects_.push_back(o);
     return true;
   }
+  // How the dashes of a dashed outline are laid out.
+  struct Dashes {
+    QPen pen;
+    bool device;    // on the picture (a cosmetic pen), else in the file's own units
+    double width;   // the dashes and gaps are multiples of it
+    double period;  // the length of the whole pattern
+    QRectF seen;    // the picture, with room for caps and joins
+  };
+  bool slowDashes() const;
+  void shape(const std::vector<QPolygonF>& outlines, bool closed, const std::function<void()>& draw);
+  void dashed(const QPolygonF& points, const Dashes& d);
+  void dashedPart(const QPolygonF& part, double from, double to, const Dashes& d);
   bool points(const Params& a, qint64 offset, int count, QPolygonF* out) {
     if (count < 0 || !a.has(offset, qint64(count) * 4)) return fail(QStringLiteral("A shape in the picture has more points than its record holds."));
     out->reserve(count);
@@ -161,6 +211,7 @@ class Player {
   Qt::FillRule fillRule_ = Qt::OddEvenFill;
   QPointF pos_;
   qint64 bitmapPixels_ = 0;
+  qint64 dashesLeft_ = kMaxWmfDashes;
 };
 
 QPen MakePen(quint16 style, int width, QColor colour) {
@@ -312,6 +363,151 @@ bool Player::bitmap(const Params& a, qint64 off, QRectF dest, QRectF src) {
   return true;
 }
 
+// Qt draws a dashed pen of at most a pixel on the picture pixel by pixel,
+// only where the picture is. Any other dashed pen it lays out dash by dash
+// along the whole outline first, seen or not, and keeps every dash's outline
+// until the shape is drawn. (Without smoothing, its test of a pen scaled with
+// the picture is its width scaled the more of the two ways.)
+bool Player::slowDashes() const {
+  const QPen& pen = p_.pen();
+  if (pen.style() == Qt::NoPen || pen.style() == Qt::SolidLine) return false;
+  if (pen.isCosmetic()) return pen.widthF() > 1;
+  const QTransform& t = p_.transform();
+  return pen.widthF() * std::max(std::abs(t.m11()), std::abs(t.m22())) > 1;
+}
+
+// Draws a shape with the pen and brush prepared: `draw` draws all of it as Qt
+// does; `outlines` are the lines its pen follows (in the file's units; closed
+// ones go back to their first point). A dashed outline Qt lays out dash by
+// dash (slowDashes) costs in its whole length: one line of a small file
+// zigzagging far beyond the picture, or across it thousands of times, took
+// seconds and gigabytes. So an outline that reaches beyond the picture or has
+// more than kDashesAtOnce dashes is filled without its pen, then cut to what
+// the picture shows and drawn kDashesAtOnce dashes at a time, each part's
+// pattern starting where it stands there. A file gets kMaxWmfDashes dashes in
+// all; past them its dashed lines are drawn solid, which costs no more than
+// the line's pixels.
+void Player::shape(const std::vector<QPolygonF>& outlines, bool closed, const std::function<void()>& draw) {
+  if (!slowDashes()) {
+    draw();
+    return;
+  }
+  const QPen pen = p_.pen();
+  const QBrush brush = p_.brush();
+  const QTransform toDevice = p_.transform();
+  Dashes d{pen, pen.isCosmetic(), pen.widthF() > 0 ? pen.widthF() : 1, 0, QRectF(QPointF(0, 0), QSizeF(target_->size()))};
+  for (qreal part : pen.dashPattern()) d.period += std::max<qreal>(part, 0);
+  d.period *= d.width;
+  if (!(d.period > 0)) {
+    draw();
+    return;
+  }
+  double pixel = 1;  // in the units the dashes are laid out in
+  if (!d.device) {
+    d.seen = toDevice.inverted().mapRect(d.seen);
+    pixel = 1 / std::min(std::abs(toDevice.m11()), std::abs(toDevice.m22()));
+  }
+  const double margin = d.width * (std::max<double>(pen.miterLimit(), 1) + 1) + pixel;
+  d.seen.adjust(-margin, -margin, margin, margin);
+
+  std::vector<QPolygonF> laid;
+  double length = 0;
+  bool inside = true;
+  for (QPolygonF o : outlines) {
+    if (d.device) o = toDevice.map(o);
+    if (closed && o.size() > 1) o.append(o.first());
+    for (qsizetype i = 0; i < o.size(); ++i) {
+      inside = inside && d.seen.contains(o[i]);
+      if (i > 0) length += Distance(o[i - 1], o[i]);
+    }
+    laid.push_back(std::move(o));
+  }
+  const double dashes = std::ceil(length / d.period);
+  if (inside && dashes <= double(std::min<qint64>(kDashesAtOnce, dashesLeft_))) {
+    dashesLeft_ -= qint64(dashes);
+    draw();
+    return;
+  }
+  if (p_.brush().style() != Qt::NoBrush) {
+    p_.setPen(Qt::NoPen);
+    draw();
+  }
+  p_.setBrush(Qt::NoBrush);
+  if (d.device) p_.resetTransform();
+  for (const QPolygonF& o : laid) dashed(o, d);
+  p_.setTransform(toDevice);
+  p_.setPen(pen);
+  p_.setBrush(brush);
+}
+
+// Draws the parts of the dashed line through `points` that lie in d.seen, as
+// lines of at most kDashesAtOnce dashes.
+void Player::dashed(const QPolygonF& points, const Dashes& d) {
+  const double start = d.pen.dashOffset() * d.width;  // where the pattern stands at the first point
+  const double most = kDashesAtOnce * d.period;
+  QPolygonF part;
+  double partFrom = 0, along = 0;
+  auto finish = [&](double at) {
+    if (part.size() > 1) dashedPart(part, partFrom, at, d);
+    part.clear();
+  };
+  for (qsizetype i = 1; i < points.size(); ++i) {
+    const QPointF a = points[i - 1], b = points[i];
+    const double length = Distance(a, b);
+    double t0 = 0, t1 = 1;
+    if (!ClipSegment(a, b, d.seen, &t0, &t1)) {
+      finish(along);
+      along += length;
+      continue;
+    }
+    QPointF from = t0 > 0 ? a + (b - a) * t0 : a;
+    const QPointF to = t1 < 1 ? a + (b - a) * t1 : b;
+    double fromAt = along + length * t0;
+    const double toAt = along + length * t1;
+    if (part.isEmpty()) {
+      part << from;
+      partFrom = fromAt;
+    }
+    // A part of too many dashes ends where a dash begins (once the file's
+    // dashes are spent, its lines are solid and need no cutting).
+    while (dashesLeft_ > 0 && toAt - partFrom > most) {
+      double cut = partFrom + most;
+      cut -= PatternAt(start + cut, d.period);
+      if (cut <= fromAt) {
+        finish(fromAt);
+        part << from;
+        partFrom = fromAt;
+        continue;
+      }
+      const QPointF at = from + (to - from) * ((cut - fromAt) / (toAt - fromAt));
+      part << at;
+      finish(cut);
+      part << at;
+      partFrom = fromAt = cut;
+      from = at;
+    }
+    part << to;
+    if (t1 < 1) finish(toAt);
+    along += length;
+  }
+  finish(along);
+}
+
+// Draws one part of a dashed line, from `from` to `to` along the whole line.
+void Player::dashedPart(const QPolygonF& part, double from, double to, const Dashes& d) {
+  const double dashes = std::ceil((to - from) / d.period);
+  QPen pen = d.pen;
+  if (dashes <= double(dashesLeft_)) {
+    dashesLeft_ -= qint64(dashes);
+    pen.setDashOffset(PatternAt(d.pen.dashOffset() * d.width + from, d.period) / d.width);
+  } else {
+    dashesLeft_ = 0;
+    pen.setStyle(Qt::SolidLine);
+  }
+  p_.setPen(pen);
+  p_.drawPolyline(part);
+}
+
 bool Player::play(quint16 function, const Params& a) {
   const QString shortRecord = QStringLiteral("A record of the picture is shorter than its contents.");
   switch (function) {
@@ -417,7 +613,7 @@ bool Player::play(quint16 function, const Params& a) {
       if (!a.has(0, 4)) return fail(shortRecord);
       const QPointF to(a.i16(2), a.i16(0));
       prepare(false);
-      p_.drawLine(pos_, to);
+      shape({QPolygonF({pos_, to})}, false, [&] { p_.drawLine(pos_, to); });
       pos_ = to;
       return true;
     }
@@ -425,13 +621,21 @@ bool Player::play(quint16 function, const Params& a) {
     case kEllipse: {
       if (!a.has(0, 8)) return fail(shortRecord);
       const QRectF r(QPointF(a.i16(6), a.i16(4)), QPointF(a.i16(2), a.i16(0)));
+      const QRectF n = r.normalized();
       prepare(true);
       if (function == kRectangle) {
-        p_.drawRect(r.normalized());
+        shape({QPolygonF({n.topLeft(), n.topRight(), n.bottomRight(), n.bottomLeft()})}, true,
+              [&] { p_.drawRect(n); });
       } else {
         QPainterPath path;
-        path.addEllipse(r.normalized());
-        p_.drawPath(path);
+        path.addEllipse(n);
+        // The pen follows the ellipse in as many straight steps as the picture needs.
+        std::vector<QPolygonF> outline;
+        if (slowDashes()) {
+          const QTransform t = transform();
+          for (const QPolygonF& o : path.toSubpathPolygons(t)) outline.push_back(t.inverted().map(o));
+        }
+        shape(outline, true, [&] { p_.drawPath(path); });
       }
       return true;
     }
@@ -442,9 +646,9 @@ bool Player::play(quint16 function, const Params& a) {
       if (!points(a, 2, a.u16(0), &poly)) return false;
       prepare(function == kPolygon);
       if (function == kPolygon)
-        p_.drawPolygon(poly, fillRule_);
+        shape({poly}, true, [&] { p_.drawPolygon(poly, fillRule_); });
       else
-        p_.drawPolyline(poly);
+        shape({poly}, false, [&] { p_.drawPolyline(poly); });
       return true;
     }
     case kPolyPolygon: {
@@ -454,15 +658,17 @@ bool Player::play(quint16 function, const Params& a) {
       qint64 offset = 2 + qint64(polys) * 2;
       QPainterPath path;
       path.setFillRule(fillRule_);
+      std::vector<QPolygonF> outlines;
       for (int k = 0; k < polys; ++k) {
         QPolygonF poly;
         if (!points(a, offset, a.u16(2 + 2 * k), &poly)) return false;
         offset += qint64(poly.size()) * 4;
         path.addPolygon(poly);
         path.closeSubpath();
+        outlines.push_back(poly);
       }
       prepare(true);
-      p_.drawPath(path);
+      shape(outlines, true, [&] { p_.drawPath(path); });
       return true;
     }
     case kTextOut: {

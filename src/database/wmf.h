@@ -5,6 +5,8 @@
 // bitmaps) onto a picture without smoothing and skips the records it does not
 // know. Every length, count and object index is checked against the record
 // and the file; a file that breaks one fails with a reason, never a crash.
+// A dashed outline costs what the picture shows of it, and a file's dashes
+// are counted.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -17,6 +19,7 @@ constexpr qint64 kMaxWmfBytes = 16 * 1024 * 1024;
 constexpr int kMaxWmfRecords = 50000;        // records played, so a file cannot freeze us
 constexpr int kMaxWmfObjects = 4096;         // pens, brushes and fonts at once
 constexpr qint64 kMaxWmfBitmapPixels = 16'000'000;
+constexpr qint64 kMaxWmfDashes = 20000;       // dashes of dashed outlines in all; the rest are drawn solid
 
 // True when `bytes` start like a metafile (placeable or plain header).
 bool LooksLikeWmf(const QByteArray& bytes);

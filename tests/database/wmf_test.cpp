@@ -1,13 +1,22 @@
 // The metafile reader and the guarded picture loader: files written here by
-// a small metafile writer, each record kind on its pixels, damaged files
+// a small metafile writer (support/wmf_bytes.h), each record kind on its
+// pixels, dashed outlines as Qt draws them, hostile dashed lines, damaged files
 // failing with a reason, and a fixed seeded run of mutations.
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <vector>
@@ -15,112 +24,12 @@
 #include "database/imageload.h"
 #include "database/wmf.h"
 #include "support/test_support.h"
+#include "support/wmf_bytes.h"
 
 using namespace zv;
+using zvtest::WmfWriter;
 
 namespace {
-
-// Writes metafiles record by record.
-class WmfWriter {
- public:
-  WmfWriter& words(quint16 function, std::initializer_list<int> params) {
-    QByteArray p;
-    for (int w : params) put16(p, quint16(w));
-    return raw(function, p);
-  }
-  WmfWriter& raw(quint16 function, const QByteArray& params) {
-    QByteArray r;
-    put32(r, quint32(3 + (params.size() + 1) / 2));
-    put16(r, function);
-    r += params;
-    if (params.size() % 2) r.append('\0');
-    records_ += r;
-    return *this;
-  }
-  // Helpers for the common records.
-  WmfWriter& window(int x, int y, int w, int h) { return words(0x020B, {y, x}).words(0x020C, {h, w}); }
-  WmfWriter& pen(int style, int width, QRgb c) {
-    return words(0x02FA, {style, width, 0, int(Ref(c) & 0xFFFF), int(Ref(c) >> 16)});
-  }
-  WmfWriter& brush(int style, QRgb c, int hatch = 0) {
-    return words(0x02FC, {style, int(Ref(c) & 0xFFFF), int(Ref(c) >> 16), hatch});
-  }
-  WmfWriter& select(int i) { return words(0x012D, {i}); }
-  WmfWriter& rect(int l, int t, int r, int b) { return words(0x041B, {b, r, t, l}); }
-  WmfWriter& ellipse(int l, int t, int r, int b) { return words(0x0418, {b, r, t, l}); }
-  WmfWriter& poly(quint16 function, std::vector<QPoint> pts) {
-    QByteArray p;
-    put16(p, quint16(pts.size()));
-    for (QPoint q : pts) put16(p, quint16(q.x())), put16(p, quint16(q.y()));
-    return raw(function, p);
-  }
-  WmfWriter& font(int height, const char* face) {
-    QByteArray p;
-    for (int w : {height, 0, 0, 0, 400}) put16(p, quint16(w));
-    p.append(QByteArray(8, '\0'));
-    p.append(face);
-    p.append('\0');
-    return raw(0x02FB, p);
-  }
-  // A 24-bit bitmap of w x h from a function of (x, y), stretched to dest.
-  WmfWriter& stretchDib(QRect dest, int w, int h, std::function<QRgb(int, int)> colour) {
-    QByteArray p;
-    put32(p, 0x00CC0020);  // SRCCOPY
-    put16(p, 0);           // colours used: RGB
-    for (int v : {h, w, 0, 0, dest.height(), dest.width(), dest.y(), dest.x()}) put16(p, quint16(v));
-    p += Dib(w, h, colour);
-    return raw(0x0F43, p);
-  }
-  static QByteArray Dib(int w, int h, std::function<QRgb(int, int)> colour) {
-    QByteArray d;
-    put32(d, 40);
-    put32(d, quint32(w));
-    put32(d, quint32(h));
-    put16(d, 1);
-    put16(d, 24);
-    for (int i = 0; i < 6; ++i) put32(d, 0);
-    const int stride = ((w * 24 + 31) / 32) * 4;
-    for (int y = h - 1; y >= 0; --y) {  // bottom-up
-      QByteArray row;
-      for (int x = 0; x < w; ++x) {
-        const QRgb c = colour(x, y);
-        row.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
-      }
-      row.append(QByteArray(stride - row.size(), '\0'));
-      d += row;
-    }
-    return d;
-  }
-  QByteArray file(bool placeable = true, QRect bounds = QRect(0, 0, 318, 240), int objects = 8) const {
-    QByteArray body = records_;
-    put32(body, 3);
-    put16(body, 0);  // end record
-    QByteArray f;
-    if (placeable) {
-      put32(f, 0x9AC6CDD7u);
-      put16(f, 0);
-      for (int v : {bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()})
-        put16(f, quint16(v));
-      put16(f, 96);
-      put32(f, 0);
-      put16(f, 0);
-    }
-    put16(f, 1);
-    put16(f, 9);
-    put16(f, 0x0300);
-    put32(f, quint32((18 + body.size()) / 2));
-    put16(f, quint16(objects));
-    put32(f, 64);
-    put16(f, 0);
-    return f + body;
-  }
-  static quint32 Ref(QRgb c) { return quint32(qRed(c)) | (quint32(qGreen(c)) << 8) | (quint32(qBlue(c)) << 16); }
-  static void put16(QByteArray& b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
-  static void put32(QByteArray& b, quint32 v) { put16(b, quint16(v & 0xFFFF)), put16(b, quint16(v >> 16)); }
-
- private:
-  QByteArray records_;
-};
 
 const QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlue = qRgb(0, 0, 255), kBlack = qRgb(0, 0, 0),
            kWhite = qRgb(255, 255, 255), kYellow = qRgb(255, 255, 0);
@@ -140,6 +49,19 @@ int Count(const QImage& img, QRect r, QRgb c) {
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == (c & 0xFFFFFF);
   return n;
+}
+
+QPolygonF Polygon(const std::vector<QPoint>& points) {
+  QPolygonF polygon;
+  for (QPoint p : points) polygon << p;
+  return polygon;
+}
+
+// The peak memory of this process so far, in megabytes.
+long PeakMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
 }
 
 // A small file that uses every record kind: the seed of the cuts and mutations.
@@ -279,6 +201,190 @@ TEST(WmfReader, TextAndPlaceableBoundsAndAPlainFile) {
   img = Play(plain.file(false), &ok);
   EXPECT_TRUE(ok);
   EXPECT_EQ(img.pixel(150, 100) & 0xFFFFFF, kGreen & 0xFFFFFF);
+}
+
+// A dashed outline the reader draws shows, wherever the picture shows it,
+// the very pixels Qt draws for the same shape with the same pen: the dashes
+// in place, whatever part of the outline lies beyond the picture.
+TEST(WmfReader, DashedOutlinesShowTheirDashesWhereThePictureShowsThem) {
+  struct Case {
+    const char* what;
+    int style;  // of the pen record
+    int width;
+    QRect window;  // origin and extent
+    std::function<void(WmfWriter&)> write;  // the shape's record
+    QPen pen;  // the record's pen as Qt's, but for its width
+    std::function<void(QPainter&)> draw;  // the same shape drawn by Qt
+  };
+  const QRect picture(0, 0, 318, 240);
+  auto styled = [](Qt::PenStyle style, Qt::PenCapStyle cap = Qt::RoundCap, Qt::PenJoinStyle join = Qt::RoundJoin) {
+    return QPen(QColor(kBlue), 1, style, cap, join);
+  };
+  auto line = [](std::vector<QPoint> points) {
+    return std::make_pair([points](WmfWriter& w) { w.poly(0x0325, points); },
+                          [points](QPainter& p) { p.drawPolyline(Polygon(points)); });
+  };
+  const std::vector<QPoint> triangle = {{-4000, 100}, {200, -3000}, {250, 200}};
+  const std::vector<QPoint> square = {{150, 150}, {3000, 150}, {3000, 3000}, {150, 3000}};
+  const auto shortLine = line({{20, 20}, {300, 40}, {150, 200}});
+  const auto fromFar = line({{-20000, -15000}, {300, 200}, {30000, -100}});
+  const auto across = line({{-30000, 100}, {30000, 140}});
+  const auto inAndOut = line({{-500, 0}, {150, 120}, {800, 30}, {160, 230}, {-900, 200}});
+  const auto wideFromFar = line({{-3000, 60}, {500, 180}});
+  const auto bent = line({{-3000, 20}, {200, 120}, {-2000, 230}});
+  const auto flipped = line({{-20000, 600}, {700, 700}, {900, 30000}});
+  const auto stretched = line({{-5000, 10}, {600, 100}, {50, 5000}});
+  const auto fine = line({{-20000, 300}, {1200, 900}, {-100, 30000}});
+  const std::vector<Case> cases = {
+      {"a short dashed line inside the picture", 1, 3, picture, shortLine.first, styled(Qt::DashLine), shortLine.second},
+      {"a solid line from far outside", 0, 3, picture, fromFar.first, styled(Qt::SolidLine), fromFar.second},
+      {"a dotted line from far outside", 2, 3, picture, fromFar.first, styled(Qt::DotLine), fromFar.second},
+      {"dash and dot, across the picture from end to end", 3, 4, picture, across.first, styled(Qt::DashDotLine),
+       across.second},
+      {"dash, dot and dot, in and out of the picture", 4, 3, picture, inAndOut.first, styled(Qt::DashDotDotLine),
+       inAndOut.second},
+      {"a wide pen with flat ends", 1 | 0x0200, 14, picture, wideFromFar.first, styled(Qt::DashLine, Qt::FlatCap),
+       wideFromFar.second},
+      {"a wide pen with square ends and mitred corners", 1 | 0x0100 | 0x2000, 10, picture, bent.first,
+       styled(Qt::DashLine, Qt::SquareCap, Qt::MiterJoin), bent.second},
+      {"a filled polygon reaching far outside", 1, 3, picture,
+       [&](WmfWriter& w) { w.poly(0x0324, triangle); },
+       styled(Qt::DashLine),
+       [&](QPainter& p) { p.drawPolygon(Polygon(triangle), Qt::OddEvenFill); }},
+      {"two polygons in one record", 3, 3, picture, [&](WmfWriter& w) { w.polys({triangle, square}); },
+       styled(Qt::DashDotLine),
+       [&](QPainter& p) {
+         QPainterPath path;
+         path.setFillRule(Qt::OddEvenFill);
+         for (const auto* part : {&triangle, &square}) {
+           path.addPolygon(Polygon(*part));
+           path.closeSubpath();
+         }
+         p.drawPath(path);
+       }},
+      {"a rectangle reaching far outside", 1, 3, picture, [](WmfWriter& w) { w.rect(-1000, 50, 200, 5000); },
+       styled(Qt::DashLine), [](QPainter& p) { p.drawRect(QRectF(-1000, 50, 1200, 4950)); }},
+      {"an ellipse reaching outside", 2, 3, picture, [](WmfWriter& w) { w.ellipse(-200, -100, 250, 200); },
+       styled(Qt::DotLine),
+       [](QPainter& p) {
+         QPainterPath path;
+         path.addEllipse(QRectF(-200, -100, 450, 300));
+         p.drawPath(path);
+       }},
+      {"a line to a point far outside", 1, 4, picture,
+       [](WmfWriter& w) { w.words(0x0214, {100, 100}).words(0x0213, {15000, 20000}); }, styled(Qt::DashLine),
+       [](QPainter& p) { p.drawLine(QPointF(100, 100), QPointF(20000, 15000)); }},
+      {"a window of its own origin, turned over left to right", 1, 6, QRect(1000, 500, -636, 480), flipped.first,
+       styled(Qt::DashLine), flipped.second},
+      {"a window stretched more one way than the other", 4, 2, QRect(0, 0, 636, 120), stretched.first,
+       styled(Qt::DashDotDotLine), stretched.second},
+      {"a pen under a pixel wide on the picture", 1, 3, QRect(0, 0, 1272, 960), fine.first, styled(Qt::DashLine),
+       fine.second},
+  };
+  for (const Case& c : cases) {
+    WmfWriter w;
+    w.window(c.window.x(), c.window.y(), c.window.width(), c.window.height())
+        .pen(c.style, c.width, kBlue)
+        .brush(0, kYellow)
+        .select(0)
+        .select(1);
+    c.write(w);
+    bool ok = false;
+    QString error;
+    const QImage drawn = Play(w.file(), &ok, &error);
+    EXPECT_TRUE(ok) << c.what << ": " << error.toStdString();
+
+    // Qt's own drawing, on a picture three times as large around this one:
+    // Qt too leaves out dashes it finds beyond its picture, and may lose its
+    // place in the pattern doing so.
+    QImage around(3 * 318, 3 * 240, QImage::Format_RGB32);
+    around.fill(Qt::white);
+    QPainter p(&around);
+    p.setTransform(QTransform()
+                       .scale(318.0 / c.window.width(), 240.0 / c.window.height())
+                       .translate(-c.window.x(), -c.window.y()) *
+                   QTransform::fromTranslate(318, 240));
+    QPen pen = c.pen;
+    pen.setWidth(c.width);
+    p.setPen(pen);
+    p.setBrush(QColor(kYellow));
+    c.draw(p);
+    p.end();
+    const QImage qt = around.copy(318, 240, 318, 240);
+
+    int differ = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 318; ++x) differ += drawn.pixel(x, y) != qt.pixel(x, y);
+    EXPECT_EQ(differ, 0) << c.what;
+    const int inked = 318 * 240 - Count(qt, picture, kWhite) - Count(qt, picture, kYellow);  // a thin pen is paler
+    EXPECT_GT(inked, 40) << c.what << ": the pen is not seen";
+  }
+}
+
+// Files of a quarter of a megabyte: a dashed line zigzagging 65,535 times
+// between the corners of the whole coordinate range, its pen a pixel and a
+// half or two wide on the picture, the picture showing all of the range or
+// its own 318 x 240 units. Qt lays out and keeps every dash of a line before
+// drawing it, gigabytes of them for a picture of 318 x 240 pixels. Each file
+// is drawn in a process of its own, whose peak memory tells (its address
+// space held to a gigabyte more than it had, so that a fault cannot take the
+// machine's memory, but ends the process).
+TEST(WmfReader, ADashedLineFarLongerThanThePictureCostsNoMoreThanThePictureShows) {
+  const std::vector<QPoint> zigzag = zvtest::Zigzag(65535);
+  std::vector<std::vector<QPoint>> parts;
+  for (size_t at = 0; at < zigzag.size(); at += 8192)
+    parts.emplace_back(zigzag.begin() + long(at), zigzag.begin() + long(std::min(zigzag.size(), at + 8192)));
+  auto file = [](int penWidth, bool ownWindow, const std::function<void(WmfWriter&)>& shape) {
+    WmfWriter w;
+    if (ownWindow) w.window(0, 0, 318, 240);
+    w.pen(1, penWidth, kBlue).brush(1, kWhite).select(0).select(1);
+    shape(w);
+    return w.file(true, zvtest::WholeRange());
+  };
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"a line all in the picture", file(300, false, [&](WmfWriter& w) { w.poly(0x0325, zigzag); })},
+      {"a polygon all in the picture", file(300, false, [&](WmfWriter& w) { w.poly(0x0324, zigzag); })},
+      {"polygons in one record all in the picture", file(300, false, [&](WmfWriter& w) { w.polys(parts); })},
+      {"a line nearly all beyond the picture", file(2, true, [&](WmfWriter& w) { w.poly(0x0325, zigzag); })},
+  };
+  const QByteArray warmUp = file(300, false, [](WmfWriter& w) { w.poly(0x0325, zvtest::Zigzag(64)); });
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        rlimit space{};
+        getrlimit(RLIMIT_AS, &space);
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+          if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+          std::fclose(statm);
+        }
+        const rlim_t held = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+        if (pages > 0 && (space.rlim_cur == RLIM_INFINITY || space.rlim_cur > held)) {
+          space.rlim_cur = held;
+          setrlimit(RLIMIT_AS, &space);
+        }
+        Play(warmUp);  // what Qt sets aside for good the first time it draws
+        int failures = 0;
+        for (const auto& c : cases) {
+          std::fprintf(stderr, "%s:\n", c.what);  // named before it is drawn, should it take the process down
+          const long before = PeakMb();
+          bool ok = false;
+          QString error;
+          const QImage drawn = Play(c.bytes, &ok, &error);
+          const long grew = PeakMb() - before;
+          const int seen = Count(drawn, drawn.rect(), kBlue);
+          if (ok && seen > 200 && grew < 128) continue;
+          std::fprintf(stderr, "  %s, %d pixels of the pen, %ld MB more at the peak\n", ok ? "drawn" : qPrintable(error),
+                       seen, grew);
+          ++failures;
+        }
+        std::fflush(stderr);
+        std::_Exit(failures);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(WmfReader, DamagedFilesFailWithAReason) {
