@@ -192,7 +192,11 @@ std::vector<BoxCase> Boxes(const QString& db) {
          return QStringLiteral("<card gone>");
        },
        [](QWidget* w, const QString& value) {
-         M.setCardData(W().currentCard, 1, value);
+         // Stored in the card file, which the editor reads as it is filled.
+         std::array<QString, kFieldSlots> values{};
+         for (int f = 1; f < kFieldSlots; ++f) values[size_t(f)] = M.cardData(W().currentCard, f);
+         values[1] = value;
+         EXPECT_TRUE(SaveCardFile(W().currentCard, values));
          static_cast<editCard*>(w)->Fill(W().currentCard);
        }},
       {"the field details", "fieldNameBox", fieldDetails, true, 20},
