@@ -302,6 +302,7 @@ void editCard::Fill(int card) {
   // file that cannot be read now (told when the cards were read) or has gone
   // shows the values last read; OK asks before replacing one it could not read.
   std::array<QString, kFieldSlots> stored{};
+  bool valuesChanged = false;
   FileRead valuesRead = FileRead::Ok;
   (void)ReadCardValues(card, &stored, &valuesRead, &cardRead_);  // the kind says what was read
   if (valuesRead == FileRead::Ok && card >= 1 && card < kCardSlots) {
@@ -313,6 +314,7 @@ void editCard::Fill(int card) {
       record.data[f] = stored[f];  // the place the card was dragged to (field 0) stays
     }
     if (differs) M.setCardRecord(card, record);
+    valuesChanged = differs;
   }
   if (!FTab1->isHidden()) ReadSoundRecord();  // only the sound page writes the sound
   W().currentCard = card;
@@ -340,6 +342,10 @@ void editCard::Fill(int card) {
     Picture1->hide();
   }
   Picture1->update();
+  // The card on the main window shows the values read now too, also when the
+  // editor is cancelled.
+  if (valuesChanged)
+    if (CardBoard* board = CardBoard::existing()) board->MakeCardThumbnail(card);
 
   // Stored values are shown as stored: the box rules apply to what is typed.
   const int fields = std::clamp(M.numFields(), 0, 12);

@@ -130,6 +130,15 @@ TEST_F(TwoPupilsTest, TheEditorOpensOnTheCardAsStoredSoASaveMadeBeforeItOpenedIs
   EXPECT_TRUE(sp->messages.isEmpty());
   const QByteArray now = ReadBytes(File(QStringLiteral("AAAAAAAA.zcd")));
   EXPECT_TRUE(now.contains("\"Theirs\"\r\n\"3\"\r\n\"Blue\"\r\n\"Garden\"\r\n\"Big\"")) << now.constData();
+
+  // Cancelled, the card on the main window shows what the editor read too.
+  Form1::destroyInstance();
+  OpenPets();
+  WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), kTheirs);
+  OnEditor([](editCard& ed) { ClickOn(ed, "cancel_but"); });
+  EXPECT_FALSE(OpenCardEditor(1));
+  EXPECT_EQ(M.cardData(1, 1), "Theirs");
+  EXPECT_EQ(CardBox(Form1::instance(), 1)->hoverText(), "Theirs");
 }
 
 // Whatever else reads the cards while the editor is open (here the whole
