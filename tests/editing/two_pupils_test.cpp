@@ -133,7 +133,9 @@ TEST_F(TwoPupilsTest, TheEditorOpensOnTheCardAsStoredSoASaveMadeBeforeItOpenedIs
 
   // Cancelled, the card on the main window shows what the editor read too.
   Form1::destroyInstance();
+  QDir(tempPath(QStringLiteral("pets"))).removeRecursively();
   OpenPets();
+  ASSERT_EQ(M.cardData(1, 1), "Rex");
   WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), kTheirs);
   OnEditor([](editCard& ed) { ClickOn(ed, "cancel_but"); });
   EXPECT_FALSE(OpenCardEditor(1));
