@@ -52,23 +52,79 @@ QImage SampleDown(const QImage& picture, QSize to) {
   }
   return out;
 }
+
+// Enough of a file's first bytes to tell its format, and a bitmap's size.
+constexpr qint64 kHeadBytes = 256;
+
+// Up to `limit` + 1 bytes of the open file (one more than the limit tells a
+// file that grew past it), read as they are now: a file cut short meanwhile
+// gives fewer. *failed tells a read that failed.
+QByteArray ReadAtMost(QFile& file, qint64 limit, bool* failed) {
+  QByteArray bytes;
+  bytes.resize(qsizetype(std::min(std::max<qint64>(file.size(), 0), limit) + 1));
+  qint64 done = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      if (done > limit) break;
+      bytes.resize(qsizetype(std::min(done * 2, limit + 1)));
+    }
+    const qint64 n = file.read(bytes.data() + done, bytes.size() - done);
+    if (n < 0) *failed = true;
+    if (n <= 0) break;
+    done += n;
+  }
+  bytes.truncate(qsizetype(done));
+  return bytes;
+}
 }  // namespace
 
+
+void (*ImageFileOpened)(const QString& path) = nullptr;
 
 Result LoadImageGuarded(const QString& path, QImage* out, QSize metafileSize, QSize shownAt) {
   const QString cannot = QStringLiteral("Sorry. This file can't be opened.");
   const QString tooLarge = QStringLiteral("This picture is too large to be opened.");
+  const QString fileTooLarge = QStringLiteral("This picture file is too large.");
   if (path.isEmpty() || !out) return Result::Failed(cannot);
   const QFileInfo info(path);
   if (!info.isFile()) return Result::Failed(cannot);
-  if (info.size() > kMaxImageFileBytes) return Result::Failed(QStringLiteral("This picture file is too large."));
+  if (info.size() > kMaxImageFileBytes) return Result::Failed(fileTooLarge);
 
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Result::Failed(cannot);
-  const QByteArray head = file.peek(32);
-  if (LooksLikeWmf(head) || info.suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0) {
-    if (info.size() > kMaxWmfBytes) return Result::Failed(QStringLiteral("This picture file is too large."));
-    const QByteArray bytes = file.readAll();
+  if (ImageFileOpened) ImageFileOpened(path);
+  // The file is read, never mapped: a mapped file that another program cuts
+  // short while it is walked stops the program with a bus error. What is
+  // looked at below is what the decoder gets, whatever the file does meanwhile.
+  const QByteArray head = file.peek(kHeadBytes);
+  const bool wmf = LooksLikeWmf(head) || info.suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0;
+  const PictureFormat format = wmf ? PictureFormat::Unknown : SniffPictureFormat(head);
+  if (!wmf && format == PictureFormat::Unknown) return Result::Failed(cannot);
+  const auto beyond = [&](QSize size) {
+    return size.width() > kMaxImageSide || size.height() > kMaxImageSide ||
+           qint64(size.width()) * size.height() > kMaxImagePixels;
+  };
+  QSize size;
+  if (format == PictureFormat::Bmp) {
+    // A bitmap's size is in its first bytes: one too big is refused before
+    // the rest of the file is read.
+    QByteArray headCopy = head;
+    QBuffer headBuffer(&headCopy);
+    headBuffer.open(QIODevice::ReadOnly);
+    QImageReader headReader(&headBuffer);
+    UseFormatOnly(headReader, format);
+    size = HeaderSize(headReader);
+    if (!size.isValid() || size.isEmpty()) return Result::Failed(cannot);
+    if (beyond(size)) return Result::Failed(tooLarge);
+  }
+  const qint64 limit = wmf ? kMaxWmfBytes : kMaxImageFileBytes;
+  bool readFailed = false;
+  QByteArray bytes = ReadAtMost(file, limit, &readFailed);
+  if (readFailed) return Result::Failed(cannot);
+  if (bytes.size() > limit) return Result::Failed(fileTooLarge);
+  file.close();
+
+  if (wmf) {
     if (metafileSize.isEmpty()) metafileSize = QSize(318, 240);
     QImage picture(metafileSize, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -81,45 +137,34 @@ Result LoadImageGuarded(const QString& path, QImage* out, QSize metafileSize, QS
   // A GIF's real size is its logical screen, which its first frame does not
   // tell; and its decoder is given the first frame alone, cut where the frame
   // is complete, so that no run of codes makes it draw on and on.
-  QByteArray gifBytes;
-  QBuffer gifBuffer(&gifBytes);
-  QSize size;
-  const bool gif = LooksLikeGif(head);
-  if (gif) {
-    const auto first = FirstGifFrame(file.readAll(), kMaxDecodedBytes / 4);
+  if (format == PictureFormat::Gif) {
+    const auto first = FirstGifFrame(bytes, kMaxDecodedBytes / 4);
     if (!first) return Result::Failed(cannot);
     size = first->size;
     if (first->bytes.isEmpty()) return Result::Failed(tooLarge);
-    gifBytes = first->bytes;
-    gifBuffer.open(QIODevice::ReadOnly);
+    bytes = first->bytes;
   }
   // A PNG's size is in its header chunk; the decoder reads every chunk, so
   // each must lie within the file before the decoder is given it.
-  const bool png = LooksLikePng(head);
-  if (png) {
-    uchar* bytes = file.map(0, file.size());
-    size = WalkPng(bytes, bytes ? file.size() : 0);
-    if (bytes) file.unmap(bytes);
+  if (format == PictureFormat::Png) {
+    size = WalkPng(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
     if (!size.isValid()) return Result::Failed(cannot);
   }
-  QImageReader reader(gif ? static_cast<QIODevice*>(&gifBuffer) : &file);
-  reader.setDecideFormatFromContent(true);
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  UseFormatOnly(reader, format);
   reader.setAllocationLimit(int(kMaxImagePixels * 4 / (1024 * 1024)) + 1);
-  const QByteArray format = reader.format().toLower();
-  static const QList<QByteArray> kFormats = {"bmp", "gif", "jpeg", "jpg", "png"};
-  if (!kFormats.contains(format) || (format == "gif") != gif || (format == "png") != png) return Result::Failed(cannot);
   // The size comes from the header; nothing is decoded for a picture too big.
-  if (!gif && !png) size = HeaderSize(reader);
+  if (format == PictureFormat::Jpeg || format == PictureFormat::Bmp)
+    size = reader.canRead() ? HeaderSize(reader) : QSize();
   if (!size.isValid() || size.isEmpty()) return Result::Failed(cannot);
   const qint64 pixels = qint64(size.width()) * size.height();
-  if (size.width() > kMaxImageSide || size.height() > kMaxImageSide || pixels > kMaxImagePixels)
-    return Result::Failed(tooLarge);
-  const bool jpeg = format == "jpeg" || format == "jpg";
+  if (beyond(size)) return Result::Failed(tooLarge);
+  const bool jpeg = format == PictureFormat::Jpeg;
   if (jpeg) {
     // Each scan is a pass over every pixel, however small the picture comes out.
-    uchar* bytes = file.map(0, file.size());
-    const qint64 scans = bytes ? JpegScans(bytes, file.size()) : 0;
-    if (bytes) file.unmap(bytes);
+    const qint64 scans = JpegScans(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
     if (pixels * std::max<qint64>(1, scans) > kMaxJpegPixelScans) return Result::Failed(tooLarge);
   }
   const QSize reduced = ReducedSize(size, shownAt);

@@ -2,7 +2,9 @@
 // Loading a picture file that comes from outside (an import, a drop, a
 // preview): the size is read from the header and a picture beyond the limits
 // is refused before anything is decoded. BMP, GIF (first frame), JPEG and PNG
-// go through QImageReader; Windows metafiles through our own reader.
+// go through QImageReader, each through the decoder of the format its first
+// bytes tell; Windows metafiles through our own reader; any other format is
+// refused unread.
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -33,6 +35,11 @@ constexpr qint64 kMaxJpegPixelScans = 12 * kMaxImagePixels;
 // quicker), any other picture is cut down before its pixels are converted.
 Result LoadImageGuarded(const QString& path, QImage* out, QSize metafileSize = QSize(318, 240),
                         QSize shownAt = QSize());
+
+// Called with the path when LoadImageGuarded has opened the file, before it
+// reads a byte of it; null in the program. Tests change the file there, as
+// another program may while it is read.
+extern void (*ImageFileOpened)(const QString& path);
 
 // The picture of `path` fitted into `box` (proportions kept, unsmoothed) for a
 // chooser's preview pane; fails with the reason when it cannot be shown.

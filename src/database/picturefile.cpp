@@ -55,18 +55,41 @@ qint64 JpegScans(const uchar* p, qint64 n) {
   return scans;
 }
 
+PictureFormat SniffPictureFormat(const QByteArray& head) {
+  if (LooksLikePng(head)) return PictureFormat::Png;
+  if (LooksLikeGif(head)) return PictureFormat::Gif;
+  if (head.size() >= 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8) return PictureFormat::Jpeg;
+  if (head.startsWith("BM")) return PictureFormat::Bmp;
+  return PictureFormat::Unknown;
+}
+
+void UseFormatOnly(QImageReader& reader, PictureFormat format) {
+  static const char* const kQtNames[] = {"", "bmp", "gif", "jpeg", "png"};
+  // With detection off and no name (Unknown), no decoder is chosen at all.
+  reader.setAutoDetectImageFormat(false);
+  reader.setDecideFormatFromContent(false);
+  reader.setFormat(kQtNames[int(format)]);
+}
+
+QString NotAPictureMessage(const QString& path) {
+  return QStringLiteral("The file \"%1\" is not a picture Zorvane can read.").arg(QDir::toNativeSeparators(path));
+}
+
 QSize PictureHeaderSize(const QByteArray& bytes) {
   SetImageAllocationLimit();
-  if (LooksLikeGif(bytes)) {
+  const PictureFormat format = SniffPictureFormat(bytes);
+  if (format == PictureFormat::Unknown) return QSize();
+  if (format == PictureFormat::Gif) {
     const auto first = FirstGifFrame(bytes, 0);  // the sizes alone
     return first ? first->size : QSize();
   }
   // Even the header of a PNG is read chunk by chunk: walked first.
-  if (LooksLikePng(bytes)) return WalkPng(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+  if (format == PictureFormat::Png) return WalkPng(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
   QByteArray copy = bytes;  // QBuffer needs a non-const array; the copy shares the data
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
+  UseFormatOnly(reader, format);
   if (!reader.canRead()) return QSize();
   return HeaderSize(reader);
 }
@@ -94,10 +117,12 @@ Result DecodePictureGuarded(const QByteArray& bytes, const QString& path, QImage
   SetImageAllocationLimit();
   *out = QImage();
   if (DecodePlainBmp24(bytes, out, maxSide)) return Result::Ok();  // the program's own pictures
+  const PictureFormat format = SniffPictureFormat(bytes);
+  if (format == PictureFormat::Unknown) return Result::Failed(NotAPictureMessage(path));
   QByteArray copy = bytes;
   QSize size;
   bool tooBig = false;
-  if (LooksLikeGif(bytes)) {
+  if (format == PictureFormat::Gif) {
     // The decoder makes a picture of the logical screen, whatever the first
     // frame says, and gets that frame alone, cut where it is complete.
     const auto first = FirstGifFrame(bytes, qint64(maxSide) * maxSide);
@@ -110,14 +135,15 @@ Result DecodePictureGuarded(const QByteArray& bytes, const QString& path, QImage
     } else {
       copy.clear();
     }
-  } else if (LooksLikePng(bytes)) {
+  } else if (format == PictureFormat::Png) {
     // Its chunks are walked before the decoder reads even its header.
     size = WalkPng(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
     if (!size.isValid()) return Result::Failed(InvalidPicture(path));
   }
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);  // the format from the content, whatever the name says
+  QImageReader reader(&buffer);
+  UseFormatOnly(reader, format);  // the format the first bytes tell, whatever the name says
   if (size.isEmpty()) size = reader.canRead() ? HeaderSize(reader) : QSize();
   if (!size.isValid() || size.isEmpty()) return Result::Failed(InvalidPicture(path));
   if (tooBig || size.width() > maxSide || size.height() > maxSide)
@@ -130,7 +156,7 @@ Result DecodePictureGuarded(const QByteArray& bytes, const QString& path, QImage
             .arg(maxSide));
   // A JPEG is decoded once for each of its scans: a card picture may take as
   // many passes as a progressive picture of the largest size, no more.
-  if (bytes.size() > 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8) {
+  if (format == PictureFormat::Jpeg) {
     const qint64 scans = JpegScans(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
     if (qint64(size.width()) * size.height() * std::max<qint64>(1, scans) > kMaxCardJpegPixelScans)
       return Result::Failed(QStringLiteral("The picture \"%1\" is stored in too many passes to load.")

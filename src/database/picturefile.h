@@ -33,9 +33,21 @@ qint64 JpegScans(const uchar* p, qint64 n);
 // also sets it at start).
 void SetImageAllocationLimit();
 
+// The formats a picture from a folder, an import or a drop is decoded in, as
+// its first bytes tell (never its name). Anything else is not decoded at all:
+// Qt's readers of other formats (icons, SVG, PPM and so on) have no guard of
+// ours, and an icon may wrap a PNG the chunk walk never sees.
+enum class PictureFormat { Unknown, Bmp, Gif, Jpeg, Png };
+PictureFormat SniffPictureFormat(const QByteArray& head);
+// Points `reader` at that format's own decoder alone: Qt guesses no other
+// format from the content, so bytes the decoder cannot read fail to read.
+void UseFormatOnly(QImageReader& reader, PictureFormat format);
+// The refusal of a file in none of those formats, naming it.
+QString NotAPictureMessage(const QString& path);
+
 // The size a picture's header claims, without decoding it; invalid when the
-// bytes are not a picture Qt can read, and for a PNG with a chunk that runs
-// past the end of its bytes.
+// bytes are not a picture in one of the formats above, and for a PNG with a
+// chunk that runs past the end of its bytes.
 QSize PictureHeaderSize(const QByteArray& bytes);
 
 // The size the header of the picture `reader` reads tells, without decoding
@@ -44,8 +56,9 @@ QSize PictureHeaderSize(const QByteArray& bytes);
 QSize HeaderSize(QImageReader& reader);
 
 // Decodes a picture from its bytes into *out (the format is found from the
-// content, so a GIF or JPEG named ".bmp" loads). Fails, with *out a null
-// image, when the bytes are not a picture, or when the header claims more
+// first bytes, so a GIF or JPEG named ".bmp" loads). Fails, with *out a null
+// image, when the bytes are not a picture in one of the formats above, or
+// when the header claims more
 // than maxSide pixels across or down (refused unread), or when it is a PNG with
 // a chunk that runs past the end of the bytes. `path` names the file in
 // messages.

@@ -1,14 +1,19 @@
 // Large pictures through the guarded loader: one far larger than it is shown
 // comes out smaller (so that nothing of its full size is converted), one too
 // large to decode whole is refused unread, and a preview keeps proportions.
-#include <sys/resource.h>
+// Pictures in formats the program does not read are refused by every reader,
+// and a file cut short while it is read is refused or shown, never a crash.
+#include <unistd.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QtEndian>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "database/imageload.h"
@@ -18,6 +23,7 @@
 
 using namespace zv;
 using zvtest::Bmp;
+using zvtest::Le16;
 using zvtest::Le32;
 
 namespace {
@@ -282,19 +288,13 @@ TEST_F(LargePictureTest, PngsOfEveryKindStillLoad) {
   }
 }
 
-// The peak memory of this process so far, in megabytes.
-long PeakMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
-
 // A PNG whose chunk declares far more than the file holds: the decoder would
 // set aside what the chunk declares (a gigabyte for the fixture's 309 bytes)
 // before finding the file too short. Every way a picture comes in (a card
 // picture, its header alone, an import or drop, a preview) refuses it unread,
-// before its data or after it. Run in a process of its own, whose peak memory
-// tells.
+// before its data or after it, and also when an icon wraps it (Qt's icon
+// reader would hand it to the PNG decoder unwalked). Run in a process of its
+// own, whose peak memory tells.
 TEST_F(LargePictureTest, APngWhoseChunkRunsPastTheFileIsRefusedWithoutSettingAsideWhatItDeclares) {
   const QByteArray plain = Encoded(QImage(4, 4, QImage::Format_RGB32), "PNG");
   ASSERT_TRUE(plain.endsWith(PngChunk("IEND", {})));
@@ -305,12 +305,16 @@ TEST_F(LargePictureTest, APngWhoseChunkRunsPastTheFileIsRefusedWithoutSettingAsi
   } cases[] = {
       {"before the data", zvtest::ReadBytes(zvtest::Fixture(QStringLiteral("pictures/text-chunk-claims-1gb.png")))},
       {"after the data", plain.chopped(12) + Be32(0x42000000) + "tEXt" + text},
+      {"in a PNG an icon wraps",
+       zvtest::ReadBytes(zvtest::Fixture(QStringLiteral("pictures/icon-of-text-chunk-claims-1gb.ico")))},
   };
   ASSERT_EQ(cases[0].bytes.size(), 309);
+  ASSERT_EQ(cases[2].bytes.size(), 331);
+  ASSERT_EQ(cases[2].bytes.mid(22), cases[0].bytes) << "the icon holds the PNG itself";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        const long before = PeakMb();
+        const long before = zvtest::PeakMegabytes();
         int failures = 0;
         for (const auto& c : cases) {
           const QString path = file("hostile.png", c.bytes);
@@ -319,12 +323,182 @@ TEST_F(LargePictureTest, APngWhoseChunkRunsPastTheFileIsRefusedWithoutSettingAsi
                                !DecodePictureGuarded(c.bytes, QStringLiteral("CARD.bmp"), &out) &&
                                !LoadImageGuarded(path, &out, QSize(318, 240), QSize(318, 240)) &&
                                !PreviewImage(path, QSize(196, 156), &out);
-          const long grew = PeakMb() - before;
+          const long grew = zvtest::PeakMegabytes() - before;
           if (refused && grew < 256) continue;
           std::fprintf(stderr, "a text chunk %s: %s, with %ld MB more at the peak\n", c.what,
                        refused ? "refused" : "read", grew);
           ++failures;
           break;
+        }
+        tmp_.remove();
+        std::fflush(stderr);
+        std::_Exit(failures);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// An icon of one entry around a picture (a PNG, or a bitmap without its file header).
+QByteArray IconAround(const QByteArray& picture) {
+  return Le16(0) + Le16(1) + Le16(1) + QByteArray("\x04\x04\0\0", 4) + Le16(1) + Le16(32) +
+         Le32(quint32(picture.size())) + Le32(22) + picture;
+}
+
+// A grey TIFF of one pixel, uncompressed: its header, one directory, the pixel.
+QByteArray OnePixelTiff() {
+  const quint16 kShort = 3, kLong = 4;
+  const auto entry = [](quint16 tag, quint16 type, quint32 value) {
+    return Le16(tag) + Le16(type) + Le32(1) + (type == 3 ? Le16(quint16(value)) + Le16(0) : Le32(value));
+  };
+  const quint32 pixelAt = 8 + 2 + 8 * 12 + 4;
+  return QByteArray("II*\0", 4) + Le32(8) + Le16(8) + entry(256, kShort, 1) + entry(257, kShort, 1) +
+         entry(258, kShort, 8) + entry(259, kShort, 1) + entry(262, kShort, 1) + entry(273, kLong, pixelAt) +
+         entry(278, kShort, 1) + entry(279, kLong, 1) + Le32(0) + QByteArray(1, char(0x80));
+}
+
+// Pictures in formats other than BMP, GIF, JPEG and PNG, however they are
+// named: no card picture (nor the map picture, nor a printed card) and no
+// import, drop or preview decodes them. Those marked are ones Qt itself
+// would read here: the refusal is the program's.
+TEST_F(LargePictureTest, PicturesInOtherFormatsAreRefusedByEveryReader) {
+  QImage small(4, 4, QImage::Format_RGB32);
+  small.fill(qRgb(200, 30, 30));
+  const QImage mono = small.convertToFormat(QImage::Format_Mono);
+  const QByteArray svg(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+      "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>");
+  // A TGA of one pixel: its 18-byte header (uncompressed true colour, 24 bits), the pixel.
+  const QByteArray tga = QByteArray("\0\0\x02", 3) + QByteArray(9, '\0') + Le16(1) + Le16(1) + "\x18" +
+                         QByteArray(1, '\0') + QByteArray(3, '\x40');
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    bool qtReads;
+  } cases[] = {
+      {"small.ico", Encoded(small, "ICO"), true},
+      {"png-inside.ico", IconAround(Encoded(small, "PNG")), true},
+      {"small.ppm", Encoded(small, "PPM"), true},
+      {"small.pgm", Encoded(small, "PGM"), true},
+      {"small.pbm", Encoded(mono, "PBM"), true},
+      {"small.xpm", Encoded(small, "XPM"), true},
+      {"small.xbm", Encoded(mono, "XBM"), true},
+      {"small.svg", svg, true},
+      {"small.tif", OnePixelTiff(), false},
+      {"small.tga", tga, false},
+      {"small.webp", QByteArray::fromBase64("UklGRhoAAABXRUJQVlA4TA0AAAAvAAAAEAcQERGIiP4HAA=="), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.qtReads) {
+      EXPECT_EQ(QImage::fromData(c.bytes).size(), QSize(4, 4)) << "Qt reads it";
+    }
+    EXPECT_FALSE(PictureHeaderSize(c.bytes).isValid());
+    QImage card(2, 2, QImage::Format_RGB32);
+    const Result decoded = DecodePictureGuarded(c.bytes, QStringLiteral("CARD0001.bmp"), &card);
+    EXPECT_FALSE(decoded);
+    EXPECT_TRUE(card.isNull());
+    EXPECT_EQ(decoded.message, "The file \"CARD0001.bmp\" is not a picture Zorvane can read.");
+    const QString cardFile = file("CARD0001.bmp", c.bytes);
+    const Result read = ReadPictureGuarded(cardFile, &card);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.message, QStringLiteral("The file \"%1\" is not a picture Zorvane can read.").arg(cardFile));
+    for (const char* name : {c.name, "small.bmp", "small.png"}) {
+      const QString path = file(name, c.bytes);
+      QImage imported(2, 2, QImage::Format_RGB32);
+      imported.fill(Qt::green);
+      const QImage before = imported;
+      const Result loaded = LoadImageGuarded(path, &imported);
+      EXPECT_FALSE(loaded) << name;
+      EXPECT_EQ(loaded.message, "Sorry. This file can't be opened.") << name;
+      EXPECT_EQ(imported, before) << name;
+      EXPECT_FALSE(PreviewImage(path, QSize(196, 156), &imported)) << name;
+    }
+  }
+}
+
+// BMP, GIF, JPEG and PNG load whatever their names say: the content decides.
+TEST_F(LargePictureTest, TheFourFormatsLoadUnderAnyOfTheirNames) {
+  QImage four(40, 30, QImage::Format_RGB32);
+  const QRgb colours[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) four.setPixel(x, y, colours[(x >= 20) + 2 * (y >= 15)]);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"a bitmap of the program's own kind", Encoded(four, "BMP")},
+      {"a bitmap of 256 colours", Encoded(four.convertToFormat(QImage::Format_Indexed8), "BMP")},
+      {"a GIF", zvtest::GifOf(four)},
+      {"a JPEG", Encoded(four, "JPEG")},
+      {"a PNG", Encoded(four, "PNG")},
+  };
+  const auto shows = [&](const QImage& picture) {
+    if (picture.size() != four.size()) return false;
+    for (QPoint at : {QPoint(5, 5), QPoint(35, 5), QPoint(5, 25), QPoint(35, 25)})
+      if (!Near(picture.pixel(at), four.pixel(at))) return false;
+    return true;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PictureHeaderSize(c.bytes), four.size());
+    QImage card;
+    const Result decoded = DecodePictureGuarded(c.bytes, QStringLiteral("CARD0001.bmp"), &card);
+    EXPECT_TRUE(decoded) << decoded.message.toStdString();
+    EXPECT_TRUE(shows(card));
+    for (const char* name : {"picture.bmp", "picture.gif", "picture.jpg", "picture.png"}) {
+      const QString path = file(name, c.bytes);
+      QImage read, imported;
+      EXPECT_TRUE(ReadPictureGuarded(path, &read)) << name;
+      EXPECT_TRUE(shows(read)) << name;
+      const Result loaded = LoadImageGuarded(path, &imported);
+      EXPECT_TRUE(loaded) << name << ": " << loaded.message.toStdString();
+      EXPECT_TRUE(shows(imported)) << name;
+    }
+  }
+}
+
+// Another program may cut a picture file short while an import or a preview
+// reads it: what is there then is refused or shown, and the program goes on.
+// The file is cut to its first 4096 bytes once the loader has it open. Run in
+// a process of its own, so that a crash fails this test alone.
+TEST_F(LargePictureTest, APictureFileCutShortWhileItIsReadIsRefusedOrShownNeverACrash) {
+  QImage noise(300, 200, QImage::Format_RGB32);
+  quint32 seed = 12345;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"noise.png", Encoded(noise, "PNG")},
+      {"noise.jpg", Encoded(noise, "JPEG")},
+  };
+  for (const auto& c : cases) {
+    ASSERT_GT(c.bytes.size(), 4 * 4096) << c.name;
+    QImage whole;
+    const Result loaded = LoadImageGuarded(file(c.name, c.bytes), &whole);
+    EXPECT_TRUE(loaded) << c.name << ": " << loaded.message.toStdString();
+    EXPECT_EQ(whole.size(), noise.size()) << c.name;
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static int cuts = 0;
+        ImageFileOpened = [](const QString& path) {
+          if (::truncate(QFile::encodeName(path).constData(), 4096) == 0) ++cuts;
+        };
+        int failures = 0;
+        for (const auto& c : cases) {
+          QImage out;
+          const Result loaded = LoadImageGuarded(file(c.name, c.bytes), &out);
+          if (loaded ? out.isNull() : loaded.message.isEmpty()) {
+            std::fprintf(stderr, "%s: neither a picture nor a reason\n", c.name);
+            ++failures;
+          }
+        }
+        ImageFileOpened = nullptr;
+        if (cuts != int(std::size(cases))) {
+          std::fprintf(stderr, "%d of the files were cut\n", cuts);
+          ++failures;
         }
         tmp_.remove();
         std::fflush(stderr);

@@ -139,7 +139,7 @@ TEST_F(SafeFileTest, APictureClaimingAHugeSizeIsRefusedUnread) {
   QImage none;
   const Result decoded = DecodePictureGuarded(QByteArray("not a picture"), QStringLiteral("x.bmp"), &none);
   EXPECT_TRUE(none.isNull());
-  EXPECT_EQ(decoded.message, QStringLiteral("Invalid picture: \"x.bmp\""));
+  EXPECT_EQ(decoded.message, QStringLiteral("The file \"x.bmp\" is not a picture Zorvane can read."));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Card images, their places, loading and automatic refresh.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -387,6 +389,42 @@ TEST_F(MainWinTest, ACardWhosePictureWillNotLoadShowsBlankNotTheCardBefore) {
   EXPECT_EQ(CardBox(f, 1)->picture().pixelColor(40, 40), QColor(Qt::red));
   EXPECT_EQ(CardBox(f, 2)->picture().pixelColor(40, 40), QColor(Qt::white));
   EXPECT_EQ(sp->messages.size(), 1) << "an ordinary load reports the missing picture";
+}
+
+// A card picture that is an icon wrapping a PNG whose text chunk declares a
+// gigabyte (331 bytes in all; its header says 1 x 1, so it would be decoded on
+// the window's thread): the database opens, the card shows blank, the message
+// names the file, and nothing near what the chunk declares is set aside. Run
+// in a process of its own, whose peak memory tells.
+TEST_F(MainWinTest, ACardPictureInAFormatNotReadIsRefusedWithoutSettingAsideWhatItDeclares) {
+  const QString db = tempPath(QStringLiteral("db"));
+  WriteDatabase(db, {QStringLiteral("Name"), QStringLiteral("Colour")},
+                {{QStringLiteral("AAAAAAAA"), QStringLiteral("01000100"), {QString()}, PlainPicture(Qt::red)},
+                 {QStringLiteral("BBBBBBBB"), QStringLiteral("02000100"), {QString()}, PlainPicture(Qt::red)}});
+  const QString icon = db + QStringLiteral("/BBBBBBBB.bmp");
+  WriteBytes(icon, ReadBytes(Fixture(QStringLiteral("pictures/icon-of-text-chunk-claims-1gb.ico"))));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        zv::Form1* f = form();
+        M.setDbPath(db);
+        const long before = PeakMegabytes();
+        const bool opened = f->LoadAllCards();
+        f->waitForPictures();
+        const long grew = PeakMegabytes() - before;
+        const QString told = sp->messages.size() == 1 ? sp->messages[0].text : QString();
+        const bool ok = opened && grew < 256 && CardBox(f, 1)->picture().pixelColor(40, 40) == QColor(Qt::red) &&
+                        CardBox(f, 2)->picture().pixelColor(40, 40) == QColor(Qt::white) &&
+                        told == QStringLiteral("The file \"%1\" is not a picture Zorvane can read.").arg(icon);
+        if (!ok)
+          std::fprintf(stderr, "opened: %d, %ld MB more at the peak, %lld messages, the first: %s\n", opened, grew,
+                       qlonglong(sp->messages.size()), qPrintable(told));
+        zv::Form1::destroyInstance();
+        tmp_.remove();
+        std::fflush(stderr);
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // A folder of cards whose pictures are all missing (made elsewhere, pictures

@@ -13,6 +13,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -44,6 +45,12 @@ QByteArray CrLf(std::initializer_list<const char*> lines) {
     out += "\r\n";
   }
   return out;
+}
+
+long PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;  // kilobytes on Linux
 }
 
 QString Fixture(const QString& name) { return QStringLiteral(ZV_FIXTURES_DIR) + QLatin1Char('/') + name; }

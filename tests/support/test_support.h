@@ -31,6 +31,9 @@ QString CopyFolder(const QString& from, const QString& to);
 QByteArray GifOf(const QImage& image);
 // The bytes of a BMP file of the picture, as Qt writes one.
 QByteArray BmpBytes(const QImage& image);
+// The peak memory of this process so far, in megabytes: a test that measures
+// what a read sets aside runs it in a process of its own (EXPECT_EXIT).
+long PeakMegabytes();
 // Sets or clears the file system's immutable flag of a file or folder (it
 // holds even for root); false when this machine does not let it.
 bool SetImmutable(const QString& path, bool on);
