@@ -22,15 +22,8 @@
 #include "database/picturefile.h"
 #include "fuzz_support.h"
 
-namespace {
-// Qt's readers warn about every damaged file; the run has no use for it.
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const auto previous = qInstallMessageHandler(Quiet);
-  (void)previous;
-  zv::fuzz::EnsureApplication();
+  zv::fuzz::EnsureQuietApplication();
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 
   const QSize claimed = zv::PictureHeaderSize(bytes);

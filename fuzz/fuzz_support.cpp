@@ -17,6 +17,12 @@ void EnsureApplication() {
   (void)app;
 }
 
+void EnsureQuietApplication() {
+  static const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  (void)previous;
+  EnsureApplication();
+}
+
 QString ScratchFolder() {
   static auto folder = std::make_unique<QTemporaryDir>();
   return folder->path();

@@ -23,15 +23,8 @@
 #include "editing/picedit.h"
 #include "fuzz_support.h"
 
-namespace {
-// Qt's readers warn about every damaged file; the run has no use for it.
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const auto previous = qInstallMessageHandler(Quiet);
-  (void)previous;
-  zv::fuzz::EnsureApplication();
+  zv::fuzz::EnsureQuietApplication();
   if (size < 1) return 0;
   static const char* const kExtensions[] = {"bmp", "gif", "jpg", "png", "wmf"};
   const QString path = zv::fuzz::ScratchFolder() + QStringLiteral("/picture.") +

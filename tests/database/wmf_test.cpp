@@ -57,13 +57,6 @@ QPolygonF Polygon(const std::vector<QPoint>& points) {
   return polygon;
 }
 
-// The peak memory of this process so far, in megabytes.
-long PeakMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
-
 // A small file that uses every record kind: the seed of the cuts and mutations.
 QByteArray Sample() {
   WmfWriter w;
@@ -370,11 +363,11 @@ TEST(WmfReader, ADashedLineFarLongerThanThePictureCostsNoMoreThanThePictureShows
         int failures = 0;
         for (const auto& c : cases) {
           std::fprintf(stderr, "%s:\n", c.what);  // named before it is drawn, should it take the process down
-          const long before = PeakMb();
+          const long before = zvtest::PeakMegabytes();
           bool ok = false;
           QString error;
           const QImage drawn = Play(c.bytes, &ok, &error);
-          const long grew = PeakMb() - before;
+          const long grew = zvtest::PeakMegabytes() - before;
           const int seen = Count(drawn, drawn.rect(), kBlue);
           if (ok && seen > 200 && grew < 128) continue;
           std::fprintf(stderr, "  %s, %d pixels of the pen, %ld MB more at the peak\n", ok ? "drawn" : qPrintable(error),
