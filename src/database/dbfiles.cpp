@@ -273,13 +273,22 @@ QString FindInFolder(const QString& folder, const QString& base, const QString& 
   const QString name = base + extension;
   const FolderListing& listing = LastListing();
   if (listing.folder == folder && !folder.isEmpty()) {
-    const auto alikeIn = [&listing](const QString& wanted) {
+    const auto rangeOf = [&listing](const QString& wanted) {
       const auto less = [](const QString& a, const QString& b) { return a.compare(b) < 0; };
       const auto range = std::equal_range(listing.lowerNames.cbegin(), listing.lowerNames.cend(), LowerName(wanted), less);
-      return listing.names.mid(range.first - listing.lowerNames.cbegin(), range.second - range.first);
+      return std::pair{range.first - listing.lowerNames.cbegin(), range.second - listing.lowerNames.cbegin()};
     };
-    const QStringList alike = alikeIn(name);
-    if (alike.isEmpty()) return listing.prefix + name;
+    const auto alikeIn = [&](const QString& wanted) {
+      const auto [first, end] = rangeOf(wanted);
+      return listing.names.mid(first, end - first);
+    };
+    // The file of the exact name is the card's own: the common case, which
+    // needs no other look (a folder is read for every card this way).
+    const auto [first, end] = rangeOf(name);
+    for (qsizetype k = first; k < end; ++k)
+      if (listing.names[k] == name) return listing.prefix + name;
+    if (first == end) return listing.prefix + name;
+    const QStringList alike = listing.names.mid(first, end - first);
     const QString own = OwnFileAmong(alike, alikeIn(base + kCardExtension), base, extension);
     return listing.prefix + (own.isEmpty() ? name : own);
   }
