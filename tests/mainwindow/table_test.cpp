@@ -270,9 +270,7 @@ TEST_F(DropTest, AnotherPupilsPictureIsAskedAboutAlsoWhenItsRewriteLeftItsStampA
   // Written through the mapping once, so that writing it again there leaves its times alone.
   ASSERT_TRUE(mapped.write(BmpBytes(PlainPicture(Qt::red))));
   const zv::FileStamp written = zv::StampOf(path);
-  static qint64 readAtNs;
-  readAtNs = std::max(written.modifiedNs, written.changedNs) + zv::kCoarseClockNs / 2;
-  const StampClockSet justAfter([] { return readAtNs; });
+  const StampClockJustAfter justAfter(written);
   ASSERT_TRUE(f_->LoadAllCards());
   f_->SwitchView(QStringLiteral("table"));
   ASSERT_TRUE(mapped.write(BmpBytes(PlainPicture(Qt::green))));

@@ -198,9 +198,7 @@ TEST_F(ThumbnailReuseTest, APictureReadJustAfterItWasWrittenIsReadAgainThoughIts
   ASSERT_TRUE(mapped.write(BmpBytes(PlainPicture(Qt::yellow))));
   const zv::FileStamp written = zv::StampOf(picture);
   // Every read comes within one coarse clock tick of the write.
-  static qint64 readAtNs;
-  readAtNs = std::max(written.modifiedNs, written.changedNs) + zv::kCoarseClockNs / 2;
-  const StampClockSet justAfter([] { return readAtNs; });
+  const StampClockJustAfter justAfter(written);
 
   Load(db, QStringLiteral("0"));
   ASSERT_EQ(CardBox(form(), 1)->picture().pixelColor(40, 40), QColor(Qt::yellow));

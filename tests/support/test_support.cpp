@@ -18,6 +18,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "board/windowstate.h"
@@ -292,5 +293,17 @@ bool MappedFile::write(const QByteArray& bytes) {
   std::memcpy(bytes_, bytes.constData(), size_);
   return true;
 }
+
+namespace {
+// Where the clock of the one StampClockJustAfter alive stands.
+qint64 g_justAfterNs = 0;
+qint64 JustAfterNs() { return g_justAfterNs; }
+qint64 (*ClockJustAfter(const zv::FileStamp& written))() {
+  g_justAfterNs = std::max(written.modifiedNs, written.changedNs) + zv::kCoarseClockNs / 2;
+  return JustAfterNs;
+}
+}  // namespace
+
+StampClockJustAfter::StampClockJustAfter(const zv::FileStamp& written) : set_(ClockJustAfter(written)) {}
 
 }  // namespace zvtest

@@ -86,6 +86,17 @@ class StampClockSet {
   qint64 (*was_)();
 };
 
+// The stamp clock set half a coarse clock tick after the file of stamp
+// `written` was written: every read counts as made just after that write,
+// too soon for its stamp to tell a later rewrite.
+class StampClockJustAfter {
+ public:
+  explicit StampClockJustAfter(const zv::FileStamp& written);
+
+ private:
+  StampClockSet set_;
+};
+
 // A test that mounts a file system does it in a process of its own whose
 // mounts are private (a mount namespace of its own, sharing nothing with the
 // machine's): nobody else sees them, and they go with that process however it
