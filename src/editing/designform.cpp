@@ -20,6 +20,7 @@
 #include "board/windowstate.h"
 #include "controls/showerror.h"
 #include "controls/storabletext.h"
+#include "controls/theirwork.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/safefile.h"
@@ -147,12 +148,7 @@ void DesignCards() {
   if (designRead.changedAt(DbInfoPath(), kMaxTextFileBytes)) {
     const bool keepMine =
         !DesignSnapshot::take().sameDesign(before) &&
-        platform().messageBox(
-            QStringLiteral("Someone else has changed the design of this database since you opened it.\n\n"
-                           "Do you want to keep your design?\n"
-                           "Yes: your design is saved over theirs.\nNo: their design is kept and yours is dropped."),
-            QStringLiteral("The design has changed"), MsgIcon::Question, MsgButtons::YesNoKeepTheirs) ==
-            MsgAnswer::Yes;
+        KeepMineOverTheirs(TheirWork::Design);
     if (!keepMine) {
       TakeStoredDesign(board, nullptr);
       return;

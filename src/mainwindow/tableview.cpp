@@ -20,6 +20,7 @@
 #include "board/windowstate.h"
 #include "controls/showerror.h"
 #include "controls/teacherlock.h"
+#include "controls/theirwork.h"
 #include "database/dbfiles.h"
 #include "database/dbfolder.h"
 #include "database/module1.h"
@@ -328,12 +329,7 @@ void TableView::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
     // Another pupil saved a picture for the card since its image was read:
     // as in the card editor, the pupil chooses, and Enter keeps theirs.
     if (folder_.pictureChangedSinceRead(card) &&
-        platform().messageBox(
-            QStringLiteral("Someone else has changed the picture of this card since it was shown here.\n\n"
-                           "Do you want to keep your picture?\n"
-                           "Yes: your picture is saved over theirs.\nNo: their picture is kept and yours is dropped."),
-            QStringLiteral("This picture has changed"), MsgIcon::Question, MsgButtons::YesNoKeepTheirs) !=
-            MsgAnswer::Yes) {
+        !KeepMineOverTheirs(TheirWork::Picture, QStringLiteral("since it was shown here"))) {
       board_.LoadAllCards();  // the card as the other pupil left it
       FillTableGrid();
       return;

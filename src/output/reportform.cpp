@@ -17,6 +17,7 @@
 #include "controls/picturebutton.h"
 #include "controls/showerror.h"
 #include "controls/storabletext.h"
+#include "controls/theirwork.h"
 #include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/safefile.h"
@@ -311,17 +312,8 @@ bool reportForm::mayReplaceNotes() {
   if (!questionsRead_.changedAt(notesPath(kQuestions), kMaxTextFileBytes) &&
       !qaRead_.changedAt(notesPath(kQa), QaLimit()))
     return true;
-  const QString question =
-      notesUnread_
-          ? QStringLiteral("The notes already in this database could not be read, so they are not in your Jotter.\n\n"
-                           "Do you want to save your notes over them?\n"
-                           "Yes: your notes replace them.\nNo: they are kept and your notes stay here, not saved.")
-          : QStringLiteral("Someone else has saved notes in this database since you opened them.\n\n"
-                           "Do you want to keep your notes?\n"
-                           "Yes: your notes are saved over theirs.\nNo: their notes are kept and yours stay here, "
-                           "not saved.");
-  return platform().messageBox(question, QStringLiteral("Confirm"), MsgIcon::Question,
-                               MsgButtons::YesNoKeepTheirs) == MsgAnswer::Yes;
+  return notesUnread_ ? ReplaceUnreadFile(TheirWork::Notes)
+                      : KeepMineOverTheirs(TheirWork::Notes, QStringLiteral("since you opened them"));
 }
 
 void reportForm::BtnSave_Click() {
