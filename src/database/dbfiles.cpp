@@ -39,7 +39,7 @@ const char kVersionOld[] = "1.0.0";
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool IsLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 
-QByteArray Quoted(const QString& text) { return '"' + ToCp1252(text) + '"'; }
+QByteArray Quoted(const QString& text) { return ItemBytes(text); }
 const QByteArray kCrLf("\r\n");
 
 }  // namespace
@@ -47,6 +47,20 @@ const QByteArray kCrLf("\r\n");
 const char kDbReadProblem[] = "There was a problem reading your database, some of the data may be missing";
 
 // ---------------------------------------------------------------- item reader
+
+QByteArray ItemBytes(const QString& text) {
+  // An item that begins with a quote ends at the next one, so a text holding
+  // a quote goes unquoted: as the reader takes an unquoted item (up to a
+  // comma or line end, blanks around it dropped), which is how such a text
+  // was read. One that would not read back so (a comma, a line end, blanks
+  // at its ends, a quote first) cannot be read from any card file; it goes
+  // quoted, as ever.
+  const QByteArray bytes = ToCp1252(text);
+  if (!bytes.contains('"') || bytes.startsWith('"') || bytes.contains(',') || bytes.contains('\r') ||
+      bytes.contains('\n') || IsBlank(text.front()) || IsBlank(text.back()))
+    return '"' + bytes + '"';
+  return bytes;
+}
 
 ItemReader::ItemReader(const QByteArray& bytes) : text_(FromCp1252(bytes)) {}
 
@@ -266,6 +280,25 @@ QString OwnFileAmong(const QStringList& alike, const QStringList& cardFilesAlike
   return alike.last();
 }
 
+// The folder's files named base + extension but for case (only regular
+// files when `plainOnly`), and its card files named base + ".zcd" but for
+// case, in the folder's order: what OwnFileAmong chooses among.
+struct NamesAlike {
+  QStringList files, cardFiles;
+};
+NamesAlike GatherAlike(const QString& folder, const QString& base, const QString& extension, bool plainOnly) {
+  const QString name = base + extension;
+  const QString cardFile = base + kCardExtension;
+  NamesAlike alike;
+  const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& file : files) {
+    if (file.compare(name, Qt::CaseInsensitive) == 0 && (!plainOnly || IsPlainFile(JoinPath(folder, file))))
+      alike.files.append(file);
+    if (file.compare(cardFile, Qt::CaseInsensitive) == 0) alike.cardFiles.append(file);
+  }
+  return alike;
+}
+
 // The card's own file with this extension in the folder (OwnFileAmong) as it
 // lies there, else the name as given: the exact name when there is anything of
 // that name (a link too, so that reading it is refused).
@@ -295,14 +328,8 @@ QString FindInFolder(const QString& folder, const QString& base, const QString& 
   const QString exact = JoinPath(folder, name);
   const QFileInfo fi(exact);
   if (fi.exists() || fi.isSymLink()) return exact;
-  const QString cardFile = base + kCardExtension;
-  QStringList alike, cardFilesAlike;
-  const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& file : files) {
-    if (file.compare(name, Qt::CaseInsensitive) == 0) alike.append(file);
-    if (file.compare(cardFile, Qt::CaseInsensitive) == 0) cardFilesAlike.append(file);
-  }
-  const QString own = OwnFileAmong(alike, cardFilesAlike, base, extension);
+  const NamesAlike alike = GatherAlike(folder, base, extension, false);
+  const QString own = OwnFileAmong(alike.files, alike.cardFiles, base, extension);
   return own.isEmpty() ? exact : JoinPath(folder, own);
 }
 
@@ -453,8 +480,26 @@ ReadRecord ReadRecord::Of(const QByteArray* bytes) {
   return r;
 }
 
+ReadRecord ReadRecord::After(FileRead kind, const QByteArray& bytes, const FileStamp& stamp) {
+  if (kind == FileRead::Ok) return Of(&bytes);
+  if (kind != FileRead::TooBig) return Of(nullptr);
+  ReadRecord r;
+  r.kind_ = Kind::Stamped;
+  r.size_ = stamp.size;
+  r.stamp_ = stamp;
+  return r;
+}
+
 bool ReadRecord::changedAt(const QString& path, qint64 maxBytes) const {
   if (path.isEmpty() || kind_ == Kind::None) return false;
+  if (kind_ == Kind::Stamped) {
+    // Too large to be read whole when it was read: its stamp tells whether it
+    // was written since (a save renames a new file onto the name, which
+    // changes the inode; one written in place changes its times). One that
+    // has gone, or is no longer a regular file, is as below.
+    if (!IsPlainFile(path)) return false;
+    return !(StampOf(path) == stamp_);
+  }
   // A file that is there now with other bytes counts, and so does one whose
   // bytes cannot be read to tell (beyond the limit, a read error): nobody
   // knows what it holds. One that has gone (or became a link or something
@@ -476,14 +521,8 @@ QString FindCardSound(const QString& baseName) {
   // Only a regular file is a card sound: a link or a FIFO of that name is
   // neither played nor written through.
   if (IsPlainFile(exact)) return exact;
-  const QString cardFile = baseName + kCardExtension;
-  QStringList alike, cardFilesAlike;
-  const QStringList files = QDir(M.dbPath()).entryList(QDir::Files | QDir::Hidden);
-  for (const QString& file : files) {
-    if (file.compare(wanted, Qt::CaseInsensitive) == 0 && IsPlainFile(JoinPath(M.dbPath(), file))) alike.append(file);
-    if (file.compare(cardFile, Qt::CaseInsensitive) == 0) cardFilesAlike.append(file);
-  }
-  const QString own = OwnFileAmong(alike, cardFilesAlike, baseName, QStringLiteral(".snd"));
+  const NamesAlike alike = GatherAlike(M.dbPath(), baseName, QStringLiteral(".snd"), true);
+  const QString own = OwnFileAmong(alike.files, alike.cardFiles, baseName, QStringLiteral(".snd"));
   return own.isEmpty() ? QString() : JoinPath(M.dbPath(), own);
 }
 
@@ -719,34 +758,83 @@ Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind, ReadRecord* reco
   return result;
 }
 
-Result ReadCardValues(int card, std::array<QString, kFieldSlots>* values, FileRead* kind, ReadRecord* record) {
+int ReadCardItems(const QByteArray& bytes, int numFields, CardValues* values) {
   values->fill(QString());
-  if (kind) *kind = FileRead::Missing;
-  if (record) *record = ReadRecord{};
-  if (card < 1 || card >= kCardSlots) return Result::Ok();
-  QByteArray bytes;
-  const Result result = ReadCardBytes(card, &bytes, nullptr, kind, record);
-  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
+  const int n = std::clamp(numFields, 0, kFieldSlots - 1);
   ItemReader r(bytes);
+  int held = 0;
   for (int f = 0; f <= n; ++f) {
     QString value;
-    if (r.ReadItem(value)) (*values)[f] = value;
+    // An item the file does not hold is empty, never a copy of another.
+    if (!r.ReadItem(value)) {
+      for (int rest = f; rest <= n; ++rest) (*values)[rest] = QStringLiteral("");
+      break;
+    }
+    (*values)[f] = value;
+    held = f + 1;
   }
-  return result;
+  return held;
+}
+
+StoredCard ReadStoredCard(int card) {
+  StoredCard stored;
+  if (card < 1 || card >= kCardSlots) return stored;
+  QByteArray bytes;
+  stored.read = ReadCardBytes(card, &bytes, nullptr, &stored.kind, &stored.record);
+  stored.itemsHeld = ReadCardItems(bytes, M.numFields(), &stored.values);
+  stored.endsInLineEnd = bytes.endsWith('\n') || bytes.endsWith('\r');
+  return stored;
+}
+
+bool StoredCard::damaged(const CardValues& lastRead, int numFields) const {
+  // A link or something else than a file is no card file at all: nothing is
+  // read from it and a save is refused with its own message.
+  if (kind == FileRead::Missing || kind == FileRead::Link || kind == FileRead::NotAFile) return false;
+  if (kind != FileRead::Ok) return true;
+  const int n = std::clamp(numFields, 0, kFieldSlots - 1);
+  if (itemsHeld > n) return false;
+  if (!endsInLineEnd) return true;
+  for (int f = itemsHeld; f <= n; ++f)
+    if (!lastRead[f].isEmpty()) return true;
+  return false;
+}
+
+CardValues StoredCard::filledFrom(const CardValues& lastRead, int numFields) const {
+  const int n = std::clamp(numFields, 0, kFieldSlots - 1);
+  CardValues out = values;
+  // A file cut mid-line holds its last item cut short too.
+  const int from = kind != FileRead::Ok ? 0 : itemsHeld > n || endsInLineEnd ? itemsHeld : std::max(itemsHeld - 1, 0);
+  for (int f = from; f <= n; ++f) out[f] = lastRead[f];
+  return out;
 }
 
 void SetCardDataFromBytes(int card, const QByteArray& bytes) {
   if (card < 1 || card >= kCardSlots) return;
   const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
-  ItemReader r(bytes);
+  CardValues values;
+  ReadCardItems(bytes, n, &values);
   CardRecord record = M.cardRecord(card);
-  for (int f = 0; f <= n; ++f) {
-    QString value;
-    // A field the file does not hold is empty, never a copy of another field.
-    if (!r.ReadItem(value)) value = QStringLiteral("");
-    record.data[f] = value;
-  }
+  for (int f = 0; f <= n; ++f) record.data[f] = values[f];
+  record.storedPosition = values[0];
   M.setCardRecord(card, record);  // one change told for the whole card
+}
+
+CardMerge MergeCardValues(const CardValues& base, const CardValues& mine, const CardValues& theirs, int numFields,
+                          bool mineMoved) {
+  CardMerge merge;
+  const int n = std::clamp(numFields, 0, kFieldSlots - 1);
+  merge.values[0] = mineMoved ? mine[0] : theirs[0];
+  for (int f = 1; f <= n; ++f) {
+    if (theirs[f] == base[f] || mine[f] == theirs[f]) {
+      merge.values[f] = mine[f];
+    } else if (mine[f] == base[f]) {
+      merge.values[f] = theirs[f];
+    } else {
+      merge.values[f] = mine[f];
+      merge.conflicts.append(f);
+    }
+  }
+  return merge;
 }
 
 // ---------------------------------------------------------------- card pictures
@@ -775,8 +863,10 @@ Result LoadCardPicture(int card, QImage* picture, ReadRecord* record) {
   const QString path = CardFilePath(card, QStringLiteral(".bmp"));
   if (path.isEmpty()) return Result::Failed(QStringLiteral("This card has no picture file in an open database."));
   QByteArray bytes;
-  const Result read = ReadRegularFile(path, kMaxPictureBytes, &bytes);
-  if (record) *record = ReadRecord::Of(read ? &bytes : nullptr);
+  FileStamp stamp;
+  FileRead kind = FileRead::Ok;
+  const Result read = ReadRegularFile(path, kMaxPictureBytes, &bytes, &stamp, &kind);
+  if (record) *record = ReadRecord::After(kind, bytes, stamp);
   if (!read) return read;
   QImage loaded;
   if (const Result decoded = DecodePictureGuarded(bytes, path, &loaded); !decoded) return decoded;

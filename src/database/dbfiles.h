@@ -3,6 +3,7 @@
 // the card files (.zcd), card pictures (.bmp), and the path helpers.
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,6 +12,7 @@
 
 #include "database/module1.h"
 #include "database/result.h"
+#include "database/safefile.h"
 
 namespace zv {
 
@@ -30,6 +32,10 @@ class ReadRecord {
   ReadRecord() = default;
   // The file held `bytes`; nullptr: it was not there, or could not be read.
   static ReadRecord Of(const QByteArray* bytes);
+  // What a read that met `kind` found: the bytes it read; for a file too
+  // large to be read whole, its stamp (a later change of its size, times or
+  // inode tells a rewrite); for anything else, as Of(nullptr).
+  static ReadRecord After(FileRead kind, const QByteArray& bytes, const FileStamp& stamp);
   bool recorded() const { return kind_ != Kind::None; }
   // True when the file at path is there and holds something else than
   // recorded (another pupil saved over it, or made it where there was none),
@@ -40,10 +46,11 @@ class ReadRecord {
   bool changedAt(const QString& path, qint64 maxBytes) const;
 
  private:
-  enum class Kind { None, Absent, Held };
+  enum class Kind { None, Absent, Held, Stamped };
   Kind kind_ = Kind::None;
   qint64 size_ = 0;
   QByteArray digest_;
+  FileStamp stamp_;
 };
 
 // ---- the item reader shared by the information file and the card files ----
@@ -105,8 +112,6 @@ void DeleteCardFiles(int card);
 // the file holds for fields past numFields (hidden by a lowered field count)
 // stay in it. *written (when given) records what was written.
 Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, ReadRecord* written = nullptr);
-enum class FileRead;
-struct FileStamp;
 // Reads the card file into cardData(card, 0..numFields); shows nothing. A
 // missing file, or fields the file does not hold, read as empty; so does a
 // link, a special file or a file far beyond any real card file, which fails
@@ -115,14 +120,57 @@ struct FileStamp;
 // whole, *kind (when given) what the read met, *record (when given) what the
 // file held.
 Result LoadCardFile(int card, FileStamp* stamp = nullptr, FileRead* kind = nullptr, ReadRecord* record = nullptr);
-// The card's values as its file holds them now, fields 0..numFields into
-// values[0..numFields] (the rest empty), without touching the tables; read as
-// LoadCardFile reads them (a missing or refused file reads as empty, and
-// *kind tells which). *record (when given) records what the file held.
-Result ReadCardValues(int card, std::array<QString, kFieldSlots>* values, FileRead* kind = nullptr,
-                      ReadRecord* record = nullptr);
-// The same from a card file's bytes already read.
+// A card's items 0..12 (0 the position, 1..12 the values).
+using CardValues = std::array<QString, kFieldSlots>;
+
+// A card's items as its file holds them now.
+struct StoredCard {
+  CardValues values{};  // items 0..numFields the file holds; the rest empty
+  int itemsHeld = 0;    // how many of items 0..numFields the file holds
+  bool endsInLineEnd = false;  // a file cut mid-line does not
+  FileRead kind = FileRead::Missing;
+  Result read;         // the sentence for a file that was there but not read
+  ReadRecord record;   // what the file held
+  // Whether it holds every item 0..numFields.
+  bool whole(int numFields) const { return kind == FileRead::Ok && itemsHeld > numFields; }
+  // Whether it has lost items: it is there but could not be read (too big,
+  // a read error), or it holds fewer items than the design's fields and
+  // either was cut mid-line or lacks an item `lastRead` (what was read of the
+  // card before) holds. A file written before the design had its last fields
+  // is whole enough; a link or a folder in its place is no card file, and
+  // not damaged.
+  bool damaged(const CardValues& lastRead, int numFields) const;
+  // Its items, with those it lacks (or all, when it was not read; the last
+  // one too, when it was cut mid-line) taken from `lastRead`.
+  CardValues filledFrom(const CardValues& lastRead, int numFields) const;
+};
+// Reads the card's file as LoadCardFile reads it, without touching the tables.
+StoredCard ReadStoredCard(int card);
+// Reads items 0..numFields of a card file's bytes into *values (the rest
+// empty); returns how many it holds.
+int ReadCardItems(const QByteArray& bytes, int numFields, CardValues* values);
+// The same into the card's row of the tables (one change told); items the
+// file does not hold are empty, never a copy of another.
 void SetCardDataFromBytes(int card, const QByteArray& bytes);
+
+// This pupil's values of a card merged with another pupil's save made since a
+// window read them. For each field 1..numFields: one only this pupil changed
+// takes this pupil's value, one only the other changed keeps theirs, and one
+// both changed to different values is a conflict (holding this pupil's value
+// until the pupil chooses). The position (item 0) is this pupil's when
+// `mineMoved`, else the stored one; it is never a conflict.
+struct CardMerge {
+  CardValues values{};
+  QList<int> conflicts;
+};
+CardMerge MergeCardValues(const CardValues& base, const CardValues& mine, const CardValues& theirs, int numFields,
+                          bool mineMoved);
+
+// One item as the card and information files write it, so that it reads back
+// as it is: between double quotes, or as it stands when it holds a double
+// quote (a hand-made file's unquoted item) and reads back so.
+QByteArray ItemBytes(const QString& text);
+
 // Writes that picture as the card's picture (nothing for cards without
 // pictures); *written (when given) records what was written.
 Result SaveCardPicture(int card, const QImage& picture, ReadRecord* written = nullptr);

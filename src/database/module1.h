@@ -57,6 +57,9 @@ struct FieldRecord {
 struct CardRecord {
   QString name;
   std::array<QString, kFieldSlots> data{};
+  // The position its card file held when it was last read or written: item 0
+  // differs from it once the card has been dragged since.
+  QString storedPosition;
 };
 
 // The bounds of the tables.
@@ -88,8 +91,12 @@ class Module1 : public QObject, public SharedState {
   const CardRecord& cardRecord(int card) const { return cards_[slot(card, kCardSlots)]; }
   // Items 0..12 of one card at once (one change told).
   void setCardRecord(int card, const CardRecord& record);
-  // The card file now holds the card's values (SaveCardFile tells this).
-  void noteCardSaved(int card) { emit cardSaved(card); }
+  // The card file now holds the card's values and position (SaveCardFile
+  // tells this).
+  void noteCardSaved(int card) {
+    if (card > 0 && card < kCardSlots) cards_[card].storedPosition = cards_[card].data[0];
+    emit cardSaved(card);
+  }
 
   // ---- fields 1..numFields ----
   int numFields() const { return numFields_; }

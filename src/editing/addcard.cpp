@@ -88,7 +88,7 @@ void AddCard() {
   board.StoreCardPosition(card);
 
   // The window's title follows the number of cards.
-  if (!OpenCardEditor(card)) RemoveNewCard(board, card);
+  if (!OpenCardEditor(card, true)) RemoveNewCard(board, card);
 }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "editing/editcard.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include "controls/refusaltip.h"
 #include "controls/showerror.h"
 #include "controls/storabletext.h"
+#include "controls/theirwork.h"
 #include "database/dbfiles.h"
 #include "database/safefile.h"
 #include "database/imageload.h"
@@ -296,25 +298,44 @@ int editCard::dataBoxWidth() const { return DataBox[1]->width(); }
 void editCard::Fill(int card) {
   soundCardName_ = M.cardName(card);
   soundFileExists_ = !FindCardSound(card).isEmpty();
-  // The card as its files hold it now, which may be newer than the cards
+  // The card as its file holds it now, which may be newer than the cards
   // shown (another pupil saved it since they were read): the editor shows
-  // that, and OK asks only about a save made while the editor is open. A card
-  // file that cannot be read now (told when the cards were read) or has gone
-  // shows the values last read; OK asks before replacing one it could not read.
-  std::array<QString, kFieldSlots> stored{};
+  // that, and OK merges it with any save made while the editor is open. A
+  // card file that has gone shows the values last read; one that cannot be
+  // read, or has lost values (emptied, cut short), shows the values last read
+  // where it lacks them, and the pupil is told; OK then asks before replacing it.
+  const StoredCard stored = ReadStoredCard(card);
+  cardRead_ = stored.record;
+  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
+  const CardValues lastRead = M.cardRecord(card).data;
+  if (stored.kind == FileRead::Missing) {
+    opened_ = Opened::Missing;
+    base_ = lastRead;
+  } else if (stored.kind == FileRead::Link || stored.kind == FileRead::NotAFile) {
+    opened_ = Opened::Refused;  // told when the cards were read; its save is refused
+    base_ = lastRead;
+  } else if (stored.damaged(lastRead, n)) {
+    opened_ = Opened::Damaged;
+    base_ = stored.filledFrom(lastRead, n);
+    const QString file = QDir::toNativeSeparators(CardFilePath(card, QStringLiteral(".zcd")));
+    const QString why =
+        stored.kind == FileRead::Ok
+            ? QStringLiteral("The card file \"%1\" is damaged: it holds fewer values than this card has fields.").arg(file)
+            : stored.read.message;
+    ShowIfFailed(Result::Failed(why + QStringLiteral("\n\nWhere it lacks a value, the one read before is shown. Saving "
+                                                     "this card asks before the file is replaced.")));
+  } else {
+    opened_ = Opened::Read;
+    base_ = stored.values;
+  }
   bool valuesChanged = false;
-  FileRead valuesRead = FileRead::Ok;
-  (void)ReadCardValues(card, &stored, &valuesRead, &cardRead_);  // the kind says what was read
-  if (valuesRead == FileRead::Ok && card >= 1 && card < kCardSlots) {
+  if (card >= 1 && card < kCardSlots) {
     CardRecord record = M.cardRecord(card);
-    const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
-    bool differs = false;
     for (int f = 1; f <= n; ++f) {
-      differs = differs || record.data[f] != stored[f];
-      record.data[f] = stored[f];  // the place the card was dragged to (field 0) stays
+      valuesChanged = valuesChanged || record.data[f] != base_[f];
+      record.data[f] = base_[f];  // the place the card was dragged to (item 0) stays
     }
-    if (differs) M.setCardRecord(card, record);
-    valuesChanged = differs;
+    if (valuesChanged) M.setCardRecord(card, record);
   }
   if (!FTab1->isHidden()) ReadSoundRecord();  // only the sound page writes the sound
   W().currentCard = card;
@@ -350,8 +371,8 @@ void editCard::Fill(int card) {
   // Stored values are shown as stored: the box rules apply to what is typed.
   const int fields = std::clamp(M.numFields(), 0, 12);
   for (int i = 1; i <= 12; ++i) {
-    shownText_[i] = i <= fields ? M.cardData(card, i) : QString();
-    DataBox[i]->setText(shownText_[i]);
+    DataBox[i]->setText(i <= fields ? M.cardData(card, i) : QString());
+    shownText_[i] = openedText_[i] = DataBox[i]->text();
   }
   for (int i = 1; i <= 12; ++i) DataBox[i]->setCursorPosition(DataBox[i]->text().size());
   // The first box takes the focus with the caret after its value, nothing selected,
@@ -623,49 +644,124 @@ void editCard::Timer2_Timer() {
 
 // ---------------------------------------------------------------- OK, Cancel
 
+namespace {
+
+// "values", "values and picture", "values, picture and sound".
+QString PartsInWords(const QStringList& parts) {
+  if (parts.size() <= 1) return parts.value(0);
+  return QStringList(parts.mid(0, parts.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+         parts.last();
+}
+
+}  // namespace
+
+editCard::PartSave editCard::SaveValues(int card) {
+  const int n = std::clamp(M.numFields(), 0, 12);
+  CardValues mine{};
+  mine[0] = M.cardData(card, 0);
+  // A box the pupil left alone keeps the value read, whatever the box made of it.
+  for (int i = 1; i <= n; ++i) mine[i] = DataBox[i]->text() == openedText_[i] ? base_[i] : DataBox[i]->text();
+  const bool moved = M.cardData(card, 0) != M.cardRecord(card).storedPosition;
+
+  const StoredCard now = ReadStoredCard(card);
+  CardValues values = mine;
+  if (now.kind == FileRead::Missing) {
+    // Another pupil deleted the card (before this editor opened, or since):
+    // it comes back only when this pupil says so.
+    // (A new card has none yet, and one that was no card file is simply written.)
+    if (!(newCard_ && opened_ == Opened::Missing) && opened_ != Opened::Refused) {
+      if (!PutBackDeletedCard()) return PartSave::CardGone;
+      putBack_ = true;
+    }
+  } else if (now.kind == FileRead::Link || now.kind == FileRead::NotAFile) {
+    // No card file to merge with: the save below is refused with its own message.
+  } else if (now.damaged(base_, n)) {
+    // Not read whole now: what it holds is not known, so it is not replaced unasked.
+    if (!ReplaceUnreadFile(TheirWork::Values)) return PartSave::TheirsKept;
+  } else {
+    // Each field is compared with what this editor read: a field only the
+    // other pupil changed keeps theirs, and only one both changed is asked about.
+    CardMerge merge = MergeCardValues(base_, mine, now.values, n, moved);
+    if (!merge.conflicts.isEmpty()) {
+      QStringList names;
+      for (int f : std::as_const(merge.conflicts)) names.append(M.fieldName(f));
+      if (!KeepMineOverTheirs(TheirWork::Values, SinceOpened(), names))
+        for (int f : std::as_const(merge.conflicts)) merge.values[f] = now.values[f];
+    }
+    values = merge.values;
+  }
+  M.setCardData(card, 0, values[0]);
+  if (const Result saved = SaveCardFile(card, values, &cardRead_); !saved) {
+    failures_.append(saved.message);
+    return PartSave::Failed;
+  }
+  // The editor now holds what the file holds, so a second OK (after a part
+  // that failed) merges from there.
+  base_ = values;
+  opened_ = Opened::Read;
+  for (int i = 1; i <= n; ++i) {
+    DataBox[i]->setText(values[i]);
+    shownText_[i] = openedText_[i] = DataBox[i]->text();
+  }
+  return PartSave::Saved;
+}
+
+editCard::PartSave editCard::SavePicture(int card) {
+  // Only a picture the pupil changed is written: one left as it was stays as
+  // the folder holds it, a new one another pupil saved meanwhile too. A card
+  // put back gets the picture it was shown with.
+  if (M.cardSize() == 2 || !(pictureChanged_ || putBack_)) return PartSave::Nothing;
+  if (CardPictureChangedSince(card, pictureRead_) && !KeepMineOverTheirs(TheirWork::Picture))
+    return PartSave::TheirsKept;  // the reload at OK shows theirs on the card
+  if (const Result saved = SaveCardPicture(card, CardBoard::cardPicture(), &pictureRead_); !saved) {
+    failures_.append(saved.message);
+    return PartSave::Failed;
+  }
+  pictureChanged_ = false;
+  return PartSave::Saved;
+}
+
 void editCard::ok_but_Click() {
   if (!ok_but->isEnabled()) return;
   const int card = W().currentCard;
   if (card < 1 || card >= kCardSlots) return;
-  const int fields = std::clamp(M.numFields(), 0, 12);
-  std::array<QString, kFieldSlots> values{};
-  for (int i = 1; i <= fields; ++i) values[i] = DataBox[i]->text();
+  failures_.clear();
+  putBack_ = false;
 
-  // Another pupil saved this card since this editor read it (or its file
-  // could not be read to tell): this pupil chooses whose values stay, nothing
-  // is overwritten unasked, and Enter keeps theirs.
-  if (cardRead_.changedAt(CardFilePath(card, QStringLiteral(".zcd")), kMaxTextFileBytes)) {
-    const MsgAnswer keepMine = platform().messageBox(
-        QStringLiteral("Someone else has changed this card since you opened it.\n\n"
-                       "Do you want to keep your values?\n"
-                       "Yes: your values are saved over theirs.\nNo: their values are kept and yours are dropped."),
-        QStringLiteral("This card has changed"), MsgIcon::Question, MsgButtons::YesNoKeepTheirs);
-    if (keepMine != MsgAnswer::Yes) {
-      if (anim_) anim_->stop();
-      result_ = DialogResult::Cancel;
-      CardBoard::instance().LoadAllCards();  // the card as the other pupil left it
-      close();
-      return;
-    }
+  // The values, the picture and the sound are three saves, each with its own
+  // check: an answer about one never drops another.
+  const PartSave values = SaveValues(card);
+  if (values == PartSave::CardGone) {
+    // Kept deleted: nothing of it is written again.
+    if (anim_) anim_->stop();
+    result_ = DialogResult::Cancel;
+    CardBoard::instance().LoadAllCards();
+    close();
+    return;
   }
-  // A failed write is reported; the editor stays open with the pupil's
-  // values, and what was written already stays written.
-  if (!ShowIfCardNotSaved(SaveCardFile(card, values, &cardRead_))) return;
-  // Only a picture the pupil changed is written: one left as it was stays as
-  // the folder holds it, a new one another pupil saved meanwhile too. A
-  // changed one is asked about when another pupil saved a picture meanwhile;
-  // theirs kept, the reload below shows it on the card.
-  if (M.cardSize() != 2 && pictureChanged_ &&
-      (!CardPictureChangedSince(card, pictureRead_) ||
-       platform().messageBox(
-           QStringLiteral("Someone else has changed the picture of this card since you opened it.\n\n"
-                          "Do you want to keep your picture?\n"
-                          "Yes: your picture is saved over theirs.\nNo: their picture is kept and yours is dropped."),
-           QStringLiteral("This picture has changed"), MsgIcon::Question, MsgButtons::YesNoKeepTheirs) ==
-           MsgAnswer::Yes)) {
-    if (!ShowIfCardNotSaved(SaveCardPicture(card, CardBoard::cardPicture(), &pictureRead_))) return;
+  const PartSave picture = SavePicture(card);
+  const PartSave sound = SaveRecording();
+
+  QStringList saved, notSaved;
+  const std::pair<const char*, PartSave> parts[] = {{"values", values}, {"picture", picture}, {"sound", sound}};
+  for (const auto& [part, outcome] : parts) {
+    if (outcome == PartSave::Saved) saved.append(QString::fromLatin1(part));
+    if (outcome == PartSave::Failed) notSaved.append(QString::fromLatin1(part));
   }
-  if (!KeepRecording()) return;
+  if (!notSaved.isEmpty()) {
+    // What was saved stays saved; the editor stays open with the rest.
+    QString text = QStringLiteral("Your card could not be saved.");
+    if (!saved.isEmpty())
+      text = QStringLiteral("Your card's %1 %2 saved, but its %3 could not be saved.")
+                 .arg(PartsInWords(saved),
+                      saved.size() == 1 && saved[0] != QLatin1String("values") ? QStringLiteral("was")
+                                                                              : QStringLiteral("were"),
+                      PartsInWords(notSaved));
+    failures_.removeAll(QString());
+    if (!failures_.isEmpty()) text += QStringLiteral("\n\n") + failures_.join(QLatin1Char('\n'));
+    ShowIfFailed(Result::Failed(text));
+    return;
+  }
   CardBoard& board = CardBoard::instance();
   board.MakeCardThumbnail(card);
   if (anim_) anim_->stop();
@@ -705,9 +801,10 @@ bool ShowIfCardNotSaved(const Result& result) {
   return false;
 }
 
-bool OpenCardEditor(int card) {
+bool OpenCardEditor(int card, bool newCard) {
   if (card < 1 || card >= kCardSlots) return false;
   auto* editor = new editCard(CardBoard::mainWindow());
+  editor->newCard_ = newCard;
   editor->Fill(card);
   editor->ModalDialog();
   // Saved only when its OK wrote the card (a failed write keeps it open).

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTabBar>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -110,7 +111,7 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   void NoBut_Click() override { cancel_but_Click(); }
 
  protected:
-  friend bool OpenCardEditor(int card);
+  friend bool OpenCardEditor(int card, bool newCard);
   explicit editCard(QWidget* parent = nullptr);
   void Form_Load();
   // The field labels' captions from the model.
@@ -128,9 +129,20 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   void ShowSoundButtons();
   // Ends a running recording; false when its file could not be finished (reported).
   bool FinishRecording();
-  // The sound step of OK: a recording made here becomes the card's sound.
-  // False when that failed (reported).
-  bool KeepRecording();
+
+  // What OK did with one part of the card (its values, picture or sound).
+  enum class PartSave {
+    Nothing,     // nothing of it to save
+    Saved,
+    TheirsKept,  // another pupil's kept, as this pupil chose
+    Failed,      // not saved; the reason is in failures_
+    CardGone,    // the card stays deleted, as this pupil chose
+  };
+  // The three saves of OK, each with its own check.
+  PartSave SaveValues(int card);
+  PartSave SavePicture(int card);
+  // A recording made here becomes the card's sound.
+  PartSave SaveRecording();
   // Stops the playback and the recording and throws the recording away.
   void EndSounds();
   // Records what the card's sound file holds now (the sound page is shown).
@@ -190,6 +202,21 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   // What the card's file, picture and sound held when this editor read them
   // (or last wrote them): its saves are compared with these alone.
   ReadRecord cardRead_, pictureRead_, soundRead_;
+  // What the editor opened on: the card's items as it showed them (the
+  // values its save is merged against), and what the card file was then.
+  enum class Opened { Read, Damaged, Missing, Refused };
+  CardValues base_{};
+  Opened opened_ = Opened::Read;
+  // Each value box's text as the editor filled it.
+  std::array<QString, kFieldSlots> openedText_{};
+  // A card Add Card has just made: it has no card file yet.
+  bool newCard_ = false;
+  // This OK puts back a card another pupil deleted.
+  bool putBack_ = false;
+  // A recording already made the card's sound by an earlier OK.
+  bool recordingKept_ = false;
+  // Why the parts of this OK that failed were not saved.
+  QStringList failures_;
 };
 
 }  // namespace zv

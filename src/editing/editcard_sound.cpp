@@ -128,8 +128,10 @@ void editCard::buildSoundPage() {
 void editCard::ReadSoundRecord() {
   const QString sound = FindCardSound(soundCardName_);
   QByteArray bytes;
-  const bool read = !sound.isEmpty() && ReadRegularFile(sound, kMaxCardSoundBytes, &bytes).ok;
-  soundRead_ = ReadRecord::Of(read ? &bytes : nullptr);
+  FileStamp stamp;
+  FileRead kind = FileRead::Missing;
+  if (!sound.isEmpty()) (void)ReadRegularFile(sound, kMaxCardSoundBytes, &bytes, &stamp, &kind);  // the kind tells
+  soundRead_ = ReadRecord::After(kind, bytes, stamp);
 }
 
 bool editCard::MayReplaceSound(const QString& target) {
@@ -307,17 +309,23 @@ void editCard::BtnStop_Click() { platform().stopPlayback(); }
 
 // ---------------------------------------------------------------- OK and closing
 
-bool editCard::KeepRecording() {
-  if (!Option2->isChecked()) return true;
-  if (recording_ && !FinishRecording()) return false;
+editCard::PartSave editCard::SaveRecording() {
+  if (!Option2->isChecked() || recordingKept_) return PartSave::Nothing;
+  if (recording_ && !FinishRecording()) return PartSave::Failed;  // told already
   // Only a recording made in this editor is kept; without one the card keeps its sound.
-  if (!recordingMade_ || !buffer_) return true;
+  if (!recordingMade_ || !buffer_) return PartSave::Nothing;
   platform().stopPlayback();
   const QString target = CardSoundTarget(soundCardName_);
-  if (target.isEmpty()) return true;
-  // Their sound kept: the recording is dropped and the card is saved without it.
-  if (!MayReplaceSound(target)) return true;
-  return ShowIfCardNotSaved(CopySound(buffer_->fileName(), target));
+  if (target.isEmpty()) return PartSave::Nothing;
+  // Their sound kept: the recording is dropped; the rest of the card is saved all the same.
+  if (!MayReplaceSound(target)) return PartSave::TheirsKept;
+  if (const Result copied = CopySound(buffer_->fileName(), target); !copied) {
+    failures_.append(copied.message);
+    return PartSave::Failed;
+  }
+  recordingKept_ = true;
+  ReadSoundRecord();
+  return PartSave::Saved;
 }
 
 void editCard::EndSounds() {

@@ -2,9 +2,10 @@
 // Entry points of card editing that other windows call.
 namespace zv {
 void AddCard();               // "Add Card..."
-// The card editor on one card (a double-click on a card); true when its OK
+// The card editor on one card (a double-click on a card; `newCard` for one
+// Add Card has just made, which has no card file yet); true when its OK
 // saved the card.
-bool OpenCardEditor(int card);
+bool OpenCardEditor(int card, bool newCard = false);
 void DesignCards();           // "Design Cards..." and the wizard's Finish
 struct Result;
 // A card that could not be saved: "Your card could not be saved." and, under

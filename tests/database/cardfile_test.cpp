@@ -155,6 +155,26 @@ TEST_F(CardFileTest, ASaveKeepsWhatTheFileHoldsForTheFieldsTheDesignHides) {
   }
 }
 
+// A hand-made card file's unquoted value that holds a double quote is
+// written so that it reads back as it was read, also in a field the design
+// hides; values without a quote are written in quotes, as ever.
+TEST_F(CardFileTest, AValueIsWrittenSoThatItReadsBackAsItWasRead) {
+  M.setNumFields(2);
+  zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.zcd")), "0,a\"b\r\n\"plain, with a comma\"\r\nx\"y\"z\r\n");
+  ASSERT_TRUE(LoadCardFile(1));
+  ASSERT_EQ(M.cardData(1, 1), "a\"b");
+  values[1] = M.cardData(1, 1);
+  values[2] = M.cardData(1, 2);
+  ASSERT_TRUE(ShowIfFailed(SaveCardFile(1, values)));
+  EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))),
+            "\"0\"\r\na\"b\r\n\"plain, with a comma\"\r\nx\"y\"z\r\n");
+  M.setNumFields(3);
+  ASSERT_TRUE(LoadCardFile(1));
+  EXPECT_EQ(M.cardData(1, 1), "a\"b");
+  EXPECT_EQ(M.cardData(1, 2), "plain, with a comma");
+  EXPECT_EQ(M.cardData(1, 3), "x\"y\"z");
+}
+
 TEST_F(CardFileTest, FailedSaveIsReportedAndKeepsTheValuesInMemory) {
   view.hover[1] = QStringLiteral("before");
   M.setDbPath(tempPath(QStringLiteral("Gone")));

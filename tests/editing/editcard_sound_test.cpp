@@ -394,10 +394,11 @@ TEST_F(SoundPageTest, ALinkInTheSoundsPlaceIsNeitherWrittenNorRemovedThrough) {
             break;
         }
       });
-      // A recording refused at OK is a card that could not be saved: the
-      // pupil's line comes first, the reason under it.
+      // A recording refused at OK: the pupil's line says what was saved and
+      // what was not, the reason under it.
       const QString refused = c.act == Act::KeepARecording
-                                  ? QStringLiteral("Your card could not be saved.\n\n") + LinkRefusedMessage(at)
+                                  ? QStringLiteral("Your card's values were saved, but its sound could not be saved.\n\n") +
+                                        LinkRefusedMessage(at)
                                   : LinkRefusedMessage(at);
       if (c.act != Act::RemoveSound) { EXPECT_EQ(sp->countMessages(refused), 1); }
       EXPECT_EQ(QFile::exists(outside), toAFile);

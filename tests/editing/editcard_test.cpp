@@ -366,7 +366,9 @@ TEST_F(EditCardTest, AFailedSaveKeepsTheEditorOpenAndWhatWasWritten) {
     ClickOn(ed, "ok_but");
     EXPECT_TRUE(ed.isVisible());
     ASSERT_EQ(sp->messages.size(), 2);
-    EXPECT_TRUE(sp->messages[1].text.startsWith("Your card could not be saved.\n"));
+    // What was saved and what was not.
+    EXPECT_TRUE(sp->messages[1].text.startsWith("Your card's values were saved, but its picture could not be saved.\n"))
+        << sp->messages[1].text.toStdString();
     EXPECT_TRUE(sp->messages[1].text.contains("AAAAAAAA.bmp")) << sp->messages[1].text.toStdString();
     EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")),
               CrLf({"\"01200045\"", "\"Max\"", "\"7\"", "\"Blue\"", "\"Kennel\"", "\"Big\""}));
@@ -379,12 +381,19 @@ TEST_F(EditCardTest, AFailedSaveKeepsTheEditorOpenAndWhatWasWritten) {
 }
 
 // A card file or picture made read-only is not replaced at OK: the pupil is
-// told which file cannot be changed, the editor stays open, and the file
-// keeps its bytes.
+// told which file cannot be changed and what of the card was saved all the
+// same, the editor stays open, and the file keeps its bytes.
 TEST_F(EditCardTest, AReadOnlyCardFileOrPictureIsRefusedAtOkWithAMessage) {
   OpenPets();
   const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
-  for (const char* name : {"AAAAAAAA.zcd", "AAAAAAAA.bmp"}) {
+  const struct {
+    const char* name;
+    const char* told;
+  } cases[] = {
+      {"AAAAAAAA.zcd", "Your card's picture was saved, but its values could not be saved.\n\n"},
+      {"AAAAAAAA.bmp", "Your card's values were saved, but its picture could not be saved.\n\n"},
+  };
+  for (const auto& [name, told] : cases) {
     SCOPED_TRACE(name);
     const QString at = File(QString::fromLatin1(name));
     const QByteArray before = ReadBytes(at);
@@ -401,7 +410,7 @@ TEST_F(EditCardTest, AReadOnlyCardFileOrPictureIsRefusedAtOkWithAMessage) {
         EXPECT_TRUE(ed.isVisible());
         ASSERT_EQ(sp->messages.size(), 1);
         EXPECT_EQ(sp->messages[0].title, "Error");
-        EXPECT_EQ(sp->messages[0].text, "Your card could not be saved.\n\n" + ReadOnlyRefusedMessage(at));
+        EXPECT_EQ(sp->messages[0].text, QString::fromLatin1(told) + ReadOnlyRefusedMessage(at));
       });
       EXPECT_FALSE(OpenCardEditor(1));
     }

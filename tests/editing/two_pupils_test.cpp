@@ -1,6 +1,7 @@
 // Two pupils saving one card (or one design) from two programs: the second
 // save asks whose values stay instead of overwriting the other's.
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -9,8 +10,11 @@
 #include <QToolButton>
 
 #include <optional>
+#include <vector>
 
+#include "database/picturefile.h"
 #include "editing/designform.h"
+#include "platform/wavfile.h"
 #include "editing/editing_support.h"
 #include "mainwindow/opening_support.h"
 #include "support/card_images.h"
@@ -37,6 +41,7 @@ TEST_F(TwoPupilsTest, ACardChangedOnDiscSinceItWasReadAsksWhoseValuesStay) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    QDir(tempPath(QStringLiteral("pets"))).removeRecursively();  // what the last case saved goes
     OpenPets();
     sp->messages.clear();
     sp->answers = {c.answer};
@@ -215,6 +220,267 @@ TEST_F(TwoPupilsTest, ASaveMadeWhileTheEditorIsOpenIsAskedAboutThoughTheCardsWer
         EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.snd"))), c.mineKept ? Wav('m') : Wav('t'));
         break;
     }
+    Form1::destroyInstance();
+  }
+}
+
+// The card file of "pets" card 1 (AAAAAAAA) holding these items, one a line.
+QByteArray PetsCard(const std::vector<const char*>& items) {
+  QByteArray out;
+  for (const char* item : items) out += "\"" + QByteArray(item) + "\"\r\n";
+  return out;
+}
+
+// Another pupil's save made while the editor is open is merged with this
+// pupil's field by field: a field only one of them changed takes that one's
+// value, only a field both changed to different values is asked about (Enter
+// keeping theirs, the rest merged either way), and the place the card stands
+// is this pupil's when they moved it, else the stored one, never a question.
+TEST_F(TwoPupilsTest, TwoPupilsChangesToOneCardAreMergedAndOnlyAFieldBothChangedIsAskedAbout) {
+  const struct {
+    const char* what;
+    std::vector<const char*> theirs;  // what the other pupil saves meanwhile
+    const char* myAge;                // what this pupil types as the age (nullptr: nothing)
+    const char* myPlace;              // where this pupil dragged the card first (nullptr: not moved)
+    std::optional<MsgAnswer> answer;  // none: Enter
+    bool asked;
+    std::vector<const char*> after;
+  } cases[] = {
+      {"they only moved it, I changed the age", {"02000200", "Rex", "7", "Blue", "Kennel", "Big"}, "3", nullptr,
+       std::nullopt, false, {"02000200", "Rex", "3", "Blue", "Kennel", "Big"}},
+      {"they changed the colour, I the age", {"01200045", "Rex", "7", "Red", "Kennel", "Big"}, "3", nullptr,
+       std::nullopt, false, {"01200045", "Rex", "3", "Red", "Kennel", "Big"}},
+      {"we both made the age 3", {"01200045", "Rex", "3", "Red", "Kennel", "Big"}, "3", nullptr, std::nullopt, false,
+       {"01200045", "Rex", "3", "Red", "Kennel", "Big"}},
+      {"we both changed the age, Enter", {"01200045", "Rex", "9", "Red", "Kennel", "Big"}, "3", nullptr,
+       std::nullopt, true, {"01200045", "Rex", "9", "Red", "Kennel", "Big"}},
+      {"we both changed the age, Yes", {"01200045", "Rex", "9", "Red", "Kennel", "Big"}, "3", nullptr,
+       MsgAnswer::Yes, true, {"01200045", "Rex", "3", "Red", "Kennel", "Big"}},
+      {"we both moved it, I changed nothing", {"02000200", "Rex", "7", "Red", "Kennel", "Big"}, nullptr, "00500060",
+       std::nullopt, false, {"00500060", "Rex", "7", "Red", "Kennel", "Big"}},
+      {"they changed nothing but I moved it", {"01200045", "Rex", "7", "Blue", "Kennel", "Big"}, "3", "00500060",
+       std::nullopt, false, {"00500060", "Rex", "3", "Blue", "Kennel", "Big"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath(QStringLiteral("pets"))).removeRecursively();  // what the last case saved goes
+    OpenPets();
+    if (c.myPlace) M.setCardData(1, 0, QString::fromLatin1(c.myPlace));  // as a drag leaves it
+    sp->messages.clear();
+    sp->answers.clear();
+    if (c.answer) sp->answers = {*c.answer};
+    OnEditor([&](editCard& ed) {
+      WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), PetsCard(c.theirs));
+      if (c.myAge) DataBox(ed, 2)->setText(QString::fromLatin1(c.myAge));
+      ClickOn(ed, "ok_but");
+    });
+    EXPECT_TRUE(OpenCardEditor(1));
+    ASSERT_EQ(sp->messages.size(), c.asked ? 1 : 0);
+    if (c.asked) {
+      EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNoKeepTheirs);
+      EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("\"Age\""))) << sp->messages[0].text.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))), PetsCard(c.after));
+    Form1::destroyInstance();
+  }
+}
+
+// The values, the picture and a recording are saved each with its own check:
+// a question about the values, whatever its answer, never drops the picture
+// drawn or the sound recorded in the editor.
+TEST_F(TwoPupilsTest, AnAnswerAboutTheValuesNeverDropsThePictureOrTheRecording) {
+  Setting("Sound", "Status", "1");
+  QImage green(10, 8, QImage::Format_RGB32);
+  green.fill(QColor(0, 160, 0));
+  const QString png = tempPath(QStringLiteral("green.png"));
+  ASSERT_TRUE(green.save(png, "PNG"));
+  const struct {
+    const char* what;
+    const char* myColour;  // nullptr: this pupil changes no value
+    bool asked;
+  } cases[] = {
+      {"no value of mine changed", nullptr, false},
+      {"we both changed the colour, Enter", "Grey", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath(QStringLiteral("pets"))).removeRecursively();  // what the last case saved goes
+    OpenPets();
+    const QByteArray pictureBefore = ReadBytes(File(QStringLiteral("AAAAAAAA.bmp")));
+    sp->recordedSound = Wav('m');
+    sp->messages.clear();
+    sp->answers.clear();
+    OnEditor([&](editCard& ed) {
+      ed.Picture1_OLEDragDrop(png);
+      Child<QTabBar>(&ed, "FTab1")->setCurrentIndex(1);
+      ClickOn(ed, "Option2");
+      ClickOn(ed, "BtnRec");
+      ClickOn(ed, "BtnStopRec");
+      if (c.myColour) DataBox(ed, 3)->setText(QString::fromLatin1(c.myColour));
+      WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")),
+                 PetsCard({"01200045", "Rex", "7", "Speckled", "Kennel", "Big"}));
+      ClickOn(ed, "ok_but");
+    });
+    EXPECT_TRUE(OpenCardEditor(1));
+    ASSERT_EQ(sp->messages.size(), c.asked ? 1 : 0);
+    EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))),
+              PetsCard({"01200045", "Rex", "7", "Speckled", "Kennel", "Big"}));
+    const QByteArray picture = ReadBytes(File(QStringLiteral("AAAAAAAA.bmp")));
+    EXPECT_NE(picture, pictureBefore);
+    EXPECT_EQ(QImage::fromData(picture).pixelColor(80, 60), QColor(0, 160, 0));
+    EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.snd"))), Wav('m'));
+    Form1::destroyInstance();
+  }
+}
+
+// A card another pupil deleted (while the editor was open, or before it was
+// opened from a main window not read again since) is put back only when this
+// pupil says so, with its picture; Enter keeps it deleted.
+TEST_F(TwoPupilsTest, ACardAnotherPupilDeletedComesBackOnlyWhenThePupilSaysSo) {
+  const struct {
+    const char* what;
+    bool whileOpen;
+    std::optional<MsgAnswer> answer;  // none: Enter
+    bool back;
+  } cases[] = {
+      {"deleted while open, Enter", true, std::nullopt, false},
+      {"deleted while open, Yes", true, MsgAnswer::Yes, true},
+      {"deleted before it was opened, Enter", false, std::nullopt, false},
+      {"deleted before it was opened, Yes", false, MsgAnswer::Yes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath(QStringLiteral("pets"))).removeRecursively();  // what the last case saved goes
+    OpenPets();
+    const auto deleteIt = [this] {
+      for (const char* name : {"AAAAAAAA.zcd", "AAAAAAAA.bmp"}) QFile::remove(File(QString::fromLatin1(name)));
+    };
+    if (!c.whileOpen) deleteIt();
+    sp->messages.clear();
+    sp->answers.clear();
+    if (c.answer) sp->answers = {*c.answer};
+    OnEditor([&](editCard& ed) {
+      if (c.whileOpen) deleteIt();
+      DataBox(ed, 2)->setText(QStringLiteral("3"));
+      ClickOn(ed, "ok_but");
+    });
+    EXPECT_EQ(OpenCardEditor(1), c.back);
+    ASSERT_EQ(sp->messages.size(), 1) << "the question and nothing else";
+    EXPECT_EQ(sp->messages[0].title, "This card has been deleted");
+    EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNoKeepTheirs);
+    EXPECT_EQ(QFile::exists(File(QStringLiteral("AAAAAAAA.zcd"))), c.back);
+    EXPECT_EQ(QFile::exists(File(QStringLiteral("AAAAAAAA.bmp"))), c.back);
+    if (c.back) {
+      EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))),
+                PetsCard({"01200045", "Rex", "3", "Blue", "Kennel", "Big"}));
+    }
+    EXPECT_EQ(M.numCards(), c.back ? 2 : 1) << "the cards as the folder holds them";
+    Form1::destroyInstance();
+  }
+}
+
+// A card file emptied or cut short after the cards were read opens with the
+// values last read where it lacks them, the pupil is told, and OK replaces it
+// only when the pupil says so. A file written before the design had its last
+// field lacks nothing that was read, and is no damage.
+TEST_F(TwoPupilsTest, ACardFileThatLostValuesOpensWithTheValuesLastReadAndIsReplacedOnlyWhenThePupilSaysSo) {
+  const QByteArray whole = PetsCard({"01200045", "Rex", "7", "Blue", "Kennel", "Big"});
+  const QByteArray older = PetsCard({"01200045", "Rex", "7", "Blue", "Kennel"});
+  const struct {
+    const char* what;
+    QByteArray file;
+    bool readAgain;  // the cards are read again before the editor opens
+    std::optional<MsgAnswer> answer;
+    bool damaged;
+    const char* shownColour;
+  } cases[] = {
+      {"emptied, Enter", QByteArray(), false, std::nullopt, true, "Blue"},
+      {"emptied, Yes", QByteArray(), false, MsgAnswer::Yes, true, "Blue"},
+      {"cut in the middle of the colour, Enter", whole.left(27), false, std::nullopt, true, "Blue"},
+      {"written before the design had its last field", older, true, std::nullopt, false, "Blue"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath(QStringLiteral("pets"))).removeRecursively();  // what the last case saved goes
+    OpenPets();
+    WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), c.file);
+    if (c.readAgain) Form1::instance()->LoadAllCards();
+    sp->messages.clear();
+    sp->answers.clear();
+    if (c.answer) sp->answers = {MsgAnswer::Ok, *c.answer};  // the notice that it is damaged, then the question
+    QString shownName, shownColour;
+    OnEditor([&](editCard& ed) {
+      shownName = DataBox(ed, 1)->text();
+      shownColour = DataBox(ed, 3)->text();
+      DataBox(ed, 2)->setText(QStringLiteral("3"));
+      ClickOn(ed, "ok_but");
+    });
+    OpenCardEditor(1);
+    EXPECT_EQ(shownName, "Rex");
+    EXPECT_EQ(shownColour, c.shownColour);
+    const QByteArray now = ReadBytes(File(QStringLiteral("AAAAAAAA.zcd")));
+    if (!c.damaged) {
+      EXPECT_TRUE(sp->messages.isEmpty());
+      EXPECT_EQ(now, PetsCard({"01200045", "Rex", "3", "Blue", "Kennel", ""}));
+    } else {
+      ASSERT_EQ(sp->messages.size(), 2);
+      EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("damaged"))) << sp->messages[0].text.toStdString();
+      EXPECT_EQ(sp->messages[1].buttons, MsgButtons::YesNoKeepTheirs);
+      if (c.answer == MsgAnswer::Yes)
+        EXPECT_EQ(now, PetsCard({"01200045", "Rex", "3", "Blue", "Kennel", "Big"}));
+      else
+        EXPECT_EQ(now, c.file) << "kept as it was";
+    }
+    Form1::destroyInstance();
+  }
+}
+
+// A picture or a sound too large to be read whole is told apart by its size
+// and times: replacing it asks only when another pupil replaced it meanwhile.
+TEST_F(TwoPupilsTest, APictureOrSoundTooLargeToReadIsAskedAboutOnlyWhenAnotherPupilChangedIt) {
+  Setting("Sound", "Status", "1");
+  QImage green(10, 8, QImage::Format_RGB32);
+  green.fill(QColor(0, 160, 0));
+  const QString png = tempPath(QStringLiteral("green.png"));
+  ASSERT_TRUE(green.save(png, "PNG"));
+  const QString chosen = tempPath(QStringLiteral("mine.wav"));
+  WriteBytes(chosen, Wav('m'));
+  const struct {
+    const char* what;
+    bool picture;
+    bool replaced;
+  } cases[] = {
+      {"picture, nobody else", true, false},
+      {"picture, another pupil replaced it", true, true},
+      {"sound, nobody else", false, false},
+      {"sound, another pupil replaced it", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath(QStringLiteral("pets"))).removeRecursively();
+    OpenPets();
+    const QString big = File(QString::fromLatin1(c.picture ? "AAAAAAAA.bmp" : "AAAAAAAA.snd"));
+    const qint64 limit = c.picture ? kMaxPictureBytes : kMaxCardSoundBytes;
+    WriteBytes(big, c.picture ? ReadBytes(big) : Wav('a'));
+    ASSERT_TRUE(QFile::resize(big, limit + 1));  // sparse: nothing of it is written
+    sp->messages.clear();
+    sp->answers.clear();
+    sp->openFileAnswers = {chosen};
+    OnEditor([&](editCard& ed) {
+      if (c.replaced) { ASSERT_TRUE(QFile::resize(big, limit + 4097)); }
+      if (c.picture) {
+        ed.Picture1_OLEDragDrop(png);
+      } else {
+        Child<QTabBar>(&ed, "FTab1")->setCurrentIndex(1);
+        ClickOn(ed, "BtnImport");
+      }
+      ClickOn(ed, "ok_but");
+    });
+    EXPECT_TRUE(OpenCardEditor(1));
+    int asked = 0;
+    for (const auto& m : sp->messages) asked += m.buttons == MsgButtons::YesNoKeepTheirs;
+    EXPECT_EQ(asked, c.replaced ? 1 : 0);
+    EXPECT_EQ(QFileInfo(big).size() > limit, c.replaced) << "theirs kept only when they replaced it";
     Form1::destroyInstance();
   }
 }
