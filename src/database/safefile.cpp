@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "database/textutil.h"
@@ -195,14 +196,42 @@ QString TooLargeToShowMessage(const QString& path) {
   return QStringLiteral("\"%1\" is too large to show, so it was not read.").arg(QDir::toNativeSeparators(path));
 }
 
-QString LinkRefusedMessage(const QString& path) {
-  return QStringLiteral("Cannot write \"%1\": it is a link to another place, not a file of this database.")
+namespace {
+
+// "Cannot write "…": " or "Cannot remove "…": ", before the reason.
+QString Cannot(const QString& path, FileChange change) {
+  return (change == FileChange::Remove ? QStringLiteral("Cannot remove \"%1\": ")
+                                       : QStringLiteral("Cannot write \"%1\": "))
       .arg(QDir::toNativeSeparators(path));
 }
 
-QString ReadOnlyRefusedMessage(const QString& path) {
-  return QStringLiteral("Cannot write \"%1\": the file is read-only, so it cannot be changed.")
-      .arg(QDir::toNativeSeparators(path));
+}  // namespace
+
+QString LinkRefusedMessage(const QString& path, FileChange change) {
+  return Cannot(path, change) + QStringLiteral("it is a link to another place, not a file of this database.");
+}
+
+QString NotAFileRefusedMessage(const QString& path, FileChange change) {
+  return Cannot(path, change) + QStringLiteral("it is not an ordinary file.");
+}
+
+QString ReadOnlyRefusedMessage(const QString& path, FileChange change) {
+  return Cannot(path, change) + (change == FileChange::Remove
+                                     ? QStringLiteral("the file is read-only, so it cannot be removed.")
+                                     : QStringLiteral("the file is read-only, so it cannot be changed."));
+}
+
+QString NotAllowedRefusedMessage(const QString& path, FileChange change) {
+  return Cannot(path, change) + (change == FileChange::Remove
+                                     ? QStringLiteral("you are not allowed to remove this file.")
+                                     : QStringLiteral("you are not allowed to change this file."));
+}
+
+QString ReadOnlyDiscRefusedMessage(const QString& path, FileChange change) {
+  return Cannot(path, change) +
+         (change == FileChange::Remove
+              ? QStringLiteral("it is on a disc or share that is read-only, so it cannot be removed.")
+              : QStringLiteral("it is on a disc or share that is read-only, so it cannot be changed."));
 }
 
 namespace {
@@ -226,12 +255,64 @@ bool IsSaveTemporaryName(const QString& fileName) {
 #ifdef Q_OS_UNIX
 namespace {
 
-// Why a write failed: a full disc in plain words, anything else as the system says it.
-QString WriteFailure(const QString& path, int error) {
-  const QString why = error == ENOSPC || error == EDQUOT || error == EFBIG
+// Why a write or a removal failed: a full disc and a read-only one in plain
+// words, anything else as the system says it.
+QString ChangeFailure(const QString& path, int error, FileChange change = FileChange::Write) {
+  if (error == EROFS) return ReadOnlyDiscRefusedMessage(path, change);
+  const QString why = change == FileChange::Write && (error == ENOSPC || error == EDQUOT || error == EFBIG)
                           ? QStringLiteral("there is no room left for it on the disc")
                           : QString::fromLocal8Bit(std::strerror(error));
-  return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), why);
+  return Cannot(path, change) + why;
+}
+
+// Whether opening the file for writing is let (0) or refused (its errno). The
+// file is neither made, cut nor changed, and a link or a FIFO is not opened.
+int OpensForWriting(const QByteArray& native) {
+  int fd;
+  do fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
+}
+
+// The check of CheckMayReplace and CheckMayRemove. When it lets the change,
+// *exists tells whether a regular file lies at the name (*st its status) or
+// nothing does.
+Result CheckMayChange(const QString& path, const QByteArray& native, FileChange change, struct stat* st,
+                      bool* exists) {
+  *exists = false;
+  if (::lstat(native.constData(), st) != 0) {
+    // Nothing at the name: a save makes it, a removal has nothing to do.
+    if (errno == ENOENT || errno == ENOTDIR) return Result::Ok();
+    return Result::Failed(ChangeFailure(path, errno, change));
+  }
+  if (S_ISLNK(st->st_mode)) return Result::Failed(LinkRefusedMessage(path, change));
+  if (!S_ISREG(st->st_mode)) return Result::Failed(NotAFileRefusedMessage(path, change));
+  // A rename replaces, and an unlink removes, a file that this user may not
+  // change as readily as any other: such a file is refused, as opening it
+  // for writing would be. The process's own powers decide, so that root may
+  // replace it, as root may write into it.
+  int refused = FileWriteAccess(native);
+  // Where the question itself was refused (EPERM or ENOSYS from a sandbox
+  // that knows only the older system call; EPERM for a file marked
+  // unchangeable too), opening the file for writing tells.
+  if (refused != 0 && refused != EACCES && refused != EROFS && refused != ENOENT) refused = OpensForWriting(native);
+  switch (refused) {
+    case 0:
+      *exists = true;
+      return Result::Ok();
+    case ENOENT: return Result::Ok();  // gone meanwhile: written anew, or removed already
+    case EACCES:
+      // Writable by nobody (no write permission at all) is read-only;
+      // writable by others (another pupil's file) is not this user's to change.
+      return Result::Failed((st->st_mode & 0222) == 0 ? ReadOnlyRefusedMessage(path, change)
+                                                      : NotAllowedRefusedMessage(path, change));
+    case EPERM: return Result::Failed(NotAllowedRefusedMessage(path, change));
+    case ELOOP: return Result::Failed(LinkRefusedMessage(path, change));  // a link put there meanwhile
+    case ENXIO: return Result::Failed(NotAFileRefusedMessage(path, change));  // a FIFO put there meanwhile
+    default: return Result::Failed(ChangeFailure(path, refused, change));
+  }
 }
 
 // Writes every byte, through short writes and interrupted calls; false (errno
@@ -275,12 +356,36 @@ int CreateTemporary(const QByteArray& target, QByteArray* made) {
 }
 
 }  // namespace
+
+int (*FileWriteAccess)(const QByteArray& nativePath) = [](const QByteArray& nativePath) {
+  return ::faccessat(AT_FDCWD, nativePath.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+};
+#else
+int (*FileWriteAccess)(const QByteArray& nativePath) = [](const QByteArray& nativePath) {
+  return QFileInfo(QFile::decodeName(nativePath)).isWritable() ? 0 : EACCES;
+};
+
+namespace {
+
+// The check of CheckMayReplace and CheckMayRemove where a rename cannot be
+// made sure of: the name's kind, then whether the file may be written (the
+// read-only mark, by default).
+Result CheckMayChange(const QString& path, FileChange change) {
+  if (IsSymbolicLink(path)) return Result::Failed(LinkRefusedMessage(path, change));
+  const QFileInfo fi(path);
+  if (!fi.exists()) return Result::Ok();
+  if (!fi.isFile()) return Result::Failed(NotAFileRefusedMessage(path, change));
+  if (FileWriteAccess(QFile::encodeName(path)) == 0) return Result::Ok();
+  const QFile::Permissions writable = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+  return Result::Failed(fi.permissions().testAnyFlags(writable) ? NotAllowedRefusedMessage(path, change)
+                                                                 : ReadOnlyRefusedMessage(path, change));
+}
+
+}  // namespace
 #endif
 
 Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
   if (path.isEmpty()) return Result::Failed(QStringLiteral("No database folder is open, so nothing can be saved."));
-  const QString notAFile =
-      QStringLiteral("Cannot write \"%1\": it is not an ordinary file.").arg(QDir::toNativeSeparators(path));
 #ifdef Q_OS_UNIX
   // The new content goes into a file of our own, which is then renamed onto
   // the name: a rename replaces whatever lies at the name, a link that another
@@ -288,21 +393,11 @@ Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
   // failure the old file stays as it was.
   const QByteArray native = QFile::encodeName(path);
   struct stat old {};
-  const bool existed = ::lstat(native.constData(), &old) == 0;
-  if (existed && S_ISLNK(old.st_mode)) return Result::Failed(LinkRefusedMessage(path));
-  if (existed && !S_ISREG(old.st_mode)) return Result::Failed(notAFile);
-  // The rename would replace a file that this process may not change (made
-  // read-only, say) as readily as any other: such a file is refused, as
-  // opening it for writing would be. The process's own powers decide, so
-  // that root may replace it, as root may write into it.
-  if (existed && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == EACCES || errno == EPERM || errno == EROFS) return Result::Failed(ReadOnlyRefusedMessage(path));
-    // One that went meanwhile is simply written anew.
-    if (errno != ENOENT) return Result::Failed(WriteFailure(path, errno));
-  }
+  bool existed = false;
+  if (const Result may = CheckMayChange(path, native, FileChange::Write, &old, &existed); !may) return may;
   QByteArray temporary;
   const int fd = CreateTemporary(native, &temporary);
-  if (fd < 0) return Result::Failed(WriteFailure(path, errno));
+  if (fd < 0) return Result::Failed(ChangeFailure(path, errno));
   // The file keeps who may read and change it.
   const mode_t keep = old.st_mode & 0777;
   bool ok = (!existed || keep == 0 || ::fchmod(fd, keep) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
@@ -317,17 +412,51 @@ Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
   }
   if (!ok) {
     ::unlink(temporary.constData());
-    return Result::Failed(WriteFailure(path, error));
+    return Result::Failed(ChangeFailure(path, error));
   }
   return Result::Ok();
 #else
-  // Elsewhere (Windows) QSaveFile's rename is the nearest there is; the link
-  // check comes first.
-  if (IsSymbolicLink(path)) return Result::Failed(LinkRefusedMessage(path));
-  const QFileInfo fi(path);
-  if (fi.exists() && !fi.isFile()) return Result::Failed(notAFile);
-  if (fi.exists() && !fi.isWritable()) return Result::Failed(ReadOnlyRefusedMessage(path));
+  // Elsewhere (Windows) QSaveFile's rename is the nearest there is; the
+  // checks come first.
+  if (const Result may = CheckMayReplace(path); !may) return may;
   return WriteFileWhole(path, bytes);
+#endif
+}
+
+Result CheckMayReplace(const QString& path) {
+  if (path.isEmpty()) return Result::Failed(QStringLiteral("No database folder is open, so nothing can be saved."));
+#ifdef Q_OS_UNIX
+  struct stat st {};
+  bool exists = false;
+  return CheckMayChange(path, QFile::encodeName(path), FileChange::Write, &st, &exists);
+#else
+  return CheckMayChange(path, FileChange::Write);
+#endif
+}
+
+Result CheckMayRemove(const QString& path) {
+  if (path.isEmpty()) return Result::Failed(QStringLiteral("No database folder is open, so nothing can be removed."));
+#ifdef Q_OS_UNIX
+  struct stat st {};
+  bool exists = false;
+  return CheckMayChange(path, QFile::encodeName(path), FileChange::Remove, &st, &exists);
+#else
+  return CheckMayChange(path, FileChange::Remove);
+#endif
+}
+
+Result RemoveDbFile(const QString& path) {
+  if (const Result may = CheckMayRemove(path); !may) return may;
+#ifdef Q_OS_UNIX
+  // Whatever lies at the name now goes, never what a link there points to.
+  if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) return Result::Ok();
+  // The folder is not this user's to change.
+  if (errno == EACCES || errno == EPERM) return Result::Failed(NotAllowedRefusedMessage(path, FileChange::Remove));
+  return Result::Failed(ChangeFailure(path, errno, FileChange::Remove));
+#else
+  QFile file(path);
+  if (file.remove() || !(QFileInfo::exists(path) || IsSymbolicLink(path))) return Result::Ok();
+  return Result::Failed(Cannot(path, FileChange::Remove) + file.errorString());
 #endif
 }
 

@@ -66,11 +66,50 @@ QString TooLargeToShowMessage(const QString& path);
 bool IsPlainFile(const QString& path);
 // True when path names a symbolic link (whether or not its target exists).
 bool IsSymbolicLink(const QString& path);
-// The refusal shown when a save would go through a symbolic link.
-QString LinkRefusedMessage(const QString& path);
-// The refusal shown when a save would replace a file this program may not
-// change (a read-only file).
-QString ReadOnlyRefusedMessage(const QString& path);
+// What is done to a file of the database folder: a save writes it anew, a
+// removal takes it away. Each refusal below is worded for the one refused.
+enum class FileChange { Write, Remove };
+// The refusal when the name is a symbolic link: "Cannot write "…": it is a
+// link to another place, not a file of this database." ("Cannot remove" for a
+// removal).
+QString LinkRefusedMessage(const QString& path, FileChange change = FileChange::Write);
+// The refusal when the name is no regular file (a folder, a FIFO, a device):
+// "Cannot write "…": it is not an ordinary file." ("Cannot remove").
+QString NotAFileRefusedMessage(const QString& path, FileChange change = FileChange::Write);
+// The refusal for a file that is read-only, writable by nobody:
+// "Cannot write "…": the file is read-only, so it cannot be changed." /
+// "Cannot remove "…": the file is read-only, so it cannot be removed."
+QString ReadOnlyRefusedMessage(const QString& path, FileChange change = FileChange::Write);
+// The refusal for a file that others may change but this user may not
+// (another pupil's file in a class folder), or that the system lets nobody
+// change (marked unchangeable):
+// "Cannot write "…": you are not allowed to change this file." /
+// "Cannot remove "…": you are not allowed to remove this file."
+QString NotAllowedRefusedMessage(const QString& path, FileChange change = FileChange::Write);
+// The refusal for a file on a disc or share mounted read-only:
+// "Cannot write "…": it is on a disc or share that is read-only, so it cannot be changed." /
+// "Cannot remove "…": it is on a disc or share that is read-only, so it cannot be removed."
+QString ReadOnlyDiscRefusedMessage(const QString& path, FileChange change = FileChange::Write);
+// Asks the system whether this process may write the file at nativePath (a
+// path in the file system's encoding), not following a link: 0 when it may,
+// else the errno it answered. Where the question itself is refused (EPERM or
+// ENOSYS, as some sandboxes answer the newer system call) the checks below
+// find out by opening the file for writing instead. Tests may replace it.
+extern int (*FileWriteAccess)(const QByteArray& nativePath);
+// Whether WriteDbFileWhole(path, ...) may replace what lies at path, with the
+// refusal it would make: Ok for a regular file this user may write and for a
+// missing file (it is made); refused for a symbolic link, anything but a
+// regular file, a file this user may not write (read-only, another user's,
+// on a read-only disc), each with the sentence above. WriteDbFileWhole makes
+// this very check first.
+Result CheckMayReplace(const QString& path);
+// The same check worded for a removal (RemoveDbFile makes it first): Ok for
+// a regular file this user may write and for a missing file.
+Result CheckMayRemove(const QString& path);
+// Removes a file of the database folder, only when CheckMayRemove lets it: a
+// link, anything but a regular file and a file this user may not write stay,
+// refused with its sentence. A file already gone counts as removed.
+Result RemoveDbFile(const QString& path);
 // True for the name of the temporary file a save writes first
 // (".zorvane-save-" and twelve letters or digits): hidden, and of a form no
 // person would choose.
@@ -79,8 +118,8 @@ bool IsSaveTemporaryName(const QString& fileName);
 // the same folder (IsSaveTemporaryName, made exclusively, no link followed),
 // every byte flushed to the disc, then renamed onto the name, keeping the old
 // file's permissions. A path that is a symbolic link, anything but a regular
-// file, or a file this process may not write (read-only) is refused with a
-// message; on any failure the old file stays as it was and the temporary
+// file, or a file this user may not write is refused as CheckMayReplace
+// refuses it; on any failure the old file stays as it was and the temporary
 // file goes.
 Result WriteDbFileWhole(const QString& path, const QByteArray& bytes);
 

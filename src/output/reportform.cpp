@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -331,12 +332,31 @@ void reportForm::BtnSave_Click() {
     ShowIfFailed(Result::Failed(QStringLiteral("Your notes are too long to be saved. Please make them shorter.")));
     return;
   }
+  // Both notes files or neither: one that may not be replaced (a link,
+  // read-only, another user's) keeps the other from being written, and the
+  // pupil is told of each such file before anything is asked.
+  const QString questionsPath = notesPath(kQuestions), qaPath = notesPath(kQa);
+  const Result questionsMay = CheckMayReplace(questionsPath), qaMay = CheckMayReplace(qaPath);
+  if (!questionsMay || !qaMay) {
+    QStringList why;
+    for (const Result& may : {questionsMay, qaMay})
+      if (!may && !why.contains(may.message)) why << may.message;
+    ShowIfFailed(Result::Failed(why.join(QStringLiteral("\n\n"))));
+    return;
+  }
   if (!mayReplaceNotes()) return;
   // The notes files are replaced whole, never written through a link.
-  if (!ShowIfFailed(WriteDbFileWhole(notesPath(kQuestions), questions))) return;
+  if (!ShowIfFailed(WriteDbFileWhole(questionsPath, questions))) return;
   questionsRead_ = ReadRecord::Of(&questions);
   const QByteArray qa = ToCp1252(QaHeader() + text);
-  if (!ShowIfFailed(WriteDbFileWhole(notesPath(kQa), qa))) return;
+  // Still refused after the check (a full disc, a change meanwhile): the
+  // pupil is told which file holds the notes now and which does not.
+  if (const Result saved = WriteDbFileWhole(qaPath, qa); !saved) {
+    ShowIfFailed(Result::Failed(QStringLiteral("Your notes were saved in \"%1\", but not in \"%2\".\n\n%3")
+                                    .arg(QDir::toNativeSeparators(questionsPath), QDir::toNativeSeparators(qaPath),
+                                         saved.message)));
+    return;
+  }
   qaRead_ = ReadRecord::Of(&qa);
   notesUnread_ = false;
   Information("Your notes have been saved in your Database.");

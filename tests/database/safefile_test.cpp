@@ -3,10 +3,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QDateTime>
 #include <QImage>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <thread>
 
 #include "controls/showerror.h"
@@ -533,6 +536,206 @@ TEST_F(SafeFileTest, AReadOnlyFileIsRefusedWithAMessageAndKeepsItsBytes) {
     EXPECT_EQ(st.st_mode & 07777, 0444u);
     QFile::remove(at);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// While it lives, the question whether a file may be written is answered
+// with `error`, as a sandbox that refuses the newer system call answers it.
+class WriteAccessAnswers {
+ public:
+  explicit WriteAccessAnswers(int error) : was_(FileWriteAccess) {
+    answer_ = error;
+    if (error) FileWriteAccess = [](const QByteArray&) { return answer_; };
+  }
+  ~WriteAccessAnswers() { FileWriteAccess = was_; }
+  WriteAccessAnswers(const WriteAccessAnswers&) = delete;
+  WriteAccessAnswers& operator=(const WriteAccessAnswers&) = delete;
+
+ private:
+  static inline int answer_ = 0;
+  int (*was_)(const QByteArray&);
+};
+
+const char* AnsweredBy(int error) {
+  return error == 0 ? "asked of the system" : error == EPERM ? "the question refused (EPERM)" : "no such call (ENOSYS)";
+}
+
+enum class Change { Write, Remove };
+
+// Saves or removes the file, as the check before it answers: a refusal of
+// the change is the check's, word for word.
+Result Make(Change change, const QString& at) {
+  const Result checked = change == Change::Write ? CheckMayReplace(at) : CheckMayRemove(at);
+  const Result done = change == Change::Write ? WriteDbFileWhole(at, "mine\r\n") : RemoveDbFile(at);
+  EXPECT_EQ(checked.ok, done.ok) << done.message.toStdString();
+  if (!done) { EXPECT_EQ(checked.message.toStdString(), done.message.toStdString()); }
+  return done;
+}
+
+// What lies at a name, to tell that a refused change left it as it was.
+struct Found {
+  mode_t mode = 0;  // the type and permission bits; 0 for nothing
+  uid_t owner = 0;
+  QByteArray bytes;  // a regular file's, or a link's target
+  bool operator==(const Found&) const = default;
+};
+Found FoundAt(const QString& at) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(at).constData(), &st) != 0) return {};
+  Found f{st.st_mode, st.st_uid, {}};
+  if (S_ISREG(st.st_mode)) f.bytes = zvtest::ReadBytes(at);
+  if (S_ISLNK(st.st_mode)) f.bytes = QFile::encodeName(QFile::symLinkTarget(at));
+  return f;
+}
+std::ostream& operator<<(std::ostream& os, const Found& f) {
+  return os << "mode " << std::oct << f.mode << std::dec << ", owner " << f.owner << ", \"" << f.bytes.toStdString()
+            << '"';
+}
+
+// Saving and removing a file of a class folder (each pupil an account of their
+// own, the folder group-writable) refuse the same files for the same reason,
+// told in words that say what is true: a read-only file is read-only, another
+// pupil's file is one this pupil is not allowed to change. A refused file
+// stays as it was, and a save leaves no temporary file. It is so also where
+// the system refuses the question of write access itself (some sandboxes
+// answer the newer system call with EPERM or ENOSYS): the change is tried and
+// tells its own result, and no file this pupil may not write is replaced.
+TEST_F(SafeFileTest, SavingAndRemovingRefuseTheSameFilesSayingWhyAndLeaveThemAsTheyWere) {
+  const QString outside = path("outside.snd");
+  zvtest::WriteBytes(outside, "outside\r\n");
+  const bool root = ::geteuid() == 0;
+  enum class Told { Nothing, ReadOnly, NotAllowed, Link, NotAFile };
+  enum class Kind { Writable, ReadOnly, AnotherPupils, Unchangeable, Link, Fifo, Missing };
+  const struct {
+    const char* what;
+    Kind kind;
+    Told told;
+  } cases[] = {
+      {"a file this pupil may write", Kind::Writable, Told::Nothing},
+      {"a read-only file (0444)", Kind::ReadOnly, Told::ReadOnly},
+      // As the administrator: another account's file, 0644. Otherwise the
+      // pupil's own file that only its group may write (0464).
+      {"another pupil's file", Kind::AnotherPupils, Told::NotAllowed},
+      {"a file marked unchangeable", Kind::Unchangeable, Told::NotAllowed},
+      {"a link to a file outside", Kind::Link, Told::Link},
+      {"a FIFO", Kind::Fifo, Told::NotAFile},
+      {"no file", Kind::Missing, Told::Nothing},
+  };
+  const QString db = path("Class");
+  for (const auto& c : cases) {
+    for (const Change change : {Change::Write, Change::Remove}) {
+      for (const int answer : {0, EPERM, ENOSYS}) {
+        SCOPED_TRACE(std::string(c.what) + (change == Change::Write ? ", saved, " : ", removed, ") + AnsweredBy(answer));
+        QDir(db).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(db));
+        ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), 02775), 0);
+        const QString at = db + QStringLiteral("/PUPILSND.snd");
+        const QByteArray nativeAt = QFile::encodeName(at);
+        bool immutable = false;
+        switch (c.kind) {
+          case Kind::Writable:
+          case Kind::Unchangeable: zvtest::WriteBytes(at, "theirs\r\n"); break;
+          case Kind::ReadOnly:
+            zvtest::WriteBytes(at, "theirs\r\n");
+            ASSERT_EQ(::chmod(nativeAt.constData(), 0444), 0);
+            break;
+          case Kind::AnotherPupils:
+            zvtest::WriteBytes(at, "theirs\r\n");
+            if (!root || ::chown(nativeAt.constData(), 4321, 4321) != 0) {
+              ASSERT_EQ(::chmod(nativeAt.constData(), 0464), 0);
+            }
+            break;
+          case Kind::Link: zvtest::Link(outside, at); break;
+          case Kind::Fifo: ASSERT_EQ(::mkfifo(nativeAt.constData(), 0664), 0); break;
+          case Kind::Missing: break;
+        }
+        if (c.kind == Kind::Unchangeable) {
+          immutable = zvtest::SetImmutable(at, true);
+          if (!immutable) continue;  // only where this machine lets the flag be set
+        }
+        const Found before = FoundAt(at);
+        Result done;
+        {
+          const zvtest::AsAnOrdinaryUser asAPupil;
+          ASSERT_TRUE(asAPupil.ok()) << std::strerror(errno);
+          const WriteAccessAnswers answers(answer);
+          done = Make(change, at);
+        }
+        if (immutable) zvtest::SetImmutable(at, false);
+        const FileChange how = change == Change::Write ? FileChange::Write : FileChange::Remove;
+        switch (c.told) {
+          case Told::Nothing: EXPECT_TRUE(done) << done.message.toStdString(); break;
+          case Told::ReadOnly: EXPECT_EQ(done.message.toStdString(), ReadOnlyRefusedMessage(at, how).toStdString()); break;
+          case Told::NotAllowed:
+            EXPECT_EQ(done.message.toStdString(), NotAllowedRefusedMessage(at, how).toStdString());
+            break;
+          case Told::Link: EXPECT_EQ(done.message.toStdString(), LinkRefusedMessage(at, how).toStdString()); break;
+          case Told::NotAFile:
+            EXPECT_EQ(done.message.toStdString(), NotAFileRefusedMessage(at, how).toStdString());
+            break;
+        }
+        EXPECT_EQ(done.ok, c.told == Told::Nothing);
+        const Found after = FoundAt(at);
+        if (!done) {
+          EXPECT_EQ(after, before);
+        } else if (change == Change::Write) {
+          EXPECT_EQ(after.bytes, "mine\r\n");
+        } else {
+          EXPECT_EQ(after, Found{}) << "removed";
+        }
+        EXPECT_EQ(zvtest::ReadBytes(outside), "outside\r\n");
+        EXPECT_EQ(FilesIn(db), after == Found{} ? QStringList{} : QStringList{QStringLiteral("PUPILSND.snd")})
+            << "no temporary file left behind";
+      }
+    }
+  }
+  QDir(db).removeRecursively();
+}
+
+// On a disc or share mounted read-only, a save and a removal of a file the
+// pupil could otherwise write say so (not that the file is read-only, nor that
+// the pupil may not change it); a read-only file there is read-only. So also
+// where the question of write access itself is refused; the files stay.
+TEST_F(SafeFileTest, OnAReadOnlyDiscSavingAndRemovingSaySoAndLeaveTheFiles) {
+  if (zvtest::RanWithPrivateMounts()) return;
+  if (const std::string why = zvtest::WhyNoPrivateMounts(); !why.empty()) GTEST_SKIP() << why;
+  if (::geteuid() != 0) GTEST_SKIP() << "only the administrator may mount";
+  const QString db = path("Class");
+  QDir().mkpath(db);
+  const QString writable = db + QStringLiteral("/WRITABLE.snd"), readOnly = db + QStringLiteral("/READONLY.snd");
+  zvtest::WriteBytes(writable, "theirs\r\n");
+  zvtest::WriteBytes(readOnly, "theirs\r\n");
+  ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+  const QByteArray nativeDb = QFile::encodeName(db);
+  ASSERT_EQ(::mount(nativeDb.constData(), nativeDb.constData(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+  zvtest::ExpectMountUnseenOutside(db);
+  ASSERT_EQ(::mount(nullptr, nativeDb.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  for (const QString& at : {writable, readOnly}) {
+    for (const Change change : {Change::Write, Change::Remove}) {
+      for (const int answer : {0, EPERM, ENOSYS}) {
+        SCOPED_TRACE(QFileInfo(at).fileName().toStdString() + (change == Change::Write ? ", saved, " : ", removed, ") +
+                     AnsweredBy(answer));
+        const Found before = FoundAt(at);
+        Result done;
+        {
+          const zvtest::AsAnOrdinaryUser asAPupil;
+          ASSERT_TRUE(asAPupil.ok()) << std::strerror(errno);
+          const WriteAccessAnswers answers(answer);
+          done = Make(change, at);
+        }
+        const FileChange how = change == Change::Write ? FileChange::Write : FileChange::Remove;
+        EXPECT_EQ(done.message.toStdString(),
+                  (at == writable ? ReadOnlyDiscRefusedMessage(at, how) : ReadOnlyRefusedMessage(at, how)).toStdString());
+        EXPECT_EQ(FoundAt(at), before);
+      }
+    }
+  }
+  EXPECT_EQ(FilesIn(db), (QStringList{QStringLiteral("READONLY.snd"), QStringLiteral("WRITABLE.snd")}));
+  EXPECT_EQ(::umount2(nativeDb.constData(), MNT_DETACH), 0);
 }
 
 }  // namespace

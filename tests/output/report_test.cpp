@@ -10,11 +10,13 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "board/windowstate.h"
@@ -653,4 +655,81 @@ TEST_F(ReportTest, AnswersAnotherProgramLeftAreNeitherWrittenOverNorDeleted) {
     EXPECT_EQ(QFile::exists(File("Answers.txt")), c.kept);
   }
   EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+// Save writes both notes files or neither. When one of them may not be
+// replaced (read-only here), nothing is written and nothing asked, and one
+// message names each such file.
+TEST_F(ReportTest, WhenOneNotesFileIsReadOnlySaveWritesNeither) {
+  const QByteArray header = "====================\r\nZorvane Jotter\r\n====================\r\n\r\n";
+  const struct {
+    const char* what;
+    bool questionsReadOnly, qaReadOnly;
+  } cases[] = {
+      {"Qa.txt read-only", false, true},
+      {"Questions.txt read-only", true, false},
+      {"both read-only", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(File("Questions.txt"), "Old\r\n");
+    WriteBytes(File("Qa.txt"), header + "Old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(File("Questions.txt")).constData(), c.questionsReadOnly ? 0444 : 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(File("Qa.txt")).constData(), c.qaReadOnly ? 0444 : 0644), 0);
+    QStringList told;
+    if (c.questionsReadOnly) told << zv::ReadOnlyRefusedMessage(File("Questions.txt"));
+    if (c.qaReadOnly) told << zv::ReadOnlyRefusedMessage(File("Qa.txt"));
+    sp->messages.clear();
+    {
+      const zvtest::AsAnOrdinaryUser asAPupil;
+      ASSERT_TRUE(asAPupil.ok()) << std::strerror(errno);
+      Open([&](ReportWindow& w) {
+        w.RTF1->setPlainText(QStringLiteral("Mine"));
+        QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+        ASSERT_EQ(sp->messages.size(), 1);
+        EXPECT_EQ(sp->messages[0].text, told.join(QStringLiteral("\n\n")));
+        EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+        EXPECT_EQ(w.RTF1->toPlainText(), QStringLiteral("Mine"));
+      });
+    }
+    EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Old\r\n"));
+    EXPECT_EQ(ReadBytes(File("Qa.txt")), header + "Old\r\n");
+  }
+}
+
+// When the second notes file cannot be written after all (here the disc fills
+// up between the two), the pupil is told which file holds the notes and which
+// does not; once there is room, Save writes the other without a question.
+TEST_F(ReportTest, WhenOnlyTheFirstNotesFileIsWrittenTheMessageSaysWhichWasSaved) {
+  const QByteArray header = "====================\r\nZorvane Jotter\r\n====================\r\n\r\n";
+  WriteBytes(File("Questions.txt"), "Old\r\n");
+  WriteBytes(File("Qa.txt"), header + "Old\r\n");
+  Open([&](ReportWindow& w) {
+    w.RTF1->setPlainText(QStringLiteral("Mine"));
+    // Room for "Questions.txt" ("Mine" and its line end), not for "Qa.txt".
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of the process
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].text.toStdString(),
+              QStringLiteral("Your notes were saved in \"%1\", but not in \"%2\".\n\n"
+                             "Cannot write \"%2\": there is no room left for it on the disc")
+                  .arg(File("Questions.txt"), File("Qa.txt"))
+                  .toStdString());
+    EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Mine\r\n"));
+    EXPECT_EQ(ReadBytes(File("Qa.txt")), header + "Old\r\n");
+
+    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+    ASSERT_EQ(sp->messages.size(), 2) << "nobody else saved: nothing to ask";
+    EXPECT_EQ(sp->messages[1].text, QStringLiteral("Your notes have been saved in your Database."));
+  });
+  EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Mine\r\n"));
+  EXPECT_EQ(ReadBytes(File("Qa.txt")), header + "Mine\r\n");
 }
