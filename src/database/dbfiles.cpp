@@ -445,23 +445,32 @@ QStringList CardFileNamesInFolder() {
   return names;
 }
 
-void DeleteCardFiles(int card) {
-  if (card < 1 || card >= kCardSlots || M.cardName(card).isEmpty() || M.dbPath().isEmpty()) return;
+Result DeleteCardFiles(int card) {
+  if (card < 1 || card >= kCardSlots || M.cardName(card).isEmpty() || M.dbPath().isEmpty()) return Result::Ok();
   // Which files are the card's is looked up in the folder as it is now:
   // another pupil may have added a card file that takes a picture from it.
   ListCardFiles();
   const QString cardFile = CardFilePath(card, kCardExtension);
   const QString picture = CardFilePath(card, QStringLiteral(".bmp"));
   const QString sound = FindCardSound(card);
-  if (cardFile.isEmpty()) return;
-  QFile::remove(cardFile);
+  if (cardFile.isEmpty()) return Result::Ok();
+  // All of the card or nothing of it: a file that may not be removed keeps
+  // the others, so the card is never left without its picture or sound.
+  QStringList refused;
+  for (const QString& path : {cardFile, picture, sound})
+    if (!path.isEmpty())
+      if (const Result may = CheckMayRemove(path); !may && !refused.contains(may.message)) refused.append(may.message);
+  if (!refused.isEmpty()) return Result::Failed(refused.join(QStringLiteral("\n\n")));
+  if (const Result removed = RemoveDbFile(cardFile); !removed) return removed;
   // A card file left of the same name but for the case of ".zcd" (a disc that
   // tells case apart) is the same card: the picture and the sound stay with it.
   ListCardFiles();
   const QString left = CardFilePath(card, kCardExtension);
-  if (QFileInfo(left).isFile() || QFileInfo(left).isSymLink()) return;
+  if (QFileInfo(left).isFile() || QFileInfo(left).isSymLink()) return Result::Ok();
   for (const QString& path : {picture, sound})
-    if (!path.isEmpty()) QFile::remove(path);
+    if (!path.isEmpty())
+      if (const Result removed = RemoveDbFile(path); !removed) return removed;
+  return Result::Ok();
 }
 
 // ---------------------------------------------------------------- what was read
@@ -543,11 +552,7 @@ QString CardSoundTarget(const QString& baseName) {
 Result DeleteCardSound(const QString& baseName) {
   const QString sound = FindCardSound(baseName);
   if (sound.isEmpty()) return Result::Ok();
-  QFile file(sound);
-  if (!file.remove())
-    return Result::Failed(
-        QStringLiteral("Cannot remove \"%1\": %2").arg(QDir::toNativeSeparators(sound), file.errorString()));
-  return Result::Ok();
+  return RemoveDbFile(sound);
 }
 
 // ---------------------------------------------------------------- information file

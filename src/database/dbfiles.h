@@ -106,8 +106,11 @@ QStringList ListCardFiles();
 // files, or anything else of such a name, of the open database's folder use.
 QStringList CardFileNamesInFolder();
 // Removes the card's own file, picture and sound; a file another card file
-// of the folder has is never removed. Failures are passed over.
-void DeleteCardFiles(int card);
+// of the folder has is never removed. Each is checked first as a save would
+// check it (RemoveDbFile): when any of them may not be removed (read-only,
+// another user's, a link), none is, and the refusals say why. A file that
+// goes meanwhile is passed over.
+Result DeleteCardFiles(int card);
 // Copies values 1..numFields into the card and writes its file. The values
 // the file holds for fields past numFields (hidden by a lowered field count)
 // stay in it. *written (when given) records what was written.
@@ -208,8 +211,8 @@ QString FindCardSound(int card);
 // is then to be written with WriteDbFileWhole, which refuses it). Empty for a
 // name that is no plain name.
 QString CardSoundTarget(const QString& baseName);
-// Removes the sound of the card with this base name; one already gone counts
-// as removed.
+// Removes the sound of the card with this base name, checked as a save
+// would check it (RemoveDbFile); one already gone counts as removed.
 Result DeleteCardSound(const QString& baseName);
 
 // ---- paths ----

@@ -150,6 +150,12 @@ bool DbFolder::pictureChangedSinceRead(int card) const {
   return now != s.picture;
 }
 
+bool DbFolder::cardChangedSinceRead(int card) const {
+  if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return false;
+  const SeenCard& s = seen_[size_t(card)];
+  return s.content.changedAt(QFile::decodeName(s.cardPath), kMaxTextFileBytes);
+}
+
 void DbFolder::notePictureWritten(int card, const ReadRecord& written) {
   if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return;
   SeenCard& s = seen_[size_t(card)];
@@ -157,7 +163,7 @@ void DbFolder::notePictureWritten(int card, const ReadRecord& written) {
   s.pictureContent = written;
 }
 
-FolderReport DbFolder::refresh() {
+FolderReport DbFolder::refresh(bool everyFile) {
   FolderReport report;
   if (seenFolderPath_ != M.dbPath() || seenFolderPath_.isEmpty()) {
     report.reloadNeeded = true;
@@ -175,7 +181,8 @@ FolderReport DbFolder::refresh() {
   QStringList names;
   bool all = true;
   const bool news = watch_->takeChanged(&names, &all);
-  const bool lookAtAll = all || recheck || !watch_->reliable() || ++ticksSinceLook_ >= kTicksBetweenLooks;
+  const bool lookAtAll =
+      everyFile || all || recheck || !watch_->reliable() || ++ticksSinceLook_ >= kTicksBetweenLooks;
   if (!news && !lookAtAll) return report;
   if (lookAtAll) ticksSinceLook_ = 0;
   // Cards that came or went: the folder changes (a save replaces its file
@@ -194,7 +201,8 @@ FolderReport DbFolder::refresh() {
   }
   // The design: everything is read again.
   const FileStamp info = StampOf(DbInfoPath());
-  if (info != seenInfo_ || (seenInfoRecheck_ && infoRead_.changedAt(DbInfoPath(), kMaxTextFileBytes))) {
+  if (info != seenInfo_ ||
+      ((seenInfoRecheck_ || everyFile) && infoRead_.changedAt(DbInfoPath(), kMaxTextFileBytes))) {
     report.reloadNeeded = true;
     return report;
   }
@@ -214,7 +222,9 @@ FolderReport DbFolder::refresh() {
     const SeenCard& s = seen_[i];
     const FileStamp card = StampOfNative(s.cardPath);
     const FileStamp picture = StampOfNative(s.picturePath);
-    if (card != s.card || picture != s.picture || (s.recheck && !watch_->reliable())) changed.append(i);
+    if (card != s.card || picture != s.picture || (s.recheck && !watch_->reliable()) ||
+        (everyFile && s.content.changedAt(QFile::decodeName(s.cardPath), kMaxTextFileBytes)))
+      changed.append(i);
   }
   if (changed.isEmpty()) return report;
 
@@ -228,6 +238,7 @@ FolderReport DbFolder::refresh() {
     bool reload = card != s.card || picture != s.picture;
     if (!reload && s.recheck && !watch_->reliable())
       reload = s.content.changedAt(QFile::decodeName(s.cardPath), kMaxTextFileBytes) || picture.size >= 0;
+    if (!reload && everyFile) reload = s.content.changedAt(QFile::decodeName(s.cardPath), kMaxTextFileBytes);
     s.card = card;
     s.picture = picture;
     s.recheck = TooRecentToTell(card, now) || TooRecentToTell(picture, now);

@@ -92,14 +92,20 @@ class DbFolder {
   // the information file changed, the folder went or another folder is open,
   // nothing is read and `reloadNeeded` asks for a load. Where every change in the folder is announced, an unchanged folder
   // costs no look at any file (each file is still looked at now and then, in
-  // case a notice was lost).
-  FolderReport refresh();
+  // case a notice was lost). `everyFile`: every file is looked at now, its
+  // content too (a caller that found a change the notices may not have told yet).
+  FolderReport refresh(bool everyFile = false);
 
   // Whether the card's picture file holds another picture than the one the
   // last load or refresh read for it (another pupil saved one since), or
   // cannot be read to tell. False for a file that has gone, and for a card
   // the folder has not read.
   bool pictureChangedSinceRead(int card) const;
+  // Whether the card's card file holds other bytes than the last load or
+  // refresh read from it (another pupil saved the card since), or cannot be
+  // read to tell. False for a file that has gone, and for a card the folder
+  // has not read.
+  bool cardChangedSinceRead(int card) const;
   // This program wrote the card's picture (`written` records what): that is
   // what the card shows now.
   void notePictureWritten(int card, const ReadRecord& written);

@@ -40,7 +40,9 @@ QString NewCardName(int newCard) {
 // Takes the new card away again: it is no longer counted or shown, and the
 // files written for it are deleted.
 void RemoveNewCard(CardBoard& board, int card) {
-  DeleteCardFiles(card);
+  // Only the blank picture written for it a moment ago; one that cannot go
+  // belongs to no card and stays unseen.
+  (void)DeleteCardFiles(card);
   M.setNumCards(card - 1);
   board.setShown(card, false);
   M.setCardRecord(card, CardRecord{});

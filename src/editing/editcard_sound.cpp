@@ -10,6 +10,7 @@
 #include "board/cardboard.h"
 #include "board/windowstate.h"
 #include "controls/showerror.h"
+#include "controls/theirwork.h"
 #include "database/dbfiles.h"
 #include "database/safefile.h"
 #include "database/textutil.h"
@@ -217,6 +218,15 @@ void editCard::BtnDelSnd_Click() {
   if (platform().messageBox(QStringLiteral("Are you sure you want to remove sound?"), QStringLiteral("Confirm"),
                             MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
     return;
+  // A sound another pupil saved since this editor read it is theirs: it goes
+  // only when this pupil says so, and Enter keeps it.
+  const QString sound = FindCardSound(soundCardName_);
+  if (!sound.isEmpty() && soundRead_.changedAt(sound, kMaxCardSoundBytes) &&
+      !RemoveTheirChange(TheirWork::Sound, SinceOpened())) {
+    ReadSoundRecord();  // theirs is what the card has now
+    return;
+  }
+  // A sound this user may not change (read-only) stays, as a save of it would.
   if (!ShowIfFailed(DeleteCardSound(soundCardName_))) return;
   soundRead_ = ReadRecord::Of(nullptr);
   soundFileExists_ = false;

@@ -801,8 +801,8 @@ bool Form1::FolderNotListed(bool refreshing) {
   return false;
 }
 
-void Form1::RefreshChangedCards() {
-  const FolderReport report = folder_->refresh();
+void Form1::RefreshChangedCards(bool everyFile) {
+  const FolderReport report = folder_->refresh(everyFile);
   if (report.reloadNeeded) {
     LoadCards(true);
     return;

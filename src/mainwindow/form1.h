@@ -325,7 +325,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   std::unique_ptr<class DbFolder> folder_;
   // Redraws the cards a refresh tick read again; a full load when cards came
   // or went or the information file changed.
-  void RefreshChangedCards();
+  // `everyFile`: every file of the folder is looked at now (DbFolder::refresh).
+  void RefreshChangedCards(bool everyFile = false);
   void ReloadOneCard(int card);
   int pictureFailures_ = 0;
   QString firstPictureError_;

@@ -10,8 +10,11 @@
 #include <cmath>
 
 #include "board/windowstate.h"
+#include "controls/showerror.h"
 #include "controls/teacherlock.h"
+#include "controls/theirwork.h"
 #include "database/dbfiles.h"
+#include "database/dbfolder.h"
 #include "database/teachersettings.h"
 #include "mainwindow/form1.h"
 #include "controls/hovertip.h"
@@ -137,16 +140,41 @@ void Form1::CheckCardDroppedOnBin(int card) {
 }
 
 void Form1::ConfirmDeleteCard(int card) {
-  CardImage* b = box(card);
-  if (warnForm::ask(b->picture(), b->size(), M.cardData(card, 1))) DeleteCard(card);
+  if (card < 1 || card >= kCardSlots) return;
+  // The question names and shows the card as it is stored now: a save
+  // another pupil made since the cards were read is read first, and the card
+  // goes only when this pupil says so to the card as they left it (Enter
+  // keeps it).
+  const QString name = M.cardName(card);
+  const auto changed = [this, &card] {
+    return folder_->cardChangedSinceRead(card) || folder_->pictureChangedSinceRead(card);
+  };
+  const auto readAgain = [this, &card, &name] {
+    RefreshChangedCards(true);  // cards that came or went number the cards anew
+    card = 0;
+    for (int c = 1; c <= M.numCards() && c < kCardSlots; ++c)
+      if (M.cardName(c) == name) card = c;
+    return card != 0;  // gone: another pupil deleted it
+  };
+  const QString since = QStringLiteral("since it was shown here");
+  if (changed()) {
+    if (!readAgain() || !RemoveTheirChange(TheirWork::Card, since, M.cardData(card, 1))) return;
+  } else {
+    CardImage* b = box(card);
+    if (!warnForm::ask(b->picture(), b->size(), M.cardData(card, 1))) return;
+    // Saved by another pupil while the question was open.
+    if (changed() && (!readAgain() || !RemoveTheirChange(TheirWork::Card, since, M.cardData(card, 1)))) return;
+  }
+  DeleteCard(card);
 }
 
 void Form1::DeleteCard(int card) {
   if (card < 1 || card >= kCardSlots || M.dbAccess() == DbAccess::ReadOnly || !M.folderWritable() ||
       DatabaseLockedByTeacher())
     return;
-  // Failures are passed over: a card whose file stays comes back with the reload.
-  DeleteCardFiles(card);
+  // A file of the card that may not be removed (read-only, another user's)
+  // keeps the whole card, and the pupil is told why.
+  if (!ShowIfFailed(DeleteCardFiles(card))) return;
   ClearCardData(card);
   LoadAllCards();
   if (teacherSettings().txtDelRandomCard() == QLatin1String("1")) {

@@ -341,7 +341,7 @@ TEST_F(CardFileTest, CardFilesFromWindowsAreFoundRegardlessOfCase) {
 
   M.setCardName(2, QStringLiteral("OTHERCAR"));
   EXPECT_EQ(CardFileNamesInFolder(), (QStringList{"ABCDEFGH", "ABCDEFGH", "ABCDEFGH", "OTHERCAR"}));
-  DeleteCardFiles(1);
+  EXPECT_TRUE(DeleteCardFiles(1));
   EXPECT_EQ(QDir(M.dbPath()).entryList(QDir::Files), QStringList{"OTHERCAR.zcd"});
   EXPECT_TRUE(sp->messages.isEmpty());
 }
@@ -381,7 +381,7 @@ TEST_F(CardFileTest, EachFileIsOneCardsOwnWhateverTheCaseOfTheNames) {
     EXPECT_EQ(CardFilePath(1, QStringLiteral(".bmp")), file(c.picture.isEmpty() ? c.card + ".bmp" : c.picture));
     EXPECT_EQ(FindCardSound(1), c.sound.isEmpty() ? QString() : file(c.sound));
     EXPECT_EQ(CardSoundTarget(c.card), file(c.sound.isEmpty() ? c.card + ".snd" : c.sound));
-    DeleteCardFiles(1);
+    EXPECT_TRUE(DeleteCardFiles(1));
     QStringList stays = QDir(M.dbPath()).entryList(QDir::Files);
     stays.sort();
     EXPECT_EQ(stays, c.staysAfterDelete);
@@ -395,7 +395,7 @@ TEST_F(CardFileTest, EachFileIsOneCardsOwnWhateverTheCaseOfTheNames) {
   ListCardFiles();
   M.setCardName(1, QStringLiteral("NAME"));
   zvtest::WriteBytes(file(QStringLiteral("name.zcd")), "\"\"");
-  DeleteCardFiles(1);
+  EXPECT_TRUE(DeleteCardFiles(1));
   EXPECT_EQ(QDir(M.dbPath()).entryList(QDir::Files), (QStringList{"name.bmp", "name.zcd"}));
 
   // A name that is no plain name names no file.

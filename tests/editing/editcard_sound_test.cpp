@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <vector>
 
 #include "database/safefile.h"
 #include "editing/editing_support.h"
@@ -294,49 +295,78 @@ TEST_F(SoundPageTest, AddSoundTakesAFileOfTheLargestSizeAlsoThroughALink) {
   EXPECT_TRUE(kept.startsWith(Wav('l')));
 }
 
+// Remove Sound asks "Are you sure", then removes the card's sound; one
+// another pupil saved since the editor opened goes only when the pupil says so
+// again (Enter keeps it), and one this user may not change stays, told why.
 TEST_F(SoundPageTest, RemoveSound) {
+  const QString at = File("AAAAAAAA.SND");
   const struct {
     const char* name;
-    MsgAnswer answer;
+    std::vector<MsgAnswer> answers;
     bool goneBefore;   // the file went while the editor was open
     bool undeletable;
+    bool theirsMeanwhile;  // another pupil saved a sound while the editor was open
+    bool readOnly;         // 0444, and this pupil is an ordinary user
     const char* statesAfter;
     bool fileAfter;
-    QStringList messages;
+    QStringList messages;  // texts; "Error" for an error, the title for the question about theirs
   } cases[] = {
-      {"Yes", MsgAnswer::Yes, false, false, "10 100 000000", false,
+      {"Yes", {MsgAnswer::Yes}, false, false, false, false, "10 100 000000", false,
        {"Are you sure you want to remove sound?", "Sound file removed."}},
-      {"No", MsgAnswer::No, false, false, "10 111 000000", true, {"Are you sure you want to remove sound?"}},
-      {"already gone", MsgAnswer::Yes, true, false, "10 100 000000", false,
+      {"No", {MsgAnswer::No}, false, false, false, false, "10 111 000000", true,
+       {"Are you sure you want to remove sound?"}},
+      {"already gone", {MsgAnswer::Yes}, true, false, false, false, "10 100 000000", false,
        {"Are you sure you want to remove sound?", "Sound file removed."}},
-      {"cannot be deleted", MsgAnswer::Yes, false, true, "10 111 000000", true,
+      {"cannot be deleted", {MsgAnswer::Yes}, false, true, false, false, "10 111 000000", true,
+       {"Are you sure you want to remove sound?", "Error"}},
+      {"another pupil's sound, Enter", {MsgAnswer::Yes}, false, false, true, false, "10 111 000000", true,
+       {"Are you sure you want to remove sound?", "This sound has changed"}},
+      {"another pupil's sound, Yes", {MsgAnswer::Yes, MsgAnswer::Yes}, false, false, true, false, "10 100 000000",
+       false, {"Are you sure you want to remove sound?", "This sound has changed", "Sound file removed."}},
+      {"read-only", {MsgAnswer::Yes}, false, false, false, true, "10 111 000000", true,
        {"Are you sure you want to remove sound?", "Error"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes(File("AAAAAAAA.SND"), Wav('a'));
+    WriteBytes(at, Wav('a'));
+    ::chmod(QFile::encodeName(at).constData(), c.readOnly ? 0444 : 0644);
     sp->messages.clear();
     sp->beeps = 0;
-    sp->answers = {c.answer};
+    sp->answers = {c.answers.begin(), c.answers.end()};
     std::unique_ptr<Undeletable> lock;
-    if (c.undeletable) lock = std::make_unique<Undeletable>(File("AAAAAAAA.SND"));
+    if (c.undeletable) lock = std::make_unique<Undeletable>(at);
+    std::unique_ptr<zvtest::AsAnOrdinaryUser> pupil;
+    if (c.readOnly) {
+      pupil = std::make_unique<zvtest::AsAnOrdinaryUser>();
+      ASSERT_TRUE(pupil->ok());
+    }
     OnSoundPage([&](editCard& ed) {
-      if (c.goneBefore) QFile::remove(File("AAAAAAAA.SND"));
+      if (c.goneBefore) QFile::remove(at);
+      if (c.theirsMeanwhile) WriteBytes(at, Wav('t'));
       ClickOn(ed, "BtnDelSnd");
       EXPECT_EQ(States(ed), c.statesAfter);
     });
+    pupil.reset();
     lock.reset();
-    EXPECT_EQ(QFile::exists(File("AAAAAAAA.SND")), c.fileAfter);
+    ::chmod(QFile::encodeName(at).constData(), 0644);
+    EXPECT_EQ(QFile::exists(at), c.fileAfter);
+    if (c.theirsMeanwhile && c.fileAfter) { EXPECT_EQ(ReadBytes(at), Wav('t')); }
     QStringList shown;
-    for (const ShownMessage& m : sp->messages) shown << (m.title == "Error" ? m.title : m.text);
+    int questions = 0;
+    for (const ShownMessage& m : sp->messages) {
+      const bool aboutTheirs = m.buttons == MsgButtons::YesNoKeepTheirs;
+      questions += aboutTheirs;
+      shown << (m.title == "Error" || aboutTheirs ? m.title : m.text);
+    }
     EXPECT_EQ(shown, c.messages);
     ASSERT_FALSE(sp->messages.isEmpty());
     EXPECT_EQ(sp->messages[0].title, "Confirm");
     EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(sp->beeps, c.messages.size());  // a beep before each
-    if (c.messages.size() == 2 && c.messages[1] == "Sound file removed.") {
-      EXPECT_EQ(sp->messages[1].title, "Information");
+    EXPECT_EQ(sp->beeps, c.messages.size() - questions);  // a beep before each, but the question about theirs
+    if (c.messages.size() >= 2 && c.messages.last() == "Sound file removed.") {
+      EXPECT_EQ(sp->messages.last().title, "Information");
     }
+    if (c.readOnly) { EXPECT_EQ(sp->messages[1].text, ReadOnlyRefusedMessage(at, FileChange::Remove)); }
   }
 }
 

@@ -7,9 +7,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <optional>
+
 #include "board/windowstate.h"
 #include "controls/hovertip.h"
 #include "controls/teacherlock.h"
+#include "database/safefile.h"
 #include "database/settings.h"
 #include "database/teachersettings.h"
 #include "mainwindow/commands.h"
@@ -27,7 +33,8 @@ class WasteBinTest : public MenusTest {
  protected:
   // Answers the next question window, if one comes, and tells whether it came.
   // `esc`: answered by the Esc key instead.
-  bool DropWithAnswer(int card, bool yes, bool esc = false) {
+  // `whileAsked` runs while the question is open, before it is answered.
+  bool DropWithAnswer(int card, bool yes, bool esc = false, const std::function<void()>& whileAsked = {}) {
     bool asked = false;
     QTimer answer;
     answer.setSingleShot(true);
@@ -35,6 +42,7 @@ class WasteBinTest : public MenusTest {
       zv::warnForm* w = zv::warnForm::existing();
       if (!w || !w->isVisible()) return;
       asked = true;
+      if (whileAsked) whileAsked();
       shownWidth = w->width();
       shownText = zvtest::Child<QLabel>(w, "DiBoxCaption")->text();
       if (esc)
@@ -231,6 +239,73 @@ TEST_F(WasteBinTest, YesRemovesOnlyTheDeletedCardsOwnFiles) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), stays);
     EXPECT_EQ(M().numCards(), 3);
     QDir(folder).removeRecursively();
+  }
+}
+
+// The question names the card as it is stored now. One another pupil saved
+// since the cards were read is read again first and asked about in their
+// words, as is one saved while the question is open: it goes only on Yes,
+// and Enter keeps it.
+TEST_F(WasteBinTest, ACardAnotherPupilSavedIsNamedAsStoredAndGoesOnlyWhenThePupilSaysYes) {
+  const QByteArray theirs = zvtest::CrLf({"\"03400080\"", "\"Hen by B\"", "\"2\"", "\"White\""});
+  const struct {
+    const char* what;
+    bool whileAsked;                  // saved while the question window is open
+    std::optional<zv::MsgAnswer> answer;  // to the question about their card; none: Enter
+    bool gone;
+  } cases[] = {
+      {"saved before the drop, Enter", false, std::nullopt, false},
+      {"saved before the drop, Yes", false, zv::MsgAnswer::Yes, true},
+      {"saved while asked, Enter", true, std::nullopt, false},
+      {"saved while asked, Yes", true, zv::MsgAnswer::Yes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath("pets")).removeRecursively();
+    const QString folder = LoadPets();
+    ASSERT_EQ(M().cardName(3), "HENBTRYU");
+    form->ShowDeleteBin();
+    CentreAt(3, BinCentre().x(), BinCentre().y());
+    const QString card = folder + "/HENBTRYU.zcd";
+    if (!c.whileAsked) zvtest::WriteBytes(card, theirs);
+    sp->messages.clear();
+    sp->answers.clear();
+    if (c.answer) sp->answers = {*c.answer};
+    const bool windowAsked = DropWithAnswer(3, true, false, [&] { zvtest::WriteBytes(card, theirs); });
+    EXPECT_EQ(windowAsked, c.whileAsked) << "the question window, for a card as it was read";
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].buttons, zv::MsgButtons::YesNoKeepTheirs);
+    EXPECT_TRUE(sp->messages[0].text.contains("\"Hen by B\"")) << sp->messages[0].text.toStdString();
+    EXPECT_EQ(QFile::exists(card), !c.gone);
+    EXPECT_EQ(QFile::exists(folder + "/HENBTRYU.bmp"), !c.gone);
+    if (!c.gone) { EXPECT_EQ(zvtest::ReadBytes(card), theirs); }
+    EXPECT_EQ(M().numCards(), c.gone ? 2 : 3);
+    if (!c.gone) { EXPECT_EQ(M().cardData(3, 1), "Hen by B") << "the card shows what it holds now"; }
+  }
+}
+
+// A card one of whose files this pupil may not change (read-only) is not
+// deleted: none of its files goes, and the pupil is told which and why.
+TEST_F(WasteBinTest, ACardWithAFileThisPupilMayNotChangeKeepsAllItsFiles) {
+  for (const char* readOnly : {"CATSKXQA.zcd", "CATSKXQA.bmp", "CATSKXQA.snd"}) {
+    SCOPED_TRACE(readOnly);
+    QDir(tempPath("pets")).removeRecursively();
+    const QString folder = LoadPets();
+    const QString at = folder + "/" + readOnly;
+    ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0444), 0);
+    form->ShowDeleteBin();
+    CentreAt(1, BinCentre().x(), BinCentre().y());
+    {
+      const zvtest::AsAnOrdinaryUser asAPupil;
+      ASSERT_TRUE(asAPupil.ok());
+      ASSERT_TRUE(DropWithAnswer(1, true));
+    }
+    for (const char* ext : {".zcd", ".bmp", ".snd"}) EXPECT_TRUE(QFile::exists(folder + "/CATSKXQA" + ext)) << ext;
+    EXPECT_EQ(M().numCards(), 3);
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].title, "Error");
+    EXPECT_EQ(sp->messages[0].text, zv::ReadOnlyRefusedMessage(at, zv::FileChange::Remove));
+    ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0644), 0);
   }
 }
 
