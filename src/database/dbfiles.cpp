@@ -577,7 +577,35 @@ QByteArray DbInfoBytes() {
   return out;
 }
 
+// The design as this program last read it from an information file or wrote
+// it there.
+struct StoredDesign {
+  QString path;        // the information file
+  QByteArray design;   // what SaveDbInfo writes for that design
+  ReadRecord file;     // what the file held
+};
+
+StoredDesign& LastStoredDesign() {
+  static StoredDesign stored;
+  return stored;
+}
+
+// The design in memory is the one the information file held (`file`).
+void NoteStoredDesign(const ReadRecord& file) { LastStoredDesign() = {DbInfoPath(), DbInfoBytes(), file}; }
+
 }  // namespace
+
+bool DesignUnsaved() {
+  const StoredDesign& stored = LastStoredDesign();
+  return !M.designCleared() && !M.dbPath().isEmpty() && stored.path == DbInfoPath() && DbInfoBytes() != stored.design;
+}
+
+void ForgetStoredDesign() { LastStoredDesign() = {}; }
+
+ReadRecord DesignFileRecord() {
+  const StoredDesign& stored = LastStoredDesign();
+  return !M.dbPath().isEmpty() && stored.path == DbInfoPath() ? stored.file : ReadRecord{};
+}
 
 Result SaveDbInfo(ReadRecord* written) {
   M.setDbVersion(QString::fromLatin1(kVersionNow));
@@ -586,7 +614,9 @@ Result SaveDbInfo(ReadRecord* written) {
     return Result::Failed(QStringLiteral("No database folder is open, so the card design cannot be saved."));
   const QByteArray bytes = DbInfoBytes();
   if (const Result saved = WriteDbFileWhole(path, bytes); !saved) return saved;
-  if (written) *written = ReadRecord::Of(&bytes);
+  const ReadRecord record = ReadRecord::Of(&bytes);
+  NoteStoredDesign(record);
+  if (written) *written = record;
   return Result::Ok();
 }
 
@@ -625,8 +655,9 @@ Result LoadDbInfo(ReadRecord* read) {
   for (int f = 1; f <= 12; ++f) M.setFieldLabel(f, QStringLiteral("Fieldname") + QString::number(f));
 
   QByteArray bytes;
+  ReadRecord file;
   M.setDbVersion(QString::fromLatin1(kVersionOld));
-  if (ReadDbInfoBytes(&bytes, read))
+  if (ReadDbInfoBytes(&bytes, &file))
     M.setDbVersion(VersionOf(bytes));
   else
     problem = true;
@@ -695,7 +726,16 @@ Result LoadDbInfo(ReadRecord* read) {
 
   if (haveMap) M.setMapPicturePath(mapPath);  // told to the main window when it changed
 
+  NoteStoredDesign(file);
+  if (read) *read = file;
   if (problem) return Result::Failed(QString::fromLatin1(kDbReadProblem));
+  return Result::Ok();
+}
+
+Result LoadDbInfoKeepingUnsaved(ReadRecord* read) {
+  if (!DesignUnsaved()) return LoadDbInfo(read);
+  QByteArray bytes;
+  if (!ReadDbInfoBytes(&bytes, read)) return Result::Failed(QString::fromLatin1(kDbReadProblem));
   return Result::Ok();
 }
 

@@ -82,6 +82,23 @@ Result SaveDbInfo(ReadRecord* written = nullptr);
 // as it was. The card editor's field labels take the names read. The Card
 // menu follows the access read when the caller applies it (ApplyAccessToMenus).
 Result LoadDbInfo(ReadRecord* read = nullptr);
+// Whether memory holds a design that the open database's information file was
+// not given: one other than the design as it was last read from that file
+// (LoadDbInfo) or written to it (SaveDbInfo). So it is while the design dialog
+// changes it, and after a save of it failed. False once the design was
+// cleared, and while nothing of this folder's file was read or written.
+bool DesignUnsaved();
+// What the information file held when the design in memory was last read
+// from it or written to it; nothing recorded for another folder's file.
+ReadRecord DesignFileRecord();
+// LoadDbInfo as a load of the folder reads the file (an opening, a refresh,
+// the view buttons): an unsaved design (DesignUnsaved) stays in memory, to be
+// saved again from the design dialog, and the file is only recorded in *read
+// (failing, as LoadDbInfo does, when it could not be read).
+Result LoadDbInfoKeepingUnsaved(ReadRecord* read);
+// Forgets the design last read or written, as a program that has just been
+// loaded knows none (ResetModule1).
+void ForgetStoredDesign();
 void ReadDbVersion();
 QString DbInfoPath();
 

@@ -63,8 +63,9 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
     cards.append(base);
   }
 
-  // 2. The information file.
-  report.info = LoadDbInfo(&infoRead_);
+  // 2. The information file. A design whose save failed is not read over:
+  // it stays for the design dialog to save again.
+  report.info = LoadDbInfoKeepingUnsaved(&infoRead_);
 
   // 3. The slots end at 100: the first 100 files are loaded.
   const int total = int(cards.size());

@@ -81,7 +81,8 @@ class DbFolder {
   static Result NotListed();
 
   // Reads the open database's folder whole: lists the card files (by name,
-  // case disregarded), reads the information file, sets numCards, reads the
+  // case disregarded), reads the information file (a design in memory whose
+  // save failed stays: LoadDbInfoKeepingUnsaved), sets numCards, reads the
   // first 100 cards in listing order (each named by its card file's name
   // without ".zcd", CardBaseName) into cardName and cardData and empties the
   // slots after them. Notes what it read for refresh().

@@ -1,5 +1,6 @@
 #include "database/module1.h"
 
+#include "database/dbfiles.h"
 #include "database/teachersettings.h"
 
 namespace zv {
@@ -141,6 +142,7 @@ QImage BlankCardPicture() {
 
 void ResetModule1() {
   M.reset();
+  ForgetStoredDesign();
   teacherSettings().reset();
 }
 

@@ -187,8 +187,9 @@ class Module1 : public QObject, public SharedState {
 
 extern Module1 M;
 
-// Back to the state of a program that has just been loaded: the model and
-// the teacher settings it was read with (see teacherSettings()).
+// Back to the state of a program that has just been loaded: the model, the
+// teacher settings it was read with (see teacherSettings()) and the design
+// last read from or written to an information file (none).
 void ResetModule1();
 
 // A blank card picture (white, 159 x 120).

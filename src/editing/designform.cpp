@@ -126,8 +126,12 @@ void DesignCards() {
   board.showCardView();
   // The dialog opens on the design the information file holds now, and what
   // it read is what its close is compared with (a new database has none yet).
-  ReadRecord designRead = ReadRecord::Of(nullptr);
-  if (IsPlainFile(DbInfoPath())) TakeStoredDesign(board, &designRead);
+  // A design whose save failed is the one it opens on instead, to be saved
+  // again: its close is compared with the file as that design was last read
+  // from it or written to it.
+  const bool openedUnsaved = DesignUnsaved();
+  ReadRecord designRead = openedUnsaved ? DesignFileRecord() : ReadRecord::Of(nullptr);
+  if (!openedUnsaved && IsPlainFile(DbInfoPath())) TakeStoredDesign(board, &designRead);
   const int sizeBefore = M.cardSize();
   const DesignSnapshot before = DesignSnapshot::take();
   if (const std::optional<DbAccess> access = DesignForm::instance()->ask()) {
@@ -143,12 +147,11 @@ void DesignCards() {
   }
   // Another pupil saved the design while the dialog was open: a dialog that
   // changed nothing (Cancel among them) keeps theirs without a word;
-  // otherwise this teacher or pupil chooses whose design stays, and Enter
-  // keeps theirs.
+  // otherwise (an unsaved design counts as a change) this teacher or pupil
+  // chooses whose design stays, and Enter keeps theirs.
   if (designRead.changedAt(DbInfoPath(), kMaxTextFileBytes)) {
     const bool keepMine =
-        !DesignSnapshot::take().sameDesign(before) &&
-        KeepMineOverTheirs(TheirWork::Design);
+        (openedUnsaved || !DesignSnapshot::take().sameDesign(before)) && KeepMineOverTheirs(TheirWork::Design);
     if (!keepMine) {
       TakeStoredDesign(board, nullptr);
       return;

@@ -9,10 +9,15 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "database/picturefile.h"
+#include "database/safefile.h"
 #include "editing/designform.h"
 #include "platform/wavfile.h"
 #include "editing/editing_support.h"
@@ -545,6 +550,102 @@ TEST_F(TwoDesignersTest, AnotherPupilsDesignIsShownAndKeptUnlessThePupilChangedT
       EXPECT_EQ(M.numFields(), 3) << "theirs read back";
       EXPECT_EQ(M.fieldName(1), "A");
     }
+    ResetDesignForm();
+    Form1::destroyInstance();
+  }
+}
+
+// A design whose save was refused stays the one in memory until it is saved:
+// a reload of the folder (a refresh tick, a view button) does not read the
+// stored design over it, Design Cards opens on it again, and its OK or Cancel
+// writes it once the file can be written; another pupil's design stored
+// meanwhile is asked about, Enter keeping theirs. A design in memory that is
+// the one last read or written still gives way to another pupil's stored
+// since: the dialog opens on theirs.
+TEST_F(TwoDesignersTest, ADesignWhoseSaveWasRefusedIsOpenedAgainAndSavedOnceTheFileCanBeWritten) {
+  const QByteArray stored = CrLf({" 2 ", " 1 ", "\"none\"", "\"A\"", "\"Abc\"", "False", "\"B\"", "\"Abc\"", "False",
+                                  "RW", "VER=\"1.1.0\""});
+  const QByteArray theirs =
+      CrLf({" 4 ", " 1 ", "\"none\"", "\"T1\"", "\"Abc\"", "False", "\"T2\"", "\"Abc\"", "False", "\"T3\"", "\"Abc\"",
+            "False", "\"T4\"", "\"Abc\"", "False", "RW", "VER=\"1.1.0\""});
+  // What this pupil's design (a third field added to the stored two) is written as.
+  const QByteArray mine = CrLf({" 3 ", " 1 ", "\"none\"", "\"A\"", "\"Abc\"", "False", "\"B\"", "\"Abc\"", "False",
+                                "\"fieldname3\"", "\"Abc\"", "False", "RW", "VER=\"1.1.0\""});
+  enum class Reload { None, Tick, ViewButton };
+  const struct {
+    const char* what;
+    bool refused;      // the first save meets a read-only file
+    bool otherSaves;   // another pupil stores their design before the dialog opens again
+    Reload reload;     // before it opens again
+    const char* button;
+    std::optional<MsgAnswer> answer;  // none: Enter
+    const char* shown;
+    bool asked;
+    const QByteArray& after;
+  } cases[] = {
+      {"refused, OK", true, false, Reload::None, "ok_but", std::nullopt, "3", false, mine},
+      {"refused, a refresh tick, OK", true, false, Reload::Tick, "ok_but", std::nullopt, "3", false, mine},
+      {"refused, the view button, Cancel", true, false, Reload::ViewButton, "cancel_but", std::nullopt, "3", false,
+       mine},
+      {"refused, theirs stored, a tick, OK, Enter", true, true, Reload::Tick, "ok_but", std::nullopt, "3", true, theirs},
+      {"refused, theirs stored, Cancel, Yes", true, true, Reload::None, "cancel_but", MsgAnswer::Yes, "3", true, mine},
+      {"saved, theirs stored, OK", false, true, Reload::None, "ok_but", std::nullopt, "4", false, theirs},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString db = tempPath(QStringLiteral("db%1").arg(++round));
+    QDir().mkpath(db);
+    const QString info = db + QStringLiteral("/db-info.zdb");
+    WriteBytes(info, stored);
+    SetDefaultFields();  // a field added is "fieldname3" in every case
+    Form1* f = Form1::instance();
+    M.setDbPath(db);
+    ASSERT_TRUE(f->LoadAllCards());
+    ASSERT_EQ(M.numFields(), 2);
+    f->SetAutoRefresh(QStringLiteral("On"));
+    sp->messages.clear();
+    sp->answers.clear();
+    {
+      const AsAnOrdinaryUser asAPupil;
+      ASSERT_TRUE(asAPupil.ok()) << std::strerror(errno);
+      if (c.refused) { ASSERT_EQ(::chmod(QFile::encodeName(info).constData(), 0444), 0); }
+      WhenShown<DesignForm>([](DesignForm* d) {
+        QTest::mouseClick(Child<QToolButton>(d, "spinUp"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, "ok_but"), Qt::LeftButton);
+      });
+      DesignCards();
+      EXPECT_EQ(M.numFields(), 3);
+      if (c.refused) {
+        ASSERT_EQ(sp->messages.size(), 1);
+        EXPECT_EQ(sp->messages[0].text, ReadOnlyRefusedMessage(info));
+        EXPECT_EQ(ReadBytes(info).toStdString(), stored.toStdString());
+        // The teacher makes the file writable again.
+        ASSERT_EQ(::chmod(QFile::encodeName(info).constData(), 0644), 0);
+      } else {
+        EXPECT_TRUE(sp->messages.isEmpty());
+        EXPECT_EQ(ReadBytes(info).toStdString(), mine.toStdString());
+      }
+      if (c.otherSaves) WriteBytes(info, theirs);
+      if (c.reload == Reload::Tick) f->refreshTimer_Timer();
+      if (c.reload == Reload::ViewButton) f->btnCards_Click();
+      if (c.refused) { EXPECT_EQ(M.numFields(), 3) << "the refused design stays in memory"; }
+
+      sp->messages.clear();
+      if (c.answer) sp->answers = {*c.answer};
+      QString shown;
+      WhenShown<DesignForm>([&](DesignForm* d) {
+        shown = Child<QLabel>(d, "numFieldsBox")->text();
+        QTest::mouseClick(Child<QPushButton>(d, c.button), Qt::LeftButton);
+      });
+      DesignCards();
+      EXPECT_EQ(shown, c.shown);
+      ASSERT_EQ(sp->messages.size(), c.asked ? 1 : 0);
+      if (c.asked) { EXPECT_EQ(sp->messages[0].buttons, MsgButtons::YesNoKeepTheirs); }
+      EXPECT_EQ(ReadBytes(info).toStdString(), c.after.toStdString());
+      EXPECT_EQ(M.numFields(), c.after == theirs ? 4 : 3);
+    }
+    f->SetAutoRefresh(QStringLiteral("Off"));
     ResetDesignForm();
     Form1::destroyInstance();
   }
