@@ -16,6 +16,8 @@
 
 namespace zv {
 
+void (*ImageFileBeingRead)(const QString& path, qint64 bytesRead) = nullptr;
+
 namespace {
 // Bits a pixel of the picture the decoder makes; a format it does not say
 // counts as 32 bits (a GIF is always decoded to 32 bits).
@@ -56,9 +58,12 @@ QImage SampleDown(const QImage& picture, QSize to) {
 // Enough of a file's first bytes to tell its format, and a bitmap's size.
 constexpr qint64 kHeadBytes = 256;
 
+// The most the loader reads at once.
+constexpr qint64 kReadPiece = 64 * 1024;
+
 // Up to `limit` + 1 bytes of the open file (one more than the limit tells a
-// file that grew past it), read as they are now: a file cut short meanwhile
-// gives fewer. *failed tells a read that failed.
+// file that grew past it), read a piece at a time as they are now: a file cut
+// short meanwhile gives fewer. *failed tells a read that failed.
 QByteArray ReadAtMost(QFile& file, qint64 limit, bool* failed) {
   QByteArray bytes;
   bytes.resize(qsizetype(std::min(std::max<qint64>(file.size(), 0), limit) + 1));
@@ -68,9 +73,10 @@ QByteArray ReadAtMost(QFile& file, qint64 limit, bool* failed) {
       if (done > limit) break;
       bytes.resize(qsizetype(std::min(done * 2, limit + 1)));
     }
-    const qint64 n = file.read(bytes.data() + done, bytes.size() - done);
+    const qint64 n = file.read(bytes.data() + done, std::min<qint64>(bytes.size() - done, kReadPiece));
     if (n < 0) *failed = true;
     if (n <= 0) break;
+    if (done == 0 && ImageFileBeingRead) ImageFileBeingRead(file.fileName(), n);
     done += n;
   }
   bytes.truncate(qsizetype(done));
@@ -78,8 +84,6 @@ QByteArray ReadAtMost(QFile& file, qint64 limit, bool* failed) {
 }
 }  // namespace
 
-
-void (*ImageFileOpened)(const QString& path) = nullptr;
 
 Result LoadImageGuarded(const QString& path, QImage* out, QSize metafileSize, QSize shownAt) {
   const QString cannot = QStringLiteral("Sorry. This file can't be opened.");
@@ -92,7 +96,6 @@ Result LoadImageGuarded(const QString& path, QImage* out, QSize metafileSize, QS
 
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Result::Failed(cannot);
-  if (ImageFileOpened) ImageFileOpened(path);
   // The file is read, never mapped: a mapped file that another program cuts
   // short while it is walked stops the program with a bus error. What is
   // looked at below is what the decoder gets, whatever the file does meanwhile.

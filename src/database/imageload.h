@@ -36,10 +36,10 @@ constexpr qint64 kMaxJpegPixelScans = 12 * kMaxImagePixels;
 Result LoadImageGuarded(const QString& path, QImage* out, QSize metafileSize = QSize(318, 240),
                         QSize shownAt = QSize());
 
-// Called with the path when LoadImageGuarded has opened the file, before it
-// reads a byte of it; null in the program. Tests change the file there, as
-// another program may while it is read.
-extern void (*ImageFileOpened)(const QString& path);
+// Called with the path when LoadImageGuarded has read the first piece of the
+// file's bytes (how many it has) and before it reads on; null in the program.
+// Tests change the file there, as another program may while it is read.
+extern void (*ImageFileBeingRead)(const QString& path, qint64 bytesRead);
 
 // The picture of `path` fitted into `box` (proportions kept, unsmoothed) for a
 // chooser's preview pane; fails with the reason when it cannot be shown.

@@ -92,6 +92,23 @@ bool FitsCp1252(const QString& text) {
   return true;
 }
 
+// ---------------------------------------------------------------- notes
+
+QString NotesFromFile(QByteArray bytes) {
+  if (bytes.endsWith("\r\n")) bytes.chop(2);
+  QString notes = FromCp1252(bytes);
+  notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  notes.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return notes;
+}
+
+QByteArray NotesFileBytes(QString notes) {
+  notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  notes.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  notes.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return ToCp1252(notes + QStringLiteral("\r\n"));
+}
+
 // ---------------------------------------------------------------- number value
 
 namespace {

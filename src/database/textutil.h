@@ -14,6 +14,15 @@ QString FromCp1252(const QByteArray& bytes);
 // Whether every character of `text` has a place in Windows-1252.
 bool FitsCp1252(const QString& text);
 
+// The notes of a database ("Questions.txt") as the jotter shows them: the text
+// without the one CR LF the program writes after the last line, each CR LF or
+// lone CR a line feed.
+QString NotesFromFile(QByteArray bytes);
+// The jotter's notes as "Questions.txt" holds them: each line end (LF, CR LF or
+// a lone CR) a CR LF, and one CR LF after the last line. NotesFromFile reads
+// back the same notes, for notes read from any file.
+QByteArray NotesFileBytes(QString notes);
+
 // The number a field's text begins with: blanks, tabs and line feeds skipped,
 // then sign, digits, one ".", an exponent (E or D); "&H"/"&O" read hex/octal.
 // A text without digits is 0. Never throws; overflow saturates.

@@ -231,11 +231,7 @@ void reportForm::Form_Load() {
     const auto unread = [](FileRead k) { return k == FileRead::TooBig || k == FileRead::Failed; };
     notesUnread_ = unread(kind) || unread(qaKind);
   }
-  if (bytes.endsWith("\r\n")) bytes.chop(2);
-  QString jotter = FromCp1252(bytes);
-  jotter.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  jotter.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  RTF1->setPlainText(jotter);
+  RTF1->setPlainText(NotesFromFile(bytes));
 
   TxtDate = QLocale().toString(platform().now().date(), QLocale::ShortFormat);
   readLocks();
@@ -325,8 +321,7 @@ void reportForm::BtnSave_Click() {
                           MsgIcon::Critical, MsgButtons::Ok);
     return;
   }
-  const QString text = WithCrLf(jotter) + QStringLiteral("\r\n");
-  const QByteArray questions = ToCp1252(text);
+  const QByteArray questions = NotesFileBytes(jotter);
   // No more than the window reads back when it opens again.
   if (questions.size() > kMaxTextFileBytes) {
     ShowIfFailed(Result::Failed(QStringLiteral("Your notes are too long to be saved. Please make them shorter.")));
@@ -348,7 +343,7 @@ void reportForm::BtnSave_Click() {
   // The notes files are replaced whole, never written through a link.
   if (!ShowIfFailed(WriteDbFileWhole(questionsPath, questions))) return;
   questionsRead_ = ReadRecord::Of(&questions);
-  const QByteArray qa = ToCp1252(QaHeader() + text);
+  const QByteArray qa = ToCp1252(QaHeader()) + questions;
   // Still refused after the check (a full disc, a change meanwhile): the
   // pupil is told which file holds the notes now and which does not.
   if (const Result saved = WriteDbFileWhole(qaPath, qa); !saved) {

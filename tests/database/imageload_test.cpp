@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QtEndian>
@@ -458,10 +459,12 @@ TEST_F(LargePictureTest, TheFourFormatsLoadUnderAnyOfTheirNames) {
 
 // Another program may cut a picture file short while an import or a preview
 // reads it: what is there then is refused or shown, and the program goes on.
-// The file is cut to its first 4096 bytes once the loader has it open. Run in
-// a process of its own, so that a crash fails this test alone.
+// Each file is cut to its first 4096 bytes once the loader has read a first
+// part of it and before it has the rest (a loader that mapped the file would
+// then walk pages that are gone, and stop on a bus error). Run in a process of
+// its own, so that a crash fails this test alone.
 TEST_F(LargePictureTest, APictureFileCutShortWhileItIsReadIsRefusedOrShownNeverACrash) {
-  QImage noise(300, 200, QImage::Format_RGB32);
+  QImage noise(400, 300, QImage::Format_RGB32);
   quint32 seed = 12345;
   for (int y = 0; y < noise.height(); ++y)
     for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
@@ -473,7 +476,6 @@ TEST_F(LargePictureTest, APictureFileCutShortWhileItIsReadIsRefusedOrShownNeverA
       {"noise.jpg", Encoded(noise, "JPEG")},
   };
   for (const auto& c : cases) {
-    ASSERT_GT(c.bytes.size(), 4 * 4096) << c.name;
     QImage whole;
     const Result loaded = LoadImageGuarded(file(c.name, c.bytes), &whole);
     EXPECT_TRUE(loaded) << c.name << ": " << loaded.message.toStdString();
@@ -482,8 +484,13 @@ TEST_F(LargePictureTest, APictureFileCutShortWhileItIsReadIsRefusedOrShownNeverA
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        // Files cut, and files the loader had already read whole (or not at
+        // all) when it said it was reading them: then nothing was cut while
+        // it read.
         static int cuts = 0;
-        ImageFileOpened = [](const QString& path) {
+        static int notWhileRead = 0;
+        ImageFileBeingRead = [](const QString& path, qint64 bytesRead) {
+          if (bytesRead <= 0 || bytesRead >= QFileInfo(path).size()) ++notWhileRead;
           if (::truncate(QFile::encodeName(path).constData(), 4096) == 0) ++cuts;
         };
         int failures = 0;
@@ -495,9 +502,10 @@ TEST_F(LargePictureTest, APictureFileCutShortWhileItIsReadIsRefusedOrShownNeverA
             ++failures;
           }
         }
-        ImageFileOpened = nullptr;
-        if (cuts != int(std::size(cases))) {
-          std::fprintf(stderr, "%d of the files were cut\n", cuts);
+        ImageFileBeingRead = nullptr;
+        if (cuts != int(std::size(cases)) || notWhileRead != 0) {
+          std::fprintf(stderr, "%d of the files were cut, %d of them not while they were read\n", cuts,
+                       notWhileRead);
           ++failures;
         }
         tmp_.remove();
