@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "database/safefile.h"
 #include "database/textutil.h"
 
 namespace zv {
@@ -69,12 +70,47 @@ QStringList SplitLines(const QByteArray& bytes) { return FromCp1252(bytes).split
 
 bool HasLineBreak(const QString& s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); }
 
+// Why the settings file cannot be used, as the pupil or teacher is told it.
+QString UnusableMessage(FileRead kind, const QString& file) {
+  const QString shown = QDir::toNativeSeparators(file);
+  QString what;
+  switch (kind) {
+    case FileRead::TooBig:
+      what = QStringLiteral("The settings file \"%1\" is far too large to be Zorvane's").arg(shown);
+      break;
+    case FileRead::Link:
+      what = QStringLiteral("The settings file \"%1\" is a link to another place, not a file of its own").arg(shown);
+      break;
+    case FileRead::NotAFile:
+      what = QStringLiteral("The settings file \"%1\" is not an ordinary file").arg(shown);
+      break;
+    default: what = QStringLiteral("The settings file \"%1\" cannot be read").arg(shown); break;
+  }
+  return what + QStringLiteral(", so it is not used and is left as it is: Zorvane uses its built-in settings, "
+                               "and settings changed now are not stored.");
+}
+
+// The settings file's bytes, read only when it is an ordinary file of at most
+// kMaxSettingsFileBytes (nothing is read of a larger one, a link or a FIFO);
+// *kind tells what the read met (Missing when there is no file).
+FileRead ReadSettingsBytes(const QString& file, QByteArray* bytes) {
+  FileRead kind = FileRead::Ok;
+  (void)ReadRegularFile(file, kMaxSettingsFileBytes, bytes, nullptr, &kind);
+  return kind;
+}
+
 }  // namespace
+
+Result CheckSettingsFile(const QString& file) {
+  const FileRead kind = ReadSettingsBytes(file, nullptr);
+  if (kind != FileRead::TooBig && kind != FileRead::Link) return Result::Ok();
+  return Result::Failed(UnusableMessage(kind, file));
+}
 
 QString ReadIni(const QString& file, const QString& section, const QString& key,
                 const QString& defaultValue) {
   QByteArray bytes;
-  if (ReadFileWhole(file, &bytes)) {  // fails for a missing file, or anything but a file
+  if (ReadSettingsBytes(file, &bytes) == FileRead::Ok) {
     bool inSection = false;
     for (const QString& line : SplitLines(bytes)) {
       const QString name = SectionName(line);
@@ -164,16 +200,25 @@ Result WriteIniEntries(const QString& file, const QList<IniEntry>& entries) {
     if (BadEntry(e.section, e.key, e.value))
       return Result::Failed(QStringLiteral("The setting [%1] %2 cannot be stored.").arg(e.section, e.key));
   QByteArray bytes;
-  if (QFileInfo::exists(file))
-    if (const Result read = ReadFileWhole(file, &bytes); !read) return read;
+  // A file that is not used is not replaced either (a missing one is made).
+  if (const FileRead kind = ReadSettingsBytes(file, &bytes); kind != FileRead::Ok && kind != FileRead::Missing)
+    return Result::Failed(UnusableMessage(kind, file));
   QStringList lines = LinesForWriting(bytes);
   for (const IniEntry& e : entries) PutEntry(lines, e.section, e.key, e.value);
-  return WriteFileWhole(file, ToCp1252(lines.join(QLatin1Char('\n'))));
+  const QByteArray written = ToCp1252(lines.join(QLatin1Char('\n')));
+  // What would not be read back is not written.
+  if (written.size() > kMaxSettingsFileBytes)
+    return Result::Failed(QStringLiteral("The settings file \"%1\" would grow too large with this setting, so it "
+                                         "was not stored and the file is left as it is.")
+                              .arg(QDir::toNativeSeparators(file)));
+  return WriteFileWhole(file, written);
 }
 
 // ---------------------------------------------------------------- the table
 
 namespace ini {
+
+Result CheckFile() { return CheckSettingsFile(IniFilePath()); }
 
 QString Read(const IniKey& k) { return Read(k, QString::fromLatin1(k.defaultValue)); }
 
