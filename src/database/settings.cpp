@@ -135,12 +135,27 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
 
 namespace {
 
-// Whether a write would write another entry than the one asked for: a line break,
-// or a "]" in a section or "=" in a key.
+// Whether a write would write another entry than the one asked for, or one a
+// read finds under another name: a line break, a "]" in a section or "=" in a
+// key, blanks around a section or key (a read takes them off), a key that
+// begins as a comment (";") or a section line ("[") does.
 bool BadEntry(const QString& section, const QString& key, const QString& value) {
   if (section.trimmed().isEmpty() || key.trimmed().isEmpty()) return true;
+  if (section != section.trimmed() || key != key.trimmed()) return true;
+  if (key.startsWith(QLatin1Char(';')) || key.startsWith(QLatin1Char('['))) return true;
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return true;
   return section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='));
+}
+
+// A value as it is written: one with blanks at either end, or in a pair of
+// matching quotes, goes in double quotes, which a read takes off again, so
+// that it reads back as it was.
+QString StoredValue(const QString& value) {
+  const bool inQuotes = value.size() >= 2 &&
+                        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+                        value.back() == value.front();
+  if (!inQuotes && value == value.trimmed()) return value;
+  return QLatin1Char('"') + value + QLatin1Char('"');
 }
 
 // The file's lines ready for changes: every line has its line end; the last
@@ -156,7 +171,7 @@ QStringList LinesForWriting(const QByteArray& bytes) {
 
 void PutEntry(QStringList& lines, const QString& section, const QString& key, const QString& value) {
   const int end = int(lines.size()) - 1;  // index of the empty rest
-  const QString newLine = key + QLatin1Char('=') + value + QLatin1Char('\r');
+  const QString newLine = key + QLatin1Char('=') + StoredValue(value) + QLatin1Char('\r');
 
   int sectionAt = -1;
   for (int i = 0; i < end; ++i) {

@@ -152,6 +152,33 @@ TEST_F(SettingsTest, ValuesThatWouldWriteAnotherEntryAreRefused) {
   EXPECT_FALSE(QFile::exists(ini()));
 }
 
+// A section or key that a read would find under another name (blanks taken
+// off, a comment line, a section line) is refused, not written to be lost.
+TEST_F(SettingsTest, NamesThatAReadWouldTakeForOthersAreRefused) {
+  const char* names[][2] = {{" Keys", "Value"}, {"Keys\t", "Value"}, {"Keys", " Value"},
+                            {"Keys", "Value "}, {"Keys", ";Value"},  {"Keys", "[Value"}};
+  for (const auto& n : names) {
+    const Result written = WriteIni(ini(), QString::fromLatin1(n[0]), QString::fromLatin1(n[1]), QStringLiteral("A"));
+    EXPECT_FALSE(written) << "[" << n[0] << "] " << n[1];
+    EXPECT_FALSE(written.message.isEmpty());
+  }
+  EXPECT_FALSE(QFile::exists(ini()));
+}
+
+// A value with blanks at either end, or in a pair of quotes, reads back as it
+// was written (the read takes off blanks, then one pair of quotes).
+TEST_F(SettingsTest, AValueWithBlanksAroundItOrInQuotesReadsBackAsWritten) {
+  const QString values[] = {QStringLiteral(" /home/pupil"), QStringLiteral("/home/My Pets "), QStringLiteral(" "),
+                            QStringLiteral("\"Laser\""),    QStringLiteral("'3'"),            QStringLiteral("\"x'"),
+                            QStringLiteral("\""),           QStringLiteral("\u00a0x"),        QStringLiteral("a \"b\"")};
+  for (const QString& v : values) {
+    ASSERT_TRUE(ini::Write(ini::PrinterDeviceName, v)) << v.toStdString();
+    EXPECT_EQ(ini::Read(ini::PrinterDeviceName), v);
+  }
+  EXPECT_TRUE(ini::Write(ini::PrinterDeviceName, QStringLiteral("Laser")));
+  EXPECT_TRUE(zvtest::ReadBytes(ini()).contains("\r\nDevice Name=Laser\r\n")) << "a plain value goes as it is";
+}
+
 TEST_F(SettingsTest, WriteThatCannotBeDoneKeepsTheOldFileAndTellsItsCallerWhy) {
   zvtest::WriteBytes(tempPath(QStringLiteral("afile")), "x");
   const QString file = tempPath(QStringLiteral("afile/zorvane.ini"));
