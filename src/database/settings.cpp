@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "database/safefile.h"
 #include "database/textutil.h"
 
 namespace zv {
@@ -69,12 +70,47 @@ QStringList SplitLines(const QByteArray& bytes) { return FromCp1252(bytes).split
 
 bool HasLineBreak(const QString& s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); }
 
+// Why the settings file cannot be used, as the pupil or teacher is told it.
+QString UnusableMessage(FileRead kind, const QString& file) {
+  const QString shown = QDir::toNativeSeparators(file);
+  QString what;
+  switch (kind) {
+    case FileRead::TooBig:
+      what = QStringLiteral("The settings file \"%1\" is far too large to be Zorvane's").arg(shown);
+      break;
+    case FileRead::Link:
+      what = QStringLiteral("The settings file \"%1\" is a link to another place, not a file of its own").arg(shown);
+      break;
+    case FileRead::NotAFile:
+      what = QStringLiteral("The settings file \"%1\" is not an ordinary file").arg(shown);
+      break;
+    default: what = QStringLiteral("The settings file \"%1\" cannot be read").arg(shown); break;
+  }
+  return what + QStringLiteral(", so it is not used and is left as it is: Zorvane uses its built-in settings, "
+                               "and settings changed now are not stored.");
+}
+
+// The settings file's bytes, read only when it is an ordinary file of at most
+// kMaxSettingsFileBytes (nothing is read of a larger one, a link or a FIFO);
+// *kind tells what the read met (Missing when there is no file).
+FileRead ReadSettingsBytes(const QString& file, QByteArray* bytes) {
+  FileRead kind = FileRead::Ok;
+  (void)ReadRegularFile(file, kMaxSettingsFileBytes, bytes, nullptr, &kind);
+  return kind;
+}
+
 }  // namespace
+
+Result CheckSettingsFile(const QString& file) {
+  const FileRead kind = ReadSettingsBytes(file, nullptr);
+  if (kind != FileRead::TooBig && kind != FileRead::Link) return Result::Ok();
+  return Result::Failed(UnusableMessage(kind, file));
+}
 
 QString ReadIni(const QString& file, const QString& section, const QString& key,
                 const QString& defaultValue) {
   QByteArray bytes;
-  if (ReadFileWhole(file, &bytes)) {  // fails for a missing file, or anything but a file
+  if (ReadSettingsBytes(file, &bytes) == FileRead::Ok) {
     bool inSection = false;
     for (const QString& line : SplitLines(bytes)) {
       const QString name = SectionName(line);
@@ -99,12 +135,27 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
 
 namespace {
 
-// Whether a write would write another entry than the one asked for: a line break,
-// or a "]" in a section or "=" in a key.
+// Whether a write would write another entry than the one asked for, or one a
+// read finds under another name: a line break, a "]" in a section or "=" in a
+// key, blanks around a section or key (a read takes them off), a key that
+// begins as a comment (";") or a section line ("[") does.
 bool BadEntry(const QString& section, const QString& key, const QString& value) {
   if (section.trimmed().isEmpty() || key.trimmed().isEmpty()) return true;
+  if (section != section.trimmed() || key != key.trimmed()) return true;
+  if (key.startsWith(QLatin1Char(';')) || key.startsWith(QLatin1Char('['))) return true;
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return true;
   return section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='));
+}
+
+// A value as it is written: one with blanks at either end, or in a pair of
+// matching quotes, goes in double quotes, which a read takes off again, so
+// that it reads back as it was.
+QString StoredValue(const QString& value) {
+  const bool inQuotes = value.size() >= 2 &&
+                        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+                        value.back() == value.front();
+  if (!inQuotes && value == value.trimmed()) return value;
+  return QLatin1Char('"') + value + QLatin1Char('"');
 }
 
 // The file's lines ready for changes: every line has its line end; the last
@@ -120,7 +171,7 @@ QStringList LinesForWriting(const QByteArray& bytes) {
 
 void PutEntry(QStringList& lines, const QString& section, const QString& key, const QString& value) {
   const int end = int(lines.size()) - 1;  // index of the empty rest
-  const QString newLine = key + QLatin1Char('=') + value + QLatin1Char('\r');
+  const QString newLine = key + QLatin1Char('=') + StoredValue(value) + QLatin1Char('\r');
 
   int sectionAt = -1;
   for (int i = 0; i < end; ++i) {
@@ -164,16 +215,25 @@ Result WriteIniEntries(const QString& file, const QList<IniEntry>& entries) {
     if (BadEntry(e.section, e.key, e.value))
       return Result::Failed(QStringLiteral("The setting [%1] %2 cannot be stored.").arg(e.section, e.key));
   QByteArray bytes;
-  if (QFileInfo::exists(file))
-    if (const Result read = ReadFileWhole(file, &bytes); !read) return read;
+  // A file that is not used is not replaced either (a missing one is made).
+  if (const FileRead kind = ReadSettingsBytes(file, &bytes); kind != FileRead::Ok && kind != FileRead::Missing)
+    return Result::Failed(UnusableMessage(kind, file));
   QStringList lines = LinesForWriting(bytes);
   for (const IniEntry& e : entries) PutEntry(lines, e.section, e.key, e.value);
-  return WriteFileWhole(file, ToCp1252(lines.join(QLatin1Char('\n'))));
+  const QByteArray written = ToCp1252(lines.join(QLatin1Char('\n')));
+  // What would not be read back is not written.
+  if (written.size() > kMaxSettingsFileBytes)
+    return Result::Failed(QStringLiteral("The settings file \"%1\" would grow too large with this setting, so it "
+                                         "was not stored and the file is left as it is.")
+                              .arg(QDir::toNativeSeparators(file)));
+  return WriteFileWhole(file, written);
 }
 
 // ---------------------------------------------------------------- the table
 
 namespace ini {
+
+Result CheckFile() { return CheckSettingsFile(IniFilePath()); }
 
 QString Read(const IniKey& k) { return Read(k, QString::fromLatin1(k.defaultValue)); }
 

@@ -2,6 +2,7 @@
 // The settings file "zorvane.ini" and the program folder.
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 #include <utility>
 
 #include "database/result.h"
@@ -14,12 +15,34 @@ QString ProgramFolder();
 // in the user's configuration folder.
 QString IniFilePath();
 
-// Reads one value: the default only when the file, section or key is missing;
-// at most 199 characters. Sections and keys match without regard to case.
+// The largest settings file read or written. The program's own keys with
+// their longest values (199 characters; the last database's path, a few
+// thousand at most) come to about ten kilobytes, and a teacher's comments or
+// keys of their own add little. A larger file was not made by this program nor
+// by hand: it is neither read nor rewritten, so that a file planted in the
+// program folder cannot make every read of a setting slow, and reading
+// settings costs the same whatever lies there.
+constexpr qint64 kMaxSettingsFileBytes = 64 * 1024;
+
+// Only an ordinary file of at most kMaxSettingsFileBytes is read as the
+// settings file. One larger, or a link to another place, is refused: every
+// read gets its default and every write fails, leaving it as it is.
+// CheckSettingsFile fails for such a file, saying so and naming it; it is ok
+// for a usable file and for none. (Something that cannot be read at all, a
+// folder say, gives defaults as a missing file does and fails each write.)
+// Shows nothing: the caller decides how to tell it.
+Result CheckSettingsFile(const QString& file);
+
+// Reads one value: the default only when the file, section or key is missing
+// (or refused: CheckSettingsFile); at most 199 characters.
+// Sections and keys match without regard to case. Reads at most
+// kMaxSettingsFileBytes.
 QString ReadIni(const QString& file, const QString& section, const QString& key,
                 const QString& defaultValue);
 // Writes one value, creating file, section and key as needed. Fails (saying
-// why) when the value cannot be stored or the file cannot be replaced.
+// why) when the value cannot be stored, the file cannot be read, is refused
+// (CheckSettingsFile) or would grow beyond kMaxSettingsFileBytes, or it
+// cannot be replaced; the file is then left as it was.
 Result WriteIni(const QString& file, const QString& section, const QString& key,
                 const QString& value);
 
@@ -45,6 +68,8 @@ struct IniKey {
 
 
 namespace ini {
+// CheckSettingsFile on IniFilePath().
+Result CheckFile();
 // Reads a key of the table from IniFilePath() with the table's default.
 QString Read(const IniKey& k);
 // Reads with another default (some readers use their own).

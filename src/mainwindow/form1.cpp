@@ -305,6 +305,9 @@ void Form1::Form_Load() {
   SetBackColourFromBCol();
   if (settings.clueStatus() == QLatin1String("1")) cmdQuestion->show();
   SelectStartupPrinter();
+  // A settings file that cannot be used (one far too large, say) gave every
+  // read above its default, and so will every later read: said once, here.
+  ShowIfFailed(ini::CheckFile());
 }
 
 void Form1::ApplyBorderColour(const QString& text) {

@@ -1,6 +1,11 @@
 // The settings file "zorvane.ini": its readers' defaults and the INI rules.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "database/settings.h"
 #include "database/teachersettings.h"
@@ -11,6 +16,13 @@ using namespace zv;
 class SettingsTest : public zvtest::ZvTest {
  protected:
   QString ini() const { return tempPath(QStringLiteral("home/zorvane.ini")); }
+  // Settings a hand could have written ([Keys] Value=Q, [Clue] Status=1),
+  // followed by line ends up to `size` bytes.
+  static QByteArray SettingsOfSize(qint64 size) {
+    QByteArray bytes = zvtest::CrLf({"[Keys]", "Value=Q", "[Clue]", "Status=1"});
+    bytes.append(qsizetype(size - bytes.size()), '\n');
+    return bytes;
+  }
 };
 
 TEST_F(SettingsTest, TheFileLivesInTheProgramFolder) {
@@ -140,6 +152,33 @@ TEST_F(SettingsTest, ValuesThatWouldWriteAnotherEntryAreRefused) {
   EXPECT_FALSE(QFile::exists(ini()));
 }
 
+// A section or key that a read would find under another name (blanks taken
+// off, a comment line, a section line) is refused, not written to be lost.
+TEST_F(SettingsTest, NamesThatAReadWouldTakeForOthersAreRefused) {
+  const char* names[][2] = {{" Keys", "Value"}, {"Keys\t", "Value"}, {"Keys", " Value"},
+                            {"Keys", "Value "}, {"Keys", ";Value"},  {"Keys", "[Value"}};
+  for (const auto& n : names) {
+    const Result written = WriteIni(ini(), QString::fromLatin1(n[0]), QString::fromLatin1(n[1]), QStringLiteral("A"));
+    EXPECT_FALSE(written) << "[" << n[0] << "] " << n[1];
+    EXPECT_FALSE(written.message.isEmpty());
+  }
+  EXPECT_FALSE(QFile::exists(ini()));
+}
+
+// A value with blanks at either end, or in a pair of quotes, reads back as it
+// was written (the read takes off blanks, then one pair of quotes).
+TEST_F(SettingsTest, AValueWithBlanksAroundItOrInQuotesReadsBackAsWritten) {
+  const QString values[] = {QStringLiteral(" /home/pupil"), QStringLiteral("/home/My Pets "), QStringLiteral(" "),
+                            QStringLiteral("\"Laser\""),    QStringLiteral("'3'"),            QStringLiteral("\"x'"),
+                            QStringLiteral("\""),           QStringLiteral("\u00a0x"),        QStringLiteral("a \"b\"")};
+  for (const QString& v : values) {
+    ASSERT_TRUE(ini::Write(ini::PrinterDeviceName, v)) << v.toStdString();
+    EXPECT_EQ(ini::Read(ini::PrinterDeviceName), v);
+  }
+  EXPECT_TRUE(ini::Write(ini::PrinterDeviceName, QStringLiteral("Laser")));
+  EXPECT_TRUE(zvtest::ReadBytes(ini()).contains("\r\nDevice Name=Laser\r\n")) << "a plain value goes as it is";
+}
+
 TEST_F(SettingsTest, WriteThatCannotBeDoneKeepsTheOldFileAndTellsItsCallerWhy) {
   zvtest::WriteBytes(tempPath(QStringLiteral("afile")), "x");
   const QString file = tempPath(QStringLiteral("afile/zorvane.ini"));
@@ -189,4 +228,89 @@ TEST_F(SettingsTest, ReadingTheTeacherSettingsAgainTellsWhatChanged) {
   s.readAgain();
   EXPECT_EQ(heard, QStringList{"reread"});
   EXPECT_TRUE(s.caseSensitive());
+}
+
+// A file planted in the program folder, larger than the program ever writes:
+// nothing of it is read, every reader gets its default, every write is
+// refused with a message and the file stays byte for byte as it was. A file
+// of just the largest size is still the settings file.
+TEST_F(SettingsTest, AFileLargerThanAnyTheProgramWritesIsNeitherReadNorRewritten) {
+  struct Case {
+    qint64 size;
+    bool used;
+  } cases[] = {{kMaxSettingsFileBytes, true}, {kMaxSettingsFileBytes + 1, false}, {16 * 1024 * 1024, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const QByteArray planted = SettingsOfSize(c.size);
+    zvtest::WriteBytes(ini(), planted);
+    EXPECT_EQ(ini::Read(ini::KeysValue), c.used ? "Q" : "T");
+    EXPECT_EQ(ini::Read(ini::ClueStatus), c.used ? "1" : "0");
+    EXPECT_EQ(bool(CheckSettingsFile(ini())), c.used);
+    if (c.used) continue;
+    EXPECT_TRUE(CheckSettingsFile(ini()).message.contains(QDir::toNativeSeparators(ini())));
+    EXPECT_TRUE(CheckSettingsFile(ini()).message.contains(QStringLiteral("too large")));
+
+    const Result one = ini::Write(ini::ClueStatus, QStringLiteral("0"));
+    EXPECT_FALSE(one);
+    EXPECT_EQ(one.message, CheckSettingsFile(ini()).message);
+    EXPECT_FALSE(ini::WriteAll({{&ini::PrinterName, QStringLiteral("1")}, {&ini::PrinterDeviceName, QStringLiteral("Laser")}}));
+    EXPECT_TRUE(zvtest::ReadBytes(ini()) == planted) << "the planted file was changed";
+  }
+  // Within the bound a write that keeps the size goes on as before.
+  zvtest::WriteBytes(ini(), SettingsOfSize(kMaxSettingsFileBytes));
+  EXPECT_TRUE(ini::Write(ini::ClueStatus, QStringLiteral("0")));
+  EXPECT_EQ(ini::Read(ini::ClueStatus), "0");
+}
+
+// What the program will not read back, it does not write: a hand-grown file
+// near the bound keeps its settings, and a value that would push it over is
+// refused.
+TEST_F(SettingsTest, AWriteThatWouldGrowTheFileBeyondTheBoundIsRefusedAndTheFileKept) {
+  const QByteArray nearly = SettingsOfSize(kMaxSettingsFileBytes - 20);
+  zvtest::WriteBytes(ini(), nearly);
+  const Result stored = ini::Write(ini::LastDbPath, QStringLiteral("/home/") + QString(100, QLatin1Char('p')));
+  EXPECT_FALSE(stored);
+  EXPECT_TRUE(stored.message.contains(QDir::toNativeSeparators(ini()))) << stored.message.toStdString();
+  EXPECT_TRUE(zvtest::ReadBytes(ini()) == nearly) << "the file was changed";
+  EXPECT_EQ(ini::Read(ini::LastDbPath), "");
+  EXPECT_EQ(ini::Read(ini::KeysValue), "Q");
+  EXPECT_TRUE(ini::Write(ini::KeysValue, QStringLiteral("R")));  // one that fits still goes
+  EXPECT_EQ(ini::Read(ini::KeysValue), "R");
+}
+
+// A link at the settings file's name (to a file or a FIFO) or a FIFO itself is
+// not opened for its settings and not written through: the read neither waits
+// nor takes what lies elsewhere. A link is refused as a file too large is
+// (said at start-up); a FIFO reads as no file.
+TEST_F(SettingsTest, ALinkOrAFifoAtItsNameIsNeitherReadNorWrittenThrough) {
+  const QString elsewhere = tempPath(QStringLiteral("elsewhere.ini"));
+  const QByteArray held = zvtest::CrLf({"[Keys]", "Value=Q"});
+  zvtest::WriteBytes(elsewhere, held);
+  const QString fifo = tempPath(QStringLiteral("fifo"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    bool refused;
+  } cases[] = {
+      {"a link to a file", [&] { zvtest::Link(elsewhere, ini()); }, true},
+      {"a link to a FIFO", [&] { zvtest::Link(fifo, ini()); }, true},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(ini()).constData(), 0600), 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(ini());
+    c.plant();
+    EXPECT_EQ(ini::Read(ini::KeysValue), "T");
+    const Result check = CheckSettingsFile(ini());
+    EXPECT_EQ(bool(check), !c.refused);
+    if (c.refused) {
+      EXPECT_TRUE(check.message.contains(QDir::toNativeSeparators(ini()))) << check.message.toStdString();
+    }
+    const Result written = ini::Write(ini::KeysValue, QStringLiteral("R"));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(written.message.contains(QDir::toNativeSeparators(ini()))) << written.message.toStdString();
+    EXPECT_EQ(zvtest::ReadBytes(elsewhere), held);
+  }
+  EXPECT_TRUE(QFileInfo(ini()).exists() && !QFileInfo(ini()).isFile()) << "the FIFO is still there";
 }

@@ -151,6 +151,28 @@ TEST_F(MainWinTest, LoadLeavesThingsAsTheyWereForValuesThatAreNotTheFlags) {
   EXPECT_EQ(f->backgroundColour(), buttonFace);
 }
 
+// A settings file planted in the program folder, larger than the program ever
+// writes: the window starts with every default and says so once, not at each
+// of its reads (the timers read again right after).
+TEST_F(MainWinTest, AnOversizedSettingsFileGivesTheDefaultsAndOneMessageAtLoad) {
+  QByteArray planted = zvtest::CrLf({"[Cards]", "Colour=255", "[Keys]", "Value=Q", "[Clue]", "Status=1",
+                                     "[DeleteCard]", "Random=0"});
+  planted.append(qsizetype(zv::kMaxSettingsFileBytes + 1 - planted.size()), '\n');
+  zvtest::WriteBytes(zv::IniFilePath(), planted);
+  zv::Form1* f = form();
+  EXPECT_EQ(zv::teacherSettings().ColText(), QStringLiteral("0"));
+  EXPECT_EQ(zv::teacherSettings().teacherKey(), QString::fromLatin1(zv::ini::kBuiltInTeacherKey));
+  EXPECT_TRUE(zvtest::Child<zv::PictureButton>(f, "cmdQuestion")->isHidden());
+  QTRY_VERIFY(!zvtest::Child<QTimer>(f, "tmrDelCard")->isActive());
+  EXPECT_EQ(zv::teacherSettings().txtDelRandomCard(), QStringLiteral("1"));
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].title, QStringLiteral("Error"));
+  EXPECT_TRUE(sp->messages[0].text.contains(QDir::toNativeSeparators(zv::IniFilePath())));
+  EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("too large"))) << sp->messages[0].text.toStdString();
+  EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("built-in settings")));
+  EXPECT_TRUE(zvtest::ReadBytes(zv::IniFilePath()) == planted);
+}
+
 // Whoever asks the settings to be read again (the teacher options after OK),
 // the main window follows: the colours at once, the rest through its
 // one-shot timers; the file dialog's folder buttons follow too.
