@@ -137,12 +137,7 @@ void editCard::ReadSoundRecord() {
 
 bool editCard::MayReplaceSound(const QString& target) {
   if (!soundRead_.changedAt(target, kMaxCardSoundBytes)) return true;
-  const bool keepMine =
-      platform().messageBox(
-          QStringLiteral("Someone else has changed the sound of this card since you opened it.\n\n"
-                         "Do you want to keep your sound?\n"
-                         "Yes: your sound is saved over theirs.\nNo: their sound is kept and yours is dropped."),
-          QStringLiteral("This sound has changed"), MsgIcon::Question, MsgButtons::YesNoKeepTheirs) == MsgAnswer::Yes;
+  const bool keepMine = KeepMineOverTheirs(TheirWork::Sound);
   if (!keepMine) {
     // Their sound is what the card has now; the pupil has been told of it.
     ReadSoundRecord();
