@@ -130,6 +130,8 @@ class Form1 : public QWidget, public FirstUse<Form1> {
  private:
   std::array<CardCursor, kCardSlots> cardCursorPic_{};
   std::array<bool, kCardSlots> cardPressedOnce_{};
+  // Where the card image pressed last stood when it was pressed.
+  QPointF pressedAt_;
 
  public:
   // ==== end of menu bar, dispatcher, card handling, waste bin ====

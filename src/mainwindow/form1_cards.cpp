@@ -10,6 +10,7 @@
 #include "board/windowstate.h"
 #include "controls/showerror.h"
 #include "database/dbfiles.h"
+#include "database/textutil.h"
 #include "editing/editing.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/menuparts.h"
@@ -79,6 +80,7 @@ void Form1::RaiseAmongCards(QWidget* w) {
 void Form1::box_MouseDown(int card, int, int, double x, double y) {
   if (W().arrangementRunning || !ValidCard(card)) return;
   cardPressedOnce_[card] = true;
+  pressedAt_ = QPointF(box(card)->left(), box(card)->top());
   SetCardCursor(card, CardCursor::GrabHand);
   W().dragX = x;
   W().dragY = y;
@@ -114,8 +116,16 @@ void Form1::box_MouseUp(int card, int button, int, double, double) {
   const double maxTop = std::max(areaTop, double(height() - b->height()));
   const double left = std::clamp(b->left(), 0.0, maxLeft), top = std::clamp(b->top(), areaTop, maxTop);
   const bool moved = !overBin && (left != b->left() || top != b->top());
+  const bool dragged = QPointF(b->left(), b->top()) != pressedAt_;
   if (moved) b->setPos(left, top);
-  StoreCardPosition(card);
+  // A card dragged (or brought back) has a new place; one only clicked keeps
+  // the place stored for it, which may not be where this window shows it:
+  // reading the cards again leaves a shown card where it stands, also when
+  // another pupil has moved it since. A card without a place takes the one
+  // it is shown at.
+  const QString stored = M.cardData(card, 0);
+  const bool noPlace = NumberValue(stored.left(4)) == 0 && NumberValue(stored.mid(4)) == 0;
+  if (dragged || moved || noPlace) StoreCardPosition(card);
   // (A card brought back was not let go over the bin, wherever it lands.)
   if (!moved) CheckCardDroppedOnBin(card);
   // A card deleted in the bin may have been the last one: no outline is left

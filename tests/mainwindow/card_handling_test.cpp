@@ -49,6 +49,20 @@ TEST_F(CardHandlingTest, PressingSelectsAndReleasingStoresTheUnchangedPlace) {
   EXPECT_EQ(CardBox(form, 2)->left(), 200);
 }
 
+// A card only clicked keeps the place stored for it: reading the cards again
+// leaves a shown card where it stands, also when another pupil has moved it
+// since, and a click (a double-click's first) must not put it back. A drag
+// stores where the card is let go.
+TEST_F(CardHandlingTest, AClickKeepsTheStoredPlaceAndADragStoresTheNewOne) {
+  M().setCardData(2, 0, "05000300");  // where the card file now has it; the image stands at (200, 100)
+  form->box_MouseDown(2, 1, 0, 150, 120);
+  form->box_MouseUp(2, 1, 0, 150, 120);
+  EXPECT_EQ(M().cardData(2, 0), "05000300");
+  EXPECT_EQ(CardBox(form, 2)->left(), 200);
+  Drag(2, 1, 150, 120, 10, 0);
+  EXPECT_EQ(M().cardData(2, 0), "02100100");
+}
+
 TEST_F(CardHandlingTest, DraggingKeepsTheGrabPointUnderTheMouse) {
   form->box_MouseDown(1, 1, 0, 300, 150);
   // The mouse moves 35 pixels right and 12.5 down: inside the image it is there now.
