@@ -778,6 +778,16 @@ Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, Re
 
 namespace {
 
+// Items 0..numFields of the card's row of the tables (one change told for
+// the whole card), and the position its file holds.
+void PutCardRow(int card, const CardValues& values, const QString& storedPosition) {
+  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
+  CardRecord record = M.cardRecord(card);
+  for (int f = 0; f <= n; ++f) record.data[f] = values[f];
+  record.storedPosition = storedPosition;
+  M.setCardRecord(card, record);
+}
+
 // The card file's bytes as a load takes them: a missing or refused file reads
 // as empty. A missing file is no failure.
 Result ReadCardBytes(int card, QByteArray* bytes, FileStamp* stamp, FileRead* kind, ReadRecord* record) {
@@ -792,15 +802,31 @@ Result ReadCardBytes(int card, QByteArray* bytes, FileStamp* stamp, FileRead* ki
 
 }  // namespace
 
-Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind, ReadRecord* record) {
+Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind, ReadRecord* record, const CardValues* lastRead) {
   if (stamp) *stamp = FileStamp{};
   if (kind) *kind = FileRead::Missing;
   if (record) *record = ReadRecord{};
   if (card < 1 || card >= kCardSlots) return Result::Ok();
+  StoredCard stored;
   QByteArray bytes;
-  const Result result = ReadCardBytes(card, &bytes, stamp, kind, record);
-  SetCardDataFromBytes(card, bytes);
-  return result;
+  stored.read = ReadCardBytes(card, &bytes, stamp, &stored.kind, record);
+  if (kind) *kind = stored.kind;
+  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
+  stored.itemsHeld = ReadCardItems(bytes, n, &stored.values);
+  stored.endsInLineEnd = bytes.endsWith('\n') || bytes.endsWith('\r');
+  if (!lastRead || !stored.damaged(*lastRead, n)) {
+    PutCardRow(card, stored.values, stored.values[0]);
+    return stored.read;
+  }
+  // Emptied, cut short or unreadable since it was read: the values read
+  // before stay where it lacks them, and the pupil is told.
+  PutCardRow(card, stored.filledFrom(*lastRead, n), stored.values[0]);
+  const QString file = QDir::toNativeSeparators(CardFilePath(card, kCardExtension));
+  const QString why =
+      stored.kind == FileRead::Ok
+          ? QStringLiteral("The card file \"%1\" is damaged: it holds fewer values than its card has fields.").arg(file)
+          : stored.read.message;
+  return Result::Failed(why + QStringLiteral(" The values read before are kept until the card is saved again."));
 }
 
 int ReadCardItems(const QByteArray& bytes, int numFields, CardValues* values) {
@@ -855,13 +881,9 @@ CardValues StoredCard::filledFrom(const CardValues& lastRead, int numFields) con
 
 void SetCardDataFromBytes(int card, const QByteArray& bytes) {
   if (card < 1 || card >= kCardSlots) return;
-  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
   CardValues values;
-  ReadCardItems(bytes, n, &values);
-  CardRecord record = M.cardRecord(card);
-  for (int f = 0; f <= n; ++f) record.data[f] = values[f];
-  record.storedPosition = values[0];
-  M.setCardRecord(card, record);  // one change told for the whole card
+  ReadCardItems(bytes, M.numFields(), &values);
+  PutCardRow(card, values, values[0]);
 }
 
 CardMerge MergeCardValues(const CardValues& base, const CardValues& mine, const CardValues& theirs, int numFields,

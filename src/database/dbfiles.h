@@ -138,8 +138,11 @@ Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, Re
 // with the sentence that names it, for the caller to tell the pupil. A
 // missing file is no failure. *stamp (when given) describes the file read
 // whole, *kind (when given) what the read met, *record (when given) what the
-// file held.
-Result LoadCardFile(int card, FileStamp* stamp = nullptr, FileRead* kind = nullptr, ReadRecord* record = nullptr);
+// file held. `lastRead` (when given) is what was read of this card before: a
+// file that has lost items since (StoredCard::damaged) keeps those for the
+// items it lacks, and fails with the sentence that says so.
+Result LoadCardFile(int card, FileStamp* stamp = nullptr, FileRead* kind = nullptr, ReadRecord* record = nullptr,
+                    const std::array<QString, kFieldSlots>* lastRead = nullptr);
 // A card's items 0..12 (0 the position, 1..12 the values).
 using CardValues = std::array<QString, kFieldSlots>;
 

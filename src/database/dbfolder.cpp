@@ -68,6 +68,7 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   report.info = LoadDbInfoKeepingUnsaved(&infoRead_);
 
   // 3. The slots end at 100: the first 100 files are loaded.
+  const int previousCards = M.numCards();
   const int total = int(cards.size());
   report.cardFilesListed = total;
   M.setNumCards(std::min(total, kCardSlots - 1));
@@ -79,13 +80,23 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
             .arg(total)
             .arg(total - M.numCards()));
 
-  // 4. Every card in listing order.
+  // 4. Every card in listing order. What was read of each card before (by
+  // its name: cards may have come or gone since) stays where its file has
+  // lost values meanwhile.
+  QHash<QString, std::array<QString, kFieldSlots>> readBefore;
+  if (seenFolderPath_ == M.dbPath())
+    for (int i = 1; i <= previousCards && i < kCardSlots; ++i)
+      if (!M.cardName(i).isEmpty()) readBefore.insert(M.cardName(i), M.cardRecord(i).data);
   for (int i = 1; i <= M.numCards(); ++i) {
     M.setCardName(i, cards[i - 1]);
     FileStamp cardStamp;
     FileRead cardRead = FileRead::Ok;
+    const auto before = readBefore.constFind(cards[i - 1]);
     // A missing card file reads as empty and is no problem.
-    if (const Result read = LoadCardFile(i, &cardStamp, &cardRead, &seen_[i].content); !read) report.cardProblems.append({i, read});
+    if (const Result read = LoadCardFile(i, &cardStamp, &cardRead, &seen_[i].content,
+                                         before == readBefore.cend() ? nullptr : &*before);
+        !read)
+      report.cardProblems.append({i, read});
     readCardStamp_[i] = cardRead == FileRead::Ok ? std::optional<FileStamp>(cardStamp) : std::nullopt;
     readPictureStamp_[i] = cardReady ? cardReady(i) : FileStamp{};
   }
@@ -245,7 +256,9 @@ FolderReport DbFolder::refresh(bool everyFile) {
     s.recheck = TooRecentToTell(card, now) || TooRecentToTell(picture, now);
     notePictureContent(s, now);
     if (!reload) continue;
-    if (const Result read = LoadCardFile(i, nullptr, nullptr, &s.content); !read) report.cardProblems.append({i, read});
+    const std::array<QString, kFieldSlots> before = M.cardRecord(i).data;
+    if (const Result read = LoadCardFile(i, nullptr, nullptr, &s.content, &before); !read)
+      report.cardProblems.append({i, read});
     report.redraw.append(i);
   }
   return report;

@@ -225,7 +225,9 @@ struct Change {
   bool reloadNeeded;
   QList<int> redraw;
   const char* value = "";  // what the card drawn again reads as now
-  int unreadCard = 0;      // the card whose file is no longer read (reads as empty)
+  int unreadCard = 0;      // the card whose file is no longer read
+  // Its file can no longer be read whole: the card keeps the values read before.
+  bool valuesKept = false;
 };
 
 void RewriteInPlaceKeepingTime(const QString& path, const QByteArray& bytes) {
@@ -271,7 +273,7 @@ const QList<Change>& Changes() {
          ASSERT_TRUE(huge.open(QIODevice::ReadWrite));
          ASSERT_TRUE(huge.resize(qint64(3) << 30));
        },
-       false, {1}, "", 1},
+       false, {1}, "Card 1", 1, true},
       {"adds a card", [](const QString& db) { WriteBytes(CardFile(db, 0), CardBytes("01000100", "New")); }, true, {}},
       {"removes a card", [](const QString& db) { QFile::remove(CardFile(db, 2)); }, true, {}},
       {"renames a card's file",
@@ -302,7 +304,8 @@ TEST_F(DbFolderTest, ATickFindsWhatAnotherPupilChangedOnce) {
     EXPECT_EQ(report.reloadNeeded, c.reloadNeeded);
     EXPECT_EQ(report.redraw, c.redraw);
     for (int i = 1; i <= 3; ++i)
-      EXPECT_EQ(M.cardData(i, 2) == QStringLiteral("only in memory"), !c.redraw.contains(i)) << "card " << i;
+      EXPECT_EQ(M.cardData(i, 2) == QStringLiteral("only in memory"), !c.redraw.contains(i) || c.valuesKept)
+          << "card " << i;
     if (!c.redraw.isEmpty()) { EXPECT_EQ(M.cardData(c.redraw[0], 1), QString::fromUtf8(c.value)); }
     ASSERT_EQ(report.cardProblems.size(), c.unreadCard ? 1 : 0);
     if (c.unreadCard) { EXPECT_EQ(report.cardProblems[0].card, c.unreadCard); }

@@ -394,7 +394,7 @@ TEST_F(TwoPupilsTest, ACardFileThatLostValuesOpensWithTheValuesLastReadAndIsRepl
   const struct {
     const char* what;
     QByteArray file;
-    bool readAgain;  // the cards are read again before the editor opens
+    bool openedAgain;  // the database is opened again before the editor opens
     std::optional<MsgAnswer> answer;
     bool damaged;
     const char* shownColour;
@@ -409,7 +409,11 @@ TEST_F(TwoPupilsTest, ACardFileThatLostValuesOpensWithTheValuesLastReadAndIsRepl
     QDir(tempPath(QStringLiteral("pets"))).removeRecursively();  // what the last case saved goes
     OpenPets();
     WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), c.file);
-    if (c.readAgain) Form1::instance()->LoadAllCards();
+    if (c.openedAgain) {
+      Form1::destroyInstance();
+      Form1::instance()->resize(800, 600);
+      Form1::instance()->LoadAllCards();
+    }
     sp->messages.clear();
     sp->answers.clear();
     if (c.answer) sp->answers = {MsgAnswer::Ok, *c.answer};  // the notice that it is damaged, then the question
@@ -428,13 +432,20 @@ TEST_F(TwoPupilsTest, ACardFileThatLostValuesOpensWithTheValuesLastReadAndIsRepl
       EXPECT_TRUE(sp->messages.isEmpty());
       EXPECT_EQ(now, PetsCard({"01200045", "Rex", "3", "Blue", "Kennel", ""}));
     } else {
-      ASSERT_EQ(sp->messages.size(), 2);
+      const bool replaced = c.answer == MsgAnswer::Yes;
+      // Kept damaged, the cards read again at OK tell of it again.
+      ASSERT_EQ(sp->messages.size(), replaced ? 2 : 3);
       EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("damaged"))) << sp->messages[0].text.toStdString();
       EXPECT_EQ(sp->messages[1].buttons, MsgButtons::YesNoKeepTheirs);
-      if (c.answer == MsgAnswer::Yes)
+      if (replaced) {
         EXPECT_EQ(now, PetsCard({"01200045", "Rex", "3", "Blue", "Kennel", "Big"}));
-      else
+      } else {
+        EXPECT_EQ(sp->messages[2].text, QString::fromLatin1(kDbReadProblem));
         EXPECT_EQ(now, c.file) << "kept as it was";
+        // The card keeps the values read before, also once the cards were read again.
+        EXPECT_EQ(M.cardData(1, 1), "Rex");
+        EXPECT_EQ(M.cardData(1, 5), "Big");
+      }
     }
     Form1::destroyInstance();
   }
