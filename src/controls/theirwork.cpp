@@ -15,21 +15,23 @@ struct Wording {
   const char* title;
   const char* noKeeps;  // what No leaves of this pupil's work
   const char* file;     // the file it is kept in
+  const char* damaged;  // the title of the question about that file damaged
 };
 
 const Wording& WordingOf(TheirWork work) {
   static const Wording kValues{"this card", "changed", "values", true, "This card has changed", "yours are dropped",
-                                "the card file of this card"};
+                                "the card file of this card", "This card is damaged"};
   static const Wording kPicture{"the picture of this card", "changed", "picture", false, "This picture has changed",
-                                "yours is dropped", "the picture file of this card"};
+                                "yours is dropped", "the picture file of this card", "This picture is damaged"};
   static const Wording kSound{"the sound of this card", "changed", "sound", false, "This sound has changed",
-                              "yours is dropped", "the sound file of this card"};
+                              "yours is dropped", "the sound file of this card", "This sound is damaged"};
   static const Wording kCard{"this card", "changed", "card", false, "This card has changed", "yours is dropped",
-                             "the card file of this card"};
+                             "the card file of this card", "This card is damaged"};
   static const Wording kDesign{"the design of this database", "changed", "design", false, "The design has changed",
-                               "yours is dropped", "the information file of this database"};
+                               "yours is dropped", "the information file of this database",
+                               "The design is damaged"};
   static const Wording kNotes{"notes in this database", "saved", "notes", true, "Confirm",
-                              "yours stay here, not saved", "the notes files of this database"};
+                              "yours stay here, not saved", "the notes files of this database", "Confirm"};
   switch (work) {
     case TheirWork::Values: return kValues;
     case TheirWork::Picture: return kPicture;
@@ -112,7 +114,7 @@ bool ReplaceUnreadFile(TheirWork work) {
                             "Yes: your %2 %3 saved in its place.\nNo: the file is kept as it is and your %2 %3 not "
                             "saved.")
                  .arg(file, Latin(w.yours), is),
-             w.title);
+             w.damaged);
 }
 
 bool PutBackDeletedCard() {

@@ -735,7 +735,9 @@ void editCard::ok_but_Click() {
     // Kept deleted: nothing of it is written again.
     if (anim_) anim_->stop();
     result_ = DialogResult::Cancel;
-    CardBoard::instance().LoadAllCards();
+    CardBoard& board = CardBoard::instance();
+    board.LoadAllCards();
+    board.hideSelection();  // its outline goes with it
     close();
     return;
   }

@@ -174,7 +174,10 @@ void Form1::DeleteCard(int card) {
     return;
   // A file of the card that may not be removed (read-only, another user's)
   // keeps the whole card, and the pupil is told why.
-  if (!ShowIfFailed(DeleteCardFiles(card))) return;
+  if (const Result removed = DeleteCardFiles(card); !removed) {
+    ShowIfFailed(Result::Failed(QStringLiteral("This card was not deleted: it is kept whole.\n\n") + removed.message));
+    return;
+  }
   ClearCardData(card);
   LoadAllCards();
   if (teacherSettings().txtDelRandomCard() == QLatin1String("1")) {

@@ -60,7 +60,11 @@ int ExecChooser(QDialog& dlg) {
 
 MsgAnswer QtPlatform::messageBox(const QString& text, const QString& title, MsgIcon icon,
                                  MsgButtons buttons) {
-  QMessageBox box(QApplication::activeWindow());
+  // Over the window that asks: a question that follows another comes while
+  // no window is active yet, and the open dialog is still the one asking.
+  QWidget* parent = QApplication::activeModalWidget();
+  if (!parent) parent = QApplication::activeWindow();
+  QMessageBox box(parent);
   box.setWindowTitle(title);
   box.setText(text);
   box.setTextFormat(Qt::PlainText);

@@ -304,7 +304,8 @@ TEST_F(WasteBinTest, ACardWithAFileThisPupilMayNotChangeKeepsAllItsFiles) {
     EXPECT_EQ(M().numCards(), 3);
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].title, "Error");
-    EXPECT_EQ(sp->messages[0].text, zv::ReadOnlyRefusedMessage(at, zv::FileChange::Remove));
+    EXPECT_EQ(sp->messages[0].text, "This card was not deleted: it is kept whole.\n\n" +
+                                         zv::ReadOnlyRefusedMessage(at, zv::FileChange::Remove));
     ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0644), 0);
   }
 }
