@@ -583,6 +583,7 @@ struct StoredDesign {
   QString path;        // the information file
   QByteArray design;   // what SaveDbInfo writes for that design
   ReadRecord file;     // what the file held
+  quint64 revision = 0;  // M.designRevision() of that design
 };
 
 StoredDesign& LastStoredDesign() {
@@ -591,13 +592,22 @@ StoredDesign& LastStoredDesign() {
 }
 
 // The design in memory is the one the information file held (`file`).
-void NoteStoredDesign(const ReadRecord& file) { LastStoredDesign() = {DbInfoPath(), DbInfoBytes(), file}; }
+void NoteStoredDesign(const ReadRecord& file) {
+  StoredDesign& stored = LastStoredDesign();
+  // A design unchanged since it was noted needs no new bytes (a reload).
+  if (stored.path == DbInfoPath() && stored.revision == M.designRevision() && !stored.path.isEmpty()) {
+    stored.file = file;
+    return;
+  }
+  stored = {DbInfoPath(), DbInfoBytes(), file, M.designRevision()};
+}
 
 }  // namespace
 
 bool DesignUnsaved() {
   const StoredDesign& stored = LastStoredDesign();
-  return !M.designCleared() && !M.dbPath().isEmpty() && stored.path == DbInfoPath() && DbInfoBytes() != stored.design;
+  return !M.designCleared() && !M.dbPath().isEmpty() && stored.path == DbInfoPath() &&
+         stored.revision != M.designRevision() && DbInfoBytes() != stored.design;
 }
 
 void ForgetStoredDesign() { LastStoredDesign() = {}; }

@@ -1,5 +1,7 @@
 #include "database/dbfolder.h"
 
+#include <vector>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -83,18 +85,28 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   // 4. Every card in listing order. What was read of each card before (by
   // its name: cards may have come or gone since) stays where its file has
   // lost values meanwhile.
-  QHash<QString, std::array<QString, kFieldSlots>> readBefore;
-  if (seenFolderPath_ == M.dbPath())
-    for (int i = 1; i <= previousCards && i < kCardSlots; ++i)
-      if (!M.cardName(i).isEmpty()) readBefore.insert(M.cardName(i), M.cardRecord(i).data);
+  const bool sameFolder = seenFolderPath_ == M.dbPath();
+  bool shifted = false;
+  for (int i = 1; sameFolder && !shifted && i <= std::min(previousCards, M.numCards()); ++i)
+    shifted = M.cardName(i) != cards[i - 1];
+  // Usually every card is still in its slot, whose row is read before it is
+  // replaced; cards that came or went move the others, whose rows are kept first.
+  std::vector<CardRecord> moved;
+  if (shifted)
+    for (int i = 1; i <= previousCards && i < kCardSlots; ++i) moved.push_back(M.cardRecord(i));
+  const auto before = [&](int slot, const QString& name) -> const std::array<QString, kFieldSlots>* {
+    if (!sameFolder) return nullptr;
+    if (!shifted) return slot <= previousCards ? &M.cardRecord(slot).data : nullptr;
+    for (const CardRecord& r : moved)
+      if (r.name == name) return &r.data;
+    return nullptr;
+  };
   for (int i = 1; i <= M.numCards(); ++i) {
     M.setCardName(i, cards[i - 1]);
     FileStamp cardStamp;
     FileRead cardRead = FileRead::Ok;
-    const auto before = readBefore.constFind(cards[i - 1]);
     // A missing card file reads as empty and is no problem.
-    if (const Result read = LoadCardFile(i, &cardStamp, &cardRead, &seen_[i].content,
-                                         before == readBefore.cend() ? nullptr : &*before);
+    if (const Result read = LoadCardFile(i, &cardStamp, &cardRead, &seen_[i].content, before(i, cards[i - 1]));
         !read)
       report.cardProblems.append({i, read});
     readCardStamp_[i] = cardRead == FileRead::Ok ? std::optional<FileStamp>(cardStamp) : std::nullopt;
@@ -256,8 +268,8 @@ FolderReport DbFolder::refresh(bool everyFile) {
     s.recheck = TooRecentToTell(card, now) || TooRecentToTell(picture, now);
     notePictureContent(s, now);
     if (!reload) continue;
-    const std::array<QString, kFieldSlots> before = M.cardRecord(i).data;
-    if (const Result read = LoadCardFile(i, nullptr, nullptr, &s.content, &before); !read)
+    // (The row is read before the card's file replaces it.)
+    if (const Result read = LoadCardFile(i, nullptr, nullptr, &s.content, &M.cardRecord(i).data); !read)
       report.cardProblems.append({i, read});
     report.redraw.append(i);
   }

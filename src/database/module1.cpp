@@ -45,6 +45,7 @@ void Module1::reset() {
   folderWritable_ = true;
   mapPicturePath_ = QStringLiteral("none");
   dbVersion_ = QStringLiteral("1.0.0");
+  ++designRevision_;
 }
 
 namespace {
@@ -82,11 +83,11 @@ void Module1::setCardRecord(int card, const CardRecord& record) {
 }
 
 void Module1::setNumFields(int n) {
-  if (Assign(numFields_, n)) emit designChanged();
+  if (Assign(numFields_, n)) designEdited();
 }
 
 void Module1::setFieldName(int f, const QString& name) {
-  if (InRange(f, kFieldSlots) && Assign(fields_[f].name, name)) emit designChanged();
+  if (InRange(f, kFieldSlots) && Assign(fields_[f].name, name)) designEdited();
 }
 
 void Module1::setFieldType(int f, FieldKind kind) { setFieldTypeText(f, FieldKindText(kind)); }
@@ -94,16 +95,15 @@ void Module1::setFieldType(int f, FieldKind kind) { setFieldTypeText(f, FieldKin
 void Module1::setFieldTypeText(int f, const QString& text) {
   if (!InRange(f, kFieldSlots) || !Assign(fields_[f].kindText, text)) return;
   fields_[f].kind = ParseFieldKind(text);
-  emit designChanged();
+  designEdited();
 }
 
 void Module1::setFieldHasList(int f, bool hasList) {
-  if (InRange(f, kFieldSlots) && Assign(fields_[f].hasList, hasList)) emit designChanged();
+  if (InRange(f, kFieldSlots) && Assign(fields_[f].hasList, hasList)) designEdited();
 }
 
 void Module1::setPossAnswers(int f, int a, const QString& answer) {
-  if (InRange(f, kFieldSlots) && InRange(a, kFieldSlots) && Assign(fields_[f].answers[a], answer))
-    emit designChanged();
+  if (InRange(f, kFieldSlots) && InRange(a, kFieldSlots) && Assign(fields_[f].answers[a], answer)) designEdited();
 }
 
 void Module1::setFieldLabel(int f, const QString& caption) {
@@ -113,13 +113,18 @@ void Module1::setFieldLabel(int f, const QString& caption) {
 void Module1::setFields(int numFields, const std::array<FieldRecord, kFieldSlots>& fields) {
   numFields_ = numFields;
   fields_ = fields;
-  emit designChanged();
+  designEdited();
 }
 
 void Module1::setDbPath(const QString& path) { dbPath_ = path; }
 
+void Module1::designEdited() {
+  ++designRevision_;
+  emit designChanged();
+}
+
 void Module1::setCardSize(int size) {
-  if (Assign(cardSize_, size)) emit designChanged();
+  if (Assign(cardSize_, size)) designEdited();
 }
 
 void Module1::setDbAccess(DbAccess access) { setDbAccessText(DbAccessText(access)); }
@@ -127,11 +132,13 @@ void Module1::setDbAccess(DbAccess access) { setDbAccessText(DbAccessText(access
 void Module1::setDbAccessText(const QString& text) {
   if (!Assign(dbAccessText_, text)) return;
   dbAccess_ = ParseDbAccess(text);
-  emit designChanged();
+  designEdited();
 }
 
 void Module1::setMapPicturePath(const QString& path) {
-  if (Assign(mapPicturePath_, path)) emit mapPictureChanged(path);
+  if (!Assign(mapPicturePath_, path)) return;
+  ++designRevision_;
+  emit mapPictureChanged(path);
 }
 
 QImage BlankCardPicture() {

@@ -144,6 +144,9 @@ class Module1 : public QObject, public SharedState {
   // The main window's background picture: a file's path, or "none".
   const QString& mapPicturePath() const { return mapPicturePath_; }
   void setMapPicturePath(const QString& path);
+  // Counts the changes of what the information file holds (field count,
+  // fields, card size, access, map picture): equal counts, equal designs.
+  quint64 designRevision() const { return designRevision_; }
   // The information file's version as last read or written.
   const QString& dbVersion() const { return dbVersion_; }
   void setDbVersion(const QString& version) { dbVersion_ = version; }
@@ -168,6 +171,8 @@ class Module1 : public QObject, public SharedState {
 
  private:
   static int slot(int i, int count) { return i >= 0 && i < count ? i : 0; }
+  // A change of what the information file holds: counted and told.
+  void designEdited();
 
   int numCards_ = 0;
   std::array<CardRecord, kCardSlots> cards_{};
@@ -183,6 +188,7 @@ class Module1 : public QObject, public SharedState {
   bool folderWritable_ = true;
   QString mapPicturePath_ = QStringLiteral("none");
   QString dbVersion_ = QStringLiteral("1.0.0");
+  quint64 designRevision_ = 0;
 };
 
 extern Module1 M;
