@@ -13,7 +13,9 @@
 // - the merge takes each field from the one pupil who changed it, holds this
 //   pupil's value in a field both changed to different values and names it,
 //   and never names any other field; the place is this pupil's when they
-//   moved the card, else the stored one.
+//   moved the card, else the stored one;
+// - a card file read again keeps the values read before where it has lost
+//   them since, and says so.
 // Run it with a short time limit and inputs the size of real files:
 //
 //   build-fuzz/fuzz/zorvane_cardfile_fuzz corpus/cardfile -timeout=2 -max_len=8192
@@ -147,5 +149,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(merge.values[size_t(f)] == (t == b ? m : m == b ? t : m));
   }
   for (int f = n + 1; f < zv::kFieldSlots; ++f) Check(merge.values[size_t(f)].isEmpty() && !merge.conflicts.contains(f));
+
+  // The other pupil's file read again as a reload reads it: where it has
+  // lost values the card keeps those read before, else it holds the file's.
+  Write(card, parts[2]);
+  const zv::StoredCard again = zv::ReadStoredCard(1);
+  const bool lost = again.damaged(values, n);
+  const zv::CardValues expected = lost ? again.filledFrom(values, n) : again.values;
+  Check(bool(zv::LoadCardFile(1, nullptr, nullptr, nullptr, &values)) == !lost);
+  for (int f = 0; f <= n; ++f) Check(zv::M.cardData(1, f) == expected[size_t(f)]);
   return 0;
 }
