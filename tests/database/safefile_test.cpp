@@ -701,8 +701,9 @@ TEST_F(SafeFileTest, SavingAndRemovingRefuseTheSameFilesSayingWhyAndLeaveThemAsT
 // where the question of write access itself is refused; the files stay.
 TEST_F(SafeFileTest, OnAReadOnlyDiscSavingAndRemovingSaySoAndLeaveTheFiles) {
   if (zvtest::RanWithPrivateMounts()) return;
-  if (const std::string why = zvtest::WhyNoPrivateMounts(); !why.empty()) GTEST_SKIP() << why;
-  if (::geteuid() != 0) GTEST_SKIP() << "only the administrator may mount";
+  // Where a read-only disc cannot be made, the test says why and fails.
+  if (const std::string why = zvtest::WhyNoPrivateMounts(); !why.empty()) FAIL() << why;
+  if (::geteuid() != 0) FAIL() << "a read-only disc is mounted for this test, which only the administrator may do";
   const QString db = path("Class");
   QDir().mkpath(db);
   const QString writable = db + QStringLiteral("/WRITABLE.snd"), readOnly = db + QStringLiteral("/READONLY.snd");
