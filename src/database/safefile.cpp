@@ -423,27 +423,26 @@ Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
 #endif
 }
 
-Result CheckMayReplace(const QString& path) {
-  if (path.isEmpty()) return Result::Failed(QStringLiteral("No database folder is open, so nothing can be saved."));
+namespace {
+// The one check before a file of the database folder is replaced or removed.
+Result CheckMay(const QString& path, FileChange change) {
+  if (path.isEmpty())
+    return Result::Failed(change == FileChange::Write
+                              ? QStringLiteral("No database folder is open, so nothing can be saved.")
+                              : QStringLiteral("No database folder is open, so nothing can be removed."));
 #ifdef Q_OS_UNIX
   struct stat st {};
   bool exists = false;
-  return CheckMayChange(path, QFile::encodeName(path), FileChange::Write, &st, &exists);
+  return CheckMayChange(path, QFile::encodeName(path), change, &st, &exists);
 #else
-  return CheckMayChange(path, FileChange::Write);
+  return CheckMayChange(path, change);
 #endif
 }
+}  // namespace
 
-Result CheckMayRemove(const QString& path) {
-  if (path.isEmpty()) return Result::Failed(QStringLiteral("No database folder is open, so nothing can be removed."));
-#ifdef Q_OS_UNIX
-  struct stat st {};
-  bool exists = false;
-  return CheckMayChange(path, QFile::encodeName(path), FileChange::Remove, &st, &exists);
-#else
-  return CheckMayChange(path, FileChange::Remove);
-#endif
-}
+Result CheckMayReplace(const QString& path) { return CheckMay(path, FileChange::Write); }
+
+Result CheckMayRemove(const QString& path) { return CheckMay(path, FileChange::Remove); }
 
 Result RemoveDbFile(const QString& path) {
   if (const Result may = CheckMayRemove(path); !may) return may;
