@@ -205,17 +205,14 @@ TEST_F(CardFileTest, WriteFailingHalfWayKeepsTheStoredCard) {
   M.setCardData(1, 0, QStringLiteral("01200045"));
   fillBoxes("A much longer name than before", "77", "Green");
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved1 = ShowIfFailed(SaveCardFile(1, values));
-  picture.fill(Qt::red);
-  const bool saved2 = ShowIfFailed(SaveCardPicture(1, picture));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  bool saved1 = true, saved2 = true;
+  {
+    const zvtest::FileSizeLimit small(16);
+    ASSERT_TRUE(small.ok());
+    saved1 = ShowIfFailed(SaveCardFile(1, values));
+    picture.fill(Qt::red);
+    saved2 = ShowIfFailed(SaveCardPicture(1, picture));
+  }
 
   EXPECT_FALSE(saved1);
   EXPECT_FALSE(saved2);

@@ -411,15 +411,12 @@ TEST_F(SafeFileTest, ASaveKeepsThePermissionsAndOnAFullDiscTheOldFile) {
   EXPECT_EQ(QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
                                           QFile::ReadGroup);
 
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of the process
-  rlimit small = saved;
-  small.rlim_cur = 16;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const Result written = WriteDbFileWhole(file, QByteArray(100, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  Result written;
+  {
+    const zvtest::FileSizeLimit small(16);
+    ASSERT_TRUE(small.ok());
+    written = WriteDbFileWhole(file, QByteArray(100, 'x'));
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(written.message.toStdString(),

@@ -707,15 +707,11 @@ TEST_F(ReportTest, WhenOnlyTheFirstNotesFileIsWrittenTheMessageSaysWhichWasSaved
   Open([&](ReportWindow& w) {
     w.RTF1->setPlainText(QStringLiteral("Mine"));
     // Room for "Questions.txt" ("Mine" and its line end), not for "Qa.txt".
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of the process
-    rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+      const zvtest::FileSizeLimit small(16);
+      ASSERT_TRUE(small.ok());
+      QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+    }
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].text.toStdString(),
               QStringLiteral("Your notes were saved in \"%1\", but not in \"%2\".\n\n"

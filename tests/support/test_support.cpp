@@ -14,6 +14,7 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -305,5 +306,26 @@ qint64 (*ClockJustAfter(const zv::FileStamp& written))() {
 }  // namespace
 
 StampClockJustAfter::StampClockJustAfter(const zv::FileStamp& written) : set_(ClockJustAfter(written)) {}
+
+}  // namespace zvtest
+
+namespace zvtest {
+
+FileSizeLimit::FileSizeLimit(quint64 bytes) {
+  rlimit now{};
+  if (::getrlimit(RLIMIT_FSIZE, &now) != 0) return;
+  was_[0] = now.rlim_cur;
+  was_[1] = now.rlim_max;
+  handler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of the process
+  rlimit small = now;
+  small.rlim_cur = rlim_t(bytes);
+  ok_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  const rlimit was{rlim_t(was_[0]), rlim_t(was_[1])};
+  if (ok_) ::setrlimit(RLIMIT_FSIZE, &was);
+  std::signal(SIGXFSZ, handler_);
+}
 
 }  // namespace zvtest

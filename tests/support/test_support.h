@@ -75,6 +75,23 @@ class MappedFile {
   char* bytes_ = nullptr;
 };
 
+// While it lives, no file this process writes may grow past `bytes`: a write
+// beyond fails (as on a full disc) instead of ending the process. ok() is
+// false when the limit could not be set.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(quint64 bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  quint64 was_[2]{};  // the limit before (soft, hard)
+  void (*handler_)(int) = nullptr;
+  bool ok_ = false;
+};
+
 class StampClockSet {
  public:
   explicit StampClockSet(qint64 (*clock)()) : was_(zv::StampClockNs) { zv::StampClockNs = clock; }
