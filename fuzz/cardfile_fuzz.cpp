@@ -14,8 +14,10 @@
 //   pupil's value in a field both changed to different values and names it,
 //   and never names any other field; the place is this pupil's when they
 //   moved the card, else the stored one;
-// - a card file read again keeps the values read before where it has lost
-//   them since, and says so.
+// - a card file read again holds its own values or those read before, all
+//   its own unless the read tells of a loss;
+// - a saved card cut anywhere keeps at a reload every value it lost, tells
+//   of the loss and is damaged exactly when it lost a value.
 // Run it with a short time limit and inputs the size of real files:
 //
 //   build-fuzz/fuzz/zorvane_cardfile_fuzz corpus/cardfile -timeout=2 -max_len=8192
@@ -150,13 +152,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (int f = n + 1; f < zv::kFieldSlots; ++f) Check(merge.values[size_t(f)].isEmpty() && !merge.conflicts.contains(f));
 
-  // The other pupil's file read again as a reload reads it: where it has
-  // lost values the card keeps those read before, else it holds the file's.
+  // The other pupil's file read again as a reload reads it: each value is
+  // the file's or the one read before, and all are the file's when the load
+  // tells of nothing.
   Write(card, parts[2]);
   const zv::StoredCard again = zv::ReadStoredCard(1);
-  const bool lost = again.damaged(values, n);
-  const zv::CardValues expected = lost ? again.filledFrom(values, n) : again.values;
+  const bool told = !zv::LoadCardFile(1, nullptr, nullptr, nullptr, &values);
+  for (int f = 0; f <= n; ++f) {
+    const QString& now = zv::M.cardData(1, f);
+    Check(now == again.values[size_t(f)] || now == values[size_t(f)]);
+    if (!told) Check(now == again.values[size_t(f)]);
+  }
+
+  // The card as saved, cut anywhere (a copy broken off, a full disc): a value
+  // it lost is kept from before at a reload and asked about at a save
+  // (damaged), and a cut that loses nothing is whole.
+  const qsizetype at = parts[3].size() >= 2
+                           ? (uchar(parts[3][0]) | uchar(parts[3][1]) << 8) % (saved.size() + 1)
+                           : saved.size() / 2;
+  Write(card, saved.left(at));
+  const zv::StoredCard cut = zv::ReadStoredCard(1);
+  bool lost = false;
+  for (int f = 0; f <= n; ++f) lost = lost || cut.values[size_t(f)] != values[size_t(f)];
+  Check(cut.damaged(values, n) == lost);
   Check(bool(zv::LoadCardFile(1, nullptr, nullptr, nullptr, &values)) == !lost);
-  for (int f = 0; f <= n; ++f) Check(zv::M.cardData(1, f) == expected[size_t(f)]);
+  for (int f = 0; f <= n; ++f) Check(zv::M.cardData(1, f) == values[size_t(f)]);
   return 0;
 }

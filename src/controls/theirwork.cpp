@@ -98,7 +98,7 @@ bool RemoveTheirChange(TheirWork work, const QString& since, const QString& now)
   return Ask(text, w.title);
 }
 
-bool ReplaceUnreadFile(TheirWork work) {
+bool ReplaceUnreadFile(TheirWork work, bool sinceOpened) {
   const Wording& w = WordingOf(work);
   if (work == TheirWork::Notes)
     return Ask(QStringLiteral("The notes already in this database could not be read, so they are not in your Jotter.\n\n"
@@ -108,12 +108,16 @@ bool ReplaceUnreadFile(TheirWork work) {
   const QString is = w.plural ? QStringLiteral("are") : QStringLiteral("is");
   QString file = Latin(w.file);
   file[0] = file[0].toUpper();
-  return Ask(QStringLiteral("%1 could not be read whole when you opened it (it is damaged or cut short), so not all "
-                            "of what it holds could be shown.\n\n"
-                            "Do you want to save your %2 over it?\n"
-                            "Yes: your %2 %3 saved in its place.\nNo: the file is kept as it is and your %2 %3 not "
-                            "saved.")
-                 .arg(file, Latin(w.yours), is),
+  const QString what =
+      sinceOpened ? QStringLiteral("%1 has been damaged since you opened it (it was cut short, or it can no longer be "
+                                   "read), so what it holds now cannot all be read.")
+                  : QStringLiteral("%1 could not be read whole when you opened it (it is damaged or cut short), so not "
+                                   "all of what it holds could be shown.");
+  return Ask(what.arg(file) + QStringLiteral("\n\n"
+                                             "Do you want to save your %1 over it?\n"
+                                             "Yes: your %1 %2 saved in its place.\nNo: the file is kept as it is and "
+                                             "your %1 %2 not saved.")
+                                  .arg(Latin(w.yours), is),
              w.damaged);
 }
 

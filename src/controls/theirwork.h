@@ -34,8 +34,9 @@ bool RemoveTheirChange(TheirWork work, const QString& since, const QString& now 
 
 // Whether to save over a file that could not be read whole when this window
 // read it (damaged, cut short, unreadable), so that what it holds may not
-// all be shown. True only for Yes.
-bool ReplaceUnreadFile(TheirWork work);
+// all be shown; `sinceOpened`: it was read whole then, and has been damaged
+// since. True only for Yes.
+bool ReplaceUnreadFile(TheirWork work, bool sinceOpened = false);
 
 // Whether to put back a card another pupil deleted while this pupil had it
 // open. True only for Yes.

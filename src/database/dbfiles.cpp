@@ -39,7 +39,6 @@ const char kVersionOld[] = "1.0.0";
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool IsLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 
-QByteArray Quoted(const QString& text) { return ItemBytes(text); }
 const QByteArray kCrLf("\r\n");
 
 }  // namespace
@@ -80,12 +79,14 @@ bool ItemReader::ReadItem(QString& value) {
   }
   QString item;
   lastQuoted_ = text_[p] == QLatin1Char('"');
+  lastQuoteOpen_ = false;
   if (lastQuoted_) {
     // Up to the next quote (or the line end when there is none); the rest of the
     // item up to the comma or line end is skipped.
     int q = p + 1;
     while (q < n && text_[q] != QLatin1Char('"') && !IsLineEnd(text_[q])) ++q;
     item = text_.mid(p + 1, q - p - 1);
+    lastQuoteOpen_ = q >= n;
     p = q < n && text_[q] == QLatin1Char('"') ? q + 1 : q;
     while (p < n && text_[p] != QLatin1Char(',') && !IsLineEnd(text_[p])) ++p;
   } else {
@@ -97,6 +98,7 @@ bool ItemReader::ReadItem(QString& value) {
     p = q;
   }
   // The separator: a comma, or one line end (CR LF, CR or LF).
+  lastRanToEnd_ = p >= n;
   if (p < n) {
     if (text_[p] == QLatin1Char(',')) {
       ++p;
@@ -564,13 +566,13 @@ QByteArray DbInfoBytes() {
   QByteArray out;
   out += ' ' + QByteArray::number(n) + ' ' + kCrLf;
   out += ' ' + QByteArray::number(M.cardSize()) + ' ' + kCrLf;
-  out += Quoted(M.mapPicturePath()) + kCrLf;
+  out += ItemBytes(M.mapPicturePath()) + kCrLf;
   for (int f = 1; f <= n; ++f) {
-    out += Quoted(M.fieldName(f)) + kCrLf;
-    out += Quoted(M.fieldTypeText(f)) + kCrLf;
+    out += ItemBytes(M.fieldName(f)) + kCrLf;
+    out += ItemBytes(M.fieldTypeText(f)) + kCrLf;
     out += QByteArray(M.fieldHasList(f) ? "True" : "False") + kCrLf;
     if (M.fieldHasList(f))
-      for (int a = 1; a <= 12; ++a) out += Quoted(M.possAnswers(f, a)) + kCrLf;
+      for (int a = 1; a <= 12; ++a) out += ItemBytes(M.possAnswers(f, a)) + kCrLf;
   }
   out += ToCp1252(M.dbAccessText()) + kCrLf;
   out += QByteArray("VER=\"") + kVersionNow + "\"" + kCrLf;
@@ -764,21 +766,21 @@ QByteArray HiddenFieldLines(const QString& path, int numFields) {
   for (int f = 0; f <= numFields; ++f)
     if (!r.ReadItem(value)) return {};
   QByteArray lines;
-  for (int f = numFields + 1; f < kFieldSlots && r.ReadItem(value); ++f) lines += Quoted(value) + kCrLf;
+  for (int f = numFields + 1; f < kFieldSlots && r.ReadItem(value); ++f) lines += ItemBytes(value) + kCrLf;
   return lines;
 }
 
 }  // namespace
 
-Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, ReadRecord* written) {
+Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, ReadRecord* written, int fields) {
   if (card < 1 || card >= kCardSlots) return Result::Failed(QString());
-  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
+  const int n = std::clamp(fields < 0 ? M.numFields() : fields, 0, kFieldSlots - 1);
   for (int f = 1; f <= n; ++f) M.setCardData(card, f, values[f]);
   const QString path = CardFilePath(card, QStringLiteral(".zcd"));
   if (path.isEmpty())
     return Result::Failed(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
   QByteArray bytes;
-  for (int f = 0; f <= n; ++f) bytes += Quoted(M.cardData(card, f)) + kCrLf;
+  for (int f = 0; f <= n; ++f) bytes += ItemBytes(M.cardData(card, f)) + kCrLf;
   bytes += HiddenFieldLines(path, n);
   if (const Result saved = WriteDbFileWhole(path, bytes); !saved) return saved;
   if (written) *written = ReadRecord::Of(&bytes);
@@ -810,6 +812,47 @@ Result ReadCardBytes(int card, QByteArray* bytes, FileStamp* stamp, FileRead* ki
   return read == FileRead::Missing ? Result::Ok() : result;
 }
 
+bool IsBlankBytes(const QByteArray& bytes) {
+  for (char c : bytes)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
+
+// Items 0..fields of a card file's bytes into *stored, as every reader of a
+// card file takes them.
+void ReadItemsInto(const QByteArray& bytes, int fields, StoredCard* stored) {
+  stored->values.fill(QString());
+  stored->itemsHeld = 0;
+  stored->openItem = -1;
+  stored->quoteOpen = false;
+  const int n = std::clamp(fields, 0, kFieldSlots - 1);
+  ItemReader r(bytes);
+  for (int f = 0; f <= n; ++f) {
+    QString value;
+    // An item the file does not hold is empty, never a copy of another.
+    if (!r.ReadItem(value)) break;
+    stored->values[f] = value;
+    stored->itemsHeld = f + 1;
+    if (r.lastRanToEnd()) {
+      stored->openItem = f;
+      stored->quoteOpen = r.lastQuoteOpen();
+    }
+  }
+  for (int f = stored->itemsHeld; f <= n; ++f) stored->values[f] = QStringLiteral("");
+}
+
+// The card's file read for `fields` fields. *stamp (when given) describes
+// the file read whole.
+StoredCard ReadCard(int card, int fields, FileStamp* stamp) {
+  StoredCard stored;
+  QByteArray bytes;
+  stored.read = ReadCardBytes(card, &bytes, stamp, &stored.kind, &stored.record);
+  // Blank lines are no one's values: a file of nothing else holds no item.
+  stored.holdsNothing = stored.kind == FileRead::Ok && IsBlankBytes(bytes);
+  ReadItemsInto(stored.holdsNothing ? QByteArray() : bytes, fields, &stored);
+  return stored;
+}
+
 }  // namespace
 
 Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind, ReadRecord* record, const CardValues* lastRead) {
@@ -817,76 +860,76 @@ Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind, ReadRecord* reco
   if (kind) *kind = FileRead::Missing;
   if (record) *record = ReadRecord{};
   if (card < 1 || card >= kCardSlots) return Result::Ok();
-  StoredCard stored;
-  QByteArray bytes;
-  stored.read = ReadCardBytes(card, &bytes, stamp, &stored.kind, record);
-  if (kind) *kind = stored.kind;
   const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
-  stored.itemsHeld = ReadCardItems(bytes, n, &stored.values);
-  stored.endsInLineEnd = bytes.endsWith('\n') || bytes.endsWith('\r');
+  const StoredCard stored = ReadCard(card, n, stamp);
+  if (kind) *kind = stored.kind;
+  if (record) *record = stored.record;
   if (!lastRead || !stored.damaged(*lastRead, n)) {
     PutCardRow(card, stored.values, stored.values[0]);
     return stored.read;
   }
   // Emptied, cut short or unreadable since it was read: the values read
-  // before stay where it lacks them, and the pupil is told.
+  // before stay where it lost them, and the pupil is told. (`lastRead` may
+  // be the card's own row, which the next line replaces.)
+  const QString told = stored.lossMessage(CardFilePath(card, kCardExtension), (*lastRead)[1]) +
+                       QStringLiteral(" The values read before are kept until the card is saved again.");
   PutCardRow(card, stored.filledFrom(*lastRead, n), stored.values[0]);
-  const QString file = QDir::toNativeSeparators(CardFilePath(card, kCardExtension));
-  const QString why =
-      stored.kind == FileRead::Ok
-          ? QStringLiteral("The card file \"%1\" is damaged: it holds fewer values than its card has fields.").arg(file)
-          : stored.read.message;
-  return Result::Failed(why + QStringLiteral(" The values read before are kept until the card is saved again."));
+  return Result::Failed(told);
 }
 
 int ReadCardItems(const QByteArray& bytes, int numFields, CardValues* values) {
-  values->fill(QString());
-  const int n = std::clamp(numFields, 0, kFieldSlots - 1);
-  ItemReader r(bytes);
-  int held = 0;
-  for (int f = 0; f <= n; ++f) {
-    QString value;
-    // An item the file does not hold is empty, never a copy of another.
-    if (!r.ReadItem(value)) {
-      for (int rest = f; rest <= n; ++rest) (*values)[rest] = QStringLiteral("");
-      break;
-    }
-    (*values)[f] = value;
-    held = f + 1;
-  }
-  return held;
+  StoredCard items;
+  ReadItemsInto(bytes, numFields, &items);
+  *values = items.values;
+  return items.itemsHeld;
 }
 
-StoredCard ReadStoredCard(int card) {
-  StoredCard stored;
-  if (card < 1 || card >= kCardSlots) return stored;
-  QByteArray bytes;
-  stored.read = ReadCardBytes(card, &bytes, nullptr, &stored.kind, &stored.record);
-  stored.itemsHeld = ReadCardItems(bytes, M.numFields(), &stored.values);
-  stored.endsInLineEnd = bytes.endsWith('\n') || bytes.endsWith('\r');
-  return stored;
+StoredCard ReadStoredCard(int card, int fields) {
+  if (card < 1 || card >= kCardSlots) return StoredCard{};
+  return ReadCard(card, fields < 0 ? M.numFields() : fields, nullptr);
 }
 
-bool StoredCard::damaged(const CardValues& lastRead, int numFields) const {
+bool StoredCard::cutShort(int f, const CardValues& lastRead) const {
+  if (f != openItem || f < 0 || f >= kFieldSlots) return false;
+  const QString& was = lastRead[f];
+  const QString& is = values[f];
+  // A cut keeps the front of the value it falls in: an open quote around
+  // anything but the value read before, or an unquoted last item that is
+  // the front of a longer one.
+  if (quoteOpen) return is != was;
+  return was.size() > is.size() && was.startsWith(is);
+}
+
+bool StoredCard::damaged(const CardValues& lastRead, int fields) const {
   // A link or something else than a file is no card file at all: nothing is
   // read from it and a save is refused with its own message.
   if (kind == FileRead::Missing || kind == FileRead::Link || kind == FileRead::NotAFile) return false;
   if (kind != FileRead::Ok) return true;
-  const int n = std::clamp(numFields, 0, kFieldSlots - 1);
-  if (itemsHeld > n) return false;
-  if (!endsInLineEnd) return true;
+  const int n = std::clamp(fields, 0, kFieldSlots - 1);
   for (int f = itemsHeld; f <= n; ++f)
     if (!lastRead[f].isEmpty()) return true;
-  return false;
+  return openItem <= n && cutShort(openItem, lastRead);
 }
 
-CardValues StoredCard::filledFrom(const CardValues& lastRead, int numFields) const {
-  const int n = std::clamp(numFields, 0, kFieldSlots - 1);
+CardValues StoredCard::filledFrom(const CardValues& lastRead, int fields) const {
+  const int n = std::clamp(fields, 0, kFieldSlots - 1);
   CardValues out = values;
-  // A file cut mid-line holds its last item cut short too.
-  const int from = kind != FileRead::Ok ? 0 : itemsHeld > n || endsInLineEnd ? itemsHeld : std::max(itemsHeld - 1, 0);
-  for (int f = from; f <= n; ++f) out[f] = lastRead[f];
+  if (kind != FileRead::Ok) {
+    for (int f = 0; f <= n; ++f) out[f] = lastRead[f];
+    return out;
+  }
+  for (int f = itemsHeld; f <= n; ++f) out[f] = lastRead[f];
+  if (openItem <= n && cutShort(openItem, lastRead)) out[openItem] = lastRead[openItem];
   return out;
+}
+
+QString StoredCard::lossMessage(const QString& path, const QString& title) const {
+  if (kind != FileRead::Ok) return read.message;
+  const QString file = QDir::toNativeSeparators(path);
+  const QString whose = title.isEmpty() ? QString() : QStringLiteral(" of the card \"%1\"").arg(title);
+  if (holdsNothing) return QStringLiteral("The card file \"%1\"%2 has been emptied.").arg(file, whose);
+  return QStringLiteral("The card file \"%1\"%2 is damaged: it was cut short, and some of its values are missing.")
+      .arg(file, whose);
 }
 
 void SetCardDataFromBytes(int card, const QByteArray& bytes) {

@@ -63,12 +63,19 @@ class ItemReader {
   bool ReadItem(QString& value);
   // Whether the last item read began with a double quote.
   bool lastWasQuoted() const { return lastQuoted_; }
+  // Whether the last item read ran into the end of the bytes instead of
+  // ending at a comma or a line end, and whether it began with a quote that
+  // the end of the bytes left open.
+  bool lastRanToEnd() const { return lastRanToEnd_; }
+  bool lastQuoteOpen() const { return lastQuoteOpen_; }
   bool atEnd() const;
 
  private:
   QString text_;
   int pos_ = 0;
   bool lastQuoted_ = false;
+  bool lastRanToEnd_ = false;
+  bool lastQuoteOpen_ = false;
 };
 
 // ---- information file ----
@@ -128,10 +135,13 @@ QStringList CardFileNamesInFolder();
 // another user's, a link), none is, and the refusals say why. A file that
 // goes meanwhile is passed over.
 Result DeleteCardFiles(int card);
-// Copies values 1..numFields into the card and writes its file. The values
-// the file holds for fields past numFields (hidden by a lowered field count)
-// stay in it. *written (when given) records what was written.
-Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, ReadRecord* written = nullptr);
+// Copies values 1..fields into the card and writes its file (fields: the
+// design's, numFields, when negative; more to keep values typed in fields a
+// design has hidden since). The values the file holds for fields past those
+// (hidden by a lowered field count) stay in it. *written (when given)
+// records what was written.
+Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, ReadRecord* written = nullptr,
+                    int fields = -1);
 // Reads the card file into cardData(card, 0..numFields); shows nothing. A
 // missing file, or fields the file does not hold, read as empty; so does a
 // link, a special file or a file far beyond any real card file, which fails
@@ -139,36 +149,54 @@ Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, Re
 // missing file is no failure. *stamp (when given) describes the file read
 // whole, *kind (when given) what the read met, *record (when given) what the
 // file held. `lastRead` (when given) is what was read of this card before: a
-// file that has lost items since (StoredCard::damaged) keeps those for the
-// items it lacks, and fails with the sentence that says so.
+// file that has lost values since (StoredCard::damaged) keeps those read
+// before where it lost them, and fails with the sentence that says which card
+// lost values and that those read before are kept (StoredCard::lossMessage).
 Result LoadCardFile(int card, FileStamp* stamp = nullptr, FileRead* kind = nullptr, ReadRecord* record = nullptr,
                     const std::array<QString, kFieldSlots>* lastRead = nullptr);
 // A card's items 0..12 (0 the position, 1..12 the values).
 using CardValues = std::array<QString, kFieldSlots>;
 
-// A card's items as its file holds them now.
+// A card's items as its file holds them now, read for a number of fields.
 struct StoredCard {
-  CardValues values{};  // items 0..numFields the file holds; the rest empty
-  int itemsHeld = 0;    // how many of items 0..numFields the file holds
-  bool endsInLineEnd = false;  // a file cut mid-line does not
+  CardValues values{};  // items 0..fields the file holds; the rest empty
+  int itemsHeld = 0;    // how many of items 0..fields the file holds
+  // The item that ran into the end of the file instead of ending at a comma
+  // or a line end (-1: none did), and whether it began with a quote that was
+  // never closed: where a file was cut short, this item is what is left of
+  // the value it was cut in.
+  int openItem = -1;
+  bool quoteOpen = false;
+  // There and read, but blank: no one's values at all (emptied).
+  bool holdsNothing = false;
   FileRead kind = FileRead::Missing;
   Result read;         // the sentence for a file that was there but not read
   ReadRecord record;   // what the file held
-  // Whether it holds every item 0..numFields.
-  bool whole(int numFields) const { return kind == FileRead::Ok && itemsHeld > numFields; }
-  // Whether it has lost items: it is there but could not be read (too big,
-  // a read error), or it holds fewer items than the design's fields and
-  // either was cut mid-line or lacks an item `lastRead` (what was read of the
-  // card before) holds. A file written before the design had its last fields
-  // is whole enough; a link or a folder in its place is no card file, and
-  // not damaged.
-  bool damaged(const CardValues& lastRead, int numFields) const;
-  // Its items, with those it lacks (or all, when it was not read; the last
-  // one too, when it was cut mid-line) taken from `lastRead`.
-  CardValues filledFrom(const CardValues& lastRead, int numFields) const;
+
+  // Whether it has lost values that `lastRead` (what was read of the card
+  // before) holds: it is there but could not be read (too big, a read
+  // error); it lacks an item lastRead holds; or its last item was cut short
+  // (a quote opened and never closed around another value than lastRead's,
+  // or, unquoted at the end of a file without its line end, the front of a
+  // longer value lastRead holds). A file that lacks nothing read before is
+  // whole: one written before the design had its last fields, a hand-made
+  // one without its last line end. A link or a folder in its place is no
+  // card file, and not damaged.
+  bool damaged(const CardValues& lastRead, int fields) const;
+  // Its items, with those it has lost (or all, when it was not read) taken
+  // from `lastRead`.
+  CardValues filledFrom(const CardValues& lastRead, int fields) const;
+  // What a damaged file (damaged()) has lost, as the pupil is told it: names
+  // the file at `path` and the card by `title` (its first value read before).
+  QString lossMessage(const QString& path, const QString& title) const;
+
+ private:
+  // Whether item f is what is left of a longer value lastRead holds.
+  bool cutShort(int f, const CardValues& lastRead) const;
 };
-// Reads the card's file as LoadCardFile reads it, without touching the tables.
-StoredCard ReadStoredCard(int card);
+// Reads the card's file as LoadCardFile reads it, without touching the
+// tables, for `fields` fields (the design's, numFields, when negative).
+StoredCard ReadStoredCard(int card, int fields = -1);
 // Reads items 0..numFields of a card file's bytes into *values (the rest
 // empty); returns how many it holds.
 int ReadCardItems(const QByteArray& bytes, int numFields, CardValues* values);

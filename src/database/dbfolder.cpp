@@ -22,8 +22,38 @@ constexpr int kTicksBetweenLooks = 30;
 }  // namespace
 
 Result FolderReport::cardFiles() const {
-  return cardProblems.isEmpty() ? Result::Ok() : Result::Failed(QString::fromLatin1(kDbReadProblem));
+  if (cardProblems.isEmpty()) return Result::Ok();
+  // A few cards are named; a folder whose every card was cut (a copy that
+  // broke off) gets one sentence for the rest.
+  constexpr int kNamed = 5;
+  QStringList lines;
+  int keptMore = 0;
+  bool others = false;
+  for (const CardProblem& problem : cardProblems) {
+    if (!problem.valuesKept)
+      others = true;
+    else if (lines.size() < kNamed)
+      lines.append(problem.result.message);
+    else
+      ++keptMore;
+  }
+  if (keptMore > 0)
+    lines.append(QStringLiteral("The card files of %1 more cards have lost values too; their values read before are kept.")
+                     .arg(keptMore));
+  if (others) lines.append(QString::fromLatin1(kDbReadProblem));
+  return Result::Failed(lines.join(QStringLiteral("\n\n")));
 }
+
+namespace {
+
+// What a card file's read reported: a file that has lost values read before
+// (there, but damaged, and read with what was read of it before: LoadCardFile)
+// keeps them.
+bool ValuesKept(const Result& read, FileRead kind, bool lastReadGiven) {
+  return !read && lastReadGiven && kind != FileRead::Link && kind != FileRead::NotAFile && kind != FileRead::Missing;
+}
+
+}  // namespace
 
 DbFolder::DbFolder(bool useNotices) : watch_(std::make_unique<FolderWatch>()), useNotices_(useNotices) {}
 
@@ -105,10 +135,10 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
     M.setCardName(i, cards[i - 1]);
     FileStamp cardStamp;
     FileRead cardRead = FileRead::Ok;
+    const CardValues* lastRead = before(i, cards[i - 1]);
     // A missing card file reads as empty and is no problem.
-    if (const Result read = LoadCardFile(i, &cardStamp, &cardRead, &seen_[i].content, before(i, cards[i - 1]));
-        !read)
-      report.cardProblems.append({i, read});
+    if (const Result read = LoadCardFile(i, &cardStamp, &cardRead, &seen_[i].content, lastRead); !read)
+      report.cardProblems.append({i, read, ValuesKept(read, cardRead, lastRead != nullptr)});
     readCardStamp_[i] = cardRead == FileRead::Ok ? std::optional<FileStamp>(cardStamp) : std::nullopt;
     readPictureStamp_[i] = cardReady ? cardReady(i) : FileStamp{};
   }
@@ -269,8 +299,9 @@ FolderReport DbFolder::refresh(bool everyFile) {
     notePictureContent(s, now);
     if (!reload) continue;
     // (The row is read before the card's file replaces it.)
-    if (const Result read = LoadCardFile(i, nullptr, nullptr, &s.content, &M.cardRecord(i).data); !read)
-      report.cardProblems.append({i, read});
+    FileRead kind = FileRead::Ok;
+    if (const Result read = LoadCardFile(i, nullptr, &kind, &s.content, &M.cardRecord(i).data); !read)
+      report.cardProblems.append({i, read, ValuesKept(read, kind, true)});
     report.redraw.append(i);
   }
   return report;

@@ -53,9 +53,14 @@ struct FolderReport {
   struct CardProblem {
     int card = 0;
     Result result;
+    // The file has lost values since they were read (emptied, cut short,
+    // unreadable): those read before are kept, and the result says so.
+    bool valuesKept = false;
   };
   QList<CardProblem> cardProblems;
-  // One message for all the card files that were not read; ok when all were.
+  // The notice for the card files that were not read, ok when all were: each
+  // card whose values read before are kept named with what its file lost,
+  // and one sentence for the rest.
   Result cardFiles() const;
 };
 

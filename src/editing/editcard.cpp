@@ -304,9 +304,10 @@ void editCard::Fill(int card) {
   // card file that has gone shows the values last read; one that cannot be
   // read, or has lost values (emptied, cut short), shows the values last read
   // where it lacks them, and the pupil is told; OK then asks before replacing it.
-  const StoredCard stored = ReadStoredCard(card);
-  cardRead_ = stored.record;
   const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
+  fieldsOpened_ = n;
+  const StoredCard stored = ReadStoredCard(card, n);
+  cardRead_ = stored.record;
   const CardValues lastRead = M.cardRecord(card).data;
   if (stored.kind == FileRead::Missing) {
     opened_ = Opened::Missing;
@@ -317,13 +318,13 @@ void editCard::Fill(int card) {
   } else if (stored.damaged(lastRead, n)) {
     opened_ = Opened::Damaged;
     base_ = stored.filledFrom(lastRead, n);
-    const QString file = QDir::toNativeSeparators(CardFilePath(card, QStringLiteral(".zcd")));
-    const QString why =
-        stored.kind == FileRead::Ok
-            ? QStringLiteral("The card file \"%1\" is damaged: it holds fewer values than this card has fields.").arg(file)
-            : stored.read.message;
-    ShowIfFailed(Result::Failed(why + QStringLiteral("\n\nWhere it lacks a value, the one read before is shown. Saving "
-                                                     "this card asks before the file is replaced.")));
+    // An emptied file holds no one's values: saving simply writes the card again.
+    const QString then = stored.holdsNothing
+                             ? QStringLiteral("The values read before are shown; saving this card writes them in it again.")
+                             : QStringLiteral("Where it lacks a value, the one read before is shown. Saving this card "
+                                              "asks before the file is replaced.");
+    ShowIfFailed(Result::Failed(stored.lossMessage(CardFilePath(card, QStringLiteral(".zcd")), lastRead[1]) +
+                                QStringLiteral("\n\n") + then));
   } else {
     opened_ = Opened::Read;
     base_ = stored.values;
@@ -656,14 +657,16 @@ QString PartsInWords(const QStringList& parts) {
 }  // namespace
 
 editCard::PartSave editCard::SaveValues(int card) {
-  const int n = std::clamp(M.numFields(), 0, 12);
+  // The fields the editor showed, and any a design read since has added: a
+  // value typed in a field the design has hidden meanwhile is kept in it.
+  const int n = std::max(fieldsOpened_, std::clamp(M.numFields(), 0, kFieldSlots - 1));
   CardValues mine{};
   mine[0] = M.cardData(card, 0);
   // A box the pupil left alone keeps the value read, whatever the box made of it.
   for (int i = 1; i <= n; ++i) mine[i] = DataBox[i]->text() == openedText_[i] ? base_[i] : DataBox[i]->text();
   const bool moved = M.cardData(card, 0) != M.cardRecord(card).storedPosition;
 
-  const StoredCard now = ReadStoredCard(card);
+  const StoredCard now = ReadStoredCard(card, n);
   CardValues values = mine;
   if (now.kind == FileRead::Missing) {
     // Another pupil deleted the card (before this editor opened, or since):
@@ -675,9 +678,11 @@ editCard::PartSave editCard::SaveValues(int card) {
     }
   } else if (now.kind == FileRead::Link || now.kind == FileRead::NotAFile) {
     // No card file to merge with: the save below is refused with its own message.
+  } else if (now.holdsNothing) {
+    // Emptied: it holds no one's values, so this pupil's simply take its place.
   } else if (now.damaged(base_, n)) {
     // Not read whole now: what it holds is not known, so it is not replaced unasked.
-    if (!ReplaceUnreadFile(TheirWork::Values)) return PartSave::TheirsKept;
+    if (!ReplaceUnreadFile(TheirWork::Values, opened_ != Opened::Damaged)) return PartSave::TheirsKept;
   } else {
     // Each field is compared with what this editor read: a field only the
     // other pupil changed keeps theirs, and only one both changed is asked about.
@@ -691,7 +696,7 @@ editCard::PartSave editCard::SaveValues(int card) {
     values = merge.values;
   }
   M.setCardData(card, 0, values[0]);
-  if (const Result saved = SaveCardFile(card, values, &cardRead_); !saved) {
+  if (const Result saved = SaveCardFile(card, values, &cardRead_, n); !saved) {
     failures_.append(saved.message);
     return PartSave::Failed;
   }

@@ -207,6 +207,8 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   enum class Opened { Read, Damaged, Missing, Refused };
   CardValues base_{};
   Opened opened_ = Opened::Read;
+  // How many fields the design had when the editor opened.
+  int fieldsOpened_ = 0;
   // Each value box's text as the editor filled it.
   std::array<QString, kFieldSlots> openedText_{};
   // A card Add Card has just made: it has no card file yet.

@@ -780,7 +780,9 @@ bool Form1::LoadCards(bool refreshing) {
     toldTooManyFor_ = M.dbPath();
     ReportOnce(QStringLiteral("too many"), report.allCardsLoaded, refreshing, false);
   }
-  ReportOnce(QStringLiteral("card file"), report.cardFiles(), refreshing);
+  // Each notice once while refreshing: another card that loses values is told of too.
+  const Result cardFiles = report.cardFiles();
+  ReportOnce(QStringLiteral("card file:") + cardFiles.message, cardFiles, refreshing);
   if (pictures_->pending() == 0) ReportPictureFailures();
 
   if (currentFound != 0 && currentFound != W().currentCard) {
@@ -824,7 +826,8 @@ void Form1::RefreshChangedCards(bool everyFile) {
   pictureRefreshing_ = true;
   pictures_->beginRound();
   for (int i : report.redraw) ReloadOneCard(i);
-  ReportOnce(QStringLiteral("card file"), report.cardFiles(), true);
+  const Result cardFiles = report.cardFiles();
+  ReportOnce(QStringLiteral("card file:") + cardFiles.message, cardFiles, true);
   if (pictures_->pending() == 0) ReportPictureFailures();
 }
 

@@ -309,7 +309,15 @@ TEST_F(DbFolderTest, ATickFindsWhatAnotherPupilChangedOnce) {
     if (!c.redraw.isEmpty()) { EXPECT_EQ(M.cardData(c.redraw[0], 1), QString::fromUtf8(c.value)); }
     ASSERT_EQ(report.cardProblems.size(), c.unreadCard ? 1 : 0);
     if (c.unreadCard) { EXPECT_EQ(report.cardProblems[0].card, c.unreadCard); }
-    EXPECT_EQ(report.cardFiles().message, c.unreadCard ? kReadProblem : QString());
+    if (c.valuesKept) {
+      // The notice names the card whose values read before are kept.
+      const QString told = report.cardFiles().message;
+      EXPECT_TRUE(told.contains(QFileInfo(CardFile(db, c.unreadCard)).fileName()) &&
+                  told.contains(QLatin1String("The values read before are kept")))
+          << told.toStdString();
+    } else {
+      EXPECT_EQ(report.cardFiles().message, c.unreadCard ? kReadProblem : QString());
+    }
     // Told once: after the load it asked for, or after the cards it named,
     // the next tick finds nothing.
     if (report.reloadNeeded) {

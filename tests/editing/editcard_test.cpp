@@ -125,6 +125,21 @@ TEST_F(EditCardTest, StoredValuesAreShownAndSavedAsStored) {
     EXPECT_EQ(sp->beeps, 1);
   });
   OpenCardEditor(1);
+
+  // A value longer than a value box holds at all shows cut, and a box the
+  // pupil left alone keeps it whole when another field is saved.
+  const QByteArray huge(40000, 'H');
+  WriteBytes(File("AAAAAAAA.zcd"), CrLf({"\"01200045\"", "\"Rex\"", "\"7\"", "\"Blue\"",
+                                         ("\"" + huge + "\"").constData(), "\"Big\""}));
+  Form1::instance()->LoadAllCards();
+  OnEditor([&](editCard& ed) {
+    EXPECT_LT(DataBox(ed, 4)->text().size(), huge.size());
+    DataBox(ed, 2)->setText(QStringLiteral("8"));
+    ClickOn(ed, "ok_but");
+  });
+  EXPECT_TRUE(OpenCardEditor(1));
+  EXPECT_EQ(ReadBytes(File("AAAAAAAA.zcd")), CrLf({"\"01200045\"", "\"Rex\"", "\"8\"", "\"Blue\"",
+                                                   ("\"" + huge + "\"").constData(), "\"Big\""}));
 }
 
 TEST_F(EditCardTest, TypedTextFollowsTheBoxRules) {

@@ -388,27 +388,55 @@ TEST_F(TwoPupilsTest, ACardAnotherPupilDeletedComesBackOnlyWhenThePupilSaysSo) {
 // values last read where it lacks them, the pupil is told, and OK replaces it
 // only when the pupil says so. A file written before the design had its last
 // field lacks nothing that was read, and is no damage.
+// A card file that has lost values read before (emptied, cut short in any
+// line, its last value included) opens with those values and a notice that
+// names the card; OK replaces a file that was cut only when the pupil says so
+// (Enter keeps it), and one that holds nothing at all without asking. A file
+// that lacks nothing read before is whole, however it ends.
 TEST_F(TwoPupilsTest, ACardFileThatLostValuesOpensWithTheValuesLastReadAndIsReplacedOnlyWhenThePupilSaysSo) {
   const QByteArray whole = PetsCard({"01200045", "Rex", "7", "Blue", "Kennel", "Big"});
   const QByteArray older = PetsCard({"01200045", "Rex", "7", "Blue", "Kennel"});
+  const QByteArray mineSaved = PetsCard({"01200045", "Rex", "3", "Blue", "Kennel", "Big"});
+  enum class Notice { None, Emptied, Cut };
+  enum class Asked { No, WhenOpened, SinceOpened };
   const struct {
     const char* what;
     QByteArray file;
-    bool openedAgain;  // the database is opened again before the editor opens
-    std::optional<MsgAnswer> answer;
-    bool damaged;
-    const char* shownColour;
+    bool openedAgain;  // the database is opened again (what was read before is this file) before the editor opens
+    bool whileOpen;    // the file becomes this while the editor is open, after it was read whole
+    std::optional<MsgAnswer> answer;  // to the question, when one is asked; none: Enter
+    Notice notice;                    // at opening
+    Asked asked;
+    QByteArray after;  // empty: the file as it was made
   } cases[] = {
-      {"emptied, Enter", QByteArray(), false, std::nullopt, true, "Blue"},
-      {"emptied, Yes", QByteArray(), false, MsgAnswer::Yes, true, "Blue"},
-      {"cut in the middle of the colour, Enter", whole.left(27), false, std::nullopt, true, "Blue"},
-      {"written before the design had its last field", older, true, std::nullopt, false, "Blue"},
+      {"emptied", QByteArray(), false, false, std::nullopt, Notice::Emptied, Asked::No, mineSaved},
+      {"emptied to blank lines", "\r\n \r\n", false, false, std::nullopt, Notice::Emptied, Asked::No, mineSaved},
+      {"cut in the middle of the colour, Enter", whole.left(27), false, false, std::nullopt, Notice::Cut,
+       Asked::WhenOpened, {}},
+      {"cut in the middle of the colour, Yes", whole.left(27), false, false, MsgAnswer::Yes, Notice::Cut,
+       Asked::WhenOpened, mineSaved},
+      {"cut in its last value, Enter", whole.chopped(4), false, false, std::nullopt, Notice::Cut, Asked::WhenOpened,
+       {}},
+      {"its last value unquoted, cut and without its line end", whole.chopped(6) + "Bi", false, false, std::nullopt,
+       Notice::Cut, Asked::WhenOpened, {}},
+      {"cut just after the last value's opening quote", whole.chopped(6), false, false, std::nullopt, Notice::Cut,
+       Asked::WhenOpened, {}},
+      {"whole but for its last line end", whole.chopped(2), false, false, std::nullopt, Notice::None, Asked::No,
+       mineSaved},
+      {"written before the design had its last field", older, true, false, std::nullopt, Notice::None, Asked::No,
+       PetsCard({"01200045", "Rex", "3", "Blue", "Kennel", ""})},
+      {"hand-made on one line without its last empty value or line end", "\"01200045\",\"Rex\",\"7\",\"Blue\",\"Kennel\"",
+       true, false, std::nullopt, Notice::None, Asked::No, PetsCard({"01200045", "Rex", "3", "Blue", "Kennel", ""})},
+      {"emptied while the editor is open", QByteArray(), false, true, std::nullopt, Notice::None, Asked::No,
+       mineSaved},
+      {"cut while the editor is open, Enter", whole.chopped(4), false, true, std::nullopt, Notice::None,
+       Asked::SinceOpened, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     QDir(tempPath(QStringLiteral("pets"))).removeRecursively();  // what the last case saved goes
     OpenPets();
-    WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), c.file);
+    if (!c.whileOpen) WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), c.file);
     if (c.openedAgain) {
       Form1::destroyInstance();
       Form1::instance()->resize(800, 600);
@@ -416,37 +444,105 @@ TEST_F(TwoPupilsTest, ACardFileThatLostValuesOpensWithTheValuesLastReadAndIsRepl
     }
     sp->messages.clear();
     sp->answers.clear();
-    if (c.answer) sp->answers = {MsgAnswer::Ok, *c.answer};  // the notice that it is damaged, then the question
-    QString shownName, shownColour;
+    if (c.notice != Notice::None) sp->answers.push_back(MsgAnswer::Ok);
+    if (c.answer) sp->answers.push_back(*c.answer);
+    QString shownName, shownColour, shownSize;
     OnEditor([&](editCard& ed) {
       shownName = DataBox(ed, 1)->text();
       shownColour = DataBox(ed, 3)->text();
+      shownSize = DataBox(ed, 5)->text();
       DataBox(ed, 2)->setText(QStringLiteral("3"));
+      if (c.whileOpen) WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), c.file);
       ClickOn(ed, "ok_but");
     });
     OpenCardEditor(1);
+    // What was read before is shown where the file lost it.
     EXPECT_EQ(shownName, "Rex");
-    EXPECT_EQ(shownColour, c.shownColour);
+    EXPECT_EQ(shownColour, "Blue");
+    EXPECT_EQ(shownSize, c.openedAgain ? "" : "Big");
     const QByteArray now = ReadBytes(File(QStringLiteral("AAAAAAAA.zcd")));
-    if (!c.damaged) {
-      EXPECT_TRUE(sp->messages.isEmpty());
-      EXPECT_EQ(now, PetsCard({"01200045", "Rex", "3", "Blue", "Kennel", ""}));
-    } else {
-      const bool replaced = c.answer == MsgAnswer::Yes;
-      // Kept damaged, the cards read again at OK tell of it again.
-      ASSERT_EQ(sp->messages.size(), replaced ? 2 : 3);
-      EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("damaged"))) << sp->messages[0].text.toStdString();
-      EXPECT_EQ(sp->messages[1].buttons, MsgButtons::YesNoKeepTheirs);
-      if (replaced) {
-        EXPECT_EQ(now, PetsCard({"01200045", "Rex", "3", "Blue", "Kennel", "Big"}));
-      } else {
-        EXPECT_EQ(sp->messages[2].text, QString::fromLatin1(kDbReadProblem));
-        EXPECT_EQ(now, c.file) << "kept as it was";
-        // The card keeps the values read before, also once the cards were read again.
-        EXPECT_EQ(M.cardData(1, 1), "Rex");
-        EXPECT_EQ(M.cardData(1, 5), "Big");
-      }
+    EXPECT_EQ(now, c.after.isEmpty() ? c.file : c.after);
+    // The messages in order (an empty one where fewer were shown, so that
+    // every case is looked at).
+    const ShownMessage none;
+    const auto shown = [&](qsizetype i) -> const ShownMessage& {
+      return i < sp->messages.size() ? sp->messages[i] : none;
+    };
+    qsizetype k = 0;
+    if (c.notice != Notice::None) {
+      const QString text = shown(k++).text;
+      // It names the file and the card, and says what happened.
+      EXPECT_TRUE(text.contains(QLatin1String("AAAAAAAA.zcd")) && text.contains(QLatin1String("\"Rex\"")))
+          << text.toStdString();
+      EXPECT_TRUE(text.contains(c.notice == Notice::Emptied ? QLatin1String("has been emptied")
+                                                            : QLatin1String("cut short")))
+          << text.toStdString();
     }
+    if (c.asked != Asked::No) {
+      const ShownMessage& question = shown(k++);
+      EXPECT_EQ(question.buttons, MsgButtons::YesNoKeepTheirs);
+      EXPECT_EQ(question.title, "This card is damaged");
+      EXPECT_TRUE(question.text.contains(c.asked == Asked::WhenOpened ? QLatin1String("when you opened it")
+                                                                      : QLatin1String("since you opened it")))
+          << question.text.toStdString();
+    }
+    if (c.asked != Asked::No && c.answer != MsgAnswer::Yes) {
+      // Kept damaged: the cards read again at OK tell which card keeps the
+      // values read before.
+      const QString notice = shown(k++).text;
+      EXPECT_TRUE(notice.contains(QLatin1String("AAAAAAAA.zcd")) &&
+                  notice.contains(QLatin1String("The values read before are kept")))
+          << notice.toStdString();
+      EXPECT_EQ(M.cardData(1, 1), "Rex");
+      EXPECT_EQ(M.cardData(1, 5), "Big");
+    }
+    EXPECT_EQ(sp->messages.size(), k);
+    Form1::destroyInstance();
+  }
+}
+
+// A value typed in a field that another pupil's design hides while the
+// editor is open is kept in the card, merged as any field: it shows again
+// once the design shows the field again.
+TEST_F(TwoPupilsTest, AValueTypedInAFieldADesignHidMeanwhileIsKeptInTheCard) {
+  const struct {
+    const char* what;
+    bool theyChangedItToo;
+    std::optional<MsgAnswer> answer;  // none: Enter
+    const char* home;
+  } cases[] = {
+      {"only this pupil changed it", false, std::nullopt, "Barn"},
+      {"both changed it, Yes", true, MsgAnswer::Yes, "Barn"},
+      {"both changed it, Enter", true, std::nullopt, "Shed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath(QStringLiteral("pets"))).removeRecursively();
+    OpenPets();
+    sp->messages.clear();
+    sp->answers.clear();
+    if (c.answer) sp->answers = {*c.answer};
+    OnEditor([&](editCard& ed) {
+      DataBox(ed, 4)->setText(QStringLiteral("Barn"));
+      // Another pupil's design shows three fields now, and this program reads it.
+      if (c.theyChangedItToo)
+        WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), PetsCard({"01200045", "Rex", "7", "Blue", "Shed", "Big"}));
+      M.setNumFields(3);
+      ASSERT_TRUE(SaveDbInfo());
+      Form1::instance()->LoadAllCards();
+      ClickOn(ed, "ok_but");
+    });
+    EXPECT_TRUE(OpenCardEditor(1));
+    EXPECT_EQ(sp->messages.size(), c.theyChangedItToo ? 1 : 0);
+    if (c.theyChangedItToo && !sp->messages.isEmpty()) {
+      EXPECT_TRUE(sp->messages[0].text.contains(QLatin1String("\"Home\""))) << sp->messages[0].text.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))),
+              PetsCard({"01200045", "Rex", "7", "Blue", c.home, "Big"}));
+    M.setNumFields(5);
+    ASSERT_TRUE(SaveDbInfo());
+    Form1::instance()->LoadAllCards();
+    EXPECT_EQ(M.cardData(1, 4), QString::fromLatin1(c.home));
     Form1::destroyInstance();
   }
 }
