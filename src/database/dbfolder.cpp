@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 #include "database/dbfiles.h"
 #include "database/folderwatch.h"
@@ -18,6 +19,15 @@ namespace {
 
 // With change notices, each file is looked at every this many ticks (a minute).
 constexpr int kTicksBetweenLooks = 30;
+
+// Where the pupil dragged the card since its file was last read or written
+// (its place no longer the one the file held), or nothing. Reading the card
+// again keeps that place, which is the pupil's until the card is saved; a
+// card not dragged takes the place its file holds now.
+std::optional<QString> DraggedPlace(const CardRecord* last) {
+  if (!last || last->data[0] == last->storedPosition) return std::nullopt;
+  return last->data[0];
+}
 
 }  // namespace
 
@@ -124,21 +134,24 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   std::vector<CardRecord> moved;
   if (shifted)
     for (int i = 1; i <= previousCards && i < kCardSlots; ++i) moved.push_back(M.cardRecord(i));
-  const auto before = [&](int slot, const QString& name) -> const std::array<QString, kFieldSlots>* {
+  const auto before = [&](int slot, const QString& name) -> const CardRecord* {
     if (!sameFolder) return nullptr;
-    if (!shifted) return slot <= previousCards ? &M.cardRecord(slot).data : nullptr;
+    if (!shifted) return slot <= previousCards ? &M.cardRecord(slot) : nullptr;
     for (const CardRecord& r : moved)
-      if (r.name == name) return &r.data;
+      if (r.name == name) return &r;
     return nullptr;
   };
   for (int i = 1; i <= M.numCards(); ++i) {
     M.setCardName(i, cards[i - 1]);
+    const CardRecord* last = before(i, cards[i - 1]);
+    const std::optional<QString> dragged = DraggedPlace(last);
     FileStamp cardStamp;
     FileRead cardRead = FileRead::Ok;
-    const CardValues* lastRead = before(i, cards[i - 1]);
     // A missing card file reads as empty and is no problem.
+    const CardValues* lastRead = last ? &last->data : nullptr;
     if (const Result read = LoadCardFile(i, &cardStamp, &cardRead, &seen_[i].content, lastRead); !read)
       report.cardProblems.append({i, read, ValuesKept(read, cardRead, lastRead != nullptr)});
+    if (dragged) M.setCardData(i, 0, *dragged);
     readCardStamp_[i] = cardRead == FileRead::Ok ? std::optional<FileStamp>(cardStamp) : std::nullopt;
     readPictureStamp_[i] = cardReady ? cardReady(i) : FileStamp{};
   }
@@ -299,9 +312,11 @@ FolderReport DbFolder::refresh(bool everyFile) {
     notePictureContent(s, now);
     if (!reload) continue;
     // (The row is read before the card's file replaces it.)
+    const std::optional<QString> dragged = DraggedPlace(&M.cardRecord(i));
     FileRead kind = FileRead::Ok;
     if (const Result read = LoadCardFile(i, nullptr, &kind, &s.content, &M.cardRecord(i).data); !read)
       report.cardProblems.append({i, read, ValuesKept(read, kind, true)});
+    if (dragged) M.setCardData(i, 0, *dragged);
     report.redraw.append(i);
   }
   return report;

@@ -90,16 +90,20 @@ class DbFolder {
   // save failed stays: LoadDbInfoKeepingUnsaved), sets numCards, reads the
   // first 100 cards in listing order (each named by its card file's name
   // without ".zcd", CardBaseName) into cardName and cardData and empties the
-  // slots after them. Notes what it read for refresh().
+  // slots after them. A card the pupil dragged since its file was read keeps
+  // the place it was dragged to (by its name: cards may have come or gone).
+  // Notes what it read for refresh().
   FolderReport load(const CardReady& cardReady = {});
 
   // What changed in the folder since the last load. Cards whose own files
   // changed are read again and named in `redraw`; when cards came or went,
   // the information file changed, the folder went or another folder is open,
-  // nothing is read and `reloadNeeded` asks for a load. Where every change in the folder is announced, an unchanged folder
-  // costs no look at any file (each file is still looked at now and then, in
-  // case a notice was lost). `everyFile`: every file is looked at now, its
-  // content too (a caller that found a change the notices may not have told yet).
+  // nothing is read and `reloadNeeded` asks for a load. A card read again
+  // keeps a place it was dragged to, as in load(). Where every change in the
+  // folder is announced, an unchanged folder costs no look at any file (each
+  // file is still looked at now and then, in case a notice was lost).
+  // `everyFile`: every file is looked at now, its content too (a caller that
+  // found a change the notices may not have told yet).
   FolderReport refresh(bool everyFile = false);
 
   // Whether the card's picture file holds another picture than the one the

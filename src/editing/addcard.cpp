@@ -90,7 +90,15 @@ void AddCard() {
   board.StoreCardPosition(card);
 
   // The window's title follows the number of cards.
-  if (!OpenCardEditor(card, true)) RemoveNewCard(board, card);
+  bool valuesSaved = false;
+  if (OpenCardEditor(card, true, &valuesSaved)) return;
+  // Values an OK saved stay saved, as the pupil was told, though the editor
+  // was then closed without saving the rest: the card stays, as the folder
+  // holds it.
+  if (valuesSaved)
+    board.LoadAllCards();
+  else
+    RemoveNewCard(board, card);
 }
 
 }  // namespace zv

@@ -711,6 +711,17 @@ editCard::PartSave editCard::SaveValues(int card) {
   return PartSave::Saved;
 }
 
+bool editCard::ValuesSavedBefore(int card) const {
+  if (!valuesSaved_) return false;
+  const int n = std::clamp(M.numFields(), 0, 12);
+  for (int i = 1; i <= n; ++i)
+    if (DataBox[i]->text() != openedText_[i]) return false;
+  if (M.cardData(card, 0) != M.cardRecord(card).storedPosition) return false;
+  // Still as it was written: not removed or saved over by another pupil since.
+  return ReadStoredCard(card).kind == FileRead::Ok &&
+         !cardRead_.changedAt(CardFilePath(card, QStringLiteral(".zcd")), kMaxTextFileBytes);
+}
+
 editCard::PartSave editCard::SavePicture(int card) {
   // Only a picture the pupil changed is written: one left as it was stays as
   // the folder holds it, a new one another pupil saved meanwhile too. A card
@@ -734,8 +745,10 @@ void editCard::ok_but_Click() {
   putBack_ = false;
 
   // The values, the picture and the sound are three saves, each with its own
-  // check: an answer about one never drops another.
-  const PartSave values = SaveValues(card);
+  // check: an answer about one never drops another. Values an earlier OK
+  // saved and left as they were are not written again.
+  const PartSave values = ValuesSavedBefore(card) ? PartSave::Nothing : SaveValues(card);
+  if (values == PartSave::Saved) valuesSaved_ = true;
   if (values == PartSave::CardGone) {
     // Kept deleted: nothing of it is written again.
     if (anim_) anim_->stop();
@@ -746,13 +759,24 @@ void editCard::ok_but_Click() {
     close();
     return;
   }
-  const PartSave picture = SavePicture(card);
-  const PartSave sound = SaveRecording();
+  // A new card is a card once its card file is written: until then nothing
+  // else of it is saved, since a Cancel takes the card away again.
+  const bool noCardYet = newCard_ && !valuesSaved_ && values == PartSave::Failed;
+  const PartSave picture = noCardYet ? PartSave::Nothing : SavePicture(card);
+  if (picture == PartSave::Saved) pictureSaved_ = true;
+  const PartSave sound = noCardYet ? PartSave::Nothing : SaveRecording();
 
+  // What is saved now: what this OK saved, and what an earlier OK saved that
+  // has nothing new to save.
   QStringList saved, notSaved;
-  const std::pair<const char*, PartSave> parts[] = {{"values", values}, {"picture", picture}, {"sound", sound}};
-  for (const auto& [part, outcome] : parts) {
-    if (outcome == PartSave::Saved) saved.append(QString::fromLatin1(part));
+  const struct {
+    const char* part;
+    PartSave outcome;
+    bool savedBefore;
+  } parts[] = {{"values", values, valuesSaved_}, {"picture", picture, pictureSaved_}, {"sound", sound, recordingKept_}};
+  for (const auto& [part, outcome, savedBefore] : parts) {
+    if (outcome == PartSave::Saved || (outcome == PartSave::Nothing && savedBefore))
+      saved.append(QString::fromLatin1(part));
     if (outcome == PartSave::Failed) notSaved.append(QString::fromLatin1(part));
   }
   if (!notSaved.isEmpty()) {
@@ -808,7 +832,8 @@ bool ShowIfCardNotSaved(const Result& result) {
   return false;
 }
 
-bool OpenCardEditor(int card, bool newCard) {
+bool OpenCardEditor(int card, bool newCard, bool* valuesSaved) {
+  if (valuesSaved) *valuesSaved = false;
   if (card < 1 || card >= kCardSlots) return false;
   auto* editor = new editCard(CardBoard::mainWindow());
   editor->newCard_ = newCard;
@@ -816,6 +841,7 @@ bool OpenCardEditor(int card, bool newCard) {
   editor->ModalDialog();
   // Saved only when its OK wrote the card (a failed write keeps it open).
   const bool saved = editor->confirmed();
+  if (valuesSaved) *valuesSaved = editor->valuesSaved_;
   delete editor;
   return saved;
 }

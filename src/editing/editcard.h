@@ -111,7 +111,7 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   void NoBut_Click() override { cancel_but_Click(); }
 
  protected:
-  friend bool OpenCardEditor(int card, bool newCard);
+  friend bool OpenCardEditor(int card, bool newCard, bool* valuesSaved);
   explicit editCard(QWidget* parent = nullptr);
   void Form_Load();
   // The field labels' captions from the model.
@@ -140,6 +140,9 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   };
   // The three saves of OK, each with its own check.
   PartSave SaveValues(int card);
+  // Whether an earlier OK saved the values and nothing of them changed since:
+  // not the boxes, not the place, not the card file.
+  bool ValuesSavedBefore(int card) const;
   PartSave SavePicture(int card);
   // A recording made here becomes the card's sound.
   PartSave SaveRecording();
@@ -217,6 +220,10 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   bool putBack_ = false;
   // A recording already made the card's sound by an earlier OK.
   bool recordingKept_ = false;
+  // An OK saved the card's values, and its picture (a failing part keeps the
+  // editor open for another OK).
+  bool valuesSaved_ = false;
+  bool pictureSaved_ = false;
   // Why the parts of this OK that failed were not saved.
   QStringList failures_;
 };

@@ -118,25 +118,104 @@ TEST_F(AddCardTest, TheNameIsDrawnAgainUntilNoCardOrFileHasIt) {
                                   "db-info.zdb"}));
 }
 
-TEST_F(AddCardTest, AnyEndingButOkRemovesTheCardAndItsFiles) {
+// OK on a new card whose picture cannot be written (a full disc) saves its
+// values and says so. What it said was saved stays: a Cancel or the close box
+// then keeps the card, shown as the folder holds it, and a second OK says
+// what is saved now.
+TEST_F(AddCardTest, ValuesAnOkSavedStayWhateverEndsTheEditorAndASecondOkSaysWhatIsSaved) {
+  enum class Then { Cancel, CloseBox, OkFailingAgain, OkSucceeding };
+  const struct {
+    const char* what;
+    Then then;
+    bool pictureSaved;
+  } cases[] = {
+      {"Cancel", Then::Cancel, false},
+      {"the close box", Then::CloseBox, false},
+      {"OK again, the disc still full, then Cancel", Then::OkFailingAgain, false},
+      {"OK again, with room now", Then::OkSucceeding, true},
+  };
+  const QString told = QStringLiteral("Your card's values were saved, but its picture could not be saved.\n\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath("pets")).removeRecursively();  // what the last case saved goes
+    OpenPets();
+    QImage green(10, 8, QImage::Format_RGB32);
+    green.fill(QColor(0, 160, 0));
+    ASSERT_TRUE(green.save(tempPath("green.png"), "PNG"));
+    sp->messages.clear();
+    ScriptName('C');
+    OnEditor([&](editCard& ed) {
+      QTest::keyClicks(DataBox(ed, 1), "Fluffy");
+      ed.Picture1_OLEDragDrop(tempPath("green.png"));
+      {
+        const zvtest::FileSizeLimit full(4096);  // the card file fits, the picture does not
+        ASSERT_TRUE(full.ok());
+        ClickOn(ed, "ok_but");
+      }
+      ASSERT_TRUE(ed.isVisible());
+      ASSERT_EQ(sp->messages.size(), 1);
+      EXPECT_TRUE(sp->messages[0].text.startsWith(told)) << sp->messages[0].text.toStdString();
+      switch (c.then) {
+        case Then::Cancel:
+          ClickOn(ed, "cancel_but");
+          break;
+        case Then::CloseBox:
+          ed.close();
+          break;
+        case Then::OkFailingAgain: {
+          {
+            const zvtest::FileSizeLimit fuller(16);  // now not even a card file fits
+            ClickOn(ed, "ok_but");
+          }
+          ASSERT_TRUE(ed.isVisible());
+          ASSERT_EQ(sp->messages.size(), 2);
+          // The values the first OK saved are saved still.
+          EXPECT_TRUE(sp->messages[1].text.startsWith(told)) << sp->messages[1].text.toStdString();
+          EXPECT_FALSE(sp->messages[1].text.contains("CCCCCCCC.zcd")) << sp->messages[1].text.toStdString();
+          ClickOn(ed, "cancel_but");
+          break;
+        }
+        case Then::OkSucceeding:
+          ClickOn(ed, "ok_but");
+          EXPECT_EQ(sp->messages.size(), 1);
+          break;
+      }
+      EXPECT_FALSE(ed.isVisible());
+    });
+    AddCard();
+    ASSERT_EQ(M.numCards(), 3) << "the card stays";
+    ASSERT_EQ(M.cardName(3), "CCCCCCCC");
+    EXPECT_TRUE(ReadBytes(File("CCCCCCCC.zcd")).contains("\r\n\"Fluffy\"\r\n"));
+    EXPECT_EQ(QImage(File("CCCCCCCC.bmp")).pixelColor(80, 60), c.pictureSaved ? QColor(0, 160, 0) : QColor(Qt::white));
+    Form1* f = Form1::instance();
+    EXPECT_TRUE(CardBox(f, 3)->isVisibleTo(f));
+    EXPECT_EQ(CardBox(f, 3)->hoverText(), "Fluffy");
+    EXPECT_TRUE(f->windowTitle().contains(" - 3 Card(s)]")) << f->windowTitle().toStdString();
+    Form1::destroyInstance();
+  }
+}
+
+// A new card is a card once its card file is written: when its values cannot
+// be written, nothing else of it is saved (nor said to be), and any ending
+// but OK takes it away with its blank picture.
+TEST_F(AddCardTest, ANewCardWhoseValuesCouldNotBeWrittenSavesNothingElseAndGoes) {
   OpenPets();
   const QStringList before = Files();
   QImage green(10, 8, QImage::Format_RGB32);
   green.fill(QColor(0, 160, 0));
   ASSERT_TRUE(green.save(tempPath("green.png"), "PNG"));
-  // OK writes the card file but not the picture the pupil gave the card, then
-  // the pupil closes the window
+  ScriptName('C');
   OnEditor([&](editCard& ed) {
-    const QString name = M.cardName(3);
     QTest::keyClicks(DataBox(ed, 1), "Half");
     ed.Picture1_OLEDragDrop(tempPath("green.png"));
-    QFile::remove(File(name + ".bmp"));
-    QDir(db).mkdir(name + ".bmp");
+    QDir(db).mkdir("CCCCCCCC.zcd");  // the card file cannot be written over a folder
+    const QByteArray blank = ReadBytes(File("CCCCCCCC.bmp"));
     ClickOn(ed, "ok_but");
     EXPECT_TRUE(ed.isVisible());
-    EXPECT_TRUE(QFile::exists(File(name + ".zcd")));
-    QDir(db).rmdir(name + ".bmp");
-    WriteBytes(File(name + ".snd"), "RIFF");
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_TRUE(sp->messages[0].text.startsWith("Your card could not be saved.\n\n")) << sp->messages[0].text.toStdString();
+    EXPECT_EQ(ReadBytes(File("CCCCCCCC.bmp")), blank);
+    QDir(db).rmdir("CCCCCCCC.zcd");
     ed.close();
   });
   AddCard();

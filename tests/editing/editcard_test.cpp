@@ -397,7 +397,7 @@ TEST_F(EditCardTest, AFailedSaveKeepsTheEditorOpenAndWhatWasWritten) {
 
 // A card file or picture made read-only is not replaced at OK: the pupil is
 // told which file cannot be changed and what of the card was saved all the
-// same, the editor stays open, and the file keeps its bytes.
+// same (at a second OK too), the editor stays open, and the file keeps its bytes.
 TEST_F(EditCardTest, AReadOnlyCardFileOrPictureIsRefusedAtOkWithAMessage) {
   OpenPets();
   const QString png = SolidPng(tempPath("green.png"), QColor(0, 160, 0));
@@ -426,6 +426,11 @@ TEST_F(EditCardTest, AReadOnlyCardFileOrPictureIsRefusedAtOkWithAMessage) {
         ASSERT_EQ(sp->messages.size(), 1);
         EXPECT_EQ(sp->messages[0].title, "Error");
         EXPECT_EQ(sp->messages[0].text, QString::fromLatin1(told) + ReadOnlyRefusedMessage(at));
+        // OK again: what the first OK saved is saved still.
+        ClickOn(ed, "ok_but");
+        EXPECT_TRUE(ed.isVisible());
+        ASSERT_EQ(sp->messages.size(), 2);
+        EXPECT_EQ(sp->messages[1].text, QString::fromLatin1(told) + ReadOnlyRefusedMessage(at));
       });
       EXPECT_FALSE(OpenCardEditor(1));
     }

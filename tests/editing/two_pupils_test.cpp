@@ -18,6 +18,7 @@
 
 #include "database/picturefile.h"
 #include "database/safefile.h"
+#include "database/teachersettings.h"
 #include "editing/designform.h"
 #include "platform/wavfile.h"
 #include "editing/editing_support.h"
@@ -286,6 +287,88 @@ TEST_F(TwoPupilsTest, TwoPupilsChangesToOneCardAreMergedAndOnlyAFieldBothChanged
       EXPECT_TRUE(sp->messages[0].text.contains(QStringLiteral("\"Age\""))) << sp->messages[0].text.toStdString();
     }
     EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))), PetsCard(c.after));
+    Form1::destroyInstance();
+  }
+}
+
+// A place this pupil dragged a card to stays theirs until the card is saved,
+// whatever reads the cards again first (also when the card takes another slot
+// meanwhile, as cards come or go): a double-click and Enter write it, over a
+// place another pupil stored since. A card not dragged since the cards were
+// read takes the place stored for it.
+TEST_F(TwoPupilsTest, APlaceDraggedToIsSavedThoughTheCardsWereReadAgainBeforeTheSave) {
+  enum class Reload { ViewButton, Tick, OtherCardsOk, OtherCardDeleted, CardAddedBefore };
+  const struct {
+    const char* what;
+    Reload reload;
+    bool dragged;
+  } cases[] = {
+      {"dragged, the view button", Reload::ViewButton, true},
+      {"dragged, a refresh tick", Reload::Tick, true},
+      {"dragged, another card's OK", Reload::OtherCardsOk, true},
+      {"dragged, another card deleted", Reload::OtherCardDeleted, true},
+      {"dragged, another pupil added a card before it", Reload::CardAddedBefore, true},
+      {"not dragged, the view button", Reload::ViewButton, false},
+      {"not dragged, a refresh tick", Reload::Tick, false},
+      {"not dragged, another pupil added a card before it", Reload::CardAddedBefore, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath(QStringLiteral("pets"))).removeRecursively();  // what the last case saved goes
+    OpenPets();
+    Form1* f = Form1::instance();
+    // The other cards stay where they stand when one is deleted.
+    Setting("DeleteCard", "Random", "0");
+    teacherSettings().setTxtDelRandomCard(QStringLiteral("0"));
+    sp->messages.clear();
+    sp->answers.clear();
+    ASSERT_EQ(M.cardName(2), "BBBBBBBB");  // Tom, standing at (300, 100)
+    if (c.dragged) {
+      f->box_MouseDown(2, 1, 0, 150, 150);
+      f->box_MouseMove(2, 1, 0, 150 + 105 * W().twipsPerPixelX, 150 + 190 * W().twipsPerPixelY);
+      f->box_MouseUp(2, 1, 0, 150, 150);
+    }
+    if (c.reload == Reload::Tick) f->SetAutoRefresh(QStringLiteral("On"));
+    // Meanwhile another pupil moves Tom.
+    WriteBytes(File(QStringLiteral("BBBBBBBB.zcd")), PetsCard({"00600600", "Tom", "12", "Red", "Basket", "Small"}));
+    switch (c.reload) {
+      case Reload::ViewButton:
+        f->btnCards_Click();
+        break;
+      case Reload::Tick:
+        f->refreshTimer_Timer();
+        break;
+      case Reload::OtherCardsOk:
+        OnEditor([](editCard& ed) { ClickOn(ed, "ok_but"); });
+        f->box_DblClick(1);
+        break;
+      case Reload::OtherCardDeleted:
+        f->DeleteCard(1);
+        break;
+      case Reload::CardAddedBefore:
+        WriteBytes(File(QStringLiteral("ABABABAB.zcd")), PetsCard({"05000100", "Kit", "1", "Red", "Box", "Small"}));
+        ASSERT_TRUE(QFile::copy(File(QStringLiteral("AAAAAAAA.bmp")), File(QStringLiteral("ABABABAB.bmp"))));
+        f->btnCards_Click();
+        break;
+    }
+    int tom = 0;
+    for (int i = 1; i <= M.numCards(); ++i)
+      if (M.cardName(i) == "BBBBBBBB") tom = i;
+    ASSERT_NE(tom, 0);
+    ASSERT_EQ(M.cardRecord(tom).storedPosition, "00600600") << "Tom's file was read again";
+    const QPointF shownAt(CardBox(f, tom)->left(), CardBox(f, tom)->top());
+    EXPECT_EQ(shownAt, c.dragged ? QPointF(405, 290) : QPointF(300, 100)) << "a card shown stays where it stands";
+
+    // A double-click on Tom (two presses and releases), Enter in the editor.
+    OnEditor([](editCard& ed) { QTest::keyClick(DataBox(ed, 1), Qt::Key_Return); });
+    f->box_MouseDown(tom, 1, 0, 10, 10);
+    f->box_MouseUp(tom, 1, 0, 10, 10);
+    f->box_MouseDown(tom, 1, 0, 10, 10);
+    f->box_DblClick(tom);
+    f->box_MouseUp(tom, 1, 0, 10, 10);
+    EXPECT_TRUE(sp->messages.isEmpty());
+    EXPECT_EQ(ReadBytes(File(QStringLiteral("BBBBBBBB.zcd"))).toStdString(),
+              PetsCard({c.dragged ? "04050290" : "00600600", "Tom", "12", "Red", "Basket", "Small"}).toStdString());
     Form1::destroyInstance();
   }
 }
