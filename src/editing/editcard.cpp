@@ -713,7 +713,7 @@ editCard::PartSave editCard::SaveValues(int card) {
 
 bool editCard::ValuesSavedBefore(int card) const {
   if (!valuesSaved_) return false;
-  const int n = std::clamp(M.numFields(), 0, 12);
+  const int n = std::max(fieldsOpened_, std::clamp(M.numFields(), 0, kFieldSlots - 1));
   for (int i = 1; i <= n; ++i)
     if (DataBox[i]->text() != openedText_[i]) return false;
   if (M.cardData(card, 0) != M.cardRecord(card).storedPosition) return false;
