@@ -984,19 +984,76 @@ int RemoveSaveLeftovers(const QString& folder) {
   return removed;
 }
 
-bool HoldsAnswers(const QString& path) {
-  QByteArray bytes;
+namespace {
+
+// The answers file as it is now: what its read met and the bytes it holds.
+struct AnswersNow {
   FileRead kind = FileRead::Ok;
-  (void)ReadRegularFile(path, kMaxTextFileBytes, &bytes, nullptr, &kind);  // the kind says what it holds
-  if (kind == FileRead::Ok) return !bytes.trimmed().isEmpty();
-  // What a file that cannot be read holds is not known: it is kept.
-  return kind == FileRead::TooBig || kind == FileRead::Failed;
+  QByteArray bytes;
+};
+AnswersNow ReadAnswers(const QString& path) {
+  AnswersNow now;
+  (void)ReadRegularFile(path, kMaxTextFileBytes, &now.bytes, nullptr, &now.kind);  // the kind says what it holds
+  return now;
 }
+
+// Whether it holds answers (more than blanks and line ends), or cannot be
+// read to tell: this program writes none, so they are another program's and
+// stay. Not so for a missing file, a link or a folder.
+bool HoldsAnswers(const AnswersNow& now) {
+  if (now.kind == FileRead::Ok) return !now.bytes.trimmed().isEmpty();
+  return now.kind == FileRead::TooBig || now.kind == FileRead::Failed;
+}
+
+// The last look before the answers file is replaced or removed: it still
+// holds what was read (answers written since stay), or it has gone.
+StillAsRead StillHolds(const QString& path, const QByteArray& read) {
+  return [path, read] {
+    const AnswersNow now = ReadAnswers(path);
+    return now.kind == FileRead::Missing || (now.kind == FileRead::Ok && now.bytes == read);
+  };
+}
+
+QString AnswersPath() { return M.dbPath() + PathSep() + QStringLiteral("Answers.txt"); }
+
+}  // namespace
 
 void DeleteAnswersFile() {
   if (M.dbPath().isEmpty()) return;
-  const QString path = M.dbPath() + PathSep() + QStringLiteral("Answers.txt");
-  if (!HoldsAnswers(path)) QFile::remove(path);
+  const QString path = AnswersPath();
+  const AnswersNow now = ReadAnswers(path);
+  // Only a file read as holding no answers goes, and only through the checks
+  // every removal in the folder has; the program is closing, so a file that
+  // stays is not told of.
+  if (now.kind != FileRead::Ok || HoldsAnswers(now)) return;
+  (void)RemoveDbFile(path, StillHolds(path, now.bytes));
+}
+
+Result WriteEmptyAnswersFile(const QString& path) {
+  const QByteArray empty = QByteArrayLiteral("\r\n");
+  // Made only where nothing lies at the name: a file another program made,
+  // however lately, is theirs and is looked at below.
+  bool there = false;
+  const Result made = CreateDbFile(path, empty, &there);
+  if (!there) return made;
+  const AnswersNow now = ReadAnswers(path);
+  if (HoldsAnswers(now)) return Result::Ok();
+  if (now.kind == FileRead::Missing) {
+    // Gone again since: made once more, unless another program was first.
+    const Result again = CreateDbFile(path, empty, &there);
+    return there ? Result::Ok() : again;
+  }
+  // A link or a folder at the name is refused, with its sentence.
+  if (now.kind != FileRead::Ok) return WriteDbFileWhole(path, empty);
+  // One that holds no answers is replaced only as it was read.
+  bool changed = false;
+  const StillAsRead still = StillHolds(path, now.bytes);
+  const Result written = WriteDbFileWhole(path, empty, [&] {
+    changed = !still();
+    return !changed;
+  });
+  // Written meanwhile by another program: theirs stays.
+  return changed ? Result::Ok() : written;
 }
 
 }  // namespace zv

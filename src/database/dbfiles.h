@@ -207,12 +207,21 @@ bool CardPictureChangedSince(int card, const ReadRecord& record);
 // A loaded picture as a card picture: at its own size in the top-left corner
 // of a blank one.
 QImage CardPictureFrom(const QImage& loaded);
-// True when the answers file at path holds answers (more than blanks and line
-// ends), or cannot be read to tell: this program writes none, so they are
-// another program's and stay. False for a missing file, a link or a folder.
-bool HoldsAnswers(const QString& path);
-// Removes the database's "Answers.txt" unless it holds answers (HoldsAnswers).
+// Removes the database's "Answers.txt" when it was read as holding no answers
+// (blanks and line ends at most), and only as it was read: answers written
+// since stay. A file that holds answers or cannot be read to tell is another
+// program's and stays; so does one that may not be removed (RemoveDbFile: a
+// link, a read-only file, another user's). Nothing is told: the program may
+// be closing.
 void DeleteAnswersFile();
+// What the report window's OK leaves in the answers file at path: a line end
+// alone (it offers no answers to write). A file that holds answers, or cannot
+// be read to tell, stays. A missing one is made exclusively (CreateDbFile), so
+// that one another program made meanwhile stays; one that holds none is
+// replaced only while it still holds what was read. Fails, saying why, when
+// it may not be written (a link or a folder at the name, a read-only file, a
+// full disc).
+Result WriteEmptyAnswersFile(const QString& path);
 
 // ---- what saves left ----
 // Removes the temporary files that saves killed half-way left in a folder
