@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -445,7 +446,8 @@ QStringList CardFileNamesInFolder() {
   return names;
 }
 
-Result DeleteCardFiles(int card) {
+Result DeleteCardFiles(int card, bool* cardDeleted) {
+  if (cardDeleted) *cardDeleted = false;
   if (card < 1 || card >= kCardSlots || M.cardName(card).isEmpty() || M.dbPath().isEmpty()) return Result::Ok();
   // Which files are the card's is looked up in the folder as it is now:
   // another pupil may have added a card file that takes a picture from it.
@@ -462,15 +464,29 @@ Result DeleteCardFiles(int card) {
       if (const Result may = CheckMayRemove(path); !may && !refused.contains(may.message)) refused.append(may.message);
   if (!refused.isEmpty()) return Result::Failed(refused.join(QStringLiteral("\n\n")));
   if (const Result removed = RemoveDbFile(cardFile); !removed) return removed;
+  if (cardDeleted) *cardDeleted = true;
   // A card file left of the same name but for the case of ".zcd" (a disc that
   // tells case apart) is the same card: the picture and the sound stay with it.
   ListCardFiles();
   const QString left = CardFilePath(card, kCardExtension);
   if (QFileInfo(left).isFile() || QFileInfo(left).isSymLink()) return Result::Ok();
-  for (const QString& path : {picture, sound})
+  // The card is gone now: a file of it that could not be removed after all
+  // (changed meanwhile) keeps neither the other from going.
+  QStringList stayed, why;
+  for (const auto& [path, what] : {std::pair{picture, "picture"}, std::pair{sound, "sound"}})
     if (!path.isEmpty())
-      if (const Result removed = RemoveDbFile(path); !removed) return removed;
-  return Result::Ok();
+      if (const Result removed = RemoveDbFile(path); !removed) {
+        stayed.append(QString::fromLatin1(what));
+        why.append(removed.message);
+      }
+  if (stayed.isEmpty()) return Result::Ok();
+  const bool both = stayed.size() > 1;
+  return Result::Failed(QStringLiteral("This card was deleted, but its %1 could not be removed: %2 still in the "
+                                       "database folder.\n\n%3")
+                            .arg(both ? QStringLiteral("picture and sound files")
+                                      : QStringLiteral("%1 file").arg(stayed[0]),
+                                 both ? QStringLiteral("they are") : QStringLiteral("it is"),
+                                 why.join(QStringLiteral("\n\n"))));
 }
 
 // ---------------------------------------------------------------- what was read

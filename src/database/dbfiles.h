@@ -126,8 +126,11 @@ QStringList CardFileNamesInFolder();
 // of the folder has is never removed. Each is checked first as a save would
 // check it (RemoveDbFile): when any of them may not be removed (read-only,
 // another user's, a link), none is, and the refusals say why. A file that
-// goes meanwhile is passed over.
-Result DeleteCardFiles(int card);
+// goes meanwhile is passed over. *cardDeleted (when given) tells whether the
+// card file went: when the picture or the sound could not be removed after
+// it, the card is deleted all the same and the failure says which file
+// stayed, and why.
+Result DeleteCardFiles(int card, bool* cardDeleted = nullptr);
 // Copies values 1..numFields into the card and writes its file. The values
 // the file holds for fields past numFields (hidden by a lowered field count)
 // stay in it. *written (when given) records what was written.

@@ -174,7 +174,9 @@ void Form1::DeleteCard(int card) {
     return;
   // A file of the card that may not be removed (read-only, another user's)
   // keeps the whole card, and the pupil is told why.
-  if (const Result removed = DeleteCardFiles(card); !removed) {
+  bool deleted = false;
+  const Result removed = DeleteCardFiles(card, &deleted);
+  if (!removed && !deleted) {
     ShowIfFailed(Result::Failed(QStringLiteral("This card was not deleted: it is kept whole.\n\n") + removed.message));
     return;
   }
@@ -187,6 +189,9 @@ void Form1::DeleteCard(int card) {
     }
   }
   UpdateTitle();
+  // Its card file went, but a picture or sound of it stayed: the pupil is
+  // told which, and why, over the cards as they are now.
+  ShowIfFailed(removed);
 }
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -281,6 +282,56 @@ TEST_F(WasteBinTest, ACardAnotherPupilSavedIsNamedAsStoredAndGoesOnlyWhenThePupi
     if (!c.gone) { EXPECT_EQ(zvtest::ReadBytes(card), theirs); }
     EXPECT_EQ(M().numCards(), c.gone ? 2 : 3);
     if (!c.gone) { EXPECT_EQ(M().cardData(3, 1), "Hen by B") << "the card shows what it holds now"; }
+  }
+}
+
+// When a picture or a sound of the card cannot be removed after its card file
+// went (here the system refuses it only then), the card is deleted all the
+// same and the message says which file stayed, and why.
+TEST_F(WasteBinTest, AFileOfTheCardThatStaysAfterItsCardFileWentIsNamedInTheMessage) {
+  static QString cardFile;  // the card file whose going makes the files below refused
+  static QStringList refused;
+  static int (*asked)(const QByteArray&) = nullptr;
+  asked = zv::FileWriteAccess;
+  const struct {
+    const char* what;
+    QStringList refused;  // extensions
+    const char* told;
+  } cases[] = {
+      {"the picture", {".bmp"}, "This card was deleted, but its picture file could not be removed: it is still in the "
+                                "database folder."},
+      {"the sound", {".snd"}, "This card was deleted, but its sound file could not be removed: it is still in the "
+                              "database folder."},
+      {"both", {".bmp", ".snd"}, "This card was deleted, but its picture and sound files could not be removed: they are "
+                                 "still in the database folder."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath("pets")).removeRecursively();
+    const QString folder = LoadPets();
+    cardFile = folder + "/CATSKXQA.zcd";
+    refused.clear();
+    QStringList why;
+    for (const QString& ext : c.refused) {
+      refused << folder + "/CATSKXQA" + ext;
+      why << zv::NotAllowedRefusedMessage(refused.last(), zv::FileChange::Remove);
+    }
+    form->ShowDeleteBin();
+    CentreAt(1, BinCentre().x(), BinCentre().y());
+    zv::FileWriteAccess = [](const QByteArray& native) {
+      return refused.contains(QFile::decodeName(native)) && !QFile::exists(cardFile) ? EACCES : asked(native);
+    };
+    const bool windowAsked = DropWithAnswer(1, true);
+    zv::FileWriteAccess = asked;
+    ASSERT_TRUE(windowAsked);
+    EXPECT_FALSE(QFile::exists(cardFile));
+    for (const char* ext : {".bmp", ".snd"})
+      EXPECT_EQ(QFile::exists(folder + "/CATSKXQA" + ext), c.refused.contains(ext)) << ext;
+    EXPECT_EQ(M().numCards(), 2);
+    EXPECT_EQ(M().cardName(1), "DOGPWLMZ");
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].title, "Error");
+    EXPECT_EQ(sp->messages[0].text.toStdString(), (c.told + QStringLiteral("\n\n") + why.join("\n\n")).toStdString());
   }
 }
 
