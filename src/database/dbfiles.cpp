@@ -237,6 +237,7 @@ struct FolderListing {
   QString prefix;  // what JoinPath puts before a plain name in this folder
   QStringList names;
   QStringList lowerNames;  // the order's key: sorted, names alike but for case side by side
+  bool sounds = false;     // it holds a file named like a card's sound (".snd" in any case)
 };
 FolderListing& LastListing() {
   static FolderListing listing;
@@ -302,10 +303,12 @@ NamesAlike GatherAlike(const QString& folder, const QString& base, const QString
 
 // The card's own file with this extension in the folder (OwnFileAmong) as it
 // lies there, else the name as given: the exact name when there is anything of
-// that name (a link too, so that reading it is refused).
-QString FindInFolder(const QString& folder, const QString& base, const QString& extension) {
+// that name (a link too, so that reading it is refused). *listed (when given)
+// tells whether the last listing of the folder holds the file named.
+QString FindInFolder(const QString& folder, const QString& base, const QString& extension, bool* listed = nullptr) {
   const QString name = base + extension;
   const FolderListing& listing = LastListing();
+  if (listed) *listed = false;
   if (listing.folder == folder && !folder.isEmpty()) {
     const auto rangeOf = [&listing](const QString& wanted) {
       const auto less = [](const QString& a, const QString& b) { return a.compare(b) < 0; };
@@ -319,11 +322,13 @@ QString FindInFolder(const QString& folder, const QString& base, const QString& 
     // The file of the exact name is the card's own: the common case, which
     // needs no other look (a folder is read for every card this way).
     const auto [first, end] = rangeOf(name);
+    if (listed) *listed = first != end;
     for (qsizetype k = first; k < end; ++k)
       if (listing.names[k] == name) return listing.prefix + name;
     if (first == end) return listing.prefix + name;
     const QStringList alike = listing.names.mid(first, end - first);
     const QString own = OwnFileAmong(alike, alikeIn(base + kCardExtension), base, extension);
+    if (listed) *listed = !own.isEmpty();
     return listing.prefix + (own.isEmpty() ? name : own);
   }
   const QString exact = JoinPath(folder, name);
@@ -429,9 +434,25 @@ QStringList ListCardFiles() {
   ListFolder(folder, &listing.names, &listing.lowerNames);
   QStringList cards;
   cards.reserve(listing.names.size() / 2 + 1);
-  for (const QString& file : std::as_const(listing.names))
-    if (file.endsWith(QLatin1String(".zcd"), Qt::CaseInsensitive)) cards.append(file);
+  listing.sounds = false;
+  for (const QString& file : std::as_const(listing.names)) {
+    if (file.endsWith(QLatin1String(".zcd"), Qt::CaseInsensitive))
+      cards.append(file);
+    else if (file.endsWith(QLatin1String(".snd"), Qt::CaseInsensitive))
+      listing.sounds = true;
+  }
   return cards;
+}
+
+QString ListedCardSound(int card) {
+  // Most folders hold no sound at all: nothing is looked up for their cards.
+  const FolderListing& listing = LastListing();
+  if (!listing.sounds || card < 1 || card >= kCardSlots || listing.folder != M.dbPath()) return QString();
+  const QString name = M.cardName(card) + QStringLiteral(".snd");
+  if (!IsPlainFileName(M.cardName(card)) || !IsPlainFileName(name)) return QString();
+  bool listed = false;
+  const QString path = FindInFolder(M.dbPath(), M.cardName(card), QStringLiteral(".snd"), &listed);
+  return listed ? path : QString();
 }
 
 QStringList CardFileNamesInFolder() {

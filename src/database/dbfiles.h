@@ -119,6 +119,11 @@ QString CardBaseName(const QString& cardFile);
 QString CardFilePath(int card, const QString& extension);
 // The card files of the open database's folder (".zcd" in any case), by name.
 QStringList ListCardFiles();
+// The card's own sound file (as CardFilePath finds it) when the last listing
+// of the folder (ListCardFiles) holds one, without asking the file system;
+// empty when it holds none. A link is listed too: FindCardSound says what
+// lies there now.
+QString ListedCardSound(int card);
 // The names (upper case, without extension) that card, picture and sound
 // files, or anything else of such a name, of the open database's folder use.
 QStringList CardFileNamesInFolder();

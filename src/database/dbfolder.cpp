@@ -151,7 +151,36 @@ void DbFolder::rememberWhatWasRead(const QStringList& files, const FileStamp& fo
     s.picture = pictureRead.size >= 0 ? pictureRead : StampOfNative(s.picturePath);
     s.recheck = TooRecentToTell(s.card, seenAtNs) || TooRecentToTell(s.picture, seenAtNs);
     notePictureContent(s, seenAtNs);
+    noteSound(i, s);
   }
+}
+
+void DbFolder::noteSound(int card, SeenCard& s) {
+  // Looked up in the listing this load made, at every load (sounds are not
+  // among the card files whose listing lets a load keep the last one's
+  // paths); only a sound that is there is looked at.
+  const QString listed = ListedCardSound(card);
+  s.sound = listed.isEmpty() ? FileStamp{} : StampOf(listed);
+}
+
+bool DbFolder::soundChangedSinceRead(int card) const {
+  if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return false;
+  const SeenCard& s = seen_[size_t(card)];
+  // The sound a deletion of the card would remove.
+  const QString now = FindCardSound(card);
+  if (now.isEmpty()) return false;  // none, or gone: nobody's recording is lost
+  // The same recording is the same file (a new one renamed over it has
+  // another inode) not written since: renamed (another case of its name) or
+  // made read-only, it is still the one that was there.
+  const FileStamp stamp = StampOf(now);
+  return s.sound.size < 0 || stamp.inode != s.sound.inode || stamp.size != s.sound.size ||
+         stamp.modifiedNs != s.sound.modifiedNs;
+}
+
+void DbFolder::noteSoundSeen(int card) {
+  if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return;
+  SeenCard& s = seen_[size_t(card)];
+  s.sound = StampOf(FindCardSound(card));  // size -1 for none
 }
 
 void DbFolder::notePictureContent(SeenCard& s, qint64 atNs) {
