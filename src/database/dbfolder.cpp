@@ -126,6 +126,12 @@ void DbFolder::rememberWhatWasRead(const QStringList& files, const FileStamp& fo
                                    const FileStamp& infoBefore) {
   // The same folder listing the same files: each card's paths are the last load's.
   const bool samePaths = seenFolderPath_ == M.dbPath() && seenFiles_ == files;
+  // Nothing was made, removed or renamed in the folder since the sounds were
+  // last noted (its own stamp is as it was then): each card's sound is the
+  // file noted then, and is not looked at again. (One written over in place
+  // since is still told apart from what was noted.)
+  const bool sameSounds = samePaths && folderBefore.size >= 0 && folderBefore == soundsFolder_;
+  soundsFolder_ = folderBefore;
   const qint64 seenAtNs = StampClockNs();
   seenFolderPath_ = M.dbPath();
   seenFiles_ = files;
@@ -151,7 +157,7 @@ void DbFolder::rememberWhatWasRead(const QStringList& files, const FileStamp& fo
     s.picture = pictureRead.size >= 0 ? pictureRead : StampOfNative(s.picturePath);
     s.recheck = TooRecentToTell(s.card, seenAtNs) || TooRecentToTell(s.picture, seenAtNs);
     notePictureContent(s, seenAtNs);
-    noteSound(i, s);
+    if (!sameSounds) noteSound(i, s);
   }
 }
 

@@ -154,6 +154,7 @@ class DbFolder {
   QString seenFolderPath_;
   QStringList seenFiles_;
   FileStamp seenFolder_, seenInfo_;
+  FileStamp soundsFolder_;  // the folder's stamp when a load last noted every card's sound
   bool seenInfoRecheck_ = false;
   ReadRecord infoRead_;  // what the information file held when the load read it
   QHash<QString, int> seenSlotOfFile_;  // a card's file name (card file or picture) -> its slot

@@ -293,10 +293,10 @@ TEST_F(WasteBinTest, ACardAnotherPupilSavedIsNamedAsStoredAndGoesOnlyWhenThePupi
 // the place of its sound (a new file renamed over it), would go with the card:
 // the bin asks about it in their words instead of the question window, and
 // the card goes only on Yes (Enter keeps it, and a second drop asks plainly).
-// A sound nobody changed, and one this pupil added in the card editor, bring
-// the question window.
+// A sound nobody changed, one this pupil added in the card editor, and one
+// added before the cards were read again bring the question window.
 TEST_F(WasteBinTest, ACardWhoseSoundAnotherPupilChangedGoesOnlyWhenThePupilSaysYes) {
-  enum class Sound { Unchanged, Added, Replaced, AddedInTheEditor };
+  enum class Sound { Unchanged, Added, Replaced, AddedInTheEditor, AddedBeforeAReload };
   const struct {
     const char* what;
     int card;  // 1 CATSKXQA (with a sound), 3 HENBTRYU (without one)
@@ -310,6 +310,7 @@ TEST_F(WasteBinTest, ACardWhoseSoundAnotherPupilChangedGoesOnlyWhenThePupilSaysY
       {"a sound replaced, Yes", 1, Sound::Replaced, true},
       {"a sound replaced, Enter", 1, Sound::Replaced, false},
       {"a sound this pupil added in the card editor, Yes", 3, Sound::AddedInTheEditor, true},
+      {"a sound added, then the cards read again, Yes", 3, Sound::AddedBeforeAReload, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -321,6 +322,10 @@ TEST_F(WasteBinTest, ACardWhoseSoundAnotherPupilChangedGoesOnlyWhenThePupilSaysY
     switch (c.sound) {
       case Sound::Unchanged: break;
       case Sound::Added: zvtest::WriteBytes(sound, theirs); break;
+      case Sound::AddedBeforeAReload:
+        zvtest::WriteBytes(sound, theirs);
+        form->LoadAllCards();
+        break;
       case Sound::Replaced: {
         // Another recording of the same length, its file given the old one's
         // times: only that it is another file tells.
