@@ -1072,11 +1072,13 @@ Result WriteEmptyAnswersFile(const QString& path) {
   // however lately, is theirs and is looked at below.
   bool there = false;
   const Result made = CreateDbFile(path, empty, &there);
-  if (!there) return made;
+  if (made) return made;
   const AnswersNow now = ReadAnswers(path);
   if (HoldsAnswers(now)) return Result::Ok();
   if (now.kind == FileRead::Missing) {
-    // Gone again since: made once more, unless another program was first.
+    // Not there and not made (a folder this user may not write): said why.
+    // Gone again since it was found: made once more, unless another program was first.
+    if (!there) return made;
     const Result again = CreateDbFile(path, empty, &there);
     return there ? Result::Ok() : again;
   }

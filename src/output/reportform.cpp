@@ -210,16 +210,14 @@ void reportForm::Form_Load() {
   if (!questions.isEmpty()) {
     // Made only where nothing lies at the name (CreateDbFile): a file another
     // program made, however lately, is read and never written over.
-    bool there = false;
-    const bool made = bool(CreateDbFile(questions, QByteArray(), &there));
     FileRead kind = FileRead::Missing;
-    if (!there) {
-      // An empty jotter, also where the file could not be made.
-      questionsRead_ = ReadRecord::Of(made ? &bytes : nullptr);
+    if (CreateDbFile(questions, QByteArray())) {
+      questionsRead_ = ReadRecord::Of(&bytes);  // an empty jotter
     } else {
       const Result read = ReadTextToShow(questions, &bytes, &kind);
+      // One that is not there (and could not be made) is an empty jotter too.
       if (!read) {
-        if (kind != FileRead::Missing) ShowIfFailed(read);  // (gone again since: an empty jotter)
+        if (kind != FileRead::Missing) ShowIfFailed(read);
         bytes.clear();
       }
       questionsRead_ = ReadRecord::Of(read ? &bytes : nullptr);
