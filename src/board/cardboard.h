@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -86,6 +87,10 @@ class CardBoard {
   // Reloads every card of the open database; false, changing nothing, when
   // its folder cannot be listed.
   virtual bool LoadAllCards() = 0;
+  // The card editor wrote or removed the sound of the card with that name at
+  // once, or told the pupil of another pupil's: the sound as it lies now is
+  // known here, so deleting the card does not ask about it as another pupil's.
+  virtual void noteSoundSeen(const QString& cardName) = 0;
 
   // ---- stacking ----
   // In front of everything on the card view; the panels stay in front.

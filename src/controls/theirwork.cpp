@@ -98,6 +98,14 @@ bool RemoveTheirChange(TheirWork work, const QString& since, const QString& now)
   return Ask(text, w.title);
 }
 
+bool DeleteCardWithTheirSound(const QString& since) {
+  return Ask(QStringLiteral("Someone else has changed the sound of this card %1.\n\n"
+                            "Do you still want to delete this card?\nYes: it is deleted, with their sound.\n"
+                            "No: it is kept as they left it.")
+                 .arg(since),
+             WordingOf(TheirWork::Sound).title);
+}
+
 bool ReplaceUnreadFile(TheirWork work, bool sinceOpened) {
   const Wording& w = WordingOf(work);
   if (work == TheirWork::Notes)

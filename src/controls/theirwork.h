@@ -32,6 +32,10 @@ bool KeepMineOverTheirs(TheirWork work, const QString& since = SinceOpened(), co
 // now. True only for Yes.
 bool RemoveTheirChange(TheirWork work, const QString& since, const QString& now = QString());
 
+// Whether to delete a card whose sound another pupil changed (or gave it)
+// since this window read the card, their sound with it. True only for Yes.
+bool DeleteCardWithTheirSound(const QString& since);
+
 // Whether to save over a file that could not be read whole when this window
 // read it (damaged, cut short, unreadable), so that what it holds may not
 // all be shown; `sinceOpened`: it was read whole then, and has been damaged

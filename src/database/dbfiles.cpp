@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -238,6 +239,7 @@ struct FolderListing {
   QString prefix;  // what JoinPath puts before a plain name in this folder
   QStringList names;
   QStringList lowerNames;  // the order's key: sorted, names alike but for case side by side
+  bool sounds = false;     // it holds a file named like a card's sound (".snd" in any case)
 };
 FolderListing& LastListing() {
   static FolderListing listing;
@@ -303,10 +305,12 @@ NamesAlike GatherAlike(const QString& folder, const QString& base, const QString
 
 // The card's own file with this extension in the folder (OwnFileAmong) as it
 // lies there, else the name as given: the exact name when there is anything of
-// that name (a link too, so that reading it is refused).
-QString FindInFolder(const QString& folder, const QString& base, const QString& extension) {
+// that name (a link too, so that reading it is refused). *listed (when given)
+// tells whether the last listing of the folder holds the file named.
+QString FindInFolder(const QString& folder, const QString& base, const QString& extension, bool* listed = nullptr) {
   const QString name = base + extension;
   const FolderListing& listing = LastListing();
+  if (listed) *listed = false;
   if (listing.folder == folder && !folder.isEmpty()) {
     const auto rangeOf = [&listing](const QString& wanted) {
       const auto less = [](const QString& a, const QString& b) { return a.compare(b) < 0; };
@@ -320,11 +324,13 @@ QString FindInFolder(const QString& folder, const QString& base, const QString& 
     // The file of the exact name is the card's own: the common case, which
     // needs no other look (a folder is read for every card this way).
     const auto [first, end] = rangeOf(name);
+    if (listed) *listed = first != end;
     for (qsizetype k = first; k < end; ++k)
       if (listing.names[k] == name) return listing.prefix + name;
     if (first == end) return listing.prefix + name;
     const QStringList alike = listing.names.mid(first, end - first);
     const QString own = OwnFileAmong(alike, alikeIn(base + kCardExtension), base, extension);
+    if (listed) *listed = !own.isEmpty();
     return listing.prefix + (own.isEmpty() ? name : own);
   }
   const QString exact = JoinPath(folder, name);
@@ -430,9 +436,25 @@ QStringList ListCardFiles() {
   ListFolder(folder, &listing.names, &listing.lowerNames);
   QStringList cards;
   cards.reserve(listing.names.size() / 2 + 1);
-  for (const QString& file : std::as_const(listing.names))
-    if (file.endsWith(QLatin1String(".zcd"), Qt::CaseInsensitive)) cards.append(file);
+  listing.sounds = false;
+  for (const QString& file : std::as_const(listing.names)) {
+    if (file.endsWith(QLatin1String(".zcd"), Qt::CaseInsensitive))
+      cards.append(file);
+    else if (file.endsWith(QLatin1String(".snd"), Qt::CaseInsensitive))
+      listing.sounds = true;
+  }
   return cards;
+}
+
+QString ListedCardSound(int card) {
+  // Most folders hold no sound at all: nothing is looked up for their cards.
+  const FolderListing& listing = LastListing();
+  if (!listing.sounds || card < 1 || card >= kCardSlots || listing.folder != M.dbPath()) return QString();
+  const QString name = M.cardName(card) + QStringLiteral(".snd");
+  if (!IsPlainFileName(M.cardName(card)) || !IsPlainFileName(name)) return QString();
+  bool listed = false;
+  const QString path = FindInFolder(M.dbPath(), M.cardName(card), QStringLiteral(".snd"), &listed);
+  return listed ? path : QString();
 }
 
 QStringList CardFileNamesInFolder() {
@@ -447,7 +469,8 @@ QStringList CardFileNamesInFolder() {
   return names;
 }
 
-Result DeleteCardFiles(int card) {
+Result DeleteCardFiles(int card, bool* cardDeleted) {
+  if (cardDeleted) *cardDeleted = false;
   if (card < 1 || card >= kCardSlots || M.cardName(card).isEmpty() || M.dbPath().isEmpty()) return Result::Ok();
   // Which files are the card's is looked up in the folder as it is now:
   // another pupil may have added a card file that takes a picture from it.
@@ -464,15 +487,29 @@ Result DeleteCardFiles(int card) {
       if (const Result may = CheckMayRemove(path); !may && !refused.contains(may.message)) refused.append(may.message);
   if (!refused.isEmpty()) return Result::Failed(refused.join(QStringLiteral("\n\n")));
   if (const Result removed = RemoveDbFile(cardFile); !removed) return removed;
+  if (cardDeleted) *cardDeleted = true;
   // A card file left of the same name but for the case of ".zcd" (a disc that
   // tells case apart) is the same card: the picture and the sound stay with it.
   ListCardFiles();
   const QString left = CardFilePath(card, kCardExtension);
   if (QFileInfo(left).isFile() || QFileInfo(left).isSymLink()) return Result::Ok();
-  for (const QString& path : {picture, sound})
+  // The card is gone now: a file of it that could not be removed after all
+  // (changed meanwhile) keeps neither the other from going.
+  QStringList stayed, why;
+  for (const auto& [path, what] : {std::pair{picture, "picture"}, std::pair{sound, "sound"}})
     if (!path.isEmpty())
-      if (const Result removed = RemoveDbFile(path); !removed) return removed;
-  return Result::Ok();
+      if (const Result removed = RemoveDbFile(path); !removed) {
+        stayed.append(QString::fromLatin1(what));
+        why.append(removed.message);
+      }
+  if (stayed.isEmpty()) return Result::Ok();
+  const bool both = stayed.size() > 1;
+  return Result::Failed(QStringLiteral("This card was deleted, but its %1 could not be removed: %2 still in the "
+                                       "database folder.\n\n%3")
+                            .arg(both ? QStringLiteral("picture and sound files")
+                                      : QStringLiteral("%1 file").arg(stayed[0]),
+                                 both ? QStringLiteral("they are") : QStringLiteral("it is"),
+                                 why.join(QStringLiteral("\n\n"))));
 }
 
 // ---------------------------------------------------------------- what was read
@@ -1027,19 +1064,78 @@ int RemoveSaveLeftovers(const QString& folder) {
   return removed;
 }
 
-bool HoldsAnswers(const QString& path) {
-  QByteArray bytes;
+namespace {
+
+// The answers file as it is now: what its read met and the bytes it holds.
+struct AnswersNow {
   FileRead kind = FileRead::Ok;
-  (void)ReadRegularFile(path, kMaxTextFileBytes, &bytes, nullptr, &kind);  // the kind says what it holds
-  if (kind == FileRead::Ok) return !bytes.trimmed().isEmpty();
-  // What a file that cannot be read holds is not known: it is kept.
-  return kind == FileRead::TooBig || kind == FileRead::Failed;
+  QByteArray bytes;
+};
+AnswersNow ReadAnswers(const QString& path) {
+  AnswersNow now;
+  (void)ReadRegularFile(path, kMaxTextFileBytes, &now.bytes, nullptr, &now.kind);  // the kind says what it holds
+  return now;
 }
+
+// Whether it holds answers (more than blanks and line ends), or cannot be
+// read to tell: this program writes none, so they are another program's and
+// stay. Not so for a missing file, a link or a folder.
+bool HoldsAnswers(const AnswersNow& now) {
+  if (now.kind == FileRead::Ok) return !now.bytes.trimmed().isEmpty();
+  return now.kind == FileRead::TooBig || now.kind == FileRead::Failed;
+}
+
+// The last look before the answers file is replaced or removed: it still
+// holds what was read (answers written since stay), or it has gone.
+StillAsRead StillHolds(const QString& path, const QByteArray& read) {
+  return [path, read] {
+    const AnswersNow now = ReadAnswers(path);
+    return now.kind == FileRead::Missing || (now.kind == FileRead::Ok && now.bytes == read);
+  };
+}
+
+QString AnswersPath() { return M.dbPath() + PathSep() + QStringLiteral("Answers.txt"); }
+
+}  // namespace
 
 void DeleteAnswersFile() {
   if (M.dbPath().isEmpty()) return;
-  const QString path = M.dbPath() + PathSep() + QStringLiteral("Answers.txt");
-  if (!HoldsAnswers(path)) QFile::remove(path);
+  const QString path = AnswersPath();
+  const AnswersNow now = ReadAnswers(path);
+  // Only a file read as holding no answers goes, and only through the checks
+  // every removal in the folder has; the program is closing, so a file that
+  // stays is not told of.
+  if (now.kind != FileRead::Ok || HoldsAnswers(now)) return;
+  (void)RemoveDbFile(path, StillHolds(path, now.bytes));
+}
+
+Result WriteEmptyAnswersFile(const QString& path) {
+  const QByteArray empty = QByteArrayLiteral("\r\n");
+  // Made only where nothing lies at the name: a file another program made,
+  // however lately, is theirs and is looked at below.
+  bool there = false;
+  const Result made = CreateDbFile(path, empty, &there);
+  if (made) return made;
+  const AnswersNow now = ReadAnswers(path);
+  if (HoldsAnswers(now)) return Result::Ok();
+  if (now.kind == FileRead::Missing) {
+    // Not there and not made (a folder this user may not write): said why.
+    // Gone again since it was found: made once more, unless another program was first.
+    if (!there) return made;
+    const Result again = CreateDbFile(path, empty, &there);
+    return there ? Result::Ok() : again;
+  }
+  // A link or a folder at the name is refused, with its sentence.
+  if (now.kind != FileRead::Ok) return WriteDbFileWhole(path, empty);
+  // One that holds no answers is replaced only as it was read.
+  bool changed = false;
+  const StillAsRead still = StillHolds(path, now.bytes);
+  const Result written = WriteDbFileWhole(path, empty, [&] {
+    changed = !still();
+    return !changed;
+  });
+  // Written meanwhile by another program: theirs stays.
+  return changed ? Result::Ok() : written;
 }
 
 }  // namespace zv

@@ -126,6 +126,11 @@ QString CardBaseName(const QString& cardFile);
 QString CardFilePath(int card, const QString& extension);
 // The card files of the open database's folder (".zcd" in any case), by name.
 QStringList ListCardFiles();
+// The card's own sound file (as CardFilePath finds it) when the last listing
+// of the folder (ListCardFiles) holds one, without asking the file system;
+// empty when it holds none. A link is listed too: FindCardSound says what
+// lies there now.
+QString ListedCardSound(int card);
 // The names (upper case, without extension) that card, picture and sound
 // files, or anything else of such a name, of the open database's folder use.
 QStringList CardFileNamesInFolder();
@@ -133,8 +138,11 @@ QStringList CardFileNamesInFolder();
 // of the folder has is never removed. Each is checked first as a save would
 // check it (RemoveDbFile): when any of them may not be removed (read-only,
 // another user's, a link), none is, and the refusals say why. A file that
-// goes meanwhile is passed over.
-Result DeleteCardFiles(int card);
+// goes meanwhile is passed over. *cardDeleted (when given) tells whether the
+// card file went: when the picture or the sound could not be removed after
+// it, the card is deleted all the same and the failure says which file
+// stayed, and why.
+Result DeleteCardFiles(int card, bool* cardDeleted = nullptr);
 // Copies values 1..fields into the card and writes its file (fields: the
 // design's, numFields, when negative; more to keep values typed in fields a
 // design has hidden since). The values the file holds for fields past those
@@ -235,12 +243,21 @@ bool CardPictureChangedSince(int card, const ReadRecord& record);
 // A loaded picture as a card picture: at its own size in the top-left corner
 // of a blank one.
 QImage CardPictureFrom(const QImage& loaded);
-// True when the answers file at path holds answers (more than blanks and line
-// ends), or cannot be read to tell: this program writes none, so they are
-// another program's and stay. False for a missing file, a link or a folder.
-bool HoldsAnswers(const QString& path);
-// Removes the database's "Answers.txt" unless it holds answers (HoldsAnswers).
+// Removes the database's "Answers.txt" when it was read as holding no answers
+// (blanks and line ends at most), and only as it was read: answers written
+// since stay. A file that holds answers or cannot be read to tell is another
+// program's and stays; so does one that may not be removed (RemoveDbFile: a
+// link, a read-only file, another user's). Nothing is told: the program may
+// be closing.
 void DeleteAnswersFile();
+// What the report window's OK leaves in the answers file at path: a line end
+// alone (it offers no answers to write). A file that holds answers, or cannot
+// be read to tell, stays. A missing one is made exclusively (CreateDbFile), so
+// that one another program made meanwhile stays; one that holds none is
+// replaced only while it still holds what was read. Fails, saying why, when
+// it may not be written (a link or a folder at the name, a read-only file, a
+// full disc).
+Result WriteEmptyAnswersFile(const QString& path);
 
 // ---- what saves left ----
 // Removes the temporary files that saves killed half-way left in a folder

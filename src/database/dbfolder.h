@@ -119,6 +119,16 @@ class DbFolder {
   // This program wrote the card's picture (`written` records what): that is
   // what the card shows now.
   void notePictureWritten(int card, const ReadRecord& written);
+  // Whether the card has a sound file (FindCardSound) other than the one the
+  // last load found for it: one given to a card that had none, or one put in
+  // the place of the sound there was (a new file renamed over it, a rewrite).
+  // False for a card without a sound now, and for a card the folder has not
+  // read. Told by the file's stamp: a load reads no sound's bytes, and looks
+  // only at the sounds its listing holds.
+  bool soundChangedSinceRead(int card) const;
+  // The card's sound as it lies now is known here (this program wrote or
+  // removed it, or the pupil was told of it).
+  void noteSoundSeen(int card);
 
  private:
   // Records the folder, the information file and every card's files as the
@@ -135,7 +145,12 @@ class DbFolder {
     // What the picture file held, where its stamp cannot tell a rewrite (too
     // recent when read) or this program wrote it; otherwise the stamp tells.
     ReadRecord pictureContent;
+    // The stamp of the card's sound file as the last load found it (size
+    // -1: it had none).
+    FileStamp sound;
   };
+  // Notes the card's sound file as it lies now.
+  static void noteSound(int card, SeenCard& s);
   // Notes the content of the card's picture file when its stamp, taken at
   // atNs, is too recent to tell a later rewrite and the file is still the one
   // the stamp describes.
@@ -148,6 +163,7 @@ class DbFolder {
   QString seenFolderPath_;
   QStringList seenFiles_;
   FileStamp seenFolder_, seenInfo_;
+  FileStamp soundsFolder_;  // the folder's stamp when a load last noted every card's sound
   bool seenInfoRecheck_ = false;
   ReadRecord infoRead_;  // what the information file held when the load read it
   QHash<QString, int> seenSlotOfFile_;  // a card's file name (card file or picture) -> its slot

@@ -227,6 +227,10 @@ QString NotAllowedRefusedMessage(const QString& path, FileChange change) {
                                      : QStringLiteral("you are not allowed to change this file."));
 }
 
+QString ChangedSinceReadMessage(const QString& path, FileChange change) {
+  return Cannot(path, change) + QStringLiteral("it has changed since it was read, so it is kept as it is.");
+}
+
 QString ReadOnlyDiscRefusedMessage(const QString& path, FileChange change) {
   return Cannot(path, change) +
          (change == FileChange::Remove
@@ -384,7 +388,7 @@ Result CheckMayChange(const QString& path, FileChange change) {
 }  // namespace
 #endif
 
-Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
+Result WriteDbFileWhole(const QString& path, const QByteArray& bytes, const StillAsRead& stillAsRead) {
   if (path.isEmpty()) return Result::Failed(QStringLiteral("No database folder is open, so nothing can be saved."));
 #ifdef Q_OS_UNIX
   // The new content goes into a file of our own, which is then renamed onto
@@ -406,6 +410,12 @@ Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
     ok = false;
     error = errno;
   }
+  // The last look before the name is taken over: a file changed since the
+  // caller read it stays.
+  if (ok && stillAsRead && !stillAsRead()) {
+    ::unlink(temporary.constData());
+    return Result::Failed(ChangedSinceReadMessage(path));
+  }
   if (ok && ::rename(temporary.constData(), native.constData()) != 0) {
     ok = false;
     error = errno;
@@ -419,7 +429,60 @@ Result WriteDbFileWhole(const QString& path, const QByteArray& bytes) {
   // Elsewhere (Windows) QSaveFile's rename is the nearest there is; the
   // checks come first.
   if (const Result may = CheckMayReplace(path); !may) return may;
+  if (stillAsRead && !stillAsRead()) return Result::Failed(ChangedSinceReadMessage(path));
   return WriteFileWhole(path, bytes);
+#endif
+}
+
+Result CreateDbFile(const QString& path, const QByteArray& bytes, bool* existed) {
+  if (existed) *existed = false;
+  if (path.isEmpty()) return Result::Failed(QStringLiteral("No database folder is open, so nothing can be saved."));
+  const QString there = Cannot(path, FileChange::Write) +
+                        QStringLiteral("another file of that name was made meanwhile, so it is kept as it is.");
+#ifdef Q_OS_UNIX
+  // O_EXCL: made only where nothing lies at the name, a link (to anything or
+  // to nothing) included, which is never followed.
+  const QByteArray native = QFile::encodeName(path);
+  int fd;
+  do fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno != EEXIST) return Result::Failed(ChangeFailure(path, errno));
+    if (existed) *existed = true;
+    return Result::Failed(there);
+  }
+  struct stat made {};
+  bool ok = ::fstat(fd, &made) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && errno != EINTR && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    // What was made half goes again: only the file made here, never one that
+    // another program put in its place since.
+    struct stat now {};
+    if (made.st_ino != 0 && ::lstat(native.constData(), &now) == 0 && now.st_ino == made.st_ino &&
+        now.st_dev == made.st_dev)
+      ::unlink(native.constData());
+    return Result::Failed(ChangeFailure(path, error));
+  }
+  return Result::Ok();
+#else
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!(QFileInfo::exists(path) || IsSymbolicLink(path)))
+      return Result::Failed(Cannot(path, FileChange::Write) + file.errorString());
+    if (existed) *existed = true;
+    return Result::Failed(there);
+  }
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
+    const QString why = file.errorString();
+    file.close();
+    file.remove();
+    return Result::Failed(Cannot(path, FileChange::Write) + why);
+  }
+  return Result::Ok();
 #endif
 }
 
@@ -444,8 +507,10 @@ Result CheckMayReplace(const QString& path) { return CheckMay(path, FileChange::
 
 Result CheckMayRemove(const QString& path) { return CheckMay(path, FileChange::Remove); }
 
-Result RemoveDbFile(const QString& path) {
+Result RemoveDbFile(const QString& path, const StillAsRead& stillAsRead) {
   if (const Result may = CheckMayRemove(path); !may) return may;
+  // The last look before the file goes: one changed since the caller read it stays.
+  if (stillAsRead && !stillAsRead()) return Result::Failed(ChangedSinceReadMessage(path, FileChange::Remove));
 #ifdef Q_OS_UNIX
   // Whatever lies at the name now goes, never what a link there points to.
   if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) return Result::Ok();

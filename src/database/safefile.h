@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include "database/result.h"
 
 namespace zv {
@@ -106,10 +108,20 @@ Result CheckMayReplace(const QString& path);
 // The same check worded for a removal (RemoveDbFile makes it first): Ok for
 // a regular file this user may write and for a missing file.
 Result CheckMayRemove(const QString& path);
+// Asked right before a save or a removal takes away the file that lies at
+// its name, after every check: whether the file still holds what the caller
+// read from it. One that does not stays as it is.
+using StillAsRead = std::function<bool()>;
+// The refusal when the file at the name is no longer what the caller read:
+// "Cannot write "…": it has changed since it was read, so it is kept as it
+// is." ("Cannot remove" for a removal).
+QString ChangedSinceReadMessage(const QString& path, FileChange change = FileChange::Write);
 // Removes a file of the database folder, only when CheckMayRemove lets it: a
 // link, anything but a regular file and a file this user may not write stay,
-// refused with its sentence. A file already gone counts as removed.
-Result RemoveDbFile(const QString& path);
+// refused with its sentence. With `stillAsRead`, a file that no longer holds
+// what the caller read stays too (ChangedSinceReadMessage). A file already
+// gone counts as removed.
+Result RemoveDbFile(const QString& path, const StillAsRead& stillAsRead = {});
 // True for the name of the temporary file a save writes first
 // (".zorvane-save-" and twelve letters or digits): hidden, and of a form no
 // person would choose.
@@ -119,8 +131,16 @@ bool IsSaveTemporaryName(const QString& fileName);
 // every byte flushed to the disc, then renamed onto the name, keeping the old
 // file's permissions. A path that is a symbolic link, anything but a regular
 // file, or a file this user may not write is refused as CheckMayReplace
-// refuses it; on any failure the old file stays as it was and the temporary
-// file goes.
-Result WriteDbFileWhole(const QString& path, const QByteArray& bytes);
+// refuses it; with `stillAsRead`, so is a file that no longer holds what the
+// caller read (ChangedSinceReadMessage). On any failure the old file stays as
+// it was and the temporary file goes.
+Result WriteDbFileWhole(const QString& path, const QByteArray& bytes, const StillAsRead& stillAsRead = {});
+// Makes a file of the database folder that is not there yet, holding `bytes`
+// (a file that is made only when it is missing). It is created exclusively
+// (O_CREAT | O_EXCL, no link followed): whatever another program put at the
+// name since the caller found none there (a file, a link, a folder) stays as
+// it is, and *existed (when given) is set. On any other failure (a folder
+// this user may not write, a full disc) nothing of it is left at the name.
+Result CreateDbFile(const QString& path, const QByteArray& bytes, bool* existed = nullptr);
 
 }  // namespace zv

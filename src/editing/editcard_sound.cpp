@@ -61,6 +61,12 @@ Result ReadChosenSound(const QString& chosen, QByteArray* bytes) {
   }
 }
 
+// The main window knows the card's sound as it lies now: one this editor
+// wrote or removed, or told the pupil of, is no other pupil's news there.
+void SoundSeen(const QString& cardName) {
+  if (CardBoard* board = CardBoard::existing()) board->noteSoundSeen(cardName);
+}
+
 }  // namespace
 
 void editCard::buildSoundPage() {
@@ -142,6 +148,7 @@ bool editCard::MayReplaceSound(const QString& target) {
     // Their sound is what the card has now; the pupil has been told of it.
     ReadSoundRecord();
     soundFileExists_ = !FindCardSound(soundCardName_).isEmpty();
+    SoundSeen(soundCardName_);
   }
   return keepMine;
 }
@@ -203,6 +210,7 @@ void editCard::BtnImport_Click() {
   }
   if (!ShowIfFailed(WriteDbFileWhole(target, sound))) return;  // the old sound, if any, stays
   soundRead_ = ReadRecord::Of(&sound);
+  SoundSeen(soundCardName_);
   soundFileExists_ = true;
   soundBut->setEnabled(true);
   BtnDelSnd->setEnabled(true);
@@ -219,11 +227,13 @@ void editCard::BtnDelSnd_Click() {
   if (!sound.isEmpty() && soundRead_.changedAt(sound, kMaxCardSoundBytes) &&
       !RemoveTheirChange(TheirWork::Sound, SinceOpened())) {
     ReadSoundRecord();  // theirs is what the card has now
+    SoundSeen(soundCardName_);
     return;
   }
   // A sound this user may not change (read-only) stays, as a save of it would.
   if (!ShowIfFailed(DeleteCardSound(soundCardName_))) return;
   soundRead_ = ReadRecord::Of(nullptr);
+  SoundSeen(soundCardName_);
   soundFileExists_ = false;
   soundBut->setEnabled(false);
   BtnDelSnd->setEnabled(false);
@@ -330,6 +340,7 @@ editCard::PartSave editCard::SaveRecording() {
   }
   recordingKept_ = true;
   ReadSoundRecord();
+  SoundSeen(soundCardName_);
   return PartSave::Saved;
 }
 

@@ -7,6 +7,7 @@
 
 #include "board/overlaylayer.h"
 #include "controls/chart.h"
+#include "database/dbfolder.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
 
@@ -74,6 +75,11 @@ void Form1Board::StoreCardPosition(int card) {
 void Form1Board::PlayCardSound(int card) { form_->PlayCardSound(card); }
 
 bool Form1Board::LoadAllCards() { return form_->LoadAllCards(); }
+
+void Form1Board::noteSoundSeen(const QString& cardName) {
+  for (int c = 1; c <= M.numCards() && c < kCardSlots; ++c)
+    if (M.cardName(c) == cardName) form_->folder_->noteSoundSeen(c);
+}
 
 void Form1Board::bringToFront(int card) {
   if (!InRange(card)) return;

@@ -31,6 +31,7 @@ class Form1Board final : public CardBoard {
   void StoreCardPosition(int card) override;
   void PlayCardSound(int card) override;
   bool LoadAllCards() override;
+  void noteSoundSeen(const QString& cardName) override;
 
   void bringToFront(int card) override;
   void raiseAmongCards(int card) override;

@@ -144,11 +144,13 @@ void Form1::ConfirmDeleteCard(int card) {
   // The question names and shows the card as it is stored now: a save
   // another pupil made since the cards were read is read first, and the card
   // goes only when this pupil says so to the card as they left it (Enter
-  // keeps it).
+  // keeps it). So does a sound another pupil gave the card, or put in the
+  // place of its sound, which would go with it.
   const QString name = M.cardName(card);
   const auto changed = [this, &card] {
     return folder_->cardChangedSinceRead(card) || folder_->pictureChangedSinceRead(card);
   };
+  const auto soundChanged = [this, &card] { return folder_->soundChangedSinceRead(card); };
   const auto readAgain = [this, &card, &name] {
     RefreshChangedCards(true);  // cards that came or went number the cards anew
     card = 0;
@@ -156,15 +158,22 @@ void Form1::ConfirmDeleteCard(int card) {
       if (M.cardName(c) == name) card = c;
     return card != 0;  // gone: another pupil deleted it
   };
-  const QString since = QStringLiteral("since it was shown here");
-  if (changed()) {
-    if (!readAgain() || !RemoveTheirChange(TheirWork::Card, since, M.cardData(card, 1))) return;
-  } else {
+  // True when nothing of another pupil's changed since the cards were read,
+  // or the pupil says Yes to deleting it all the same.
+  const auto theirsMayGo = [&] {
+    const bool values = changed(), sound = soundChanged();
+    if (!values && !sound) return true;
+    if (!readAgain()) return false;
+    folder_->noteSoundSeen(card);  // told of now: the next drop does not ask about it again
+    const QString since = QStringLiteral("since it was shown here");
+    return values ? RemoveTheirChange(TheirWork::Card, since, M.cardData(card, 1)) : DeleteCardWithTheirSound(since);
+  };
+  if (!changed() && !soundChanged()) {
     CardImage* b = box(card);
     if (!warnForm::ask(b->picture(), b->size(), M.cardData(card, 1))) return;
-    // Saved by another pupil while the question was open.
-    if (changed() && (!readAgain() || !RemoveTheirChange(TheirWork::Card, since, M.cardData(card, 1)))) return;
   }
+  // (Also what another pupil saved while the question was open.)
+  if (!theirsMayGo()) return;
   DeleteCard(card);
 }
 
@@ -174,7 +183,9 @@ void Form1::DeleteCard(int card) {
     return;
   // A file of the card that may not be removed (read-only, another user's)
   // keeps the whole card, and the pupil is told why.
-  if (const Result removed = DeleteCardFiles(card); !removed) {
+  bool deleted = false;
+  const Result removed = DeleteCardFiles(card, &deleted);
+  if (!removed && !deleted) {
     ShowIfFailed(Result::Failed(QStringLiteral("This card was not deleted: it is kept whole.\n\n") + removed.message));
     return;
   }
@@ -187,6 +198,9 @@ void Form1::DeleteCard(int card) {
     }
   }
   UpdateTitle();
+  // Its card file went, but a picture or sound of it stayed: the pupil is
+  // told which, and why, over the cards as they are now.
+  ShowIfFailed(removed);
 }
 
 }  // namespace zv

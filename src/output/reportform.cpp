@@ -208,16 +208,16 @@ void reportForm::Form_Load() {
   const QString questions = notesPath(kQuestions);
   QByteArray bytes;
   if (!questions.isEmpty()) {
-    FileRead kind = FileRead::Ok;
-    const Result read = ReadTextToShow(questions, &bytes, &kind);
-    if (kind == FileRead::Missing) {
-      bytes.clear();
-      // An empty jotter all the same.
-      const bool made = bool(WriteDbFileWhole(questions, QByteArray()));
-      questionsRead_ = ReadRecord::Of(made ? &bytes : nullptr);
+    // Made only where nothing lies at the name (CreateDbFile): a file another
+    // program made, however lately, is read and never written over.
+    FileRead kind = FileRead::Missing;
+    if (CreateDbFile(questions, QByteArray())) {
+      questionsRead_ = ReadRecord::Of(&bytes);  // an empty jotter
     } else {
+      const Result read = ReadTextToShow(questions, &bytes, &kind);
+      // One that is not there (and could not be made) is an empty jotter too.
       if (!read) {
-        ShowIfFailed(read);
+        if (kind != FileRead::Missing) ShowIfFailed(read);
         bytes.clear();
       }
       questionsRead_ = ReadRecord::Of(read ? &bytes : nullptr);
@@ -382,11 +382,9 @@ void reportForm::YesBut_Click() {
   if (anim_) anim_->stop();
   // A folder that can only be looked at from here takes no answers file: OK
   // just closes the window there. Answers another program left in the file
-  // stay: this window has none to put in their place.
-  const QString answers = notesPath(kAnswers);
-  if (M.folderWritable() && !HoldsAnswers(answers) &&
-      !ShowIfFailed(WriteDbFileWhole(answers, QByteArrayLiteral("\r\n"))))
-    return;
+  // stay, and so does a file another program made or wrote meanwhile: this
+  // window has no answers to put in their place.
+  if (M.folderWritable() && !ShowIfFailed(WriteEmptyAnswersFile(notesPath(kAnswers)))) return;
   hide();
 }
 

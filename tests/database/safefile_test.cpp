@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QDateTime>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <signal.h>
 #include <sys/mount.h>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include "controls/showerror.h"
 #include "database/dbfiles.h"
@@ -590,6 +592,131 @@ Found FoundAt(const QString& at) {
 std::ostream& operator<<(std::ostream& os, const Found& f) {
   return os << "mode " << std::oct << f.mode << std::dec << ", owner " << f.owner << ", \"" << f.bytes.toStdString()
             << '"';
+}
+
+// A file made only when it is missing (an empty jotter, an answers file) is
+// made where nothing lies at the name, and whatever lies there stays as it is,
+// told apart from a failure to make it; a file that could not be made whole
+// (no room on the disc) is not left behind.
+TEST_F(SafeFileTest, AFileMadeOnlyWhenMissingLeavesWhateverLiesAtTheNameAsItIs) {
+  const QString outside = path("outside.txt");
+  enum class Kind { Nothing, File, LinkToAFile, LinkToNothing, Folder, Fifo, NoRoom, FolderNotWritable };
+  const struct {
+    const char* what;
+    Kind kind;
+    bool made, there;
+  } cases[] = {
+      {"nothing", Kind::Nothing, true, false},
+      {"another program's file", Kind::File, false, true},
+      {"a link to a file outside", Kind::LinkToAFile, false, true},
+      {"a link to nothing", Kind::LinkToNothing, false, true},
+      {"a folder", Kind::Folder, false, true},
+      {"a FIFO", Kind::Fifo, false, true},
+      {"no room on the disc", Kind::NoRoom, false, false},
+      {"a folder this pupil may not write", Kind::FolderNotWritable, false, false},
+  };
+  const QString db = path("Class");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(db).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(db));
+    QFile::remove(outside);
+    const QString at = db + QStringLiteral("/Answers.txt");
+    const QByteArray nativeAt = QFile::encodeName(at);
+    switch (c.kind) {
+      case Kind::File: zvtest::WriteBytes(at, "42\r\n"); break;
+      case Kind::LinkToAFile: zvtest::WriteBytes(outside, "outside\r\n"); [[fallthrough]];
+      case Kind::LinkToNothing: zvtest::Link(outside, at); break;
+      case Kind::Folder: ASSERT_TRUE(QDir().mkpath(at)); break;
+      case Kind::Fifo: ASSERT_EQ(::mkfifo(nativeAt.constData(), 0664), 0); break;
+      case Kind::FolderNotWritable: ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), 0555), 0); break;
+      case Kind::Nothing:
+      case Kind::NoRoom: break;
+    }
+    const Found before = FoundAt(at);
+    bool there = !c.there;
+    Result made;
+    if (c.kind == Kind::NoRoom) {
+      const zvtest::FileSizeLimit small(2);
+      ASSERT_TRUE(small.ok());
+      made = CreateDbFile(at, "mine\r\n", &there);
+    } else {
+      const zvtest::AsAnOrdinaryUser asAPupil;
+      ASSERT_TRUE(asAPupil.ok()) << std::strerror(errno);
+      made = CreateDbFile(at, "mine\r\n", &there);
+    }
+    ::chmod(QFile::encodeName(db).constData(), 0755);
+    EXPECT_EQ(made.ok, c.made) << made.message.toStdString();
+    EXPECT_EQ(there, c.there);
+    if (c.made) {
+      EXPECT_EQ(zvtest::ReadBytes(at), "mine\r\n");
+      EXPECT_TRUE(IsPlainFile(at));
+    } else {
+      EXPECT_FALSE(made.message.isEmpty());
+      EXPECT_EQ(FoundAt(at), before);
+    }
+    if (c.kind == Kind::NoRoom) {
+      EXPECT_EQ(made.message.toStdString(),
+                QStringLiteral("Cannot write \"%1\": there is no room left for it on the disc").arg(at).toStdString());
+    }
+    EXPECT_EQ(QFile::exists(outside), c.kind == Kind::LinkToAFile);
+    if (c.kind == Kind::LinkToAFile) { EXPECT_EQ(zvtest::ReadBytes(outside), "outside\r\n"); }
+    EXPECT_EQ(QDir(db).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              FoundAt(at) == Found{} ? QStringList{} : QStringList{QStringLiteral("Answers.txt")})
+        << "nothing else made";
+  }
+  QDir(db).removeRecursively();
+}
+
+// Another program makes the file at the very moment this one makes it, again
+// and again: each time exactly one of the two has made it, and the file holds
+// what that one wrote; neither is ever written over.
+TEST_F(SafeFileTest, AFileAnotherProgramMakesAtTheSameMomentIsEitherOursOrTheirsNeverBoth) {
+  // In memory where there is such a file system, so that the two meet often.
+  const QTemporaryDir memory(QStringLiteral("/dev/shm/zorvane-test-XXXXXX"));
+  const QString db = memory.isValid() ? memory.path() : path("race");
+  QDir().mkpath(db);
+  const QString at = db + QStringLiteral("/Questions.txt"), ready = db + QStringLiteral("/theirs.ready");
+  zvtest::WriteBytes(ready, "theirs\r\n");
+  const QByteArray nativeAt = QFile::encodeName(at), nativeReady = QFile::encodeName(ready);
+  constexpr int kRounds = 2000;
+  std::atomic<int> round{0}, done{0};
+  std::vector<char> theirsMade(kRounds + 1, 0);
+  // The other program makes its file whole in one step (a link to one it wrote).
+  std::thread other([&] {
+    for (int r = 1; r <= kRounds; ++r) {
+      while (round.load() < r) {
+      }
+      theirsMade[size_t(r)] = ::link(nativeReady.constData(), nativeAt.constData()) == 0;
+      done.store(r);
+    }
+  });
+  int both = 0, otherFailures = 0, wrongBytes = 0, oursMadeCount = 0, theirsMadeCount = 0;
+  for (int r = 1; r <= kRounds; ++r) {
+    ::unlink(nativeAt.constData());
+    round.store(r);
+    bool there = false;
+    const bool ours = bool(CreateDbFile(at, "mine\r\n", &there));
+    while (done.load() < r) {
+    }
+    const bool theirs = theirsMade[size_t(r)] != 0;
+    oursMadeCount += ours;
+    theirsMadeCount += theirs;
+    if (ours && theirs) ++both;
+    if (!ours && !there) ++otherFailures;
+    const QByteArray bytes = zvtest::ReadBytes(at);
+    if (bytes != (ours ? QByteArray("mine\r\n") : QByteArray("theirs\r\n"))) ++wrongBytes;
+  }
+  other.join();
+  EXPECT_EQ(both, 0) << "a file another program made was written over";
+  EXPECT_EQ(otherFailures, 0);
+  EXPECT_EQ(wrongBytes, 0);
+  EXPECT_GT(oursMadeCount, 0);
+  EXPECT_GT(theirsMadeCount, 0);
+  EXPECT_EQ(zvtest::ReadBytes(ready), "theirs\r\n");
+  ::unlink(nativeAt.constData());
+  ::unlink(nativeReady.constData());
+  EXPECT_EQ(FilesIn(db), QStringList()) << "no temporary file left behind";
 }
 
 // Saving and removing a file of a class folder (each pupil an account of their

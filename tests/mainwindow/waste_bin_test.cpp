@@ -5,10 +5,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -18,6 +22,7 @@
 #include "database/safefile.h"
 #include "database/settings.h"
 #include "database/teachersettings.h"
+#include "editing/editing_support.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/menus_fixture.h"
 #include "mainwindow/newform.h"
@@ -281,6 +286,152 @@ TEST_F(WasteBinTest, ACardAnotherPupilSavedIsNamedAsStoredAndGoesOnlyWhenThePupi
     if (!c.gone) { EXPECT_EQ(zvtest::ReadBytes(card), theirs); }
     EXPECT_EQ(M().numCards(), c.gone ? 2 : 3);
     if (!c.gone) { EXPECT_EQ(M().cardData(3, 1), "Hen by B") << "the card shows what it holds now"; }
+  }
+}
+
+// A sound another pupil gave the card since the cards were read, or put in
+// the place of its sound (a new file renamed over it), would go with the card:
+// the bin asks about it in their words instead of the question window, and
+// the card goes only on Yes (Enter keeps it, and a second drop asks plainly).
+// A sound nobody changed, one this pupil added in the card editor, and one
+// added before the cards were read again bring the question window.
+TEST_F(WasteBinTest, ACardWhoseSoundAnotherPupilChangedGoesOnlyWhenThePupilSaysYes) {
+  enum class Sound { Unchanged, Added, Replaced, AddedInTheEditor, AddedBeforeAReload };
+  const struct {
+    const char* what;
+    int card;  // 1 CATSKXQA (with a sound), 3 HENBTRYU (without one)
+    Sound sound;
+    bool yes;  // the answer to the one question asked; false: Enter, or No in the window
+  } cases[] = {
+      {"nothing changed, Yes", 1, Sound::Unchanged, true},
+      {"nothing changed, No", 1, Sound::Unchanged, false},
+      {"a sound added, Yes", 3, Sound::Added, true},
+      {"a sound added, Enter", 3, Sound::Added, false},
+      {"a sound replaced, Yes", 1, Sound::Replaced, true},
+      {"a sound replaced, Enter", 1, Sound::Replaced, false},
+      {"a sound this pupil added in the card editor, Yes", 3, Sound::AddedInTheEditor, true},
+      {"a sound added, then the cards read again, Yes", 3, Sound::AddedBeforeAReload, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath("pets")).removeRecursively();
+    const QString folder = LoadPets();
+    const QString name = M().cardName(c.card);
+    const QString sound = folder + "/" + name + ".snd";
+    QByteArray theirs = zvtest::Wav('t');
+    switch (c.sound) {
+      case Sound::Unchanged: break;
+      case Sound::Added: zvtest::WriteBytes(sound, theirs); break;
+      case Sound::AddedBeforeAReload:
+        zvtest::WriteBytes(sound, theirs);
+        form->LoadAllCards();
+        break;
+      case Sound::Replaced: {
+        // Another recording of the same length, its file given the old one's
+        // times: only that it is another file tells.
+        theirs = zvtest::ReadBytes(sound);
+        theirs[theirs.size() - 1] = char(theirs.back() ^ 1);
+        const QString fresh = folder + "/theirs.tmp";
+        zvtest::WriteBytes(fresh, theirs);
+        struct stat old {};
+        ASSERT_EQ(::stat(QFile::encodeName(sound).constData(), &old), 0);
+        const struct timespec times[2] = {old.st_atim, old.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(fresh).constData(), times, 0), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(sound).constData()), 0);
+        break;
+      }
+      case Sound::AddedInTheEditor: {
+        const QString chosen = tempPath("bark.wav");
+        zvtest::WriteBytes(chosen, theirs);
+        ASSERT_TRUE(zv::ini::Write(zv::ini::SoundStatus, "1"));
+        sp->openFileAnswers = {chosen};
+        zvtest::OnEditor([](zv::editCard& ed) {
+          zvtest::Child<QTabBar>(&ed, "FTab1")->setCurrentIndex(1);
+          zvtest::ClickOn(ed, "BtnImport");
+          ed.cancel_but_Click();
+        });
+        form->box_DblClick(c.card);
+        ASSERT_EQ(zvtest::ReadBytes(sound), theirs) << "the editor keeps a sound it adds, Cancel or not";
+        break;
+      }
+    }
+    const bool theirsAsked = c.sound == Sound::Added || c.sound == Sound::Replaced;
+    form->ShowDeleteBin();
+    CentreAt(c.card, BinCentre().x(), BinCentre().y());
+    sp->messages.clear();
+    sp->answers.clear();
+    if (theirsAsked && c.yes) sp->answers = {zv::MsgAnswer::Yes};
+    EXPECT_EQ(DropWithAnswer(c.card, c.yes), !theirsAsked) << "the question window";
+    ASSERT_EQ(sp->messages.size(), theirsAsked ? 1 : 0);
+    if (theirsAsked) {
+      EXPECT_EQ(sp->messages[0].buttons, zv::MsgButtons::YesNoKeepTheirs);
+      EXPECT_EQ(sp->messages[0].title, "This sound has changed");
+      EXPECT_EQ(sp->messages[0].text,
+                "Someone else has changed the sound of this card since it was shown here.\n\n"
+                "Do you still want to delete this card?\nYes: it is deleted, with their sound.\n"
+                "No: it is kept as they left it.");
+    }
+    EXPECT_EQ(QFile::exists(folder + "/" + name + ".zcd"), !c.yes);
+    EXPECT_EQ(QFile::exists(sound), !c.yes);
+    if (!c.yes && c.sound != Sound::Unchanged) { EXPECT_EQ(zvtest::ReadBytes(sound), theirs); }
+    EXPECT_EQ(M().numCards(), c.yes ? 2 : 3);
+    if (theirsAsked && !c.yes) {
+      // Told of it once: the next drop brings the question window.
+      sp->messages.clear();
+      CentreAt(c.card, BinCentre().x(), BinCentre().y());
+      EXPECT_TRUE(DropWithAnswer(c.card, false));
+      EXPECT_TRUE(sp->messages.isEmpty());
+    }
+  }
+}
+
+// When a picture or a sound of the card cannot be removed after its card file
+// went (here the system refuses it only then), the card is deleted all the
+// same and the message says which file stayed, and why.
+TEST_F(WasteBinTest, AFileOfTheCardThatStaysAfterItsCardFileWentIsNamedInTheMessage) {
+  static QString cardFile;  // the card file whose going makes the files below refused
+  static QStringList refused;
+  static int (*asked)(const QByteArray&) = nullptr;
+  asked = zv::FileWriteAccess;
+  const struct {
+    const char* what;
+    QStringList refused;  // extensions
+    const char* told;
+  } cases[] = {
+      {"the picture", {".bmp"}, "This card was deleted, but its picture file could not be removed: it is still in the "
+                                "database folder."},
+      {"the sound", {".snd"}, "This card was deleted, but its sound file could not be removed: it is still in the "
+                              "database folder."},
+      {"both", {".bmp", ".snd"}, "This card was deleted, but its picture and sound files could not be removed: they are "
+                                 "still in the database folder."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath("pets")).removeRecursively();
+    const QString folder = LoadPets();
+    cardFile = folder + "/CATSKXQA.zcd";
+    refused.clear();
+    QStringList why;
+    for (const QString& ext : c.refused) {
+      refused << folder + "/CATSKXQA" + ext;
+      why << zv::NotAllowedRefusedMessage(refused.last(), zv::FileChange::Remove);
+    }
+    form->ShowDeleteBin();
+    CentreAt(1, BinCentre().x(), BinCentre().y());
+    zv::FileWriteAccess = [](const QByteArray& native) {
+      return refused.contains(QFile::decodeName(native)) && !QFile::exists(cardFile) ? EACCES : asked(native);
+    };
+    const bool windowAsked = DropWithAnswer(1, true);
+    zv::FileWriteAccess = asked;
+    ASSERT_TRUE(windowAsked);
+    EXPECT_FALSE(QFile::exists(cardFile));
+    for (const char* ext : {".bmp", ".snd"})
+      EXPECT_EQ(QFile::exists(folder + "/CATSKXQA" + ext), c.refused.contains(ext)) << ext;
+    EXPECT_EQ(M().numCards(), 2);
+    EXPECT_EQ(M().cardName(1), "DOGPWLMZ");
+    ASSERT_EQ(sp->messages.size(), 1);
+    EXPECT_EQ(sp->messages[0].title, "Error");
+    EXPECT_EQ(sp->messages[0].text.toStdString(), (c.told + QStringLiteral("\n\n") + why.join("\n\n")).toStdString());
   }
 }
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -419,8 +420,9 @@ TEST_F(ReportTest, NotesFilesThatAreLinksAreNeitherReadNorWrittenThrough) {
       EXPECT_TRUE(sp->opened.isEmpty());
       EXPECT_EQ(QFile::exists(outside), toAFile);
       if (toAFile) { EXPECT_EQ(ReadBytes(outside), QByteArray("Outside notes\r\n")); }
-      // Removing the link itself is all that deleting it may do.
-      EXPECT_EQ(zv::IsSymbolicLink(at), c.act != Act::Exit);
+      // Leaving the database removes no link either: the answers file goes
+      // only as every removal in the folder goes, which refuses a link.
+      EXPECT_TRUE(zv::IsSymbolicLink(at));
     }
   }
 }
@@ -654,6 +656,116 @@ TEST_F(ReportTest, AnswersAnotherProgramLeftAreNeitherWrittenOverNorDeleted) {
     zv::DeleteAnswersFile();
     EXPECT_EQ(QFile::exists(File("Answers.txt")), c.kept);
   }
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
+namespace {
+
+// While it lives, another program writes `bytes` into the file at `path` the
+// first time this program asks whether it may change it: after this program
+// read the file, before its change.
+class WrittenMeanwhile {
+ public:
+  WrittenMeanwhile(const QString& path, const QByteArray& bytes) : was_(zv::FileWriteAccess) {
+    path_ = path;
+    bytes_ = bytes;
+    written_ = false;
+    asked_ = was_;
+    zv::FileWriteAccess = [](const QByteArray& native) {
+      if (!written_ && QFile::decodeName(native) == path_) {
+        written_ = true;
+        WriteBytes(path_, bytes_);
+      }
+      return asked_(native);
+    };
+  }
+  ~WrittenMeanwhile() {
+    zv::FileWriteAccess = was_;
+    written_ = false;
+  }
+  WrittenMeanwhile(const WrittenMeanwhile&) = delete;
+  WrittenMeanwhile& operator=(const WrittenMeanwhile&) = delete;
+  static bool written() { return written_; }
+
+ private:
+  static inline QString path_;
+  static inline QByteArray bytes_;
+  static inline bool written_ = false;
+  static inline int (*asked_)(const QByteArray&) = nullptr;
+  int (*was_)(const QByteArray&);
+};
+
+}  // namespace
+
+// An answers file that holds none is replaced by OK, and removed on leaving
+// the database, only as it was read and only as every change in the folder
+// is made: answers another program wrote between the read and the change
+// stay, and so does a read-only file.
+TEST_F(ReportTest, AnAnswersFileHoldingNoneIsReplacedOrRemovedOnlyAsItWasReadAndMayBeChanged) {
+  enum class Act { Ok, Leave };
+  const struct {
+    const char* what;
+    Act act;
+    bool readOnly;     // 0444, and this pupil is an ordinary user
+    bool meanwhile;    // answers written between the read and the change
+    QByteArray after;  // empty: gone
+  } cases[] = {
+      {"OK", Act::Ok, false, false, "\r\n"},
+      {"OK, answers written meanwhile", Act::Ok, false, true, "42\r\n"},
+      {"leaving", Act::Leave, false, false, {}},
+      {"leaving, answers written meanwhile", Act::Leave, false, true, "42\r\n"},
+      {"leaving, read-only", Act::Leave, true, false, "\r\n\r\n"},
+  };
+  const QString answers = File("Answers.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(answers);
+    WriteBytes(answers, "\r\n\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(answers).constData(), c.readOnly ? 0444 : 0644), 0);
+    sp->messages.clear();
+    {
+      std::optional<WrittenMeanwhile> theirs;
+      if (c.meanwhile) theirs.emplace(answers, "42\r\n");
+      std::optional<zvtest::AsAnOrdinaryUser> asAPupil;
+      if (c.readOnly) {
+        asAPupil.emplace();
+        ASSERT_TRUE(asAPupil->ok()) << std::strerror(errno);
+      }
+      if (c.act == Act::Ok)
+        Open([](ReportWindow& w) {
+          QTest::mouseClick(w.YesBut, Qt::LeftButton);
+          EXPECT_FALSE(w.form.isVisible()) << "nothing of this window's was lost: it closes";
+        });
+      else
+        zv::DeleteAnswersFile();
+      EXPECT_EQ(WrittenMeanwhile::written(), c.meanwhile);
+    }
+    EXPECT_EQ(QFile::exists(answers), !c.after.isEmpty());
+    EXPECT_EQ(ReadBytes(answers), c.after);
+    EXPECT_TRUE(sp->messages.isEmpty());
+  }
+  ::chmod(QFile::encodeName(answers).constData(), 0644);
+}
+
+// A notes file made only when it is missing (an empty "Questions.txt" when
+// the window opens, "Answers.txt" at OK) is never made over one another
+// program made just before: theirs stays as they wrote it, and the jotter
+// shows it.
+TEST_F(ReportTest, ANotesFileAnotherProgramMadeJustBeforeOursStays) {
+  Open([](ReportWindow& w) { EXPECT_EQ(w.RTF1->toPlainText(), QString()); });
+  ASSERT_EQ(ReadBytes(File("Questions.txt")), QByteArray()) << "made empty where there was none";
+  ASSERT_TRUE(QFile::remove(File("Questions.txt")));
+  ASSERT_FALSE(QFile::exists(File("Answers.txt")));
+
+  WriteBytes(File("Questions.txt"), "Theirs?\r\n");
+  Open([this](ReportWindow& w) {
+    EXPECT_EQ(w.RTF1->toPlainText(), QStringLiteral("Theirs?"));
+    WriteBytes(File("Answers.txt"), "42\r\n");
+    QTest::mouseClick(w.YesBut, Qt::LeftButton);
+    EXPECT_FALSE(w.form.isVisible());
+  });
+  EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Theirs?\r\n"));
+  EXPECT_EQ(ReadBytes(File("Answers.txt")), QByteArray("42\r\n"));
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
