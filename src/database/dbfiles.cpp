@@ -236,6 +236,13 @@ struct FolderListing {
   QString prefix;  // what JoinPath puts before a plain name in this folder
   QStringList names;
   QStringList lowerNames;  // the order's key: sorted, names alike but for case side by side
+  std::vector<bool> regular;  // whether each name was a regular file (no link) when listed
+  // Where the names alike to `name` but for case lie in the lists: [first, end).
+  std::pair<qsizetype, qsizetype> alike(const QString& name) const {
+    const auto less = [](const QString& a, const QString& b) { return a.compare(b) < 0; };
+    const auto range = std::equal_range(lowerNames.cbegin(), lowerNames.cend(), LowerName(name), less);
+    return {range.first - lowerNames.cbegin(), range.second - lowerNames.cbegin()};
+  }
 };
 FolderListing& LastListing() {
   static FolderListing listing;
@@ -306,18 +313,13 @@ QString FindInFolder(const QString& folder, const QString& base, const QString& 
   const QString name = base + extension;
   const FolderListing& listing = LastListing();
   if (listing.folder == folder && !folder.isEmpty()) {
-    const auto rangeOf = [&listing](const QString& wanted) {
-      const auto less = [](const QString& a, const QString& b) { return a.compare(b) < 0; };
-      const auto range = std::equal_range(listing.lowerNames.cbegin(), listing.lowerNames.cend(), LowerName(wanted), less);
-      return std::pair{range.first - listing.lowerNames.cbegin(), range.second - listing.lowerNames.cbegin()};
-    };
     const auto alikeIn = [&](const QString& wanted) {
-      const auto [first, end] = rangeOf(wanted);
+      const auto [first, end] = listing.alike(wanted);
       return listing.names.mid(first, end - first);
     };
     // The file of the exact name is the card's own: the common case, which
     // needs no other look (a folder is read for every card this way).
-    const auto [first, end] = rangeOf(name);
+    const auto [first, end] = listing.alike(name);
     for (qsizetype k = first; k < end; ++k)
       if (listing.names[k] == name) return listing.prefix + name;
     if (first == end) return listing.prefix + name;
@@ -354,17 +356,20 @@ QString DecodeName(const char* native) {
 // What QDir::entryList(QDir::Files) lists: regular files and links to
 // anything but a folder (a link to a special file too), but no hidden ones (a
 // name beginning with a dot), no broken links, no folders and no special
-// files. Only a link is looked at beyond its entry.
-bool ListedAsFile(int folderFd, const dirent* e) {
+// files. Only a link is looked at beyond its entry. *regular: it is a
+// regular file itself.
+bool ListedAsFile(int folderFd, const dirent* e, bool* regular) {
+  *regular = false;
   if (e->d_name[0] == '.') return false;
   unsigned char type = e->d_type;
   struct stat st {};
   if (type == DT_UNKNOWN) {
     if (::fstatat(folderFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (S_ISREG(st.st_mode)) return true;
-    if (!S_ISLNK(st.st_mode)) return false;
-    type = DT_LNK;
+    if (S_ISREG(st.st_mode)) type = DT_REG;
+    else if (S_ISLNK(st.st_mode)) type = DT_LNK;
+    else return false;
   }
+  *regular = type == DT_REG;
   if (type == DT_REG) return true;
   return type == DT_LNK && ::fstatat(folderFd, e->d_name, &st, 0) == 0 && !S_ISDIR(st.st_mode);
 }
@@ -373,23 +378,28 @@ bool ListedAsFile(int folderFd, const dirent* e) {
 // The folder's files in QDir's order for QDir::Name | QDir::IgnoreCase: the
 // folder's own order sorted by the names in small letters, with the same
 // sort, so that names alike but for case come out as QDir gives them too.
-void ListFolder(const QString& folder, QStringList* names, QStringList* lowerNames) {
+void ListFolder(const QString& folder, FolderListing* listing) {
+  QStringList* names = &listing->names;
+  QStringList* lowerNames = &listing->lowerNames;
   names->clear();
   lowerNames->clear();
+  listing->regular.clear();
 #ifdef Q_OS_UNIX
   struct Entry {
     QString name, lower;
+    bool regular = false;
   };
   std::vector<Entry> entries;
   if (!folder.isEmpty()) {
     if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
       const int fd = ::dirfd(dir);
       while (const dirent* e = ::readdir(dir)) {
-        if (!ListedAsFile(fd, e)) continue;
+        bool regular = false;
+        if (!ListedAsFile(fd, e, &regular)) continue;
         QString name = DecodeName(e->d_name);
         if (name.isNull()) continue;
         QString lower = LowerName(name);
-        entries.push_back({std::move(name), std::move(lower)});
+        entries.push_back({std::move(name), std::move(lower), regular});
       }
       ::closedir(dir);
     }
@@ -397,13 +407,19 @@ void ListFolder(const QString& folder, QStringList* names, QStringList* lowerNam
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.lower.compare(b.lower) < 0; });
   names->reserve(qsizetype(entries.size()));
   lowerNames->reserve(qsizetype(entries.size()));
+  listing->regular.reserve(entries.size());
   for (Entry& e : entries) {
     names->append(std::move(e.name));
     lowerNames->append(std::move(e.lower));
+    listing->regular.push_back(e.regular);
   }
 #else
   *names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-  for (const QString& name : std::as_const(*names)) lowerNames->append(LowerName(name));
+  for (const QString& name : std::as_const(*names)) {
+    lowerNames->append(LowerName(name));
+    const QFileInfo info(JoinPath(folder, name));
+    listing->regular.push_back(info.isFile() && !info.isSymLink());
+  }
 #endif
 }
 
@@ -425,7 +441,7 @@ QStringList ListCardFiles() {
   FolderListing& listing = LastListing();
   listing.folder = folder;
   listing.prefix = JoinPrefix(folder);
-  ListFolder(folder, &listing.names, &listing.lowerNames);
+  ListFolder(folder, &listing);
   QStringList cards;
   cards.reserve(listing.names.size() / 2 + 1);
   for (const QString& file : std::as_const(listing.names))
@@ -522,7 +538,7 @@ bool ReadRecord::changedAt(const QString& path, qint64 maxBytes) const {
   return kind == FileRead::Ok && (kind_ == Kind::Absent || now.size() != size_ || Digest(now) != digest_);
 }
 
-QString FindCardSound(const QString& baseName) {
+QString FindCardSound(const QString& baseName, SoundLook look) {
   if (M.dbPath().isEmpty() || !IsPlainFileName(baseName)) return QString();
   const QString wanted = baseName + QStringLiteral(".snd");
   if (!IsPlainFileName(wanted)) return QString();
@@ -530,14 +546,28 @@ QString FindCardSound(const QString& baseName) {
   // Only a regular file is a card sound: a link or a FIFO of that name is
   // neither played nor written through.
   if (IsPlainFile(exact)) return exact;
-  const NamesAlike alike = GatherAlike(M.dbPath(), baseName, QStringLiteral(".snd"), true);
+  NamesAlike alike;
+  if (look == SoundLook::Disc) {
+    alike = GatherAlike(M.dbPath(), baseName, QStringLiteral(".snd"), true);
+  } else {
+    // The names alike but for case, looked up in the listing by its order:
+    // the same few looks however many files the folder holds.
+    const FolderListing& listing = LastListing();
+    if (listing.folder != M.dbPath()) return QString();
+    for (auto [k, end] = listing.alike(wanted); k < end; ++k)
+      if (listing.regular[size_t(k)]) alike.files.append(listing.names[k]);
+    for (auto [k, end] = listing.alike(baseName + kCardExtension); k < end; ++k) alike.cardFiles.append(listing.names[k]);
+  }
   const QString own = OwnFileAmong(alike.files, alike.cardFiles, baseName, QStringLiteral(".snd"));
-  return own.isEmpty() ? QString() : JoinPath(M.dbPath(), own);
+  if (own.isEmpty()) return QString();
+  const QString path = JoinPath(M.dbPath(), own);
+  // As listed; it is still a sound only while it is still a regular file.
+  return look == SoundLook::Disc || IsPlainFile(path) ? path : QString();
 }
 
-QString FindCardSound(int card) {
+QString FindCardSound(int card, SoundLook look) {
   if (card < 1 || card >= kCardSlots) return QString();
-  return FindCardSound(M.cardName(card));
+  return FindCardSound(M.cardName(card), look);
 }
 
 QString CardSoundTarget(const QString& baseName) {

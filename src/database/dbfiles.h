@@ -221,11 +221,18 @@ void DeleteAnswersFile();
 int RemoveSaveLeftovers(const QString& folder);
 
 // ---- card sounds ----
+// Where a card's sound of a name alike but for case ("NAME.SND" from Windows)
+// is looked for: in the folder as it is now (Disc: what is played, shown in
+// the card editor or removed), or in the names the last reading of the folder
+// listed (LastListing: a look whose cost does not grow with the folder, for
+// every mouse move over a card; such a sound added since is found at the next
+// reading). A sound of the card's exact name is looked at on the disc either way.
+enum class SoundLook { Disc, LastListing };
 // The sound file of the card with this base name as it lies in the database
 // folder, the card's own by the rule of CardBaseName (a "NAME.SND" from
 // Windows too); the empty text when there is none.
-QString FindCardSound(const QString& baseName);
-QString FindCardSound(int card);
+QString FindCardSound(const QString& baseName, SoundLook look = SoundLook::Disc);
+QString FindCardSound(int card, SoundLook look = SoundLook::Disc);
 // Where a new sound of that card goes: the file it has, so that it never has
 // two, else the base name with ".snd" (also when a link lies there: the sound
 // is then to be written with WriteDbFileWhole, which refuses it). Empty for a

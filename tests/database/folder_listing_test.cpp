@@ -104,6 +104,58 @@ TEST_F(FolderListingTest, CardFilesAreTheFilesAndTheOrderQDirGives) {
   EXPECT_EQ(ListCardFiles(), expected);
 }
 
+// Where a card's sound is named alike but for case, the look that runs at
+// every mouse move finds it in the last listing without reading the folder
+// again; the look for what is played, shown in the editor or removed reads
+// the folder as it is now, and finds a sound added since too.
+TEST_F(FolderListingTest, ASoundIsLookedForInTheLastListingWithoutReadingTheFolderAgain) {
+  const QString db = tempPath(QStringLiteral("sounds"));
+  QDir().mkpath(db);
+  const auto at = [&db](const char* name) { return db + QLatin1Char('/') + QLatin1String(name); };
+  for (int k = 0; k < 50; ++k) WriteBytes(db + QStringLiteral("/sheet%1.txt").arg(k), "x");
+  for (const char* name : {"EXACT.zcd", "EXACT.snd", "WIN.zcd", "win.SND", "NONE.zcd", "LINKED.zcd", "TWIN.zcd",
+                           "twin.zcd", "twin.SND", "LATE.zcd", "GONE.zcd", "gone.SND", "MIXED.zcd", "mixed.snd"})
+    WriteBytes(at(name), "RIFF");
+  Link(at("EXACT.snd"), at("linked.SND"));
+  Link(at("EXACT.snd"), at("MIXED.Snd"));
+  M.setDbPath(db);
+  ListCardFiles();
+  // Since the listing: one sound added, one removed.
+  WriteBytes(at("late.SND"), "RIFF");
+  ASSERT_TRUE(QFile::remove(at("gone.SND")));
+  struct Case {
+    const char* card;
+    const char* listed;  // what the last listing gives; "": none
+    const char* now;     // what the folder as it is now gives
+  };
+  const Case cases[] = {
+      {"EXACT", "EXACT.snd", "EXACT.snd"}, {"WIN", "win.SND", "win.SND"},
+      {"NONE", "", ""},
+      {"LINKED", "", ""},  // a link is no card sound
+      {"MIXED", "mixed.snd", "mixed.snd"},  // nor is it chosen before one that is
+      // Two card files alike but for case: the sound is the one of its base name.
+      {"twin", "twin.SND", "twin.SND"},  {"TWIN", "", ""},
+      {"LATE", "", "late.SND"},            {"GONE", "", ""},
+  };
+  const auto path = [&](const char* name) { return *name ? at(name) : QString(); };
+  FolderOpens opens(db);
+  ASSERT_EQ(opens.count(), 0) << "the folder's openings can be counted";
+  for (const Case& c : cases) {
+    M.setCardName(1, QString::fromLatin1(c.card));
+    for (int move = 0; move < 60; ++move) EXPECT_EQ(FindCardSound(1, SoundLook::LastListing), path(c.listed)) << c.card;
+  }
+  EXPECT_EQ(opens.count(), 0) << "a look in the listing reads no folder";
+  for (const Case& c : cases) {
+    M.setCardName(1, QString::fromLatin1(c.card));
+    EXPECT_EQ(FindCardSound(1), path(c.now)) << c.card;
+  }
+  EXPECT_GT(opens.count(), 0);
+  // The next reading of the folder lists the sound added.
+  ListCardFiles();
+  M.setCardName(1, QStringLiteral("LATE"));
+  EXPECT_EQ(FindCardSound(1, SoundLook::LastListing), at("late.SND"));
+}
+
 // A card's file is the one of its base name (the case of the extension
 // disregarded), else one whose name differs only in case when no other card
 // file has the card's base name in another case, else the name as it is.
