@@ -237,6 +237,9 @@ struct FolderListing {
   QStringList names;
   QStringList lowerNames;  // the order's key: sorted, names alike but for case side by side
   std::vector<bool> regular;  // whether each name was a regular file (no link) when listed
+  // Card files whose names are no UTF-8, so that no path can name them:
+  // shown with a replacement mark for each byte out of place.
+  QStringList undecodedCardFiles;
   // Where the names alike to `name` but for case lie in the lists: [first, end).
   std::pair<qsizetype, qsizetype> alike(const QString& name) const {
     const auto less = [](const QString& a, const QString& b) { return a.compare(b) < 0; };
@@ -373,6 +376,11 @@ bool ListedAsFile(int folderFd, const dirent* e, bool* regular) {
   if (type == DT_REG) return true;
   return type == DT_LNK && ::fstatat(folderFd, e->d_name, &st, 0) == 0 && !S_ISDIR(st.st_mode);
 }
+
+bool EndsInCardExtension(const char* native) {
+  const size_t n = std::strlen(native);
+  return n >= 4 && QByteArrayView(native + n - 4, 4).compare(QByteArrayView(".zcd"), Qt::CaseInsensitive) == 0;
+}
 #endif
 
 // The folder's files in QDir's order for QDir::Name | QDir::IgnoreCase: the
@@ -384,6 +392,7 @@ void ListFolder(const QString& folder, FolderListing* listing) {
   names->clear();
   lowerNames->clear();
   listing->regular.clear();
+  listing->undecodedCardFiles.clear();
 #ifdef Q_OS_UNIX
   struct Entry {
     QString name, lower;
@@ -397,7 +406,10 @@ void ListFolder(const QString& folder, FolderListing* listing) {
         bool regular = false;
         if (!ListedAsFile(fd, e, &regular)) continue;
         QString name = DecodeName(e->d_name);
-        if (name.isNull()) continue;
+        if (name.isNull()) {
+          if (EndsInCardExtension(e->d_name)) listing->undecodedCardFiles.append(QString::fromUtf8(e->d_name));
+          continue;
+        }
         QString lower = LowerName(name);
         entries.push_back({std::move(name), std::move(lower), regular});
       }
@@ -405,6 +417,7 @@ void ListFolder(const QString& folder, FolderListing* listing) {
     }
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.lower.compare(b.lower) < 0; });
+  listing->undecodedCardFiles.sort();
   names->reserve(qsizetype(entries.size()));
   lowerNames->reserve(qsizetype(entries.size()));
   listing->regular.reserve(entries.size());
@@ -434,7 +447,7 @@ QString CardFilePath(int card, const QString& extension) {
   return FindInFolder(M.dbPath(), M.cardName(card), extension);
 }
 
-QStringList ListCardFiles() {
+QStringList ListCardFiles(QStringList* notCards) {
   // One listing of the folder gives the card files ("NAME.ZCD" from Windows
   // too) and the names their pictures are looked up in.
   const QString folder = M.dbPath();
@@ -444,8 +457,17 @@ QStringList ListCardFiles() {
   ListFolder(folder, &listing);
   QStringList cards;
   cards.reserve(listing.names.size() / 2 + 1);
-  for (const QString& file : std::as_const(listing.names))
-    if (file.endsWith(QLatin1String(".zcd"), Qt::CaseInsensitive)) cards.append(file);
+  if (notCards) notCards->clear();
+  for (const QString& file : std::as_const(listing.names)) {
+    if (!file.endsWith(QLatin1String(".zcd"), Qt::CaseInsensitive)) continue;
+    // A card is named by its file: a name that no card can have (nothing
+    // before ".zcd", a separator in it) is no card's file.
+    if (IsPlainFileName(CardBaseName(file)))
+      cards.append(file);
+    else if (notCards)
+      notCards->append(file);
+  }
+  if (notCards) *notCards += listing.undecodedCardFiles;
   return cards;
 }
 

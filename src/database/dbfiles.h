@@ -118,7 +118,10 @@ QString CardBaseName(const QString& cardFile);
 // name is no plain name.
 QString CardFilePath(int card, const QString& extension);
 // The card files of the open database's folder (".zcd" in any case), by name.
-QStringList ListCardFiles();
+// A file whose name no card can have (nothing before ".zcd", a separator in
+// it, bytes that are no UTF-8) is no card's: *notCards (when given) names
+// those, readably, for the pupil to be told.
+QStringList ListCardFiles(QStringList* notCards = nullptr);
 // The names (upper case, without extension) that card, picture and sound
 // files, or anything else of such a name, of the open database's folder use.
 QStringList CardFileNamesInFolder();

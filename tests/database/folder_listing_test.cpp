@@ -101,7 +101,15 @@ TEST_F(FolderListingTest, CardFilesAreTheFilesAndTheOrderQDirGives) {
     EXPECT_TRUE(expected.contains(QLatin1String(name))) << name;
   for (const char* name : {"brokenlink.zcd", "linktofolder.zcd", "fifo.zcd", "socket.zcd", ".hidden.zcd"})
     EXPECT_FALSE(expected.contains(QLatin1String(name))) << name;
-  EXPECT_EQ(ListCardFiles(), expected);
+  QStringList notCards;
+  EXPECT_EQ(ListCardFiles(&notCards), expected);
+  // Those whose names are no UTF-8 are no cards, named readably: each byte
+  // out of place shows as a replacement mark.
+  EXPECT_EQ(notCards.size(), 7) << notCards.join(QLatin1Char(' ')).toStdString();
+  for (const char16_t* name : {u"K\uFFFDtzchen.zcd", u"\uFFFD.zcd", u"x\uFFFD.zcd", u"ok\uFFFD.zcd"})
+    EXPECT_TRUE(notCards.contains(QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();
+  for (const QString& name : std::as_const(notCards))
+    EXPECT_TRUE(name.contains(QChar(0xFFFD)) && name.endsWith(QLatin1String(".zcd"))) << name.toStdString();
 }
 
 // Where a card's sound is named alike but for case, the look that runs at
