@@ -12,9 +12,8 @@
 // - the cards are the card files named as a card can be named, one card for
 //   names alike but for the case of ".zcd"; every other card file is left
 //   out and the reading's notice says so;
-// - a sound found in the folder's last listing (the look of a mouse move) is
-//   the one found on the disc, where no name needs its case folded beyond
-//   ASCII;
+// - the sound found in the folder's last listing (the look of a mouse move)
+//   is the one found in the folder as it is now (nothing changed it);
 // - every message shown says something; nothing waits for ever (a pipe).
 // Opening a folder makes a window and reads pictures: run it with a time
 // limit of five seconds and folders of a few small files:
@@ -119,7 +118,6 @@ void MakeFolder(const QByteArray& folder, const QByteArray& outside, const uint8
 struct Listed {
   QSet<QString> bases;
   int notCards = 0;
-  bool foldsBeyondAscii = false;
 };
 Listed ListHere(const QByteArray& folder) {
   Listed listed;
@@ -128,7 +126,6 @@ Listed ListHere(const QByteArray& folder) {
   while (const dirent* e = ::readdir(dir)) {
     const QByteArray name(e->d_name);
     if (name.startsWith('.')) continue;
-    for (const char c : name) listed.foldsBeyondAscii = listed.foldsBeyondAscii || uchar(c) >= 0x80;
     const QByteArray path = folder + '/' + name;
     // Listed as a file: a regular file, or a link to anything but a folder.
     struct stat st {}, target {};
@@ -197,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (int i = 1; i <= zv::M.numCards(); ++i) {
     const QString listedSound = zv::FindCardSound(i, zv::SoundLook::LastListing);
-    if (!listed.foldsBeyondAscii && !listedSound.isEmpty()) Check(listedSound == zv::FindCardSound(i));
+    Check(listedSound == zv::FindCardSound(i));
     form->box_MouseMove(i, 0, 0, 10, 10);
   }
   for (const zv::ShownMessage& m : std::as_const(platform->messages)) Check(!m.text.isEmpty());

@@ -290,20 +290,19 @@ QString OwnFileAmong(const QStringList& alike, const QStringList& cardFilesAlike
   return alike.last();
 }
 
-// The folder's files named base + extension but for case (only regular
-// files when `plainOnly`), and its card files named base + ".zcd" but for
-// case, in the folder's order: what OwnFileAmong chooses among.
+// The folder's files named base + extension but for case, and its card
+// files named base + ".zcd" but for case, in the folder's order: what
+// OwnFileAmong chooses among.
 struct NamesAlike {
   QStringList files, cardFiles;
 };
-NamesAlike GatherAlike(const QString& folder, const QString& base, const QString& extension, bool plainOnly) {
+NamesAlike GatherAlike(const QString& folder, const QString& base, const QString& extension) {
   const QString name = base + extension;
   const QString cardFile = base + kCardExtension;
   NamesAlike alike;
   const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& file : files) {
-    if (file.compare(name, Qt::CaseInsensitive) == 0 && (!plainOnly || IsPlainFile(JoinPath(folder, file))))
-      alike.files.append(file);
+    if (file.compare(name, Qt::CaseInsensitive) == 0) alike.files.append(file);
     if (file.compare(cardFile, Qt::CaseInsensitive) == 0) alike.cardFiles.append(file);
   }
   return alike;
@@ -333,7 +332,7 @@ QString FindInFolder(const QString& folder, const QString& base, const QString& 
   const QString exact = JoinPath(folder, name);
   const QFileInfo fi(exact);
   if (fi.exists() || fi.isSymLink()) return exact;
-  const NamesAlike alike = GatherAlike(folder, base, extension, false);
+  const NamesAlike alike = GatherAlike(folder, base, extension);
   const QString own = OwnFileAmong(alike.files, alike.cardFiles, base, extension);
   return own.isEmpty() ? exact : JoinPath(folder, own);
 }
@@ -568,23 +567,27 @@ QString FindCardSound(const QString& baseName, SoundLook look) {
   // Only a regular file is a card sound: a link or a FIFO of that name is
   // neither played nor written through.
   if (IsPlainFile(exact)) return exact;
-  NamesAlike alike;
+  // The names alike but for case, looked up by the listing's order: in the
+  // folder's last listing the same few looks however many files it holds,
+  // else in a listing of the folder as it is now, the same card files and
+  // names alike either way.
+  FolderListing now;
+  const FolderListing* listing = &LastListing();
   if (look == SoundLook::Disc) {
-    alike = GatherAlike(M.dbPath(), baseName, QStringLiteral(".snd"), true);
-  } else {
-    // The names alike but for case, looked up in the listing by its order:
-    // the same few looks however many files the folder holds.
-    const FolderListing& listing = LastListing();
-    if (listing.folder != M.dbPath()) return QString();
-    for (auto [k, end] = listing.alike(wanted); k < end; ++k)
-      if (listing.regular[size_t(k)]) alike.files.append(listing.names[k]);
-    for (auto [k, end] = listing.alike(baseName + kCardExtension); k < end; ++k) alike.cardFiles.append(listing.names[k]);
+    ListFolder(M.dbPath(), &now);
+    listing = &now;
+  } else if (listing->folder != M.dbPath()) {
+    return QString();
   }
+  NamesAlike alike;
+  for (auto [k, end] = listing->alike(wanted); k < end; ++k)
+    if (listing->regular[size_t(k)]) alike.files.append(listing->names[k]);
+  for (auto [k, end] = listing->alike(baseName + kCardExtension); k < end; ++k) alike.cardFiles.append(listing->names[k]);
   const QString own = OwnFileAmong(alike.files, alike.cardFiles, baseName, QStringLiteral(".snd"));
   if (own.isEmpty()) return QString();
   const QString path = JoinPath(M.dbPath(), own);
   // As listed; it is still a sound only while it is still a regular file.
-  return look == SoundLook::Disc || IsPlainFile(path) ? path : QString();
+  return IsPlainFile(path) ? path : QString();
 }
 
 QString FindCardSound(int card, SoundLook look) {

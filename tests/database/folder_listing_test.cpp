@@ -126,6 +126,9 @@ TEST_F(FolderListingTest, ASoundIsLookedForInTheLastListingWithoutReadingTheFold
     WriteBytes(at(name), "RIFF");
   Link(at("EXACT.snd"), at("linked.SND"));
   Link(at("EXACT.snd"), at("MIXED.Snd"));
+  // A pipe named like a twin card file is no card file: the sound stays its card's.
+  for (const char* name : {"PIPE.zcd", "pipe.SND"}) WriteBytes(at(name), "RIFF");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(at("pipe.ZCD")).constData(), 0600), 0);
   M.setDbPath(db);
   ListCardFiles();
   // Since the listing: one sound added, one removed.
@@ -141,6 +144,7 @@ TEST_F(FolderListingTest, ASoundIsLookedForInTheLastListingWithoutReadingTheFold
       {"NONE", "", ""},
       {"LINKED", "", ""},  // a link is no card sound
       {"MIXED", "mixed.snd", "mixed.snd"},  // nor is it chosen before one that is
+      {"PIPE", "pipe.SND", "pipe.SND"},
       // Two card files alike but for case: the sound is the one of its base name.
       {"twin", "twin.SND", "twin.SND"},  {"TWIN", "", ""},
       {"LATE", "", "late.SND"},            {"GONE", "", ""},
