@@ -367,9 +367,12 @@ bool ListedAsFile(int folderFd, const dirent* e, bool* regular) {
   struct stat st {};
   if (type == DT_UNKNOWN) {
     if (::fstatat(folderFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (S_ISREG(st.st_mode)) type = DT_REG;
-    else if (S_ISLNK(st.st_mode)) type = DT_LNK;
-    else return false;
+    if (S_ISREG(st.st_mode))
+      type = DT_REG;
+    else if (S_ISLNK(st.st_mode))
+      type = DT_LNK;
+    else
+      return false;
   }
   *regular = type == DT_REG;
   if (type == DT_REG) return true;

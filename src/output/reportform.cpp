@@ -55,10 +55,6 @@ void Information(const char* text) {
                         MsgButtons::Ok);
 }
 
-}  // namespace
-
-namespace {
-
 // Marks with `field` every place of `text` where `token` starts (overlapping
 // places too), in time proportional to the two lengths whatever letters they
 // hold: a template and field names that repeat one letter cost no more.
