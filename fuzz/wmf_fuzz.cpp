@@ -6,12 +6,15 @@
 // the records that draw text and bitmaps: the kept inputs here hold them.
 //
 // Every file plays or fails with a reason, and the picture keeps its size and
-// kind. Drawing a file costs what it shows, within its record limits: run it
-// with a time limit of one second. Fontconfig keeps a little memory for good
-// the first time a text is drawn; the suppressions file names it:
+// kind. Drawing a file costs what it shows, within its record limits: a
+// dashed outline as wide as the picture that zigzags across it up to the
+// file's dashes takes a fifth of a second, and up to a second under the
+// sanitizers. Run it with a time limit of two seconds. Fontconfig keeps a
+// little memory for good the first time a text is drawn; the suppressions
+// file names it:
 //
 //   export LSAN_OPTIONS=suppressions=fuzz/lsan-suppressions.txt
-//   build-fuzz/fuzz/zorvane_wmf_fuzz corpus/wmf -timeout=1 -max_len=65536
+//   build-fuzz/fuzz/zorvane_wmf_fuzz corpus/wmf -timeout=2 -max_len=65536
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
