@@ -240,6 +240,16 @@ struct FolderListing {
   QStringList names;
   QStringList lowerNames;  // the order's key: sorted, names alike but for case side by side
   bool sounds = false;     // it holds a file named like a card's sound (".snd" in any case)
+  std::vector<bool> regular;  // whether each name was a regular file (no link) when listed
+  // Card files whose names are no UTF-8, so that no path can name them:
+  // shown with a replacement mark for each byte out of place.
+  QStringList undecodedCardFiles;
+  // Where the names alike to `name` but for case lie in the lists: [first, end).
+  std::pair<qsizetype, qsizetype> alike(const QString& name) const {
+    const auto less = [](const QString& a, const QString& b) { return a.compare(b) < 0; };
+    const auto range = std::equal_range(lowerNames.cbegin(), lowerNames.cend(), LowerName(name), less);
+    return {range.first - lowerNames.cbegin(), range.second - lowerNames.cbegin()};
+  }
 };
 FolderListing& LastListing() {
   static FolderListing listing;
@@ -284,20 +294,19 @@ QString OwnFileAmong(const QStringList& alike, const QStringList& cardFilesAlike
   return alike.last();
 }
 
-// The folder's files named base + extension but for case (only regular
-// files when `plainOnly`), and its card files named base + ".zcd" but for
-// case, in the folder's order: what OwnFileAmong chooses among.
+// The folder's files named base + extension but for case, and its card
+// files named base + ".zcd" but for case, in the folder's order: what
+// OwnFileAmong chooses among.
 struct NamesAlike {
   QStringList files, cardFiles;
 };
-NamesAlike GatherAlike(const QString& folder, const QString& base, const QString& extension, bool plainOnly) {
+NamesAlike GatherAlike(const QString& folder, const QString& base, const QString& extension) {
   const QString name = base + extension;
   const QString cardFile = base + kCardExtension;
   NamesAlike alike;
   const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& file : files) {
-    if (file.compare(name, Qt::CaseInsensitive) == 0 && (!plainOnly || IsPlainFile(JoinPath(folder, file))))
-      alike.files.append(file);
+    if (file.compare(name, Qt::CaseInsensitive) == 0) alike.files.append(file);
     if (file.compare(cardFile, Qt::CaseInsensitive) == 0) alike.cardFiles.append(file);
   }
   return alike;
@@ -312,18 +321,13 @@ QString FindInFolder(const QString& folder, const QString& base, const QString& 
   const FolderListing& listing = LastListing();
   if (listed) *listed = false;
   if (listing.folder == folder && !folder.isEmpty()) {
-    const auto rangeOf = [&listing](const QString& wanted) {
-      const auto less = [](const QString& a, const QString& b) { return a.compare(b) < 0; };
-      const auto range = std::equal_range(listing.lowerNames.cbegin(), listing.lowerNames.cend(), LowerName(wanted), less);
-      return std::pair{range.first - listing.lowerNames.cbegin(), range.second - listing.lowerNames.cbegin()};
-    };
     const auto alikeIn = [&](const QString& wanted) {
-      const auto [first, end] = rangeOf(wanted);
+      const auto [first, end] = listing.alike(wanted);
       return listing.names.mid(first, end - first);
     };
     // The file of the exact name is the card's own: the common case, which
     // needs no other look (a folder is read for every card this way).
-    const auto [first, end] = rangeOf(name);
+    const auto [first, end] = listing.alike(name);
     if (listed) *listed = first != end;
     for (qsizetype k = first; k < end; ++k)
       if (listing.names[k] == name) return listing.prefix + name;
@@ -336,7 +340,7 @@ QString FindInFolder(const QString& folder, const QString& base, const QString& 
   const QString exact = JoinPath(folder, name);
   const QFileInfo fi(exact);
   if (fi.exists() || fi.isSymLink()) return exact;
-  const NamesAlike alike = GatherAlike(folder, base, extension, false);
+  const NamesAlike alike = GatherAlike(folder, base, extension);
   const QString own = OwnFileAmong(alike.files, alike.cardFiles, base, extension);
   return own.isEmpty() ? exact : JoinPath(folder, own);
 }
@@ -362,56 +366,83 @@ QString DecodeName(const char* native) {
 // What QDir::entryList(QDir::Files) lists: regular files and links to
 // anything but a folder (a link to a special file too), but no hidden ones (a
 // name beginning with a dot), no broken links, no folders and no special
-// files. Only a link is looked at beyond its entry.
-bool ListedAsFile(int folderFd, const dirent* e) {
+// files. Only a link is looked at beyond its entry. *regular: it is a
+// regular file itself.
+bool ListedAsFile(int folderFd, const dirent* e, bool* regular) {
+  *regular = false;
   if (e->d_name[0] == '.') return false;
   unsigned char type = e->d_type;
   struct stat st {};
   if (type == DT_UNKNOWN) {
     if (::fstatat(folderFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (S_ISREG(st.st_mode)) return true;
-    if (!S_ISLNK(st.st_mode)) return false;
-    type = DT_LNK;
+    if (S_ISREG(st.st_mode))
+      type = DT_REG;
+    else if (S_ISLNK(st.st_mode))
+      type = DT_LNK;
+    else
+      return false;
   }
+  *regular = type == DT_REG;
   if (type == DT_REG) return true;
   return type == DT_LNK && ::fstatat(folderFd, e->d_name, &st, 0) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool EndsInCardExtension(const char* native) {
+  const size_t n = std::strlen(native);
+  return n >= 4 && QByteArrayView(native + n - 4, 4).compare(QByteArrayView(".zcd"), Qt::CaseInsensitive) == 0;
 }
 #endif
 
 // The folder's files in QDir's order for QDir::Name | QDir::IgnoreCase: the
 // folder's own order sorted by the names in small letters, with the same
 // sort, so that names alike but for case come out as QDir gives them too.
-void ListFolder(const QString& folder, QStringList* names, QStringList* lowerNames) {
+void ListFolder(const QString& folder, FolderListing* listing) {
+  QStringList* names = &listing->names;
+  QStringList* lowerNames = &listing->lowerNames;
   names->clear();
   lowerNames->clear();
+  listing->regular.clear();
+  listing->undecodedCardFiles.clear();
 #ifdef Q_OS_UNIX
   struct Entry {
     QString name, lower;
+    bool regular = false;
   };
   std::vector<Entry> entries;
   if (!folder.isEmpty()) {
     if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
       const int fd = ::dirfd(dir);
       while (const dirent* e = ::readdir(dir)) {
-        if (!ListedAsFile(fd, e)) continue;
+        bool regular = false;
+        if (!ListedAsFile(fd, e, &regular)) continue;
         QString name = DecodeName(e->d_name);
-        if (name.isNull()) continue;
+        if (name.isNull()) {
+          if (EndsInCardExtension(e->d_name)) listing->undecodedCardFiles.append(QString::fromUtf8(e->d_name));
+          continue;
+        }
         QString lower = LowerName(name);
-        entries.push_back({std::move(name), std::move(lower)});
+        entries.push_back({std::move(name), std::move(lower), regular});
       }
       ::closedir(dir);
     }
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.lower.compare(b.lower) < 0; });
+  listing->undecodedCardFiles.sort();
   names->reserve(qsizetype(entries.size()));
   lowerNames->reserve(qsizetype(entries.size()));
+  listing->regular.reserve(entries.size());
   for (Entry& e : entries) {
     names->append(std::move(e.name));
     lowerNames->append(std::move(e.lower));
+    listing->regular.push_back(e.regular);
   }
 #else
   *names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-  for (const QString& name : std::as_const(*names)) lowerNames->append(LowerName(name));
+  for (const QString& name : std::as_const(*names)) {
+    lowerNames->append(LowerName(name));
+    const QFileInfo info(JoinPath(folder, name));
+    listing->regular.push_back(info.isFile() && !info.isSymLink());
+  }
 #endif
 }
 
@@ -426,23 +457,29 @@ QString CardFilePath(int card, const QString& extension) {
   return FindInFolder(M.dbPath(), M.cardName(card), extension);
 }
 
-QStringList ListCardFiles() {
+QStringList ListCardFiles(QStringList* notCards) {
   // One listing of the folder gives the card files ("NAME.ZCD" from Windows
   // too) and the names their pictures are looked up in.
   const QString folder = M.dbPath();
   FolderListing& listing = LastListing();
   listing.folder = folder;
   listing.prefix = JoinPrefix(folder);
-  ListFolder(folder, &listing.names, &listing.lowerNames);
+  ListFolder(folder, &listing);
   QStringList cards;
   cards.reserve(listing.names.size() / 2 + 1);
   listing.sounds = false;
+  if (notCards) notCards->clear();
   for (const QString& file : std::as_const(listing.names)) {
-    if (file.endsWith(QLatin1String(".zcd"), Qt::CaseInsensitive))
+    if (file.endsWith(QLatin1String(".snd"), Qt::CaseInsensitive)) listing.sounds = true;
+    if (!file.endsWith(QLatin1String(".zcd"), Qt::CaseInsensitive)) continue;
+    // A card is named by its file: a name that no card can have (nothing
+    // before ".zcd", a separator in it) is no card's file.
+    if (IsPlainFileName(CardBaseName(file)))
       cards.append(file);
-    else if (file.endsWith(QLatin1String(".snd"), Qt::CaseInsensitive))
-      listing.sounds = true;
+    else if (notCards)
+      notCards->append(file);
   }
+  if (notCards) *notCards += listing.undecodedCardFiles;
   return cards;
 }
 
@@ -561,7 +598,7 @@ bool ReadRecord::changedAt(const QString& path, qint64 maxBytes) const {
   return kind == FileRead::Ok && (kind_ == Kind::Absent || now.size() != size_ || Digest(now) != digest_);
 }
 
-QString FindCardSound(const QString& baseName) {
+QString FindCardSound(const QString& baseName, SoundLook look) {
   if (M.dbPath().isEmpty() || !IsPlainFileName(baseName)) return QString();
   const QString wanted = baseName + QStringLiteral(".snd");
   if (!IsPlainFileName(wanted)) return QString();
@@ -569,14 +606,32 @@ QString FindCardSound(const QString& baseName) {
   // Only a regular file is a card sound: a link or a FIFO of that name is
   // neither played nor written through.
   if (IsPlainFile(exact)) return exact;
-  const NamesAlike alike = GatherAlike(M.dbPath(), baseName, QStringLiteral(".snd"), true);
+  // The names alike but for case, looked up by the listing's order: in the
+  // folder's last listing the same few looks however many files it holds,
+  // else in a listing of the folder as it is now, the same card files and
+  // names alike either way.
+  FolderListing now;
+  const FolderListing* listing = &LastListing();
+  if (look == SoundLook::Disc) {
+    ListFolder(M.dbPath(), &now);
+    listing = &now;
+  } else if (listing->folder != M.dbPath()) {
+    return QString();
+  }
+  NamesAlike alike;
+  for (auto [k, end] = listing->alike(wanted); k < end; ++k)
+    if (listing->regular[size_t(k)]) alike.files.append(listing->names[k]);
+  for (auto [k, end] = listing->alike(baseName + kCardExtension); k < end; ++k) alike.cardFiles.append(listing->names[k]);
   const QString own = OwnFileAmong(alike.files, alike.cardFiles, baseName, QStringLiteral(".snd"));
-  return own.isEmpty() ? QString() : JoinPath(M.dbPath(), own);
+  if (own.isEmpty()) return QString();
+  const QString path = JoinPath(M.dbPath(), own);
+  // As listed; it is still a sound only while it is still a regular file.
+  return IsPlainFile(path) ? path : QString();
 }
 
-QString FindCardSound(int card) {
+QString FindCardSound(int card, SoundLook look) {
   if (card < 1 || card >= kCardSlots) return QString();
-  return FindCardSound(M.cardName(card));
+  return FindCardSound(M.cardName(card), look);
 }
 
 QString CardSoundTarget(const QString& baseName) {

@@ -125,7 +125,10 @@ QString CardBaseName(const QString& cardFile);
 // name is no plain name.
 QString CardFilePath(int card, const QString& extension);
 // The card files of the open database's folder (".zcd" in any case), by name.
-QStringList ListCardFiles();
+// A file whose name no card can have (nothing before ".zcd", a separator in
+// it, bytes that are no UTF-8) is no card's: *notCards (when given) names
+// those, readably, for the pupil to be told.
+QStringList ListCardFiles(QStringList* notCards = nullptr);
 // The card's own sound file (as CardFilePath finds it) when the last listing
 // of the folder (ListCardFiles) holds one, without asking the file system;
 // empty when it holds none. A link is listed too: FindCardSound says what
@@ -266,11 +269,18 @@ Result WriteEmptyAnswersFile(const QString& path);
 int RemoveSaveLeftovers(const QString& folder);
 
 // ---- card sounds ----
+// Where a card's sound of a name alike but for case ("NAME.SND" from Windows)
+// is looked for: in the folder as it is now (Disc: what is played, shown in
+// the card editor or removed), or in the names the last reading of the folder
+// listed (LastListing: a look whose cost does not grow with the folder, for
+// every mouse move over a card; such a sound added since is found at the next
+// reading). A sound of the card's exact name is looked at on the disc either way.
+enum class SoundLook { Disc, LastListing };
 // The sound file of the card with this base name as it lies in the database
 // folder, the card's own by the rule of CardBaseName (a "NAME.SND" from
 // Windows too); the empty text when there is none.
-QString FindCardSound(const QString& baseName);
-QString FindCardSound(int card);
+QString FindCardSound(const QString& baseName, SoundLook look = SoundLook::Disc);
+QString FindCardSound(int card, SoundLook look = SoundLook::Disc);
 // Where a new sound of that card goes: the file it has, so that it never has
 // two, else the base name with ".snd" (also when a link lies there: the sound
 // is then to be written with WriteDbFileWhole, which refuses it). Empty for a

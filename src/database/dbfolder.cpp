@@ -29,20 +29,31 @@ std::optional<QString> DraggedPlace(const CardRecord* last) {
   return last->data[0];
 }
 
+// The most files a notice of the folder's reading names one by one.
+constexpr int kNamedInANotice = 5;
+
+// Tells which card files were left out because no card can have their names.
+QString NotCardsNotice(const QStringList& notCards) {
+  QString notice = QStringLiteral("Zorvane cannot use the names of these card files, so they were left out:");
+  for (const QString& name : notCards.first(std::min<qsizetype>(notCards.size(), kNamedInANotice)))
+    notice += QStringLiteral("\n    ") + name;
+  if (notCards.size() > kNamedInANotice) notice += QStringLiteral("\n    and %1 more.").arg(notCards.size() - kNamedInANotice);
+  return notice;
+}
+
 }  // namespace
 
 Result FolderReport::cardFiles() const {
   if (cardProblems.isEmpty()) return Result::Ok();
   // A few cards are named; a folder whose every card was cut (a copy that
   // broke off) gets one sentence for the rest.
-  constexpr int kNamed = 5;
   QStringList lines;
   int keptMore = 0;
   bool others = false;
   for (const CardProblem& problem : cardProblems) {
     if (!problem.valuesKept)
       others = true;
-    else if (lines.size() < kNamed)
+    else if (lines.size() < kNamedInANotice)
       lines.append(problem.result.message);
     else
       ++keptMore;
@@ -92,7 +103,8 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   watch_->takeChanged();
   const FileStamp folderBefore = StampOf(M.dbPath());
   const FileStamp infoBefore = StampOf(DbInfoPath());
-  const QStringList files = ListCardFiles();
+  QStringList notCards;
+  const QStringList files = ListCardFiles(&notCards);
   // Card files named alike but for the case of ".zcd" are one card, whose
   // files are looked up by that name: it is read once.
   QStringList cards;
@@ -115,12 +127,14 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   report.cardFilesListed = total;
   M.setNumCards(std::min(total, kCardSlots - 1));
   report.cardsRead = M.numCards();
+  QStringList leftOut;
   if (total > M.numCards())
-    report.allCardsLoaded = Result::Failed(
-        QStringLiteral("This database folder holds %1 cards, but Zorvane can only show 100.\n"
-                       "The last %2 cards were left out.")
-            .arg(total)
-            .arg(total - M.numCards()));
+    leftOut << QStringLiteral("This database folder holds %1 cards, but Zorvane can only show 100.\n"
+                              "The last %2 cards were left out.")
+                   .arg(total)
+                   .arg(total - M.numCards());
+  if (!notCards.isEmpty()) leftOut << NotCardsNotice(notCards);
+  if (!leftOut.isEmpty()) report.allCardsLoaded = Result::Failed(leftOut.join(QStringLiteral("\n\n")));
 
   // 4. Every card in listing order. What was read of each card before (by
   // its name: cards may have come or gone since) stays where its file has
@@ -162,6 +176,7 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
     M.setCardName(j, QString());
   }
   rememberWhatWasRead(files, folderBefore, infoBefore);
+  seenNotCards_ = notCards;
   return report;
 }
 
@@ -295,7 +310,9 @@ FolderReport DbFolder::refresh(bool everyFile) {
     return report;
   }
   if (folder != seenFolder_) {
-    if (ListCardFiles() != seenFiles_) {
+    // A file that is no card's, come or gone, is told by a load.
+    QStringList notCards;
+    if (ListCardFiles(&notCards) != seenFiles_ || notCards != seenNotCards_) {
       report.reloadNeeded = true;
       return report;
     }

@@ -36,7 +36,8 @@ struct FolderReport {
   // were read when the slots could not hold them all.
   int cardsRead = 0;
   int cardFilesListed = 0;
-  // Failed, with the notice for the pupil, when card files were left out.
+  // Failed, with the notice for the pupil, when card files were left out:
+  // beyond the slots, or named as no card can be (their names are listed).
   Result allCardsLoaded;
 
   // ---- a refresh tick ----
@@ -162,6 +163,7 @@ class DbFolder {
   std::array<FileStamp, kCardSlots> readPictureStamp_{};
   QString seenFolderPath_;
   QStringList seenFiles_;
+  QStringList seenNotCards_;  // the files the last load left out as no cards'
   FileStamp seenFolder_, seenInfo_;
   FileStamp soundsFolder_;  // the folder's stamp when a load last noted every card's sound
   bool seenInfoRecheck_ = false;

@@ -776,9 +776,11 @@ bool Form1::LoadCards(bool refreshing) {
   // picture decoded on the side that comes in then is drawn over its card's
   // image for good.
   ReportOnce(QStringLiteral("info"), report.info, refreshing);
-  if (!report.allCardsLoaded && toldTooManyFor_ != M.dbPath()) {
-    toldTooManyFor_ = M.dbPath();
-    ReportOnce(QStringLiteral("too many"), report.allCardsLoaded, refreshing, false);
+  // Told once for the folder, and again when it leaves out other files.
+  if (const QString told = M.dbPath() + QLatin1Char('\n') + report.allCardsLoaded.message;
+      !report.allCardsLoaded && toldLeftOut_ != told) {
+    toldLeftOut_ = told;
+    ReportOnce(QStringLiteral("left out:") + told, report.allCardsLoaded, refreshing, false);
   }
   // Each notice once while refreshing: another card that loses values is told of too.
   const Result cardFiles = report.cardFiles();

@@ -338,7 +338,7 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // message is an "Information" notice instead.
   void ReportOnce(const QString& key, const Result& result, bool refreshing, bool critical = true);
   QSet<QString> reported_;
-  QString toldTooManyFor_;
+  QString toldLeftOut_;  // the folder and the notice last told of card files left out
   bool toldLastDatabaseNotStored_ = false;
   bool loading_ = false;
   QColor titleColour_ = Qt::black;

@@ -91,7 +91,8 @@ void Form1::box_MouseDown(int card, int, int, double x, double y) {
 
 void Form1::box_MouseMove(int card, int button, int, double x, double y) {
   if (W().arrangementRunning || !ValidCard(card)) return;
-  if (!FindCardSound(card).isEmpty()) SetCardCursor(card, CardCursor::SoundHand);
+  // A look whose cost does not grow with the folder: this runs at every move.
+  if (!FindCardSound(card, SoundLook::LastListing).isEmpty()) SetCardCursor(card, CardCursor::SoundHand);
   CardImage* b = box(card);
   RaiseAmongCards(b);
   if (button != 0) {

@@ -13,6 +13,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <vector>
+
 #include "board/cardboard.h"
 #include "controls/hovertip.h"
 #include "controls/picturebutton.h"
@@ -52,33 +55,108 @@ void Information(const char* text) {
                         MsgButtons::Ok);
 }
 
+// Marks with `field` every place of `text` where `token` starts (overlapping
+// places too), in time proportional to the two lengths whatever letters they
+// hold: a template and field names that repeat one letter cost no more.
+void MarkToken(QStringView text, QStringView token, quint8 field, std::vector<quint8>* at) {
+  const qsizetype m = token.size();
+  if (m == 0 || m > text.size()) return;
+  // border[i]: the length of the longest proper start of token[0..i] that
+  // also ends it.
+  std::vector<qsizetype> border(size_t(m), 0);
+  for (qsizetype i = 1, k = 0; i < m; ++i) {
+    while (k > 0 && token[i] != token[k]) k = border[size_t(k - 1)];
+    if (token[i] == token[k]) ++k;
+    border[size_t(i)] = k;
+  }
+  for (qsizetype i = 0, k = 0; i < text.size(); ++i) {
+    while (k > 0 && text[i] != token[k]) k = border[size_t(k - 1)];
+    if (text[i] == token[k]) ++k;
+    if (k == m) {
+      (*at)[size_t(i - m + 1)] = field;
+      k = border[size_t(k - 1)];
+    }
+  }
+}
+
+// A piece of the template: its own letters, or a field's placeholder.
+struct TemplatePiece {
+  qsizetype from = 0, size = 0;  // the letters of the template
+  int field = 0;                 // the field whose value goes here; 0: letters
+};
+
+// The template read once from its start: at each place the first field (in
+// field order) whose placeholder starts there is taken and the reading goes
+// on after it; every other letter is the template's own.
+std::vector<TemplatePiece> ReadTemplate(const QString& templateText, int fields) {
+  std::vector<quint8> fieldAt(size_t(templateText.size()), 0);
+  for (int f = fields; f >= 1; --f)
+    MarkToken(templateText, QStringLiteral("<<") + M.fieldName(f) + QStringLiteral(">>"), quint8(f), &fieldAt);
+  std::vector<TemplatePiece> pieces;
+  qsizetype p = 0, letters = 0;
+  const auto endLetters = [&] {
+    if (p > letters) pieces.push_back({letters, p - letters, 0});
+  };
+  while (p < templateText.size()) {
+    const int f = fieldAt[size_t(p)];
+    if (f == 0) {
+      ++p;
+      continue;
+    }
+    endLetters();
+    pieces.push_back({p, 0, f});
+    p += M.fieldName(f).size() + 4;
+    letters = p;
+  }
+  endLetters();
+  return pieces;
+}
+
 }  // namespace
 
-QString MergeReport(const QString& templateText) {
-  const int n = std::min(M.numCards(), kCardSlots - 1);
+MergedReport MergeReport(const QString& templateText, qsizetype maxLetters) {
+  MergedReport out;
+  out.cards = std::clamp(M.numCards(), 0, kCardSlots - 1);
   const int fields = std::clamp(M.numFields(), 0, kFieldSlots - 1);
-  QStringList tokens;
-  for (int f = 1; f <= fields; ++f)
-    tokens << QStringLiteral("<<") + M.fieldName(f) + QStringLiteral(">>");
-  QString report;
-  for (int c = 1; c <= n; ++c) {
-    QString block;
-    int p = 0;
-    while (p < templateText.size()) {
-      int hit = 0;
-      for (int f = 1; f <= fields && !hit; ++f)
-        if (QStringView(templateText).mid(p).startsWith(tokens[f - 1])) hit = f;
-      if (hit) {
-        block += M.cardData(c, hit);
-        p += int(tokens[hit - 1].size());
-      } else {
-        block += templateText[p];
-        ++p;
-      }
+  const std::vector<TemplatePiece> pieces = ReadTemplate(templateText, fields);
+  const qsizetype most = std::max<qsizetype>(maxLetters, 0);
+  QString& report = out.text;
+  // Each card's block is added piece by piece, never beyond the room left:
+  // a report that would be longer is cut without being built whole.
+  bool over = false;
+  const auto add = [&](QStringView piece) {
+    const qsizetype room = most - report.size();
+    over = piece.size() > room;
+    report += over ? piece.first(room) : piece;
+  };
+  for (int c = 1; c <= out.cards && !over; ++c) {
+    const qsizetype blockStart = report.size();
+    for (const TemplatePiece& piece : pieces) {
+      add(piece.field ? QStringView(M.cardData(c, piece.field)) : QStringView(templateText).mid(piece.from, piece.size));
+      if (over) break;
     }
-    report += block + QStringLiteral(" \r\n");
+    if (!over) add(u" \r\n");
+    if (!over) {
+      ++out.cardsWhole;
+      continue;
+    }
+    out.cut = true;
+    // Whole cards only, unless not even the first one fits; a letter
+    // written as two halves, or a line end, is never cut in two.
+    if (out.cardsWhole > 0)
+      report.truncate(blockStart);
+    else if (!report.isEmpty() && (report.back().isHighSurrogate() || report.back() == QLatin1Char('\r')))
+      report.chop(1);
   }
-  return report;
+  return out;
+}
+
+QString ReportCutSentence(const MergedReport& report) {
+  if (!report.cut) return QString();
+  const QString tooLong = QStringLiteral("This report is too long to show all of it, so only ");
+  if (report.cardsWhole == 0) return tooLong + QStringLiteral("the beginning of the first card is shown.");
+  if (report.cardsWhole == 1) return tooLong + QStringLiteral("the first of the %1 cards is shown.").arg(report.cards);
+  return tooLong + QStringLiteral("the first %1 of the %2 cards are shown.").arg(report.cardsWhole).arg(report.cards);
 }
 
 reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
@@ -126,6 +204,13 @@ reportForm::reportForm(QWidget* parent) : ZDialog(parent) {
   copyBut->setPicture(QIcon(QStringLiteral(":/report/copy.svg")));
   copyBut->setGeometry(68, 308, 48, 44);
   copyBut->setAccessibleName(QStringLiteral("Copy Report"));
+  // Beside the buttons, only while the report is cut.
+  cutNote = new QLabel(viewPage);
+  cutNote->setObjectName(QStringLiteral("cutNote"));
+  cutNote->setGeometry(128, 306, 389, 48);
+  cutNote->setTextFormat(Qt::PlainText);
+  cutNote->setWordWrap(true);
+  cutNote->hide();
   repTab->addTab(viewPage, QStringLiteral("View Report"));
 
   auto* jotterPage = new QWidget;
@@ -269,9 +354,12 @@ void reportForm::repTab_Click(int index) {
 }
 
 void reportForm::BuildReport() {
-  QString report = MergeReport(design->toPlainText());
+  const MergedReport merged = MergeReport(design->toPlainText());
+  QString report = merged.text;
   report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   RepBox->setPlainText(report);
+  cutNote->setText(ReportCutSentence(merged));
+  cutNote->setVisible(merged.cut);
 }
 
 void reportForm::RepBox_Change() { copyBut->setEnabled(!RepBox->toPlainText().isEmpty()); }

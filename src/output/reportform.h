@@ -70,6 +70,7 @@ class reportForm : public ZDialog, public FirstUse<reportForm> {
   QPlainTextEdit* RepBox = nullptr;
   PictureButton* PrintCommand = nullptr;
   PictureButton* copyBut = nullptr;
+  QLabel* cutNote = nullptr;  // says when the report shown was cut
   // "Jotter"
   QLabel* jotterLabel = nullptr;
   QPlainTextEdit* RTF1 = nullptr;
@@ -87,9 +88,28 @@ class reportForm : public ZDialog, public FirstUse<reportForm> {
   ReadRecord questionsRead_, qaRead_;
 };
 
+// The most letters a report holds: far more than a class's 99 cards with a
+// few lines each need (over 600 letters a card), and no more than the report
+// box lays out at once even when they make one long word, which it wraps in
+// a time that grows with the square of the word's length.
+constexpr qsizetype kMaxReportLetters = 64 * 1024;
+
+// A report as merged: its text and whether it was cut.
+struct MergedReport {
+  QString text;
+  int cards = 0;       // the cards merged (numCards, at most 100)
+  int cardsWhole = 0;  // the cards whose blocks the text holds whole
+  bool cut = false;    // it holds less than every card's block
+};
+
 // The template merged with cards 1..numCards: per card the template with each
 // "<<field name>>" (exact, with case) replaced by the card's value, one blank,
 // CR LF. Values go in as they are and are never searched for placeholders.
-QString MergeReport(const QString& templateText);
+// A report longer than maxLetters is cut after the last card's block that
+// fits whole (within the first card's block when not even that fits), and
+// no more than that is ever built.
+MergedReport MergeReport(const QString& templateText, qsizetype maxLetters = kMaxReportLetters);
+// What the report window says under a report that was cut.
+QString ReportCutSentence(const MergedReport& report);
 
 }  // namespace zv

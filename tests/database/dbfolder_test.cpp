@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +112,46 @@ TEST_F(DbFolderTest, MoreCardFilesThanSlotsLoadsTheFirst100AndSaysHowManyWereLef
   EXPECT_EQ(report.allCardsLoaded.message,
             QStringLiteral("This database folder holds 103 cards, but Zorvane can only show 100.\n"
                            "The last 3 cards were left out."));
+}
+
+// A file named as no card can be (nothing before ".zcd", a separator in its
+// name, bytes that are no UTF-8) is no card: it is left out, and the notice
+// names it readably, the first five of them.
+TEST_F(DbFolderTest, CardFilesNamedAsNoCardCanBeAreLeftOutAndNamed) {
+  const QString db = MakeFolder(QStringLiteral("db"), 2);
+  const QByteArray raw = QFile::encodeName(db) + "/K\xE4tzchen.zcd";
+  const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "\"x\"", 3), 3);
+  ::close(fd);
+  WriteBytes(db + QStringLiteral("/\\.zcd"), CardBytes("01000100", "empty base"));
+  WriteBytes(db + QStringLiteral("/a\\b.ZCD"), CardBytes("01000100", "separator"));
+  const QString notice = QStringLiteral("Zorvane cannot use the names of these card files, so they were left out:\n"
+                                        "    \\.zcd\n    a\\b.ZCD\n    K\uFFFDtzchen.zcd");
+  DbFolder folder;
+  FolderReport report = folder.load();
+  EXPECT_EQ(M.numCards(), 2);
+  EXPECT_EQ(M.cardName(1), QStringLiteral("CARD0001"));
+  EXPECT_EQ(M.cardName(2), QStringLiteral("CARD0002"));
+  EXPECT_EQ(report.cardFilesListed, 2);
+  EXPECT_FALSE(report.allCardsLoaded);
+  EXPECT_EQ(report.allCardsLoaded.message, notice);
+  EXPECT_FALSE(folder.refresh(true).reloadNeeded);
+  // More of them, beside more card files than the slots hold: both are told.
+  for (int i = 1; i <= 100; ++i) WriteBytes(db + QStringLiteral("/x\\%1.zcd").arg(i), "\"\"");
+  for (int i = 3; i <= 101; ++i) WriteBytes(CardFile(db, i), CardBytes("01000100", "more"));
+  EXPECT_TRUE(folder.refresh(true).reloadNeeded);
+  report = folder.load();
+  EXPECT_EQ(M.numCards(), 100);
+  EXPECT_EQ(report.allCardsLoaded.message,
+            QStringLiteral("This database folder holds 101 cards, but Zorvane can only show 100.\n"
+                           "The last 1 cards were left out.\n\n"
+                           "Zorvane cannot use the names of these card files, so they were left out:\n"
+                           "    \\.zcd\n    a\\b.ZCD\n    x\\1.zcd\n    x\\10.zcd\n    x\\100.zcd\n"
+                           "    and 98 more."));
+  // One that is gone is no longer named.
+  ASSERT_EQ(::unlink(raw.constData()), 0);
+  EXPECT_TRUE(folder.refresh(true).reloadNeeded);
 }
 
 // A card file copied by a file manager is a card of its own, named by its

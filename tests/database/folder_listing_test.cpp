@@ -101,7 +101,71 @@ TEST_F(FolderListingTest, CardFilesAreTheFilesAndTheOrderQDirGives) {
     EXPECT_TRUE(expected.contains(QLatin1String(name))) << name;
   for (const char* name : {"brokenlink.zcd", "linktofolder.zcd", "fifo.zcd", "socket.zcd", ".hidden.zcd"})
     EXPECT_FALSE(expected.contains(QLatin1String(name))) << name;
-  EXPECT_EQ(ListCardFiles(), expected);
+  QStringList notCards;
+  EXPECT_EQ(ListCardFiles(&notCards), expected);
+  // Those whose names are no UTF-8 are no cards, named readably: each byte
+  // out of place shows as a replacement mark.
+  EXPECT_EQ(notCards.size(), 7) << notCards.join(QLatin1Char(' ')).toStdString();
+  for (const char16_t* name : {u"K\uFFFDtzchen.zcd", u"\uFFFD.zcd", u"x\uFFFD.zcd", u"ok\uFFFD.zcd"})
+    EXPECT_TRUE(notCards.contains(QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();
+  for (const QString& name : std::as_const(notCards))
+    EXPECT_TRUE(name.contains(QChar(0xFFFD)) && name.endsWith(QLatin1String(".zcd"))) << name.toStdString();
+}
+
+// Where a card's sound is named alike but for case, the look that runs at
+// every mouse move finds it in the last listing without reading the folder
+// again; the look for what is played, shown in the editor or removed reads
+// the folder as it is now, and finds a sound added since too.
+TEST_F(FolderListingTest, ASoundIsLookedForInTheLastListingWithoutReadingTheFolderAgain) {
+  const QString db = tempPath(QStringLiteral("sounds"));
+  QDir().mkpath(db);
+  const auto at = [&db](const char* name) { return db + QLatin1Char('/') + QLatin1String(name); };
+  for (int k = 0; k < 50; ++k) WriteBytes(db + QStringLiteral("/sheet%1.txt").arg(k), "x");
+  for (const char* name : {"EXACT.zcd", "EXACT.snd", "WIN.zcd", "win.SND", "NONE.zcd", "LINKED.zcd", "TWIN.zcd",
+                           "twin.zcd", "twin.SND", "LATE.zcd", "GONE.zcd", "gone.SND", "MIXED.zcd", "mixed.snd"})
+    WriteBytes(at(name), "RIFF");
+  Link(at("EXACT.snd"), at("linked.SND"));
+  Link(at("EXACT.snd"), at("MIXED.Snd"));
+  // A pipe named like a twin card file is no card file: the sound stays its card's.
+  for (const char* name : {"PIPE.zcd", "pipe.SND"}) WriteBytes(at(name), "RIFF");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(at("pipe.ZCD")).constData(), 0600), 0);
+  M.setDbPath(db);
+  ListCardFiles();
+  // Since the listing: one sound added, one removed.
+  WriteBytes(at("late.SND"), "RIFF");
+  ASSERT_TRUE(QFile::remove(at("gone.SND")));
+  struct Case {
+    const char* card;
+    const char* listed;  // what the last listing gives; "": none
+    const char* now;     // what the folder as it is now gives
+  };
+  const Case cases[] = {
+      {"EXACT", "EXACT.snd", "EXACT.snd"}, {"WIN", "win.SND", "win.SND"},
+      {"NONE", "", ""},
+      {"LINKED", "", ""},  // a link is no card sound
+      {"MIXED", "mixed.snd", "mixed.snd"},  // nor is it chosen before one that is
+      {"PIPE", "pipe.SND", "pipe.SND"},
+      // Two card files alike but for case: the sound is the one of its base name.
+      {"twin", "twin.SND", "twin.SND"},  {"TWIN", "", ""},
+      {"LATE", "", "late.SND"},            {"GONE", "", ""},
+  };
+  const auto path = [&](const char* name) { return *name ? at(name) : QString(); };
+  FolderOpens opens(db);
+  ASSERT_EQ(opens.count(), 0) << "the folder's openings can be counted";
+  for (const Case& c : cases) {
+    M.setCardName(1, QString::fromLatin1(c.card));
+    for (int move = 0; move < 60; ++move) EXPECT_EQ(FindCardSound(1, SoundLook::LastListing), path(c.listed)) << c.card;
+  }
+  EXPECT_EQ(opens.count(), 0) << "a look in the listing reads no folder";
+  for (const Case& c : cases) {
+    M.setCardName(1, QString::fromLatin1(c.card));
+    EXPECT_EQ(FindCardSound(1), path(c.now)) << c.card;
+  }
+  EXPECT_GT(opens.count(), 0);
+  // The next reading of the folder lists the sound added.
+  ListCardFiles();
+  M.setCardName(1, QStringLiteral("LATE"));
+  EXPECT_EQ(FindCardSound(1, SoundLook::LastListing), at("late.SND"));
 }
 
 // A card's file is the one of its base name (the case of the extension

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "board/windowstate.h"
+#include "database/dbfiles.h"
 #include "editing/editcard.h"
 #include "mainwindow/menus_fixture.h"
 
@@ -23,6 +24,7 @@ class CardHandlingTest : public MenusTest {
     PutCards({"Tiger", "Rex", "Henrietta"});
     // Card 1 has a sound (named in capitals, as from Windows), the others have none.
     zvtest::WriteBytes(SoundOf(1), "RIFF");
+    zv::ListCardFiles();  // the folder as the window's reading of it lists it
   }
   QString SoundOf(int card) { return tempPath() + "/" + M().cardName(card) + ".SND"; }
 
@@ -135,6 +137,31 @@ TEST_F(CardHandlingTest, CursorsShowTheArrowUntilTheFirstPress) {
   form->box_MouseMove(2, 0, 0, 10, 10);
   EXPECT_EQ(form->cardCursor(2), Cursor::OpenHand);
   EXPECT_EQ(form->cardCursor(3), Cursor::Arrow);
+}
+
+// A move runs for every movement of the mouse over a card: it looks for the
+// card's sound without listing the folder, however many files it holds. A
+// sound another pupil added since the folder was read is played at once, and
+// shows on the cursor from the next reading on.
+TEST_F(CardHandlingTest, AMoveOverACardListsNoFolderAndANewSoundIsStillPlayed) {
+  for (int k = 0; k < 300; ++k) zvtest::WriteBytes(tempPath() + QStringLiteral("/sheet%1.txt").arg(k), "x");
+  zv::ListCardFiles();
+  for (int card : {1, 2, 3}) form->box_MouseDown(card, 1, 0, 10, 10), form->box_MouseUp(card, 1, 0, 10, 10);
+  zvtest::FolderOpens opens(tempPath());
+  const QString late = tempPath() + "/" + M().cardName(2).toLower() + ".SND";
+  zvtest::WriteBytes(late, "RIFF");
+  for (int move = 0; move < 60; ++move)
+    for (int card : {1, 2, 3}) form->box_MouseMove(card, 0, 0, 10 + move % 7, 10);
+  EXPECT_EQ(opens.count(), 0);
+  EXPECT_EQ(form->cardCursor(1), Cursor::SoundHand);
+  EXPECT_EQ(form->cardCursor(2), Cursor::OpenHand);
+  EXPECT_EQ(form->cardCursor(3), Cursor::OpenHand);
+  sp->soundsPlayed.clear();
+  Drag(2, 2, 30, 30, 0, 0);
+  EXPECT_EQ(sp->soundsPlayed, QStringList{late});
+  zv::ListCardFiles();
+  form->box_MouseMove(2, 0, 0, 10, 10);
+  EXPECT_EQ(form->cardCursor(2), Cursor::SoundHand);
 }
 
 TEST_F(CardHandlingTest, TheRightButtonPlaysTheCardsSoundOnRelease) {

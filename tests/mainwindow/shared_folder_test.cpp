@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,6 +219,42 @@ TEST_F(SharedFolderTest, ATickReloadsTheCardsWhoseFilesChanged) {
   EXPECT_FALSE(CardBox(f, 4)->isVisibleTo(f));
   EXPECT_TRUE(sp->messages.isEmpty());
   f->SetAutoRefresh(QStringLiteral("Off"));
+}
+
+// A card file whose name no card can have is left out, and the reading's
+// notice names it: once for the folder, and again when other such files come.
+TEST_F(SharedFolderTest, CardFilesNamedAsNoCardCanBeAreNamedInTheNoticeOnce) {
+  const QString db = CardsFolder(QStringLiteral("db"), {QStringLiteral("01000100"), QStringLiteral("02000100")});
+  const QByteArray raw = QFile::encodeName(db) + "/Gr\xFCn.zcd";  // written on an old system
+  const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  struct Unlink {
+    QByteArray at;
+    ~Unlink() { ::unlink(at.constData()); }
+  } unlink{raw};
+  WriteBytes(db + QStringLiteral("/\\.zcd"), "\"01000100\"\r\n\"no name\"\r\n");
+  const QString leftOut = QStringLiteral("Zorvane cannot use the names of these card files, so they were left out:");
+  zv::Form1* f = form();
+  M.setDbPath(db);
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(M.numCards(), 2);
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].text, leftOut + QStringLiteral("\n    \\.zcd\n    Gr\uFFFDn.zcd"));
+  EXPECT_EQ(sp->messages[0].title, QStringLiteral("Information"));
+  // Read again (the view buttons, a card's OK): not told again.
+  ASSERT_TRUE(f->LoadAllCards());
+  EXPECT_EQ(sp->messages.size(), 1);
+  // With refresh on, another such file is told once.
+  f->SetAutoRefresh(QStringLiteral("On"));
+  EXPECT_EQ(sp->messages.size(), 1);
+  WriteBytes(db + QStringLiteral("/a\\b.zcd"), "\"01000100\"\r\n\"separator\"\r\n");
+  f->refreshTimer_Timer();
+  f->refreshTimer_Timer();
+  f->SetAutoRefresh(QStringLiteral("Off"));
+  ASSERT_EQ(sp->messages.size(), 2);
+  EXPECT_EQ(sp->messages[1].text, leftOut + QStringLiteral("\n    \\.zcd\n    a\\b.zcd\n    Gr\uFFFDn.zcd"));
+  EXPECT_EQ(M.numCards(), 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Opening the statistics and report windows from a test, and reading printed PDFs.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -54,6 +55,7 @@ struct ReportWindow {
         RepBox(Child<QPlainTextEdit>(&w, "RepBox")),
         PrintCommand(Child<zv::PictureButton>(&w, "PrintCommand")),
         copyBut(Child<zv::PictureButton>(&w, "copyBut")),
+        cutNote(Child<QLabel>(&w, "cutNote")),
         RTF1(Child<QPlainTextEdit>(&w, "RTF1")),
         BtnSave(Child<zv::PictureButton>(&w, "BtnSave")),
         BtnPrt(Child<zv::PictureButton>(&w, "BtnPrt")),
@@ -68,6 +70,7 @@ struct ReportWindow {
   QPlainTextEdit* RepBox;
   zv::PictureButton* PrintCommand;
   zv::PictureButton* copyBut;
+  QLabel* cutNote;
   QPlainTextEdit* RTF1;
   zv::PictureButton* BtnSave;
   zv::PictureButton* BtnPrt;

@@ -29,6 +29,7 @@
 #include "database/textutil.h"
 #include "output/output.h"
 #include "output/reportform.h"
+#include "output/textprint.h"
 #include "report_support.h"
 
 using zv::reportForm;
@@ -92,7 +93,70 @@ TEST(MergeReport, ReplacesPlaceholdersOfEachCardInOnePass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.templ);
     MakeDatabase({"Name", "Age"}, c.cards);
-    EXPECT_EQ(zv::MergeReport(QString::fromLatin1(c.templ)), QString::fromLatin1(c.report));
+    const zv::MergedReport merged = zv::MergeReport(QString::fromLatin1(c.templ));
+    EXPECT_EQ(merged.text, QString::fromLatin1(c.report));
+    EXPECT_FALSE(merged.cut);
+    EXPECT_EQ(merged.cardsWhole, int(c.cards.size()));
+  }
+}
+
+// A report longer than its bound is cut after the last card that fits whole,
+// or within the first card when not even that one fits, and says so.
+TEST(MergeReport, ALongReportIsCutAfterTheLastWholeCardAndSaysSo) {
+  zv::ResetModule1();
+  zv::ResetWindowState();
+  MakeDatabase({"Name", "Age"}, {{"Ann", "7"}, {"Bob", "8"}, {QStringLiteral("a\U0001F600b"), "9"}});
+  struct Case {
+    const char* templ;
+    qsizetype bound;
+    QString report;
+    int cardsWhole;
+    const char* sentence;  // nothing: not cut
+  };
+  const QString whole = QStringLiteral("<Ann> \r\n<Bob> \r\n<a\U0001F600b> \r\n");
+  const Case cases[] = {
+      {"<<<Name>>>", whole.size(), whole, 3, ""},
+      {"<<<Name>>>", whole.size() - 1, QStringLiteral("<Ann> \r\n<Bob> \r\n"), 2,
+       "This report is too long to show all of it, so only the first 2 of the 3 cards are shown."},
+      {"<<<Name>>>", 15, QStringLiteral("<Ann> \r\n"), 1,
+       "This report is too long to show all of it, so only the first of the 3 cards is shown."},
+      {"<<<Name>>>", 7, QStringLiteral("<Ann> "), 0,
+       "This report is too long to show all of it, so only the beginning of the first card is shown."},
+      {"<<<Name>>>", 0, QString(), 0,
+       "This report is too long to show all of it, so only the beginning of the first card is shown."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bound);
+    const zv::MergedReport merged = zv::MergeReport(QString::fromLatin1(c.templ), c.bound);
+    EXPECT_EQ(merged.text, c.report);
+    EXPECT_EQ(merged.cards, 3);
+    EXPECT_EQ(merged.cardsWhole, c.cardsWhole);
+    EXPECT_EQ(merged.cut, *c.sentence != 0);
+    EXPECT_EQ(zv::ReportCutSentence(merged), QString::fromLatin1(c.sentence));
+  }
+  // A letter written as two halves is never cut in two (nor is a line end, above).
+  MakeDatabase({"Name", "Age"}, {{QStringLiteral("a\U0001F600b"), "9"}});
+  EXPECT_EQ(zv::MergeReport(QStringLiteral("<<Name>>"), 2).text, QStringLiteral("a"));
+  EXPECT_EQ(zv::MergeReport(QStringLiteral("<<Name>>"), 3).text, QStringLiteral("a\U0001F600"));
+}
+
+// A planted card value of 200,000 letters named 24 times on 100 cards would
+// make a report of 480 million letters: no more than the bound is built.
+TEST(MergeReport, APlantedValueNamedManyTimesBuildsNoMoreThanTheBound) {
+  zv::ResetModule1();
+  zv::ResetWindowState();
+  QString templ;
+  for (int k = 0; k < 24; ++k) templ += QStringLiteral("<<Name>> ");
+  for (const int letters : {200000, 2000}) {
+    SCOPED_TRACE(letters);
+    MakeDatabase({"Name", "Age"}, std::vector<std::vector<QString>>(100, {QString(letters, QLatin1Char('x')), "7"}));
+    const zv::MergedReport merged = zv::MergeReport(templ);
+    const qsizetype block = 24 * (letters + 1) + 3;
+    const int fit = int(zv::kMaxReportLetters / block);
+    EXPECT_TRUE(merged.cut);
+    EXPECT_EQ(merged.cardsWhole, fit);
+    EXPECT_EQ(merged.text.size(), fit ? fit * block : zv::kMaxReportLetters);
+    EXPECT_LE(merged.text.capacity(), 2 * zv::kMaxReportLetters);
   }
 }
 
@@ -140,6 +204,31 @@ TEST_F(ReportTest, ViewReportBuildsWheneverItIsSelected) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
     EXPECT_EQ(w.RepBox->toPlainText(), QStringLiteral("Ann is 7 \nBob is 8 \n"));
+  });
+}
+
+// The report box shows a cut report at once, says under it that it was cut,
+// and Copy takes the report as shown; a report not cut says nothing.
+TEST_F(ReportTest, ViewReportShowsACutReportAndSaysItWasCut) {
+  MakeDatabase({"Name", "Age"}, std::vector<std::vector<QString>>(100, {QString(200000, QLatin1Char('x')), "7"}));
+  Open([this](ReportWindow& w) {
+    QString templ;
+    for (int k = 0; k < 24; ++k) templ += QStringLiteral("<<Name>>\n");
+    w.design->setPlainText(templ);
+    w.repTab->setCurrentIndex(1);
+    const QString shown = w.RepBox->toPlainText();
+    EXPECT_EQ(shown, QString(zv::kMaxReportLetters, QLatin1Char('x')));
+    EXPECT_TRUE(w.cutNote->isVisible());
+    EXPECT_EQ(w.cutNote->text(), QStringLiteral("This report is too long to show all of it, so only the "
+                                                 "beginning of the first card is shown."));
+    QTest::mouseClick(w.copyBut, Qt::LeftButton);
+    EXPECT_EQ(sp->clipboardText, zv::WithCrLf(shown));
+
+    w.repTab->setCurrentIndex(0);
+    w.design->setPlainText(QStringLiteral("<<Age>>"));
+    w.repTab->setCurrentIndex(1);
+    EXPECT_EQ(w.RepBox->toPlainText().size(), 100 * 3);
+    EXPECT_FALSE(w.cutNote->isVisible());
   });
 }
 

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -53,6 +54,34 @@ long PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss / 1024;  // kilobytes on Linux
+}
+
+FolderOpens::FolderOpens(const QString& folder) {
+  fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_ONLYDIR) < 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+FolderOpens::~FolderOpens() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int FolderOpens::count() {
+  if (fd_ < 0) return -1;
+  alignas(inotify_event) char buffer[16 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+      // The folder itself (no name): a file opened inside it has its name.
+      if ((e->mask & IN_OPEN) && e->len == 0) ++opens_;
+      at += ssize_t(sizeof(inotify_event) + e->len);
+    }
+  }
+  return opens_;
 }
 
 QString Fixture(const QString& name) { return QStringLiteral(ZV_FIXTURES_DIR) + QLatin1Char('/') + name; }

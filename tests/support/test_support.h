@@ -38,6 +38,24 @@ long PeakMegabytes();
 // holds even for root); false when this machine does not let it.
 bool SetImmutable(const QString& path, bool on);
 
+// Counts how often a folder is opened to be listed while it lives (the file
+// system's own notices, so nothing in the program needs a seam for it).
+class FolderOpens {
+ public:
+  explicit FolderOpens(const QString& folder);
+  ~FolderOpens();
+  FolderOpens(const FolderOpens&) = delete;
+  FolderOpens& operator=(const FolderOpens&) = delete;
+  // The openings of the folder since it was made; -1 when they cannot be
+  // watched. Openings between two calls may count as one: the file system
+  // merges notices alike that have not been read yet.
+  int count();
+
+ private:
+  int fd_ = -1;
+  int opens_ = 0;
+};
+
 // While it lives, this thread meets file permissions as an ordinary user
 // does: the administrator's powers to read and write past them are laid down
 // (tests may run as root) and taken up again afterwards, however the test
