@@ -916,6 +916,7 @@ void ReadItemsInto(const QByteArray& bytes, int fields, StoredCard* stored) {
   stored->values.fill(QString());
   stored->itemsHeld = 0;
   stored->openItem = -1;
+  stored->openQuoted = false;
   stored->quoteOpen = false;
   const int n = std::clamp(fields, 0, kFieldSlots - 1);
   ItemReader r(bytes);
@@ -927,6 +928,7 @@ void ReadItemsInto(const QByteArray& bytes, int fields, StoredCard* stored) {
     stored->itemsHeld = f + 1;
     if (r.lastRanToEnd()) {
       stored->openItem = f;
+      stored->openQuoted = r.lastWasQuoted();
       stored->quoteOpen = r.lastQuoteOpen();
     }
   }
@@ -987,8 +989,9 @@ bool StoredCard::cutShort(int f, const CardValues& lastRead) const {
   const QString& is = values[f];
   // A cut keeps the front of the value it falls in: an open quote around
   // anything but the value read before, or an unquoted last item that is
-  // the front of a longer one.
-  if (quoteOpen) return is != was;
+  // the front of a longer one. A value closed by its quote is whole: a value
+  // that holds a quote is never written between quotes.
+  if (openQuoted) return quoteOpen && is != was;
   return was.size() > is.size() && was.startsWith(is);
 }
 

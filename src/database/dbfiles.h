@@ -173,10 +173,11 @@ struct StoredCard {
   CardValues values{};  // items 0..fields the file holds; the rest empty
   int itemsHeld = 0;    // how many of items 0..fields the file holds
   // The item that ran into the end of the file instead of ending at a comma
-  // or a line end (-1: none did), and whether it began with a quote that was
-  // never closed: where a file was cut short, this item is what is left of
-  // the value it was cut in.
+  // or a line end (-1: none did), whether it began with a quote, and whether
+  // that quote was never closed: where a file was cut short, this item is
+  // what is left of the value it was cut in.
   int openItem = -1;
+  bool openQuoted = false;
   bool quoteOpen = false;
   // There and read, but blank: no one's values at all (emptied).
   bool holdsNothing = false;
@@ -189,7 +190,8 @@ struct StoredCard {
   // error); it lacks an item lastRead holds; or its last item was cut short
   // (a quote opened and never closed around another value than lastRead's,
   // or, unquoted at the end of a file without its line end, the front of a
-  // longer value lastRead holds). A file that lacks nothing read before is
+  // longer value lastRead holds; a value between two quotes is whole, since
+  // no value written between quotes holds one). A file that lacks nothing read before is
   // whole: one written before the design had its last fields, a hand-made
   // one without its last line end. A link or a folder in its place is no
   // card file, and not damaged.

@@ -491,6 +491,7 @@ TEST_F(TwoPupilsTest, ACardFileThatLostValuesOpensWithTheValuesLastReadAndIsRepl
     Notice notice;                    // at opening
     Asked asked;
     QByteArray after;  // empty: the file as it was made
+    const char* shownSize = nullptr;  // none: what was read before ("" once opened again)
   } cases[] = {
       {"emptied", QByteArray(), false, false, std::nullopt, Notice::Emptied, Asked::No, mineSaved},
       {"emptied to blank lines", "\r\n \r\n", false, false, std::nullopt, Notice::Emptied, Asked::No, mineSaved},
@@ -506,6 +507,8 @@ TEST_F(TwoPupilsTest, ACardFileThatLostValuesOpensWithTheValuesLastReadAndIsRepl
        Asked::WhenOpened, {}},
       {"whole but for its last line end", whole.chopped(2), false, false, std::nullopt, Notice::None, Asked::No,
        mineSaved},
+      {"its last value made shorter by hand, between quotes, without its line end", whole.chopped(6) + "Bi\"", false,
+       false, std::nullopt, Notice::None, Asked::No, PetsCard({"01200045", "Rex", "3", "Blue", "Kennel", "Bi"}), "Bi"},
       {"written before the design had its last field", older, true, false, std::nullopt, Notice::None, Asked::No,
        PetsCard({"01200045", "Rex", "3", "Blue", "Kennel", ""})},
       {"hand-made on one line without its last empty value or line end", "\"01200045\",\"Rex\",\"7\",\"Blue\",\"Kennel\"",
@@ -542,7 +545,7 @@ TEST_F(TwoPupilsTest, ACardFileThatLostValuesOpensWithTheValuesLastReadAndIsRepl
     // What was read before is shown where the file lost it.
     EXPECT_EQ(shownName, "Rex");
     EXPECT_EQ(shownColour, "Blue");
-    EXPECT_EQ(shownSize, c.openedAgain ? "" : "Big");
+    EXPECT_EQ(shownSize, c.shownSize ? c.shownSize : c.openedAgain ? "" : "Big");
     const QByteArray now = ReadBytes(File(QStringLiteral("AAAAAAAA.zcd")));
     EXPECT_EQ(now, c.after.isEmpty() ? c.file : c.after);
     // The messages in order (an empty one where fewer were shown, so that
