@@ -80,7 +80,8 @@ class CardBoard {
   virtual void MakeCardThumbnail(int card) = 0;
   // The drawing surface card images are composed on becomes that size (white).
   virtual void setDrawingSurfaceSize(QSize size) = 0;
-  // The card's position item (cardData 0) takes the place its image stands at.
+  // The card's position item (cardData 0) takes the place its image stands
+  // at, as a drag leaves it: the place is this pupil's until the card is saved.
   virtual void StoreCardPosition(int card) = 0;
   // Plays the card's sound, when it has one; says why when it cannot be played.
   virtual void PlayCardSound(int card) = 0;

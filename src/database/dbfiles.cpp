@@ -883,12 +883,11 @@ Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, Re
 namespace {
 
 // Items 0..numFields of the card's row of the tables (one change told for
-// the whole card), and the position its file holds.
-void PutCardRow(int card, const CardValues& values, const QString& storedPosition) {
+// the whole card).
+void PutCardRow(int card, const CardValues& values) {
   const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
   CardRecord record = M.cardRecord(card);
   for (int f = 0; f <= n; ++f) record.data[f] = values[f];
-  record.storedPosition = storedPosition;
   M.setCardRecord(card, record);
 }
 
@@ -959,7 +958,7 @@ Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind, ReadRecord* reco
   if (kind) *kind = stored.kind;
   if (record) *record = stored.record;
   if (!lastRead || !stored.damaged(*lastRead, n)) {
-    PutCardRow(card, stored.values, stored.values[0]);
+    PutCardRow(card, stored.values);
     return stored.read;
   }
   // Emptied, cut short or unreadable since it was read: the values read
@@ -967,7 +966,7 @@ Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind, ReadRecord* reco
   // be the card's own row, which the next line replaces.)
   const QString told = stored.lossMessage(CardFilePath(card, kCardExtension), (*lastRead)[1]) +
                        QStringLiteral(" The values read before are kept until the card is saved again.");
-  PutCardRow(card, stored.filledFrom(*lastRead, n), stored.values[0]);
+  PutCardRow(card, stored.filledFrom(*lastRead, n));
   return Result::Failed(told);
 }
 
@@ -1031,7 +1030,7 @@ void SetCardDataFromBytes(int card, const QByteArray& bytes) {
   if (card < 1 || card >= kCardSlots) return;
   CardValues values;
   ReadCardItems(bytes, M.numFields(), &values);
-  PutCardRow(card, values, values[0]);
+  PutCardRow(card, values);
 }
 
 CardMerge MergeCardValues(const CardValues& base, const CardValues& mine, const CardValues& theirs, int numFields,
@@ -1050,6 +1049,10 @@ CardMerge MergeCardValues(const CardValues& base, const CardValues& mine, const 
     }
   }
   return merge;
+}
+
+bool IsNoPlace(const QString& position) {
+  return NumberValue(position.left(4)) == 0 && NumberValue(position.mid(4)) == 0;
 }
 
 // ---------------------------------------------------------------- card pictures

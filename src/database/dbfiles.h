@@ -230,6 +230,10 @@ struct CardMerge {
 CardMerge MergeCardValues(const CardValues& base, const CardValues& mine, const CardValues& theirs, int numFields,
                           bool mineMoved);
 
+// Whether a card's position (item 0) holds no place: both its halves read as
+// 0, as an empty or missing one does. Such a card is placed at random.
+bool IsNoPlace(const QString& position);
+
 // One item as the card and information files write it, so that it reads back
 // as it is: between double quotes, or as it stands when it holds a double
 // quote (a hand-made file's unquoted item) and reads back so.

@@ -20,13 +20,17 @@ namespace {
 // With change notices, each file is looked at every this many ticks (a minute).
 constexpr int kTicksBetweenLooks = 30;
 
-// Where the pupil dragged the card since its file was last read or written
-// (its place no longer the one the file held), or nothing. Reading the card
-// again keeps that place, which is the pupil's until the card is saved; a
-// card not dragged takes the place its file holds now.
-std::optional<QString> DraggedPlace(const CardRecord* last) {
-  if (!last || last->data[0] == last->storedPosition) return std::nullopt;
-  return last->data[0];
+// A card the pupil dragged since its file was last written (`last`: what
+// was held of it before its file was read again into `card`'s row) keeps the
+// place they dragged it to, which is theirs until the card is saved; a card
+// not dragged takes the place its file holds now.
+void KeepDraggedPlace(int card, const CardRecord* last) {
+  const bool dragged = last && last->dragged;
+  if (!dragged && !M.cardRecord(card).dragged) return;
+  CardRecord record = M.cardRecord(card);
+  record.dragged = dragged;
+  if (dragged) record.data[0] = last->data[0];
+  M.setCardRecord(card, record);
 }
 
 // The most files a notice of the folder's reading names one by one.
@@ -157,15 +161,16 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
   };
   for (int i = 1; i <= M.numCards(); ++i) {
     M.setCardName(i, cards[i - 1]);
-    const CardRecord* last = before(i, cards[i - 1]);
-    const std::optional<QString> dragged = DraggedPlace(last);
+    // What was held of the card, kept aside: its row may be the one read into.
+    const CardRecord* held = before(i, cards[i - 1]);
+    const std::optional<CardRecord> last = held ? std::optional<CardRecord>(*held) : std::nullopt;
     FileStamp cardStamp;
     FileRead cardRead = FileRead::Ok;
     // A missing card file reads as empty and is no problem.
     const CardValues* lastRead = last ? &last->data : nullptr;
     if (const Result read = LoadCardFile(i, &cardStamp, &cardRead, &seen_[i].content, lastRead); !read)
       report.cardProblems.append({i, read, ValuesKept(read, cardRead, lastRead != nullptr)});
-    if (dragged) M.setCardData(i, 0, *dragged);
+    KeepDraggedPlace(i, last ? &*last : nullptr);
     readCardStamp_[i] = cardRead == FileRead::Ok ? std::optional<FileStamp>(cardStamp) : std::nullopt;
     readPictureStamp_[i] = cardReady ? cardReady(i) : FileStamp{};
   }
@@ -364,11 +369,11 @@ FolderReport DbFolder::refresh(bool everyFile) {
     notePictureContent(s, now);
     if (!reload) continue;
     // (The row is read before the card's file replaces it.)
-    const std::optional<QString> dragged = DraggedPlace(&M.cardRecord(i));
+    const CardRecord last = M.cardRecord(i);
     FileRead kind = FileRead::Ok;
-    if (const Result read = LoadCardFile(i, nullptr, &kind, &s.content, &M.cardRecord(i).data); !read)
+    if (const Result read = LoadCardFile(i, nullptr, &kind, &s.content, &last.data); !read)
       report.cardProblems.append({i, read, ValuesKept(read, kind, true)});
-    if (dragged) M.setCardData(i, 0, *dragged);
+    KeepDraggedPlace(i, &last);
     report.redraw.append(i);
   }
   return report;

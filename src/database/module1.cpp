@@ -166,7 +166,7 @@ void ClearAllCardTables() {
     CardRecord blank = M.cardRecord(i);
     for (int f = 0; f <= M.maxFields && f < kFieldSlots; ++f) blank.data[f].clear();
     blank.name.clear();
-    blank.storedPosition.clear();
+    blank.dragged = false;
     M.setCardRecord(i, blank);
   }
 }

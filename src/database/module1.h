@@ -57,9 +57,10 @@ struct FieldRecord {
 struct CardRecord {
   QString name;
   std::array<QString, kFieldSlots> data{};
-  // The position its card file held when it was last read or written: item 0
-  // differs from it once the card has been dragged since.
-  QString storedPosition;
+  // The pupil has dragged the card (item 0 is where they put it) since its
+  // file was last written: that place is theirs until the card is saved,
+  // whatever reading its file again finds there.
+  bool dragged = false;
 };
 
 // The bounds of the tables.
@@ -94,8 +95,13 @@ class Module1 : public QObject, public SharedState {
   // The card file now holds the card's values and position (SaveCardFile
   // tells this).
   void noteCardSaved(int card) {
-    if (card > 0 && card < kCardSlots) cards_[card].storedPosition = cards_[card].data[0];
+    if (card > 0 && card < kCardSlots) cards_[card].dragged = false;
     emit cardSaved(card);
+  }
+  // The pupil has dragged the card to the place item 0 holds (or the card
+  // was laid out anew as after a drag).
+  void noteCardDragged(int card) {
+    if (card > 0 && card < kCardSlots) cards_[card].dragged = true;
   }
 
   // ---- fields 1..numFields ----

@@ -664,7 +664,6 @@ editCard::PartSave editCard::SaveValues(int card) {
   mine[0] = M.cardData(card, 0);
   // A box the pupil left alone keeps the value read, whatever the box made of it.
   for (int i = 1; i <= n; ++i) mine[i] = DataBox[i]->text() == openedText_[i] ? base_[i] : DataBox[i]->text();
-  const bool moved = M.cardData(card, 0) != M.cardRecord(card).storedPosition;
 
   const StoredCard now = ReadStoredCard(card, n);
   CardValues values = mine;
@@ -686,6 +685,9 @@ editCard::PartSave editCard::SaveValues(int card) {
   } else {
     // Each field is compared with what this editor read: a field only the
     // other pupil changed keeps theirs, and only one both changed is asked about.
+    // The place is this pupil's when they dragged the card, or when the file
+    // holds none (the card stands where this window placed it).
+    const bool moved = M.cardRecord(card).dragged || IsNoPlace(now.values[0]);
     CardMerge merge = MergeCardValues(base_, mine, now.values, n, moved);
     if (!merge.conflicts.isEmpty()) {
       QStringList names;
@@ -716,7 +718,7 @@ bool editCard::ValuesSavedBefore(int card) const {
   const int n = std::max(fieldsOpened_, std::clamp(M.numFields(), 0, kFieldSlots - 1));
   for (int i = 1; i <= n; ++i)
     if (DataBox[i]->text() != openedText_[i]) return false;
-  if (M.cardData(card, 0) != M.cardRecord(card).storedPosition) return false;
+  if (M.cardRecord(card).dragged) return false;
   // Still as it was written: not removed or saved over by another pupil since.
   return ReadStoredCard(card).kind == FileRead::Ok &&
          !cardRead_.changedAt(CardFilePath(card, QStringLiteral(".zcd")), kMaxTextFileBytes);

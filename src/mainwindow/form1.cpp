@@ -472,6 +472,11 @@ void Form1::MakeCardThumbnail(int card, const QImage& picture) {
 }
 
 void Form1::StoreCardPosition(int card) {
+  NoteShownPlace(card);
+  M.noteCardDragged(card);
+}
+
+void Form1::NoteShownPlace(int card) {
   CardImage* b = box_[card];
   // Four characters hold -999..9999: a place beyond is stored at the nearest end.
   auto fit = [](double v) { return std::clamp(v, -999.0, 9999.0); };

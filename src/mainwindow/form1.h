@@ -148,6 +148,10 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   // The same from the given card picture (the buffer is left alone).
   void MakeCardThumbnail(int card, const QImage& picture);
   void StoreCardPosition(int card);
+  // The card's position item takes the place its image stands at, where the
+  // program put it (a card without a place): no one's move, so a place
+  // another pupil stores for it is taken at the next reading.
+  void NoteShownPlace(int card);
   void PlaceCardFromData(int card);
   void PlaceCardRandomly(int card);
   bool CardOverlaps(int card);

@@ -119,14 +119,16 @@ void Form1::box_MouseUp(int card, int button, int, double, double) {
   const bool moved = !overBin && (left != b->left() || top != b->top());
   const bool dragged = QPointF(b->left(), b->top()) != pressedAt_;
   if (moved) b->setPos(left, top);
-  // A card dragged (or brought back) has a new place; one only clicked keeps
-  // the place stored for it, which may not be where this window shows it:
-  // reading the cards again leaves a shown card where it stands, also when
-  // another pupil has moved it since. A card without a place takes the one
-  // it is shown at.
-  const QString stored = M.cardData(card, 0);
-  const bool noPlace = NumberValue(stored.left(4)) == 0 && NumberValue(stored.mid(4)) == 0;
-  if (dragged || moved || noPlace) StoreCardPosition(card);
+  // A card dragged (or brought back) has a new place, this pupil's until the
+  // card is saved; one only clicked keeps the place stored for it, which may
+  // not be where this window shows it: reading the cards again leaves a shown
+  // card where it stands, also when another pupil has moved it since. A card
+  // without a place takes the one it is shown at, which a place another
+  // pupil stores for it replaces.
+  if (dragged || moved)
+    StoreCardPosition(card);
+  else if (IsNoPlace(M.cardData(card, 0)))
+    NoteShownPlace(card);
   // (A card brought back was not let go over the bin, wherever it lands.)
   if (!moved) CheckCardDroppedOnBin(card);
   // A card deleted in the bin may have been the last one: no outline is left

@@ -81,7 +81,7 @@ static bool LoadOpenedFolder(Form1* f) {
     return false;
   }
   M.setDesignCleared(false);
-  for (int card = 1; card <= M.numCards() && card < kCardSlots; ++card) f->StoreCardPosition(card);
+  for (int card = 1; card <= M.numCards() && card < kCardSlots; ++card) f->NoteShownPlace(card);
   f->EnableDatabaseCommands();
   W().currentCard = 1;
   f->UpdateTitle();

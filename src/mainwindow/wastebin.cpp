@@ -194,7 +194,7 @@ void Form1::DeleteCard(int card) {
   if (teacherSettings().txtDelRandomCard() == QLatin1String("1")) {
     for (int c = 1; c <= M.numCards() && c < kCardSlots; ++c) {
       PlaceCardRandomly(c);
-      StoreCardPosition(c);
+      StoreCardPosition(c);  // as after a drag
     }
   }
   UpdateTitle();

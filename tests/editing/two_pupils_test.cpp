@@ -271,7 +271,10 @@ TEST_F(TwoPupilsTest, TwoPupilsChangesToOneCardAreMergedAndOnlyAFieldBothChanged
     SCOPED_TRACE(c.what);
     QDir(tempPath(QStringLiteral("pets"))).removeRecursively();  // what the last case saved goes
     OpenPets();
-    if (c.myPlace) M.setCardData(1, 0, QString::fromLatin1(c.myPlace));  // as a drag leaves it
+    if (c.myPlace) {  // as a drag leaves it
+      M.setCardData(1, 0, QString::fromLatin1(c.myPlace));
+      M.noteCardDragged(1);
+    }
     sp->messages.clear();
     sp->answers.clear();
     if (c.answer) sp->answers = {*c.answer};
@@ -295,13 +298,16 @@ TEST_F(TwoPupilsTest, TwoPupilsChangesToOneCardAreMergedAndOnlyAFieldBothChanged
 // whatever reads the cards again first (also when the card takes another slot
 // meanwhile, as cards come or go): a double-click and Enter write it, over a
 // place another pupil stored since. A card not dragged since the cards were
-// read takes the place stored for it.
+// read takes the place stored for it, also one this window gave it (it had
+// none) or one read while its file was emptied.
 TEST_F(TwoPupilsTest, APlaceDraggedToIsSavedThoughTheCardsWereReadAgainBeforeTheSave) {
   enum class Reload { ViewButton, Tick, OtherCardsOk, OtherCardDeleted, CardAddedBefore };
+  enum class Before { Nothing, NoPlaceWhenOpened, ReadWhileEmptied };
   const struct {
     const char* what;
     Reload reload;
     bool dragged;
+    Before before = Before::Nothing;
   } cases[] = {
       {"dragged, the view button", Reload::ViewButton, true},
       {"dragged, a refresh tick", Reload::Tick, true},
@@ -311,12 +317,31 @@ TEST_F(TwoPupilsTest, APlaceDraggedToIsSavedThoughTheCardsWereReadAgainBeforeThe
       {"not dragged, the view button", Reload::ViewButton, false},
       {"not dragged, a refresh tick", Reload::Tick, false},
       {"not dragged, another pupil added a card before it", Reload::CardAddedBefore, false},
+      {"not dragged, placed at random for it had no place", Reload::ViewButton, false, Before::NoPlaceWhenOpened},
+      {"not dragged, read while its file was emptied", Reload::ViewButton, false, Before::ReadWhileEmptied},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     QDir(tempPath(QStringLiteral("pets"))).removeRecursively();  // what the last case saved goes
-    OpenPets();
+    db = CopyFolder(Fixture(QStringLiteral("editing/pets")), tempPath(QStringLiteral("pets")));
+    if (c.before == Before::NoPlaceWhenOpened)
+      WriteBytes(File(QStringLiteral("BBBBBBBB.zcd")), PetsCard({"00000000", "Tom", "12", "Red", "Basket", "Small"}));
+    M.setDbPath(db);
     Form1* f = Form1::instance();
+    f->resize(800, 600);
+    if (c.before == Before::NoPlaceWhenOpened) {
+      // Opened as a pupil opens it: each card keeps the place it is shown at.
+      Setting("Last DB", "Path", db.toLocal8Bit().constData());
+      f->OpenLastDatabase();
+    } else {
+      f->LoadAllCards();
+    }
+    const QPointF placedAt(CardBox(f, 2)->left(), CardBox(f, 2)->top());
+    if (c.before == Before::ReadWhileEmptied) {
+      sp->answers = {MsgAnswer::Ok};  // the notice that Tom's file lost its values
+      WriteBytes(File(QStringLiteral("BBBBBBBB.zcd")), QByteArray());
+      f->btnCards_Click();
+    }
     // The other cards stay where they stand when one is deleted.
     Setting("DeleteCard", "Random", "0");
     teacherSettings().setTxtDelRandomCard(QStringLiteral("0"));
@@ -355,9 +380,9 @@ TEST_F(TwoPupilsTest, APlaceDraggedToIsSavedThoughTheCardsWereReadAgainBeforeThe
     for (int i = 1; i <= M.numCards(); ++i)
       if (M.cardName(i) == "BBBBBBBB") tom = i;
     ASSERT_NE(tom, 0);
-    ASSERT_EQ(M.cardRecord(tom).storedPosition, "00600600") << "Tom's file was read again";
+    EXPECT_EQ(M.cardData(tom, 0), c.dragged ? "04050290" : "00600600") << "Tom's file was read again";
     const QPointF shownAt(CardBox(f, tom)->left(), CardBox(f, tom)->top());
-    EXPECT_EQ(shownAt, c.dragged ? QPointF(405, 290) : QPointF(300, 100)) << "a card shown stays where it stands";
+    EXPECT_EQ(shownAt, c.dragged ? QPointF(405, 290) : placedAt) << "a card shown stays where it stands";
 
     // A double-click on Tom (two presses and releases), Enter in the editor.
     OnEditor([](editCard& ed) { QTest::keyClick(DataBox(ed, 1), Qt::Key_Return); });
