@@ -388,8 +388,11 @@ Result CheckMayChange(const QString& path, FileChange change) {
 }  // namespace
 #endif
 
+void (*AboutToWriteDbFile)(const QString& path) = [](const QString&) {};
+
 Result WriteDbFileWhole(const QString& path, const QByteArray& bytes, const StillAsRead& stillAsRead) {
   if (path.isEmpty()) return Result::Failed(QStringLiteral("No database folder is open, so nothing can be saved."));
+  AboutToWriteDbFile(path);
 #ifdef Q_OS_UNIX
   // The new content goes into a file of our own, which is then renamed onto
   // the name: a rename replaces whatever lies at the name, a link that another
@@ -437,6 +440,7 @@ Result WriteDbFileWhole(const QString& path, const QByteArray& bytes, const Stil
 Result CreateDbFile(const QString& path, const QByteArray& bytes, bool* existed) {
   if (existed) *existed = false;
   if (path.isEmpty()) return Result::Failed(QStringLiteral("No database folder is open, so nothing can be saved."));
+  AboutToWriteDbFile(path);
   const QString there = Cannot(path, FileChange::Write) +
                         QStringLiteral("another file of that name was made meanwhile, so it is kept as it is.");
 #ifdef Q_OS_UNIX

@@ -142,5 +142,10 @@ Result WriteDbFileWhole(const QString& path, const QByteArray& bytes, const Stil
 // it is, and *existed (when given) is set. On any other failure (a folder
 // this user may not write, a full disc) nothing of it is left at the name.
 Result CreateDbFile(const QString& path, const QByteArray& bytes, bool* existed = nullptr);
+// Called with the path as WriteDbFileWhole and CreateDbFile begin, before
+// either looks at the name: the moment after a caller found the file missing
+// and before this program writes it. It does nothing; tests replace it to
+// put another program's file there in that very moment.
+extern void (*AboutToWriteDbFile)(const QString& path);
 
 }  // namespace zv

@@ -750,38 +750,64 @@ TEST_F(ReportTest, AnswersAnotherProgramLeftAreNeitherWrittenOverNorDeleted) {
 
 namespace {
 
-// While it lives, another program writes `bytes` into the file at `path` the
-// first time this program asks whether it may change it: after this program
-// read the file, before its change.
-class WrittenMeanwhile {
+// Another program writing `bytes` into the file at `path`, once: the first
+// time this program reaches, for that file, the moment a subclass hooks.
+class Meanwhile {
  public:
-  WrittenMeanwhile(const QString& path, const QByteArray& bytes) : was_(zv::FileWriteAccess) {
+  Meanwhile(const Meanwhile&) = delete;
+  Meanwhile& operator=(const Meanwhile&) = delete;
+  static bool written() { return written_; }
+
+ protected:
+  Meanwhile(const QString& path, const QByteArray& bytes) {
     path_ = path;
     bytes_ = bytes;
     written_ = false;
-    asked_ = was_;
-    zv::FileWriteAccess = [](const QByteArray& native) {
-      if (!written_ && QFile::decodeName(native) == path_) {
-        written_ = true;
-        WriteBytes(path_, bytes_);
-      }
-      return asked_(native);
-    };
   }
-  ~WrittenMeanwhile() {
-    zv::FileWriteAccess = was_;
-    written_ = false;
+  ~Meanwhile() { written_ = false; }
+  static void Reached(const QString& path) {
+    if (!written_ && path == path_) {
+      written_ = true;
+      WriteBytes(path_, bytes_);
+    }
   }
-  WrittenMeanwhile(const WrittenMeanwhile&) = delete;
-  WrittenMeanwhile& operator=(const WrittenMeanwhile&) = delete;
-  static bool written() { return written_; }
 
  private:
   static inline QString path_;
   static inline QByteArray bytes_;
   static inline bool written_ = false;
+};
+
+// While it lives, another program writes the file the first time this
+// program asks whether it may change it: after this program read the file,
+// before its change.
+class WrittenMeanwhile : public Meanwhile {
+ public:
+  WrittenMeanwhile(const QString& path, const QByteArray& bytes) : Meanwhile(path, bytes), was_(zv::FileWriteAccess) {
+    asked_ = was_;
+    zv::FileWriteAccess = [](const QByteArray& native) {
+      Reached(QFile::decodeName(native));
+      return asked_(native);
+    };
+  }
+  ~WrittenMeanwhile() { zv::FileWriteAccess = was_; }
+
+ private:
   static inline int (*asked_)(const QByteArray&) = nullptr;
   int (*was_)(const QByteArray&);
+};
+
+// While it lives, another program makes the file the moment before this
+// program first writes it: after this program looked and found none there.
+class MadeMeanwhile : public Meanwhile {
+ public:
+  MadeMeanwhile(const QString& path, const QByteArray& bytes) : Meanwhile(path, bytes), was_(zv::AboutToWriteDbFile) {
+    zv::AboutToWriteDbFile = [](const QString& at) { Reached(at); };
+  }
+  ~MadeMeanwhile() { zv::AboutToWriteDbFile = was_; }
+
+ private:
+  void (*was_)(const QString&);
 };
 
 }  // namespace
@@ -838,23 +864,32 @@ TEST_F(ReportTest, AnAnswersFileHoldingNoneIsReplacedOrRemovedOnlyAsItWasReadAnd
 
 // A notes file made only when it is missing (an empty "Questions.txt" when
 // the window opens, "Answers.txt" at OK) is never made over one another
-// program made just before: theirs stays as they wrote it, and the jotter
-// shows it.
+// program made in the moment after this program found none and before it
+// wrote: theirs stays as they wrote it, and the jotter shows it.
 TEST_F(ReportTest, ANotesFileAnotherProgramMadeJustBeforeOursStays) {
-  Open([](ReportWindow& w) { EXPECT_EQ(w.RTF1->toPlainText(), QString()); });
-  ASSERT_EQ(ReadBytes(File("Questions.txt")), QByteArray()) << "made empty where there was none";
-  ASSERT_TRUE(QFile::remove(File("Questions.txt")));
-  ASSERT_FALSE(QFile::exists(File("Answers.txt")));
-
-  WriteBytes(File("Questions.txt"), "Theirs?\r\n");
-  Open([this](ReportWindow& w) {
-    EXPECT_EQ(w.RTF1->toPlainText(), QStringLiteral("Theirs?"));
-    WriteBytes(File("Answers.txt"), "42\r\n");
-    QTest::mouseClick(w.YesBut, Qt::LeftButton);
-    EXPECT_FALSE(w.form.isVisible());
-  });
-  EXPECT_EQ(ReadBytes(File("Questions.txt")), QByteArray("Theirs?\r\n"));
-  EXPECT_EQ(ReadBytes(File("Answers.txt")), QByteArray("42\r\n"));
+  const struct {
+    const char* file;
+    QByteArray theirs;
+    const char* jotter;
+  } cases[] = {
+      {"Questions.txt", "Theirs?\r\n", "Theirs?"},  // made when the window opens
+      {"Answers.txt", "42\r\n", ""},                // made at OK
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    QFile::remove(File("Questions.txt"));
+    QFile::remove(File("Answers.txt"));
+    {
+      const MadeMeanwhile theirs(File(c.file), c.theirs);
+      Open([&](ReportWindow& w) {
+        EXPECT_EQ(w.RTF1->toPlainText(), QString::fromLatin1(c.jotter));
+        QTest::mouseClick(w.YesBut, Qt::LeftButton);
+        EXPECT_FALSE(w.form.isVisible());
+      });
+      EXPECT_TRUE(MadeMeanwhile::written());
+    }
+    EXPECT_EQ(ReadBytes(File(c.file)), c.theirs);
+  }
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
