@@ -98,12 +98,14 @@ bool RemoveTheirChange(TheirWork work, const QString& since, const QString& now)
   return Ask(text, w.title);
 }
 
-bool DeleteCardWithTheirSound(const QString& since) {
-  return Ask(QStringLiteral("Someone else has changed the sound of this card %1.\n\n"
-                            "Do you still want to delete this card?\nYes: it is deleted, with their sound.\n"
-                            "No: it is kept as they left it.")
-                 .arg(since),
-             WordingOf(TheirWork::Sound).title);
+bool DeleteCardWithTheirSound(const QString& since, const QString& now) {
+  const QString what = now.isEmpty()
+                           ? QStringLiteral("Someone else has changed the sound of this card %1.").arg(since)
+                           : QStringLiteral("Someone else has changed this card and its sound %1. It is now \"%2\".")
+                                 .arg(since, now);
+  return Ask(what + QStringLiteral("\n\nDo you still want to delete this card?\nYes: it is deleted, with their sound.\n"
+                                   "No: it is kept as they left it."),
+             WordingOf(now.isEmpty() ? TheirWork::Sound : TheirWork::Card).title);
 }
 
 bool ReplaceUnreadFile(TheirWork work, bool sinceOpened) {

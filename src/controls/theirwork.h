@@ -33,8 +33,10 @@ bool KeepMineOverTheirs(TheirWork work, const QString& since = SinceOpened(), co
 bool RemoveTheirChange(TheirWork work, const QString& since, const QString& now = QString());
 
 // Whether to delete a card whose sound another pupil changed (or gave it)
-// since this window read the card, their sound with it. True only for Yes.
-bool DeleteCardWithTheirSound(const QString& since);
+// since this window read the card, their sound with it. `now` (when not
+// empty): they changed the card's values too, and it is now named so. True
+// only for Yes.
+bool DeleteCardWithTheirSound(const QString& since, const QString& now = QString());
 
 // Whether to save over a file that could not be read whole when this window
 // read it (damaged, cut short, unreadable), so that what it holds may not

@@ -312,14 +312,22 @@ NamesAlike GatherAlike(const QString& folder, const QString& base, const QString
   return alike;
 }
 
+// The card's own sound among the regular files of a listing (OwnFileAmong),
+// its name as listed; empty when it has none.
+QString OwnSoundIn(const FolderListing& listing, const QString& baseName) {
+  NamesAlike alike;
+  for (auto [k, end] = listing.alike(baseName + QStringLiteral(".snd")); k < end; ++k)
+    if (listing.regular[size_t(k)]) alike.files.append(listing.names[k]);
+  for (auto [k, end] = listing.alike(baseName + kCardExtension); k < end; ++k) alike.cardFiles.append(listing.names[k]);
+  return OwnFileAmong(alike.files, alike.cardFiles, baseName, QStringLiteral(".snd"));
+}
+
 // The card's own file with this extension in the folder (OwnFileAmong) as it
 // lies there, else the name as given: the exact name when there is anything of
-// that name (a link too, so that reading it is refused). *listed (when given)
-// tells whether the last listing of the folder holds the file named.
-QString FindInFolder(const QString& folder, const QString& base, const QString& extension, bool* listed = nullptr) {
+// that name (a link too, so that reading it is refused).
+QString FindInFolder(const QString& folder, const QString& base, const QString& extension) {
   const QString name = base + extension;
   const FolderListing& listing = LastListing();
-  if (listed) *listed = false;
   if (listing.folder == folder && !folder.isEmpty()) {
     const auto alikeIn = [&](const QString& wanted) {
       const auto [first, end] = listing.alike(wanted);
@@ -328,13 +336,11 @@ QString FindInFolder(const QString& folder, const QString& base, const QString& 
     // The file of the exact name is the card's own: the common case, which
     // needs no other look (a folder is read for every card this way).
     const auto [first, end] = listing.alike(name);
-    if (listed) *listed = first != end;
     for (qsizetype k = first; k < end; ++k)
       if (listing.names[k] == name) return listing.prefix + name;
     if (first == end) return listing.prefix + name;
     const QStringList alike = listing.names.mid(first, end - first);
     const QString own = OwnFileAmong(alike, alikeIn(base + kCardExtension), base, extension);
-    if (listed) *listed = !own.isEmpty();
     return listing.prefix + (own.isEmpty() ? name : own);
   }
   const QString exact = JoinPath(folder, name);
@@ -487,11 +493,10 @@ QString ListedCardSound(int card) {
   // Most folders hold no sound at all: nothing is looked up for their cards.
   const FolderListing& listing = LastListing();
   if (!listing.sounds || card < 1 || card >= kCardSlots || listing.folder != M.dbPath()) return QString();
-  const QString name = M.cardName(card) + QStringLiteral(".snd");
-  if (!IsPlainFileName(M.cardName(card)) || !IsPlainFileName(name)) return QString();
-  bool listed = false;
-  const QString path = FindInFolder(M.dbPath(), M.cardName(card), QStringLiteral(".snd"), &listed);
-  return listed ? path : QString();
+  const QString& base = M.cardName(card);
+  if (!IsPlainFileName(base) || !IsPlainFileName(base + QStringLiteral(".snd"))) return QString();
+  const QString own = OwnSoundIn(listing, base);
+  return own.isEmpty() ? QString() : JoinPath(M.dbPath(), own);
 }
 
 QStringList CardFileNamesInFolder() {
@@ -530,8 +535,9 @@ Result DeleteCardFiles(int card, bool* cardDeleted) {
   ListCardFiles();
   const QString left = CardFilePath(card, kCardExtension);
   if (QFileInfo(left).isFile() || QFileInfo(left).isSymLink()) return Result::Ok();
-  // The card is gone now: a file of it that could not be removed after all
-  // (changed meanwhile) keeps neither the other from going.
+  // The card is gone now: a file of it whose removal fails after all (the
+  // system refuses it only now: made read-only or another user's meanwhile,
+  // a disc gone read-only) keeps neither the other from going.
   QStringList stayed, why;
   for (const auto& [path, what] : {std::pair{picture, "picture"}, std::pair{sound, "sound"}})
     if (!path.isEmpty())
@@ -618,11 +624,7 @@ QString FindCardSound(const QString& baseName, SoundLook look) {
   } else if (listing->folder != M.dbPath()) {
     return QString();
   }
-  NamesAlike alike;
-  for (auto [k, end] = listing->alike(wanted); k < end; ++k)
-    if (listing->regular[size_t(k)]) alike.files.append(listing->names[k]);
-  for (auto [k, end] = listing->alike(baseName + kCardExtension); k < end; ++k) alike.cardFiles.append(listing->names[k]);
-  const QString own = OwnFileAmong(alike.files, alike.cardFiles, baseName, QStringLiteral(".snd"));
+  const QString own = OwnSoundIn(*listing, baseName);
   if (own.isEmpty()) return QString();
   const QString path = JoinPath(M.dbPath(), own);
   // As listed; it is still a sound only while it is still a regular file.

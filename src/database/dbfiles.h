@@ -129,10 +129,10 @@ QString CardFilePath(int card, const QString& extension);
 // it, bytes that are no UTF-8) is no card's: *notCards (when given) names
 // those, readably, for the pupil to be told.
 QStringList ListCardFiles(QStringList* notCards = nullptr);
-// The card's own sound file (as CardFilePath finds it) when the last listing
-// of the folder (ListCardFiles) holds one, without asking the file system;
-// empty when it holds none. A link is listed too: FindCardSound says what
-// lies there now.
+// The card's own sound file as the last listing of the folder
+// (ListCardFiles) holds it, by the rule of FindCardSound (a regular file, the
+// card's own among names alike), without asking the file system; empty when
+// the listing holds none.
 QString ListedCardSound(int card);
 // The names (upper case, without extension) that card, picture and sound
 // files, or anything else of such a name, of the open database's folder use.

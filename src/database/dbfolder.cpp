@@ -189,12 +189,21 @@ void DbFolder::rememberWhatWasRead(const QStringList& files, const FileStamp& fo
                                    const FileStamp& infoBefore) {
   // The same folder listing the same files: each card's paths are the last load's.
   const bool samePaths = seenFolderPath_ == M.dbPath() && seenFiles_ == files;
-  // Nothing was made, removed or renamed in the folder since the sounds were
-  // last noted (its own stamp is as it was then): each card's sound is the
-  // file noted then, and is not looked at again. (One written over in place
-  // since is still told apart from what was noted.)
-  const bool sameSounds = samePaths && folderBefore.size >= 0 && folderBefore == soundsFolder_;
-  soundsFolder_ = folderBefore;
+  // Each card's sound as noted when the card was first read here; a card new
+  // here has its sound noted from this load's listing (a folder without
+  // sounds costs no look at all).
+  QHash<QString, FileStamp> sounds;
+  sounds.reserve(M.numCards());
+  for (int i = 1; i <= M.numCards() && i < kCardSlots; ++i) {
+    const auto seen = seenFolderPath_ == M.dbPath() ? soundSeen_.constFind(M.cardName(i)) : soundSeen_.constEnd();
+    if (seen != soundSeen_.constEnd()) {
+      sounds.insert(M.cardName(i), *seen);
+    } else {
+      const QString listed = ListedCardSound(i);
+      sounds.insert(M.cardName(i), listed.isEmpty() ? FileStamp{} : StampOf(listed));
+    }
+  }
+  soundSeen_ = std::move(sounds);
   const qint64 seenAtNs = StampClockNs();
   seenFolderPath_ = M.dbPath();
   seenFiles_ = files;
@@ -220,36 +229,25 @@ void DbFolder::rememberWhatWasRead(const QStringList& files, const FileStamp& fo
     s.picture = pictureRead.size >= 0 ? pictureRead : StampOfNative(s.picturePath);
     s.recheck = TooRecentToTell(s.card, seenAtNs) || TooRecentToTell(s.picture, seenAtNs);
     notePictureContent(s, seenAtNs);
-    if (!sameSounds) noteSound(i, s);
   }
-}
-
-void DbFolder::noteSound(int card, SeenCard& s) {
-  // Looked up in the listing this load made, at every load (sounds are not
-  // among the card files whose listing lets a load keep the last one's
-  // paths); only a sound that is there is looked at.
-  const QString listed = ListedCardSound(card);
-  s.sound = listed.isEmpty() ? FileStamp{} : StampOf(listed);
 }
 
 bool DbFolder::soundChangedSinceRead(int card) const {
   if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return false;
-  const SeenCard& s = seen_[size_t(card)];
   // The sound a deletion of the card would remove.
   const QString now = FindCardSound(card);
   if (now.isEmpty()) return false;  // none, or gone: nobody's recording is lost
+  const FileStamp seen = soundSeen_.value(M.cardName(card));
   // The same recording is the same file (a new one renamed over it has
   // another inode) not written since: renamed (another case of its name) or
   // made read-only, it is still the one that was there.
   const FileStamp stamp = StampOf(now);
-  return s.sound.size < 0 || stamp.inode != s.sound.inode || stamp.size != s.sound.size ||
-         stamp.modifiedNs != s.sound.modifiedNs;
+  return seen.size < 0 || stamp.inode != seen.inode || stamp.size != seen.size || stamp.modifiedNs != seen.modifiedNs;
 }
 
 void DbFolder::noteSoundSeen(int card) {
   if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return;
-  SeenCard& s = seen_[size_t(card)];
-  s.sound = StampOf(FindCardSound(card));  // size -1 for none
+  soundSeen_.insert(M.cardName(card), StampOf(FindCardSound(card)));  // size -1 for none
 }
 
 void DbFolder::notePictureContent(SeenCard& s, qint64 atNs) {

@@ -120,12 +120,14 @@ class DbFolder {
   // This program wrote the card's picture (`written` records what): that is
   // what the card shows now.
   void notePictureWritten(int card, const ReadRecord& written);
-  // Whether the card has a sound file (FindCardSound) other than the one the
-  // last load found for it: one given to a card that had none, or one put in
-  // the place of the sound there was (a new file renamed over it, a rewrite).
-  // False for a card without a sound now, and for a card the folder has not
-  // read. Told by the file's stamp: a load reads no sound's bytes, and looks
-  // only at the sounds its listing holds.
+  // Whether the card has a sound file (FindCardSound) other than the one
+  // noted for it when this folder first read the card (or when noteSoundSeen
+  // noted it since): one given to a card that had none, or one put in the
+  // place of the sound there was (a new file renamed over it, a rewrite).
+  // Reading the cards again notes nothing anew: a sound is never shown, so
+  // another pupil's stays theirs until this pupil is told of it. False for a
+  // card without a sound now, and for a card the folder has not read. Told by
+  // the file's stamp: no sound's bytes are read.
   bool soundChangedSinceRead(int card) const;
   // The card's sound as it lies now is known here (this program wrote or
   // removed it, or the pupil was told of it).
@@ -146,12 +148,7 @@ class DbFolder {
     // What the picture file held, where its stamp cannot tell a rewrite (too
     // recent when read) or this program wrote it; otherwise the stamp tells.
     ReadRecord pictureContent;
-    // The stamp of the card's sound file as the last load found it (size
-    // -1: it had none).
-    FileStamp sound;
   };
-  // Notes the card's sound file as it lies now.
-  static void noteSound(int card, SeenCard& s);
   // Notes the content of the card's picture file when its stamp, taken at
   // atNs, is too recent to tell a later rewrite and the file is still the one
   // the stamp describes.
@@ -165,7 +162,10 @@ class DbFolder {
   QStringList seenFiles_;
   QStringList seenNotCards_;  // the files the last load left out as no cards'
   FileStamp seenFolder_, seenInfo_;
-  FileStamp soundsFolder_;  // the folder's stamp when a load last noted every card's sound
+  // The stamp of each card's sound file (by the card's name; size -1: it had
+  // none) as this folder noted it: when it first read the card, or when
+  // noteSoundSeen noted it since.
+  QHash<QString, FileStamp> soundSeen_;
   bool seenInfoRecheck_ = false;
   ReadRecord infoRead_;  // what the information file held when the load read it
   QHash<QString, int> seenSlotOfFile_;  // a card's file name (card file or picture) -> its slot

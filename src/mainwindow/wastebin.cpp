@@ -166,7 +166,9 @@ void Form1::ConfirmDeleteCard(int card) {
     if (!readAgain()) return false;
     folder_->noteSoundSeen(card);  // told of now: the next drop does not ask about it again
     const QString since = QStringLiteral("since it was shown here");
-    return values ? RemoveTheirChange(TheirWork::Card, since, M.cardData(card, 1)) : DeleteCardWithTheirSound(since);
+    // One question names all of theirs that would go.
+    if (sound) return DeleteCardWithTheirSound(since, values ? M.cardData(card, 1) : QString());
+    return RemoveTheirChange(TheirWork::Card, since, M.cardData(card, 1));
   };
   if (!changed() && !soundChanged()) {
     CardImage* b = box(card);

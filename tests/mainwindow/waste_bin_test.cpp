@@ -74,9 +74,14 @@ class WasteBinTest : public MenusTest {
   }
 
   // A copy of the small pets database, loaded, its cards in a row at top 100.
-  QString LoadPets(const QStringList& drop = {}) {
-    const QString folder = zvtest::CopyFolder(zvtest::Fixture("pets_small"), tempPath("pets"));
+  // Each copy is a folder of its own, as another class's would be: what the
+  // window noted of one is not held against the next.
+  // `before` changes the copy before it is read.
+  QString LoadPets(const QStringList& drop = {}, const std::function<void(const QString&)>& before = {}) {
+    const QString folder =
+        zvtest::CopyFolder(zvtest::Fixture("pets_small"), tempPath(QStringLiteral("pets%1").arg(++copies_)));
     for (const QString& f : drop) QFile::remove(folder + "/" + f);
+    if (before) before(folder);
     M().setDbPath(folder);
     form->LoadAllCards();
     for (int i = 1; i <= M().numCards(); ++i) CardBox(form, i)->setPos(100 * i, 100);
@@ -86,6 +91,7 @@ class WasteBinTest : public MenusTest {
 
   int shownWidth = 0;
   QString shownText;
+  int copies_ = 0;
 };
 
 }  // namespace
@@ -266,7 +272,6 @@ TEST_F(WasteBinTest, ACardAnotherPupilSavedIsNamedAsStoredAndGoesOnlyWhenThePupi
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QDir(tempPath("pets")).removeRecursively();
     const QString folder = LoadPets();
     ASSERT_EQ(M().cardName(3), "HENBTRYU");
     form->ShowDeleteBin();
@@ -293,10 +298,12 @@ TEST_F(WasteBinTest, ACardAnotherPupilSavedIsNamedAsStoredAndGoesOnlyWhenThePupi
 // the place of its sound (a new file renamed over it), would go with the card:
 // the bin asks about it in their words instead of the question window, and
 // the card goes only on Yes (Enter keeps it, and a second drop asks plainly).
-// A sound nobody changed, one this pupil added in the card editor, and one
-// added before the cards were read again bring the question window.
+// So does one added before the cards were read again: a sound is never
+// shown, so reading the cards does not make it known to this pupil. A sound
+// nobody changed and one this pupil added in the card editor bring the
+// question window.
 TEST_F(WasteBinTest, ACardWhoseSoundAnotherPupilChangedGoesOnlyWhenThePupilSaysYes) {
-  enum class Sound { Unchanged, Added, Replaced, AddedInTheEditor, AddedBeforeAReload };
+  enum class Sound { Unchanged, Added, Replaced, AddedInTheEditor, AddedBeforeAReload, AddedWithNewValues };
   const struct {
     const char* what;
     int card;  // 1 CATSKXQA (with a sound), 3 HENBTRYU (without one)
@@ -310,11 +317,12 @@ TEST_F(WasteBinTest, ACardWhoseSoundAnotherPupilChangedGoesOnlyWhenThePupilSaysY
       {"a sound replaced, Yes", 1, Sound::Replaced, true},
       {"a sound replaced, Enter", 1, Sound::Replaced, false},
       {"a sound this pupil added in the card editor, Yes", 3, Sound::AddedInTheEditor, true},
-      {"a sound added, then the cards read again, Yes", 3, Sound::AddedBeforeAReload, true},
+      {"a sound added, then the cards read again, Enter", 3, Sound::AddedBeforeAReload, false},
+      {"a sound added and the values changed, Enter", 3, Sound::AddedWithNewValues, false},
+      {"a sound added and the values changed, Yes", 3, Sound::AddedWithNewValues, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QDir(tempPath("pets")).removeRecursively();
     const QString folder = LoadPets();
     const QString name = M().cardName(c.card);
     const QString sound = folder + "/" + name + ".snd";
@@ -322,6 +330,10 @@ TEST_F(WasteBinTest, ACardWhoseSoundAnotherPupilChangedGoesOnlyWhenThePupilSaysY
     switch (c.sound) {
       case Sound::Unchanged: break;
       case Sound::Added: zvtest::WriteBytes(sound, theirs); break;
+      case Sound::AddedWithNewValues:
+        zvtest::WriteBytes(sound, theirs);
+        zvtest::WriteBytes(folder + "/" + name + ".zcd", zvtest::CrLf({"\"03400080\"", "\"Hen by B\"", "\"2\"", "\"White\""}));
+        break;
       case Sound::AddedBeforeAReload:
         zvtest::WriteBytes(sound, theirs);
         form->LoadAllCards();
@@ -355,7 +367,8 @@ TEST_F(WasteBinTest, ACardWhoseSoundAnotherPupilChangedGoesOnlyWhenThePupilSaysY
         break;
       }
     }
-    const bool theirsAsked = c.sound == Sound::Added || c.sound == Sound::Replaced;
+    const bool theirsAsked = c.sound != Sound::Unchanged && c.sound != Sound::AddedInTheEditor;
+    const bool valuesToo = c.sound == Sound::AddedWithNewValues;
     form->ShowDeleteBin();
     CentreAt(c.card, BinCentre().x(), BinCentre().y());
     sp->messages.clear();
@@ -365,11 +378,14 @@ TEST_F(WasteBinTest, ACardWhoseSoundAnotherPupilChangedGoesOnlyWhenThePupilSaysY
     ASSERT_EQ(sp->messages.size(), theirsAsked ? 1 : 0);
     if (theirsAsked) {
       EXPECT_EQ(sp->messages[0].buttons, zv::MsgButtons::YesNoKeepTheirs);
-      EXPECT_EQ(sp->messages[0].title, "This sound has changed");
+      // One question names all of theirs that would go.
+      EXPECT_EQ(sp->messages[0].title, valuesToo ? "This card has changed" : "This sound has changed");
       EXPECT_EQ(sp->messages[0].text,
-                "Someone else has changed the sound of this card since it was shown here.\n\n"
-                "Do you still want to delete this card?\nYes: it is deleted, with their sound.\n"
-                "No: it is kept as they left it.");
+                QString(valuesToo ? "Someone else has changed this card and its sound since it was shown here. It is "
+                                    "now \"Hen by B\"."
+                                  : "Someone else has changed the sound of this card since it was shown here.") +
+                    "\n\nDo you still want to delete this card?\nYes: it is deleted, with their sound.\n"
+                    "No: it is kept as they left it.");
     }
     EXPECT_EQ(QFile::exists(folder + "/" + name + ".zcd"), !c.yes);
     EXPECT_EQ(QFile::exists(sound), !c.yes);
@@ -383,6 +399,26 @@ TEST_F(WasteBinTest, ACardWhoseSoundAnotherPupilChangedGoesOnlyWhenThePupilSaysY
       EXPECT_TRUE(sp->messages.isEmpty());
     }
   }
+}
+
+// The sound noted when the cards are read is the one a deletion would remove,
+// by the same rule: where a link lies at the sound's name and a regular file
+// of that name but for case beside it (a folder from Windows), the regular
+// file is the card's sound, and dropping the card brings the question window.
+TEST_F(WasteBinTest, TheSoundNotedWhenTheCardsAreReadIsTheOneADeletionWouldRemove) {
+  const QString outside = tempPath("outside.wav");
+  zvtest::WriteBytes(outside, zvtest::Wav('o'));
+  const QString folder = LoadPets({"CATSKXQA.snd"}, [&](const QString& copy) {
+    ASSERT_TRUE(QFile::link(outside, copy + "/CATSKXQA.snd"));
+    zvtest::WriteBytes(copy + "/catskxqa.SND", zvtest::Wav('c'));
+  });
+  ASSERT_EQ(zv::FindCardSound(1), folder + "/catskxqa.SND");
+  form->ShowDeleteBin();
+  CentreAt(1, BinCentre().x(), BinCentre().y());
+  sp->messages.clear();
+  EXPECT_TRUE(DropWithAnswer(1, false)) << "the question window";
+  EXPECT_TRUE(sp->messages.isEmpty());
+  EXPECT_TRUE(QFile::exists(folder + "/catskxqa.SND"));
 }
 
 // When a picture or a sound of the card cannot be removed after its card file
@@ -407,7 +443,6 @@ TEST_F(WasteBinTest, AFileOfTheCardThatStaysAfterItsCardFileWentIsNamedInTheMess
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QDir(tempPath("pets")).removeRecursively();
     const QString folder = LoadPets();
     cardFile = folder + "/CATSKXQA.zcd";
     refused.clear();
@@ -440,7 +475,6 @@ TEST_F(WasteBinTest, AFileOfTheCardThatStaysAfterItsCardFileWentIsNamedInTheMess
 TEST_F(WasteBinTest, ACardWithAFileThisPupilMayNotChangeKeepsAllItsFiles) {
   for (const char* readOnly : {"CATSKXQA.zcd", "CATSKXQA.bmp", "CATSKXQA.snd"}) {
     SCOPED_TRACE(readOnly);
-    QDir(tempPath("pets")).removeRecursively();
     const QString folder = LoadPets();
     const QString at = folder + "/" + readOnly;
     ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0444), 0);
