@@ -29,6 +29,12 @@ struct WindowState {
   // True while cards glide in an arrangement: commands, drags, double-clicks,
   // view buttons, the waste bin and the refresh box then do nothing.
   bool arrangementRunning = false;
+  // Windows opened for one card (the bin's questions, the card editor, Add
+  // Card) that are open now: while any is, the refresh tick reads nothing, so
+  // no reading of the folder renumbers the cards under such a window, which
+  // acts on its card by that card's number when it closes. (Such a window
+  // reads the folder itself where it must, and finds its card again by name.)
+  int cardWindowsOpen = 0;
   double animationStep = 1;
   double marginFactor = 0.08;
 
@@ -49,6 +55,17 @@ struct WindowState {
 
 // The one window state.
 WindowState& W();
+
+// Held for as long as a window opened for one card is open (cardWindowsOpen).
+class CardWindowOpen {
+ public:
+  CardWindowOpen() { ++W().cardWindowsOpen; }
+  ~CardWindowOpen() {
+    if (W().cardWindowsOpen > 0) --W().cardWindowsOpen;
+  }
+  CardWindowOpen(const CardWindowOpen&) = delete;
+  CardWindowOpen& operator=(const CardWindowOpen&) = delete;
+};
 
 // Back to the state of a program that has just been loaded: the window state
 // and the card picture buffer (see CardBoard::cardPicture).

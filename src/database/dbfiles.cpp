@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -511,8 +512,54 @@ QStringList CardFileNamesInFolder() {
   return names;
 }
 
-Result DeleteCardFiles(int card, bool* cardDeleted) {
+namespace {
+
+// A card picture is a bitmap of some 57 KB: a larger file is told apart by its stamp.
+constexpr qint64 kShownPictureBytes = 1024 * 1024;
+
+ReadRecord RecordOf(const QString& path, qint64 maxBytes) {
+  if (path.isEmpty()) return ReadRecord::Of(nullptr);
+  QByteArray bytes;
+  FileStamp stamp;
+  FileRead kind = FileRead::Ok;
+  (void)ReadRegularFile(path, maxBytes, &bytes, &stamp, &kind);
+  return ReadRecord::After(kind, bytes, stamp);
+}
+
+bool SoundAsShown(const FileStamp& shown, const QString& soundNow) {
+  return soundNow.isEmpty() || SameRecording(shown, StampOf(soundNow));
+}
+
+}  // namespace
+
+bool SameRecording(const FileStamp& then, const FileStamp& now) {
+  if (then.size < 0 || now.size < 0) return then.size < 0 && now.size < 0;
+  return now.inode == then.inode && now.size == then.size && now.modifiedNs == then.modifiedNs;
+}
+
+CardFilesShown TakeCardFilesShown(int card) {
+  CardFilesShown shown;
+  if (card < 1 || card >= kCardSlots || M.cardName(card).isEmpty() || M.dbPath().isEmpty()) return shown;
+  shown.taken = true;
+  shown.card = RecordOf(CardFilePath(card, kCardExtension), kMaxTextFileBytes);
+  shown.picture = RecordOf(CardFilePath(card, QStringLiteral(".bmp")), kShownPictureBytes);
+  const QString sound = FindCardSound(card);
+  if (!sound.isEmpty()) shown.sound = StampOf(sound);
+  return shown;
+}
+
+CardFilesChanged CardFilesChangedSince(int card, const CardFilesShown& shown) {
+  CardFilesChanged changed;
+  if (!shown.taken || card < 1 || card >= kCardSlots) return changed;
+  changed.values = shown.card.changedAt(CardFilePath(card, kCardExtension), kMaxTextFileBytes);
+  changed.picture = shown.picture.changedAt(CardFilePath(card, QStringLiteral(".bmp")), kShownPictureBytes);
+  changed.sound = !SoundAsShown(shown.sound, FindCardSound(card));
+  return changed;
+}
+
+Result DeleteCardFiles(int card, bool* cardDeleted, const CardFilesShown& shown, bool* changedSinceShown) {
   if (cardDeleted) *cardDeleted = false;
+  if (changedSinceShown) *changedSinceShown = false;
   if (card < 1 || card >= kCardSlots || M.cardName(card).isEmpty() || M.dbPath().isEmpty()) return Result::Ok();
   // Which files are the card's is looked up in the folder as it is now:
   // another pupil may have added a card file that takes a picture from it.
@@ -528,7 +575,25 @@ Result DeleteCardFiles(int card, bool* cardDeleted) {
     if (!path.isEmpty())
       if (const Result may = CheckMayRemove(path); !may && !refused.contains(may.message)) refused.append(may.message);
   if (!refused.isEmpty()) return Result::Failed(refused.join(QStringLiteral("\n\n")));
-  if (const Result removed = RemoveDbFile(cardFile); !removed) return removed;
+  // Each goes only as the pupil was shown it, looked at last before the
+  // first goes: one another pupil saved, gave the card or put in the place of
+  // its sound since then keeps the card whole.
+  StillAsRead cardAsShown, pictureAsShown, soundAsShown;
+  if (shown.taken) {
+    cardAsShown = [&] { return !shown.card.changedAt(cardFile, kMaxTextFileBytes); };
+    pictureAsShown = [&] { return !shown.picture.changedAt(picture, kShownPictureBytes); };
+    // (A sound given to a card that had none is looked for by the card's name.)
+    soundAsShown = [&] { return SoundAsShown(shown.sound, sound.isEmpty() ? FindCardSound(card) : sound); };
+    for (const StillAsRead* still : {&cardAsShown, &pictureAsShown, &soundAsShown})
+      if (!(*still)()) {
+        if (changedSinceShown) *changedSinceShown = true;
+        return Result::Failed(QStringLiteral("This card has been changed since you were asked about it."));
+      }
+  }
+  if (const Result removed = RemoveDbFile(cardFile, cardAsShown); !removed) {
+    if (changedSinceShown && cardAsShown && !cardAsShown()) *changedSinceShown = true;
+    return removed;
+  }
   if (cardDeleted) *cardDeleted = true;
   // A card file left of the same name but for the case of ".zcd" (a disc that
   // tells case apart) is the same card: the picture and the sound stay with it.
@@ -539,9 +604,10 @@ Result DeleteCardFiles(int card, bool* cardDeleted) {
   // system refuses it only now: made read-only or another user's meanwhile,
   // a disc gone read-only) keeps neither the other from going.
   QStringList stayed, why;
-  for (const auto& [path, what] : {std::pair{picture, "picture"}, std::pair{sound, "sound"}})
+  for (const auto& [path, what, still] :
+       {std::tuple{picture, "picture", pictureAsShown}, std::tuple{sound, "sound", soundAsShown}})
     if (!path.isEmpty())
-      if (const Result removed = RemoveDbFile(path); !removed) {
+      if (const Result removed = RemoveDbFile(path, still); !removed) {
         stayed.append(QString::fromLatin1(what));
         why.append(removed.message);
       }

@@ -137,15 +137,41 @@ QString ListedCardSound(int card);
 // The names (upper case, without extension) that card, picture and sound
 // files, or anything else of such a name, of the open database's folder use.
 QStringList CardFileNamesInFolder();
+// A card's files as a question about deleting the card showed them: the card
+// file and the picture by what they held (one too large to be read for that
+// by its stamp), the sound that would go with the card (FindCardSound) by its
+// stamp. Taken before the question is asked, it is what the removal may take.
+struct CardFilesShown {
+  bool taken = false;
+  ReadRecord card, picture;
+  FileStamp sound;  // size -1: the card had no sound
+};
+CardFilesShown TakeCardFilesShown(int card);
+// What of the card's files another pupil changed since `shown` was taken: the
+// card file or the picture saved anew (or made where there was none), a sound
+// given to the card or put in the place of its sound. A file that has gone
+// since is no change: nobody's work goes with it.
+struct CardFilesChanged {
+  bool values = false, picture = false, sound = false;
+  bool any() const { return values || picture || sound; }
+};
+CardFilesChanged CardFilesChangedSince(int card, const CardFilesShown& shown);
+// Whether the sound stamped `now` is the recording stamped `then` (size -1:
+// none): the same file, not written since. Renamed to another case of its
+// name or made read-only, it still is.
+bool SameRecording(const FileStamp& then, const FileStamp& now);
 // Removes the card's own file, picture and sound; a file another card file
 // of the folder has is never removed. Each is checked first as a save would
 // check it (RemoveDbFile): when any of them may not be removed (read-only,
-// another user's, a link), none is, and the refusals say why. A file that
-// goes meanwhile is passed over. *cardDeleted (when given) tells whether the
-// card file went: when the picture or the sound could not be removed after
-// it, the card is deleted all the same and the failure says which file
-// stayed, and why.
-Result DeleteCardFiles(int card, bool* cardDeleted = nullptr);
+// another user's, a link), none is, and the refusals say why. With `shown`
+// (taken), each is also checked, first and again as it goes, to be the file
+// the pupil was shown: when one has changed since, none goes, and
+// *changedSinceShown (when given) is set. A file that goes meanwhile is
+// passed over. *cardDeleted (when given) tells whether the card file went:
+// when the picture or the sound could not be removed after it, the card is
+// deleted all the same and the failure says which file stayed, and why.
+Result DeleteCardFiles(int card, bool* cardDeleted = nullptr, const CardFilesShown& shown = {},
+                       bool* changedSinceShown = nullptr);
 // Copies values 1..fields into the card and writes its file (fields: the
 // design's, numFields, when negative; more to keep values typed in fields a
 // design has hidden since). The values the file holds for fields past those

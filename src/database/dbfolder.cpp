@@ -237,12 +237,8 @@ bool DbFolder::soundChangedSinceRead(int card) const {
   // The sound a deletion of the card would remove.
   const QString now = FindCardSound(card);
   if (now.isEmpty()) return false;  // none, or gone: nobody's recording is lost
-  const FileStamp seen = soundSeen_.value(M.cardName(card));
-  // The same recording is the same file (a new one renamed over it has
-  // another inode) not written since: renamed (another case of its name) or
-  // made read-only, it is still the one that was there.
-  const FileStamp stamp = StampOf(now);
-  return seen.size < 0 || stamp.inode != seen.inode || stamp.size != seen.size || stamp.modifiedNs != seen.modifiedNs;
+  // (A new one renamed over it is another file.)
+  return !SameRecording(soundSeen_.value(M.cardName(card)), StampOf(now));
 }
 
 void DbFolder::noteSoundSeen(int card) {

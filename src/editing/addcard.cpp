@@ -60,6 +60,10 @@ void AddCard() {
   CardBoard& board = CardBoard::instance();
   board.showCardView();
   if (M.numCards() >= M.maxCards || M.numCards() + 1 >= kCardSlots) return;
+  // From the new card's slot to its editor's close no tick reads the folder:
+  // the card keeps its number, so OK writes it and Cancel takes it away, not
+  // another pupil's card that a reading would have put in its place.
+  const CardWindowOpen adding;
 
   M.setNumCards(M.numCards() + 1);
   const int card = M.numCards();

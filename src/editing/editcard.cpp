@@ -837,6 +837,10 @@ bool ShowIfCardNotSaved(const Result& result) {
 bool OpenCardEditor(int card, bool newCard, bool* valuesSaved) {
   if (valuesSaved) *valuesSaved = false;
   if (card < 1 || card >= kCardSlots) return false;
+  // While the editor is open no tick reads the folder: its OK saves the card
+  // it was opened for (one another pupil deleted meanwhile is asked about),
+  // never another that a reading numbered as this one.
+  const CardWindowOpen editing;
   auto* editor = new editCard(CardBoard::mainWindow());
   editor->newCard_ = newCard;
   editor->Fill(card);

@@ -936,7 +936,9 @@ void Form1::refreshCheck_Click() {
 }
 
 void Form1::refreshTimer_Timer() {
-  if (W().arrangementRunning) return;  // the next tick after the cards stand still reloads
+  // The next tick after the cards stand still, or after the window opened for
+  // one card has closed, reads the folder.
+  if (W().arrangementRunning || W().cardWindowsOpen > 0) return;
   // A load still running (or its pictures still being decoded) is left to finish.
   if (loadRunning()) return;
   if (refreshTimer->isActive()) RefreshChangedCards();

@@ -14,6 +14,7 @@
 
 #include "controls/chart.h"
 #include "controls/firstuse.h"
+#include "database/dbfiles.h"
 #include "database/module1.h"
 #include "database/result.h"
 #include "mainwindow/cardimage.h"
@@ -81,7 +82,11 @@ class Form1 : public QWidget, public FirstUse<Form1> {
   void PutAwayBin();
   void CheckCardDroppedOnBin(int card);
   void ConfirmDeleteCard(int card);
-  void DeleteCard(int card);
+  // Deletes the card's files and reads the cards again. With `shown` (taken
+  // before the pupil was asked), a file of the card changed since stays, and
+  // nothing of the card goes: false then, with nothing told, for the caller
+  // to ask about it. True otherwise (a refusal is told).
+  bool DeleteCard(int card, const CardFilesShown& shown = {});
 
  private:
   class PictureArea* BigBin = nullptr;

@@ -141,16 +141,16 @@ void Form1::CheckCardDroppedOnBin(int card) {
 
 void Form1::ConfirmDeleteCard(int card) {
   if (card < 1 || card >= kCardSlots) return;
+  // While its questions are open no tick reads the folder again: the card
+  // keeps its number, so Yes deletes the card that was dropped, whatever
+  // another pupil added or removed meanwhile.
+  const CardWindowOpen asking;
   // The question names and shows the card as it is stored now: a save
   // another pupil made since the cards were read is read first, and the card
   // goes only when this pupil says so to the card as they left it (Enter
   // keeps it). So does a sound another pupil gave the card, or put in the
   // place of its sound, which would go with it.
   const QString name = M.cardName(card);
-  const auto changed = [this, &card] {
-    return folder_->cardChangedSinceRead(card) || folder_->pictureChangedSinceRead(card);
-  };
-  const auto soundChanged = [this, &card] { return folder_->soundChangedSinceRead(card); };
   const auto readAgain = [this, &card, &name] {
     RefreshChangedCards(true);  // cards that came or went number the cards anew
     card = 0;
@@ -158,38 +158,55 @@ void Form1::ConfirmDeleteCard(int card) {
       if (M.cardName(c) == name) card = c;
     return card != 0;  // gone: another pupil deleted it
   };
-  // True when nothing of another pupil's changed since the cards were read,
-  // or the pupil says Yes to deleting it all the same.
-  const auto theirsMayGo = [&] {
-    const bool values = changed(), sound = soundChanged();
-    if (!values && !sound) return true;
-    if (!readAgain()) return false;
-    folder_->noteSoundSeen(card);  // told of now: the next drop does not ask about it again
-    const QString since = QStringLiteral("since it was shown here");
-    // One question names all of theirs that would go.
-    if (sound) return DeleteCardWithTheirSound(since, values ? M.cardData(card, 1) : QString());
-    return RemoveTheirChange(TheirWork::Card, since, M.cardData(card, 1));
-  };
-  if (!changed() && !soundChanged()) {
+  // What the pupil is asked about, taken before the look that follows: a
+  // change made after it is found before the card goes, and as it goes.
+  CardFilesShown shown = TakeCardFilesShown(card);
+  bool values = folder_->cardChangedSinceRead(card) || folder_->pictureChangedSinceRead(card);
+  bool sound = folder_->soundChangedSinceRead(card);
+  if (!values && !sound) {
     CardImage* b = box(card);
     if (!warnForm::ask(b->picture(), b->size(), M.cardData(card, 1))) return;
   }
-  // (Also what another pupil saved while the question was open.)
-  if (!theirsMayGo()) return;
-  DeleteCard(card);
+  // Whatever of another pupil's changed since the cards were read, or while a
+  // question was open, is asked about, until the card goes as this pupil was
+  // last shown it. One question names all of theirs that would go.
+  for (;;) {
+    if (values || sound) {
+      shown = TakeCardFilesShown(card);
+      if (!readAgain()) return;
+      folder_->noteSoundSeen(card);  // told of now: the next drop does not ask about it again
+      const QString since = QStringLiteral("since it was shown here");
+      const bool yes = sound ? DeleteCardWithTheirSound(since, values ? M.cardData(card, 1) : QString())
+                             : RemoveTheirChange(TheirWork::Card, since, M.cardData(card, 1));
+      if (!yes) return;
+    }
+    // The card goes only as it was shown: what changed since is asked about.
+    if (DeleteCard(card, shown)) return;
+    const CardFilesChanged since = CardFilesChangedSince(card, shown);
+    values = since.values || since.picture;
+    sound = since.sound;
+    if (!values && !sound) {
+      // Changed as it was to go, and as it was again by now: kept, and said so.
+      ShowIfFailed(Result::Failed(QStringLiteral("This card was not deleted: it was being changed as it was to go. "
+                                                 "It is kept whole.")));
+      return;
+    }
+  }
 }
 
-void Form1::DeleteCard(int card) {
+bool Form1::DeleteCard(int card, const CardFilesShown& shown) {
   if (card < 1 || card >= kCardSlots || M.dbAccess() == DbAccess::ReadOnly || !M.folderWritable() ||
       DatabaseLockedByTeacher())
-    return;
+    return true;
   // A file of the card that may not be removed (read-only, another user's)
-  // keeps the whole card, and the pupil is told why.
-  bool deleted = false;
-  const Result removed = DeleteCardFiles(card, &deleted);
+  // keeps the whole card, and the pupil is told why; so does one changed
+  // since the pupil was shown it, for the caller to ask about.
+  bool deleted = false, changedSinceShown = false;
+  const Result removed = DeleteCardFiles(card, &deleted, shown, &changedSinceShown);
   if (!removed && !deleted) {
+    if (changedSinceShown) return false;
     ShowIfFailed(Result::Failed(QStringLiteral("This card was not deleted: it is kept whole.\n\n") + removed.message));
-    return;
+    return true;
   }
   ClearCardData(card);
   LoadAllCards();
@@ -203,6 +220,7 @@ void Form1::DeleteCard(int card) {
   // Its card file went, but a picture or sound of it stayed: the pupil is
   // told which, and why, over the cards as they are now.
   ShowIfFailed(removed);
+  return true;
 }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 // Two pupils saving one card (or one design) from two programs: the second
 // save asks whose values stay instead of overwriting the other's.
 #include <QFile>
+#include <QMap>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -496,6 +497,77 @@ TEST_F(TwoPupilsTest, ACardAnotherPupilDeletedComesBackOnlyWhenThePupilSaysSo) {
 // values last read where it lacks them, the pupil is told, and OK replaces it
 // only when the pupil says so. A file written before the design had its last
 // field lacks nothing that was read, and is no damage.
+// A window opened for one card acts on that card when it closes, though the
+// automatic refresh ticks while it is open and another pupil has added a card
+// whose name sorts first (a reading would have given it this card's number):
+// Add Card's Cancel takes away only the new card's own files and its OK
+// writes the new card; the card editor's OK on a card deleted meanwhile asks
+// about putting it back (Enter keeps it deleted) and writes no other card.
+TEST_F(TwoPupilsTest, AWindowOpenedForACardActsOnThatCardThoughTheRefreshTickedWhileItWasOpen) {
+  enum class Window { AddCardCancel, AddCardOk, EditorOnADeletedCard };
+  const struct {
+    const char* what;
+    Window window;
+  } cases[] = {
+      {"Add Card, Cancel", Window::AddCardCancel},
+      {"Add Card, OK", Window::AddCardOk},
+      {"the card editor on a card deleted meanwhile, OK", Window::EditorOnADeletedCard},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath(QStringLiteral("pets"))).removeRecursively();
+    OpenPets();
+    Form1* f = Form1::instance();
+    f->SetAutoRefresh(QStringLiteral("On"));
+    // Another pupil's new card, with a sound.
+    const QString theirs = QStringLiteral("AARDVARK");
+    const QByteArray theirCard = CrLf({"\"01000100\"", "\"Aardvark\"", "\"4\"", "\"Brown\"", "\"Burrow\"", "\"Big\""});
+    const auto folderNow = [&] {
+      QMap<QString, QByteArray> files;
+      for (const QString& name : QDir(db).entryList(QDir::Files)) files.insert(name, ReadBytes(File(name)));
+      return files;
+    };
+    QMap<QString, QByteArray> before;
+    sp->messages.clear();
+    sp->answers.clear();
+    for (int k = 0; k < 8; ++k) sp->randoms.push_back((25 + 0.5) / 26.0);  // the new card is ZZZZZZZZ
+    OnEditor([&](editCard& ed) {
+      if (c.window == Window::EditorOnADeletedCard) {
+        ASSERT_TRUE(QFile::remove(File(QStringLiteral("BBBBBBBB.zcd"))));
+        ASSERT_TRUE(QFile::remove(File(QStringLiteral("BBBBBBBB.bmp"))));
+      }
+      WriteBytes(File(theirs + ".zcd"), theirCard);
+      ASSERT_TRUE(QFile::copy(File(QStringLiteral("AAAAAAAA.bmp")), File(theirs + ".bmp")));
+      WriteBytes(File(theirs + ".snd"), Wav('a'));
+      before = folderNow();
+      f->waitForPictures();
+      f->refreshTimer_Timer();
+      DataBox(ed, 1)->setText(QStringLiteral("Mine"));
+      if (c.window == Window::AddCardCancel)
+        ed.cancel_but_Click();
+      else
+        ClickOn(ed, "ok_but");
+    });
+    if (c.window == Window::EditorOnADeletedCard)
+      OpenCardEditor(2);
+    else
+      AddCard();
+    f->SetAutoRefresh(QStringLiteral("Off"));
+    QMap<QString, QByteArray> after = folderNow();
+    if (c.window == Window::AddCardOk) {
+      EXPECT_TRUE(after.take(QStringLiteral("ZZZZZZZZ.zcd")).contains("\"Mine\"")) << "the new card written";
+      EXPECT_TRUE(after.take(QStringLiteral("ZZZZZZZZ.bmp")).size() > 0);
+    }
+    before.remove(QStringLiteral("ZZZZZZZZ.bmp"));  // the new card's blank picture
+    // Every other file of the folder as it was: nothing written, nothing removed.
+    EXPECT_EQ(after, before);
+    const int asked = c.window == Window::EditorOnADeletedCard ? 1 : 0;
+    EXPECT_EQ(sp->messages.size(), asked);
+    if (asked && !sp->messages.isEmpty()) { EXPECT_EQ(sp->messages[0].title, "This card has been deleted"); }
+    Form1::destroyInstance();
+  }
+}
+
 // A card file that has lost values read before (emptied, cut short in any
 // line, its last value included) opens with those values and a notice that
 // names the card; OK replaces a file that was cut only when the pupil says so

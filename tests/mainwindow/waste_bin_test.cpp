@@ -401,6 +401,127 @@ TEST_F(WasteBinTest, ACardWhoseSoundAnotherPupilChangedGoesOnlyWhenThePupilSaysY
   }
 }
 
+// While the bin's question is open, a tick of the automatic refresh reads
+// nothing: Yes deletes the card that was dropped, though another pupil added
+// a card meanwhile whose name sorts before it (a reading would have given it
+// the dropped card's number). So after the plain question, and after the
+// one that names another pupil's change.
+TEST_F(WasteBinTest, YesDeletesTheDroppedCardThoughAnotherPupilAddedOneWhileTheQuestionWasOpen) {
+  const struct {
+    const char* what;
+    bool theirValues;  // another pupil changed the card before the drop
+  } cases[] = {
+      {"Delete Henrietta ?", false},
+      {"This card has changed ...", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString folder = LoadPets();
+    form->SetAutoRefresh("On");
+    form->ShowDeleteBin();
+    ASSERT_EQ(M().cardName(3), "HENBTRYU");
+    if (c.theirValues)
+      zvtest::WriteBytes(folder + "/HENBTRYU.zcd", zvtest::CrLf({"\"03400080\"", "\"Hen by B\"", "\"2\"", "\"White\""}));
+    CentreAt(3, BinCentre().x(), BinCentre().y());
+    bool ticked = false;
+    const auto addAndTick = [&] {
+      if (ticked) return;
+      ticked = true;
+      for (const char* ext : {".zcd", ".bmp"})
+        ASSERT_TRUE(QFile::copy(folder + "/DOGPWLMZ" + ext, folder + "/AARDVARK" + ext));
+      form->waitForPictures();
+      form->refreshTimer_Timer();
+    };
+    sp->messages.clear();
+    sp->answers.clear();
+    if (c.theirValues) sp->answers = {zv::MsgAnswer::Yes};
+    sp->whileShown = [&](const zv::ShownMessage&) { addAndTick(); };
+    DropWithAnswer(3, true, false, addAndTick);
+    sp->whileShown = nullptr;
+    form->SetAutoRefresh("Off");
+    ASSERT_TRUE(ticked);
+    EXPECT_EQ(sp->messages.size(), c.theirValues ? 1 : 0);
+    for (const char* ext : {".zcd", ".bmp"}) {
+      EXPECT_FALSE(QFile::exists(folder + "/HENBTRYU" + ext)) << ext;
+      for (const char* stays : {"AARDVARK", "CATSKXQA", "DOGPWLMZ"})
+        EXPECT_TRUE(QFile::exists(folder + "/" + stays + ext)) << stays << ext;
+    }
+    ASSERT_EQ(M().numCards(), 3);
+    EXPECT_EQ(M().cardName(1), "AARDVARK");
+    EXPECT_EQ(M().cardName(3), "DOGPWLMZ");
+  }
+}
+
+// What a removal takes is checked as it removes: a sound another pupil gives
+// the card, or puts in the place of its sound, while a question about
+// deleting it is open, or in the very moment the card is to go, is kept and
+// asked about, and the card goes only on Yes (Enter keeps it, their sound too).
+TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAskedAbout) {
+  enum class When { WhilePlainQuestion, WhileTheirValuesQuestion, AsItGoes };
+  const struct {
+    const char* what;
+    int card;  // 1 CATSKXQA (with a sound: it is replaced), 3 HENBTRYU (without one: one is added)
+    When when;
+    bool yes;  // to the question about their sound; false: Enter
+  } cases[] = {
+      {"added while \"Delete ... ?\" is open, Enter", 3, When::WhilePlainQuestion, false},
+      {"added while \"This card has changed\" is open, Enter", 3, When::WhileTheirValuesQuestion, false},
+      {"added while \"This card has changed\" is open, Yes", 3, When::WhileTheirValuesQuestion, true},
+      {"replaced while \"This card has changed\" is open, Enter", 1, When::WhileTheirValuesQuestion, false},
+      {"added as the card goes, Enter", 3, When::AsItGoes, false},
+      {"replaced as the card goes, Yes", 1, When::AsItGoes, true},
+  };
+  static std::function<void()> giveSoundOnce;
+  static int (*asked)(const QByteArray&) = nullptr;
+  asked = zv::FileWriteAccess;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString folder = LoadPets();
+    const QString name = M().cardName(c.card);
+    const QString sound = folder + "/" + name + ".snd";
+    const QByteArray theirs = zvtest::Wav('t');
+    bool given = false;
+    giveSoundOnce = [&] {
+      if (given) return;
+      given = true;
+      // A new file renamed onto the name, as a save makes it.
+      zvtest::WriteBytes(folder + "/theirs.tmp", theirs);
+      ASSERT_EQ(::rename(QFile::encodeName(folder + "/theirs.tmp").constData(), QFile::encodeName(sound).constData()), 0);
+    };
+    if (c.when == When::WhileTheirValuesQuestion)
+      zvtest::WriteBytes(folder + "/" + name + ".zcd", zvtest::CrLf({"\"03400080\"", "\"Hen by B\"", "\"2\"", "\"White\""}));
+    form->ShowDeleteBin();
+    CentreAt(c.card, BinCentre().x(), BinCentre().y());
+    sp->messages.clear();
+    sp->answers.clear();
+    if (c.when == When::WhileTheirValuesQuestion) {
+      sp->answers.push_back(zv::MsgAnswer::Yes);  // to their values
+      sp->whileShown = [](const zv::ShownMessage&) { giveSoundOnce(); };
+    }
+    if (c.yes) sp->answers.push_back(zv::MsgAnswer::Yes);
+    if (c.when == When::AsItGoes)
+      zv::FileWriteAccess = [](const QByteArray& native) {
+        giveSoundOnce();  // as the first of the card's files is looked at to be removed
+        return asked(native);
+      };
+    const bool windowAsked =
+        DropWithAnswer(c.card, true, false, c.when == When::WhilePlainQuestion ? giveSoundOnce : std::function<void()>{});
+    zv::FileWriteAccess = asked;
+    sp->whileShown = nullptr;
+    ASSERT_TRUE(given);
+    EXPECT_EQ(windowAsked, c.when != When::WhileTheirValuesQuestion);
+    ASSERT_FALSE(sp->messages.isEmpty());
+    EXPECT_EQ(sp->messages.back().title, "This sound has changed");
+    EXPECT_EQ(sp->messages.back().buttons, zv::MsgButtons::YesNoKeepTheirs);
+    EXPECT_EQ(sp->messages.size(), c.when == When::WhileTheirValuesQuestion ? 2 : 1);
+    EXPECT_EQ(QFile::exists(folder + "/" + name + ".zcd"), !c.yes);
+    EXPECT_EQ(QFile::exists(sound), !c.yes);
+    if (!c.yes) { EXPECT_EQ(zvtest::ReadBytes(sound), theirs); }
+    EXPECT_EQ(M().numCards(), c.yes ? 2 : 3);
+  }
+  giveSoundOnce = nullptr;
+}
+
 // The sound noted when the cards are read is the one a deletion would remove,
 // by the same rule: where a link lies at the sound's name and a regular file
 // of that name but for case beside it (a folder from Windows), the regular
