@@ -526,7 +526,8 @@ TEST_F(TwoPupilsTest, ACardFileThatLostValuesOpensWithTheValuesLastReadAndIsRepl
        Asked::WhenOpened, mineSaved},
       {"cut in its last value, Enter", whole.chopped(4), false, false, std::nullopt, Notice::Cut, Asked::WhenOpened,
        {}},
-      {"its last value unquoted, cut and without its line end", whole.chopped(6) + "Bi", false, false, std::nullopt,
+      // ...\r\nBi: no quote before it, no line end after it.
+      {"its last value unquoted, cut and without its line end", whole.chopped(7) + "Bi", false, false, std::nullopt,
        Notice::Cut, Asked::WhenOpened, {}},
       {"cut just after the last value's opening quote", whole.chopped(6), false, false, std::nullopt, Notice::Cut,
        Asked::WhenOpened, {}},
