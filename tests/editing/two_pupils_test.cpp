@@ -300,10 +300,10 @@ TEST_F(TwoPupilsTest, TwoPupilsChangesToOneCardAreMergedAndOnlyAFieldBothChanged
 // meanwhile, as cards come or go): a double-click and Enter write it, over a
 // place another pupil stored since. A card not dragged since the cards were
 // read takes the place stored for it, also one this window gave it (it had
-// none) or one read while its file was emptied.
+// none, and perhaps was clicked there) or one read while its file was emptied.
 TEST_F(TwoPupilsTest, APlaceDraggedToIsSavedThoughTheCardsWereReadAgainBeforeTheSave) {
   enum class Reload { ViewButton, Tick, OtherCardsOk, OtherCardDeleted, CardAddedBefore };
-  enum class Before { Nothing, NoPlaceWhenOpened, ReadWhileEmptied };
+  enum class Before { Nothing, NoPlaceWhenOpened, NoPlaceAndClicked, ReadWhileEmptied };
   const struct {
     const char* what;
     Reload reload;
@@ -319,13 +319,15 @@ TEST_F(TwoPupilsTest, APlaceDraggedToIsSavedThoughTheCardsWereReadAgainBeforeThe
       {"not dragged, a refresh tick", Reload::Tick, false},
       {"not dragged, another pupil added a card before it", Reload::CardAddedBefore, false},
       {"not dragged, placed at random for it had no place", Reload::ViewButton, false, Before::NoPlaceWhenOpened},
+      {"only clicked, placed at random for it had no place, a refresh tick", Reload::Tick, false,
+       Before::NoPlaceAndClicked},
       {"not dragged, read while its file was emptied", Reload::ViewButton, false, Before::ReadWhileEmptied},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     QDir(tempPath(QStringLiteral("pets"))).removeRecursively();  // what the last case saved goes
     db = CopyFolder(Fixture(QStringLiteral("editing/pets")), tempPath(QStringLiteral("pets")));
-    if (c.before == Before::NoPlaceWhenOpened)
+    if (c.before == Before::NoPlaceWhenOpened || c.before == Before::NoPlaceAndClicked)
       WriteBytes(File(QStringLiteral("BBBBBBBB.zcd")), PetsCard({"00000000", "Tom", "12", "Red", "Basket", "Small"}));
     M.setDbPath(db);
     Form1* f = Form1::instance();
@@ -353,6 +355,14 @@ TEST_F(TwoPupilsTest, APlaceDraggedToIsSavedThoughTheCardsWereReadAgainBeforeThe
       f->box_MouseDown(2, 1, 0, 150, 150);
       f->box_MouseMove(2, 1, 0, 150 + 105 * W().twipsPerPixelX, 150 + 190 * W().twipsPerPixelY);
       f->box_MouseUp(2, 1, 0, 150, 150);
+    }
+    if (c.before == Before::NoPlaceAndClicked) {
+      // Pressed and let go where it stands: the place it is shown at is no
+      // one's move.
+      ASSERT_TRUE(IsNoPlace(M.cardData(2, 0)));
+      f->box_MouseDown(2, 1, 0, 150, 150);
+      f->box_MouseUp(2, 1, 0, 150, 150);
+      ASSERT_EQ(QPointF(CardBox(f, 2)->left(), CardBox(f, 2)->top()), placedAt);
     }
     if (c.reload == Reload::Tick) f->SetAutoRefresh(QStringLiteral("On"));
     // Meanwhile another pupil moves Tom.
@@ -598,7 +608,8 @@ TEST_F(TwoPupilsTest, ACardFileThatLostValuesOpensWithTheValuesLastReadAndIsRepl
        Asked::WhenOpened, mineSaved},
       {"cut in its last value, Enter", whole.chopped(4), false, false, std::nullopt, Notice::Cut, Asked::WhenOpened,
        {}},
-      {"its last value unquoted, cut and without its line end", whole.chopped(6) + "Bi", false, false, std::nullopt,
+      // ...\r\nBi: no quote before it, no line end after it.
+      {"its last value unquoted, cut and without its line end", whole.chopped(7) + "Bi", false, false, std::nullopt,
        Notice::Cut, Asked::WhenOpened, {}},
       {"cut just after the last value's opening quote", whole.chopped(6), false, false, std::nullopt, Notice::Cut,
        Asked::WhenOpened, {}},
