@@ -915,47 +915,13 @@ Result LoadDbInfoKeepingUnsaved(ReadRecord* read) {
 
 namespace {
 
-// The values the card file holds for fields past the field count (a design
-// whose count was lowered hides them), up to the last field there can be, one
-// line each: a save keeps them, so they show again when the count is raised.
-QByteArray HiddenFieldLines(const QString& path, int numFields) {
-  QByteArray old;
-  if (!ReadRegularFile(path, kMaxTextFileBytes, &old)) return {};
-  ItemReader r(old);
-  QString value;
-  for (int f = 0; f <= numFields; ++f)
-    if (!r.ReadItem(value)) return {};
-  QByteArray lines;
-  for (int f = numFields + 1; f < kFieldSlots && r.ReadItem(value); ++f) lines += ItemBytes(value) + kCrLf;
-  return lines;
-}
-
-}  // namespace
-
-Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, ReadRecord* written, int fields) {
-  if (card < 1 || card >= kCardSlots) return Result::Failed(QString());
-  const int n = std::clamp(fields < 0 ? M.numFields() : fields, 0, kFieldSlots - 1);
-  for (int f = 1; f <= n; ++f) M.setCardData(card, f, values[f]);
-  const QString path = CardFilePath(card, QStringLiteral(".zcd"));
-  if (path.isEmpty())
-    return Result::Failed(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
-  QByteArray bytes;
-  for (int f = 0; f <= n; ++f) bytes += ItemBytes(M.cardData(card, f)) + kCrLf;
-  bytes += HiddenFieldLines(path, n);
-  if (const Result saved = WriteDbFileWhole(path, bytes); !saved) return saved;
-  if (written) *written = ReadRecord::Of(&bytes);
-  M.noteCardSaved(card);
-  return Result::Ok();
-}
-
-namespace {
-
-// Items 0..numFields of the card's row of the tables (one change told for
-// the whole card).
+// Items 0..numFields of the card's row of the tables, and the items past
+// them as the values it hides (one change told for the whole card).
 void PutCardRow(int card, const CardValues& values) {
-  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
+  const int n = std::clamp(M.numFields(), 0, kLastItem);
   CardRecord record = M.cardRecord(card);
   for (int f = 0; f <= n; ++f) record.data[f] = values[f];
+  for (int f = 0; f <= kLastItem; ++f) record.hidden[f] = f <= n ? QString() : values[f];
   M.setCardRecord(card, record);
 }
 
@@ -985,7 +951,7 @@ void ReadItemsInto(const QByteArray& bytes, int fields, StoredCard* stored) {
   stored->openItem = -1;
   stored->openQuoted = false;
   stored->quoteOpen = false;
-  const int n = std::clamp(fields, 0, kFieldSlots - 1);
+  const int n = std::clamp(fields, 0, kLastItem);
   ItemReader r(bytes);
   for (int f = 0; f <= n; ++f) {
     QString value;
@@ -1014,18 +980,71 @@ StoredCard ReadCard(int card, int fields, FileStamp* stamp) {
   return stored;
 }
 
+// The values the card file holds for fields past the field count (a design
+// whose count was lowered hides them), up to the last field there can be, one
+// line each: a save keeps them, so they show again when the count is raised.
+// `lastRead` (when given) is what was read of the card before: a value the
+// file has lost since (cut short, gone with the file, emptied, unreadable) is
+// the one read before, as a shown value would be, and so is one read before
+// that the file no longer holds at all.
+QStringList HiddenFieldValues(int card, const QString& path, int numFields, const CardValues* lastRead) {
+  QStringList kept;
+  if (lastRead) {
+    const StoredCard now = ReadCard(card, kLastItem, nullptr);
+    const CardValues items = now.filledFrom(*lastRead, kLastItem);
+    int last = now.itemsHeld - 1;
+    for (int f = numFields + 1; f <= kLastItem; ++f)
+      if (!(*lastRead)[f].isEmpty()) last = std::max(last, f);
+    for (int f = numFields + 1; f <= last; ++f) kept.append(items[f]);
+    return kept;
+  }
+  QByteArray old;
+  if (!ReadRegularFile(path, kMaxTextFileBytes, &old)) return {};
+  ItemReader r(old);
+  QString value;
+  for (int f = 0; f <= numFields; ++f)
+    if (!r.ReadItem(value)) return {};
+  for (int f = numFields + 1; f < kFieldSlots && r.ReadItem(value); ++f) kept.append(value);
+  return kept;
+}
+
 }  // namespace
+
+Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, ReadRecord* written, int fields,
+                    const CardValues* lastRead) {
+  if (card < 1 || card >= kCardSlots) return Result::Failed(QString());
+  const int n = std::clamp(fields < 0 ? M.numFields() : fields, 0, kLastItem);
+  for (int f = 1; f <= n; ++f) M.setCardData(card, f, values[f]);
+  const QString path = CardFilePath(card, QStringLiteral(".zcd"));
+  if (path.isEmpty())
+    return Result::Failed(QStringLiteral("This card has no file in an open database, so it cannot be saved."));
+  QByteArray bytes;
+  for (int f = 0; f <= n; ++f) bytes += ItemBytes(M.cardData(card, f)) + kCrLf;
+  const QStringList hidden = HiddenFieldValues(card, path, n, lastRead);
+  for (const QString& value : hidden) bytes += ItemBytes(value) + kCrLf;
+  if (const Result saved = WriteDbFileWhole(path, bytes); !saved) return saved;
+  if (written) *written = ReadRecord::Of(&bytes);
+  // The values it now hides are the ones just written.
+  CardRecord record = M.cardRecord(card);
+  const auto before = record.hidden;
+  for (int f = 0; f <= kLastItem; ++f)
+    record.hidden[f] = f <= M.numFields() ? QString() : f <= n ? values[f] : hidden.value(f - n - 1);
+  if (record.hidden != before) M.setCardRecord(card, record);
+  M.noteCardSaved(card);
+  return Result::Ok();
+}
 
 Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind, ReadRecord* record, const CardValues* lastRead) {
   if (stamp) *stamp = FileStamp{};
   if (kind) *kind = FileRead::Missing;
   if (record) *record = ReadRecord{};
   if (card < 1 || card >= kCardSlots) return Result::Ok();
-  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
-  const StoredCard stored = ReadCard(card, n, stamp);
+  // Every item, the values the design hides included: those are values too,
+  // kept as read where the file loses them.
+  const StoredCard stored = ReadCard(card, kLastItem, stamp);
   if (kind) *kind = stored.kind;
   if (record) *record = stored.record;
-  if (!lastRead || !stored.damaged(*lastRead, n)) {
+  if (!lastRead || !stored.damaged(*lastRead, kLastItem)) {
     PutCardRow(card, stored.values);
     return stored.read;
   }
@@ -1034,7 +1053,7 @@ Result LoadCardFile(int card, FileStamp* stamp, FileRead* kind, ReadRecord* reco
   // be the card's own row, which the next line replaces.)
   const QString told = stored.lossMessage(CardFilePath(card, kCardExtension), (*lastRead)[1]) +
                        QStringLiteral(" The values read before are kept until the card is saved again.");
-  PutCardRow(card, stored.filledFrom(*lastRead, n));
+  PutCardRow(card, stored.filledFrom(*lastRead, kLastItem));
   return Result::Failed(told);
 }
 
@@ -1097,7 +1116,7 @@ QString StoredCard::lossMessage(const QString& path, const QString& title) const
 void SetCardDataFromBytes(int card, const QByteArray& bytes) {
   if (card < 1 || card >= kCardSlots) return;
   CardValues values;
-  ReadCardItems(bytes, M.numFields(), &values);
+  ReadCardItems(bytes, kLastItem, &values);
   PutCardRow(card, values);
 }
 

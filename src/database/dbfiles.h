@@ -172,23 +172,30 @@ bool SameRecording(const FileStamp& then, const FileStamp& now);
 // deleted all the same and the failure says which file stayed, and why.
 Result DeleteCardFiles(int card, bool* cardDeleted = nullptr, const CardFilesShown& shown = {},
                        bool* changedSinceShown = nullptr);
+// The last item a card file holds: the value of its twelfth field.
+constexpr int kLastItem = kFieldSlots - 1;
 // Copies values 1..fields into the card and writes its file (fields: the
 // design's, numFields, when negative; more to keep values typed in fields a
 // design has hidden since). The values the file holds for fields past those
-// (hidden by a lowered field count) stay in it. *written (when given)
-// records what was written.
+// (hidden by a lowered field count) stay in it, and the card's row holds them
+// as written (CardRecord::hidden). *written (when given) records what was
+// written. `lastRead` (when given) is what the caller read of the card,
+// items 0..12: a hidden value the file has lost since (cut short, or gone
+// with the file or a line) is written as it was read.
 Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, ReadRecord* written = nullptr,
-                    int fields = -1);
-// Reads the card file into cardData(card, 0..numFields); shows nothing. A
+                    int fields = -1, const std::array<QString, kFieldSlots>* lastRead = nullptr);
+// Reads the card file into cardData(card, 0..numFields), and the values it
+// holds past the field count into the card's hidden ones; shows nothing. A
 // missing file, or fields the file does not hold, read as empty; so does a
 // link, a special file or a file far beyond any real card file, which fails
 // with the sentence that names it, for the caller to tell the pupil. A
 // missing file is no failure. *stamp (when given) describes the file read
 // whole, *kind (when given) what the read met, *record (when given) what the
-// file held. `lastRead` (when given) is what was read of this card before: a
-// file that has lost values since (StoredCard::damaged) keeps those read
-// before where it lost them, and fails with the sentence that says which card
-// lost values and that those read before are kept (StoredCard::lossMessage).
+// file held. `lastRead` (when given) is what was read of this card before,
+// items 0..12 (CardItemsRead): a file that has lost values since, hidden ones
+// included (StoredCard::damaged), keeps those read before where it lost them,
+// and fails with the sentence that says which card lost values and that
+// those read before are kept (StoredCard::lossMessage).
 Result LoadCardFile(int card, FileStamp* stamp = nullptr, FileRead* kind = nullptr, ReadRecord* record = nullptr,
                     const std::array<QString, kFieldSlots>* lastRead = nullptr);
 // A card's items 0..12 (0 the position, 1..12 the values).
@@ -234,13 +241,15 @@ struct StoredCard {
   bool cutShort(int f, const CardValues& lastRead) const;
 };
 // Reads the card's file as LoadCardFile reads it, without touching the
-// tables, for `fields` fields (the design's, numFields, when negative).
+// tables, for `fields` fields (the design's, numFields, when negative;
+// kLastItem for every item, the hidden ones included).
 StoredCard ReadStoredCard(int card, int fields = -1);
 // Reads items 0..numFields of a card file's bytes into *values (the rest
 // empty); returns how many it holds.
 int ReadCardItems(const QByteArray& bytes, int numFields, CardValues* values);
-// The same into the card's row of the tables (one change told); items the
-// file does not hold are empty, never a copy of another.
+// Every item of them into the card's row of the tables (one change told):
+// items 0..numFields into its data, the rest into its hidden values; items
+// the file does not hold are empty, never a copy of another.
 void SetCardDataFromBytes(int card, const QByteArray& bytes);
 
 // This pupil's values of a card merged with another pupil's save made since a

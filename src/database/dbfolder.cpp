@@ -166,8 +166,10 @@ FolderReport DbFolder::load(const CardReady& cardReady) {
     const std::optional<CardRecord> last = held ? std::optional<CardRecord>(*held) : std::nullopt;
     FileStamp cardStamp;
     FileRead cardRead = FileRead::Ok;
-    // A missing card file reads as empty and is no problem.
-    const CardValues* lastRead = last ? &last->data : nullptr;
+    // A missing card file reads as empty and is no problem. What was read
+    // of it covers the values its design hides too.
+    const std::optional<CardValues> itemsRead = last ? std::optional<CardValues>(CardItemsRead(*last)) : std::nullopt;
+    const CardValues* lastRead = itemsRead ? &*itemsRead : nullptr;
     if (const Result read = LoadCardFile(i, &cardStamp, &cardRead, &seen_[i].content, lastRead); !read)
       report.cardProblems.append({i, read, ValuesKept(read, cardRead, lastRead != nullptr)});
     KeepDraggedPlace(i, last ? &*last : nullptr);
@@ -364,8 +366,9 @@ FolderReport DbFolder::refresh(bool everyFile) {
     if (!reload) continue;
     // (The row is read before the card's file replaces it.)
     const CardRecord last = M.cardRecord(i);
+    const CardValues itemsRead = CardItemsRead(last);
     FileRead kind = FileRead::Ok;
-    if (const Result read = LoadCardFile(i, nullptr, &kind, &s.content, &last.data); !read)
+    if (const Result read = LoadCardFile(i, nullptr, &kind, &s.content, &itemsRead); !read)
       report.cardProblems.append({i, read, ValuesKept(read, kind, true)});
     KeepDraggedPlace(i, &last);
     report.redraw.append(i);

@@ -165,6 +165,7 @@ void ClearAllCardTables() {
   for (int i = 1; i <= M.maxCards && i < kCardSlots; ++i) {
     CardRecord blank = M.cardRecord(i);
     for (int f = 0; f <= M.maxFields && f < kFieldSlots; ++f) blank.data[f].clear();
+    blank.hidden.fill(QString());
     blank.name.clear();
     blank.dragged = false;
     M.setCardRecord(i, blank);
@@ -175,7 +176,14 @@ void ClearCardData(int card) {
   if (card < 0 || card >= kCardSlots) return;
   CardRecord record = M.cardRecord(card);
   for (int f = 1; f <= M.maxFields && f < kFieldSlots; ++f) record.data[f].clear();
+  record.hidden.fill(QString());
   M.setCardRecord(card, record);
+}
+
+std::array<QString, kFieldSlots> CardItemsRead(const CardRecord& card) {
+  std::array<QString, kFieldSlots> items{};
+  for (int f = 0; f < kFieldSlots; ++f) items[f] = f <= M.numFields() ? card.data[f] : card.hidden[f];
+  return items;
 }
 
 }  // namespace zv

@@ -304,11 +304,14 @@ void editCard::Fill(int card) {
   // card file that has gone shows the values last read; one that cannot be
   // read, or has lost values (emptied, cut short), shows the values last read
   // where it lacks them, and the pupil is told; OK then asks before replacing it.
-  const int n = std::clamp(M.numFields(), 0, kFieldSlots - 1);
+  // The values the design hides are read too, and kept as the cards were
+  // read where the file has lost them since; they are never shown, so that
+  // is told by the reading of the folder, not here.
+  const int n = std::clamp(M.numFields(), 0, kLastItem);
   fieldsOpened_ = n;
-  const StoredCard stored = ReadStoredCard(card, n);
+  const StoredCard stored = ReadStoredCard(card, kLastItem);
   cardRead_ = stored.record;
-  const CardValues lastRead = M.cardRecord(card).data;
+  const CardValues lastRead = CardItemsRead(M.cardRecord(card));
   if (stored.kind == FileRead::Missing) {
     opened_ = Opened::Missing;
     base_ = lastRead;
@@ -317,7 +320,7 @@ void editCard::Fill(int card) {
     base_ = lastRead;
   } else if (stored.damaged(lastRead, n)) {
     opened_ = Opened::Damaged;
-    base_ = stored.filledFrom(lastRead, n);
+    base_ = stored.filledFrom(lastRead, kLastItem);
     // An emptied file holds no one's values: saving simply writes the card again.
     const QString then = stored.holdsNothing
                              ? QStringLiteral("The values read before are shown; saving this card writes them in it again.")
@@ -327,7 +330,7 @@ void editCard::Fill(int card) {
                                 QStringLiteral("\n\n") + then));
   } else {
     opened_ = Opened::Read;
-    base_ = stored.values;
+    base_ = stored.filledFrom(lastRead, kLastItem);  // the shown values as the file holds them
   }
   bool valuesChanged = false;
   if (card >= 1 && card < kCardSlots) {
@@ -335,6 +338,10 @@ void editCard::Fill(int card) {
     for (int f = 1; f <= n; ++f) {
       valuesChanged = valuesChanged || record.data[f] != base_[f];
       record.data[f] = base_[f];  // the place the card was dragged to (item 0) stays
+    }
+    for (int f = n + 1; f <= kLastItem; ++f) {
+      valuesChanged = valuesChanged || record.hidden[f] != base_[f];
+      record.hidden[f] = base_[f];
     }
     if (valuesChanged) M.setCardRecord(card, record);
   }
@@ -698,13 +705,17 @@ editCard::PartSave editCard::SaveValues(int card) {
     values = merge.values;
   }
   M.setCardData(card, 0, values[0]);
-  if (const Result saved = SaveCardFile(card, values, &cardRead_, n); !saved) {
+  // The values the design hides are written as the file holds them now, or
+  // as this editor read them where the file has lost them since.
+  if (const Result saved = SaveCardFile(card, values, &cardRead_, n, &base_); !saved) {
     failures_.append(saved.message);
     return PartSave::Failed;
   }
   // The editor now holds what the file holds, so a second OK (after a part
   // that failed) merges from there.
+  const CardValues hiddenWritten = M.cardRecord(card).hidden;
   base_ = values;
+  for (int f = n + 1; f <= kLastItem; ++f) base_[f] = hiddenWritten[f];
   opened_ = Opened::Read;
   for (int i = 1; i <= n; ++i) {
     DataBox[i]->setText(values[i]);

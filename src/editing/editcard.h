@@ -206,7 +206,9 @@ class editCard : public ZDialog, public FirstUse<editCard> {
   // (or last wrote them): its saves are compared with these alone.
   ReadRecord cardRead_, pictureRead_, soundRead_;
   // What the editor opened on: the card's items as it showed them (the
-  // values its save is merged against), and what the card file was then.
+  // values its save is merged against), then the values past the field count
+  // (which its save keeps where the file has lost them since), and what the
+  // card file was then.
   enum class Opened { Read, Damaged, Missing, Refused };
   CardValues base_{};
   Opened opened_ = Opened::Read;

@@ -155,6 +155,52 @@ TEST_F(CardFileTest, ASaveKeepsWhatTheFileHoldsForTheFieldsTheDesignHides) {
   }
 }
 
+// A save told what was read of the card keeps each hidden value the file
+// holds now, and writes the one read before where the file has lost it since
+// (gone with the file or its line, emptied, cut short); a value another
+// program changed or added whole is theirs.
+TEST_F(CardFileTest, ASaveGivenWhatWasReadWritesTheHiddenValuesTheFileHasLostAsRead) {
+  const QByteArray mine = zvtest::CrLf({"\"01200045\"", "\"v1\"", "\"v2\"", "\"v3\""});
+  struct Case {
+    const char* what;
+    const char* fileNow;  // nullptr: there is no file
+    QByteArray after;
+  };
+  const Case cases[] = {
+      {"whole", "\"0\"\r\n\"a\"\r\n\"b\"\r\n\"c\"\r\n\"Kennel\"\r\n\"Big\"\r\n",
+       mine + zvtest::CrLf({"\"Kennel\"", "\"Big\""})},
+      {"gone", nullptr, mine + zvtest::CrLf({"\"Kennel\"", "\"Big\""})},
+      {"emptied to blank lines", "\r\n\r\n", mine + zvtest::CrLf({"\"Kennel\"", "\"Big\""})},
+      {"ending before the hidden values", "\"0\"\r\n\"a\"\r\n\"b\"\r\n\"c\"\r\n",
+       mine + zvtest::CrLf({"\"Kennel\"", "\"Big\""})},
+      {"cut in the last hidden value", "\"0\"\r\n\"a\"\r\n\"b\"\r\n\"c\"\r\n\"Kennel\"\r\n\"Bi",
+       mine + zvtest::CrLf({"\"Kennel\"", "\"Big\""})},
+      {"cut in a shown value", "\"0\"\r\n\"a\"\r\n\"b", mine + zvtest::CrLf({"\"Kennel\"", "\"Big\""})},
+      {"changed and one added by another program",
+       "\"0\"\r\n\"a\"\r\n\"b\"\r\n\"c\"\r\n\"Shed\"\r\n\"Big\"\r\n\"Spots\"\r\n",
+       mine + zvtest::CrLf({"\"Shed\"", "\"Big\"", "\"Spots\""})},
+  };
+  std::array<QString, kFieldSlots> read{};
+  read[0] = QStringLiteral("0");
+  read[1] = QStringLiteral("a");
+  read[2] = QStringLiteral("b");
+  read[3] = QStringLiteral("c");
+  read[4] = QStringLiteral("Kennel");
+  read[5] = QStringLiteral("Big");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(file(QStringLiteral("ABCDEFGH.zcd")));
+    if (c.fileNow) zvtest::WriteBytes(file(QStringLiteral("ABCDEFGH.zcd")), QByteArray(c.fileNow));
+    M.setCardData(1, 0, QStringLiteral("01200045"));
+    fillBoxes("v1", "v2", "v3");
+    ASSERT_TRUE(ShowIfFailed(SaveCardFile(1, values, nullptr, -1, &read)));
+    EXPECT_EQ(zvtest::ReadBytes(file(QStringLiteral("ABCDEFGH.zcd"))), c.after);
+    // The card's row holds the hidden values as written, not among the shown ones.
+    EXPECT_EQ(M.cardRecord(1).hidden[4], c.after.contains("Shed") ? "Shed" : "Kennel");
+    EXPECT_EQ(M.cardData(1, 4), "");
+  }
+}
+
 // A hand-made card file's unquoted value that holds a double quote is
 // written so that it reads back as it was read, also in a field the design
 // hides; values without a quote are written in quotes, as ever.

@@ -741,6 +741,92 @@ TEST_F(TwoPupilsTest, AValueTypedInAFieldADesignHidMeanwhileIsKeptInTheCard) {
   }
 }
 
+// A value the design hides (past its field count, left there by a design
+// lowered from four fields to three) is a value too. Another program cuts the
+// card file after the cards were read: OK writes the hidden value as it was
+// read, with no question, whether the cut came before the editor opened or
+// while it was open. A reading of the folder in between keeps it as read and
+// tells the pupil. A hidden value another program changed whole stays theirs;
+// a card emptied or deleted (and put back) keeps it too.
+TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAsItWasRead) {
+  const QByteArray shown = PetsCard({"01200045", "Rex", "7", "Blue"});
+  enum class When { BeforeTheEditor, WhileOpen, BeforeARefreshTick };
+  const struct {
+    const char* what;
+    std::optional<QByteArray> file;  // what another program leaves of the card file; none: it deletes it
+    When when;
+    const char* hiddenAfter;
+    const char* editorSays = nullptr;  // the one message the editor shows, answered Yes
+  } cases[] = {
+      {"not cut", shown + "\"750\"\r\n", When::BeforeTheEditor, "750"},
+      {"cut in the hidden value, its quote left open", shown + "\"75", When::BeforeTheEditor, "750"},
+      {"cut before the hidden value's line", shown, When::BeforeTheEditor, "750"},
+      {"the hidden value unquoted, cut and without its line end", shown + "75", When::BeforeTheEditor, "750"},
+      {"the hidden value changed whole", shown + "\"751\"\r\n", When::BeforeTheEditor, "751"},
+      {"emptied", QByteArray(), When::BeforeTheEditor, "750", "has been emptied"},
+      {"cut in the hidden value while the editor is open", shown + "\"75", When::WhileOpen, "750"},
+      {"cut before the hidden value's line while the editor is open", shown, When::WhileOpen, "750"},
+      {"the hidden value changed whole while the editor is open", shown + "\"751\"\r\n", When::WhileOpen, "751"},
+      {"emptied while the editor is open", QByteArray(), When::WhileOpen, "750"},
+      {"deleted while the editor is open, put back", std::nullopt, When::WhileOpen, "750", "has been deleted"},
+      {"cut in the hidden value, then a refresh tick", shown + "\"75", When::BeforeARefreshTick, "750"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath(QStringLiteral("pets"))).removeRecursively();
+    OpenPets();
+    Form1* f = Form1::instance();
+    // Three fields shown; the card file holds a fourth value, which the design hides.
+    M.setNumFields(3);
+    ASSERT_TRUE(SaveDbInfo());
+    WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), shown + "\"750\"\r\n");
+    ASSERT_TRUE(f->LoadAllCards());
+    ASSERT_EQ(M.cardData(1, 3), "Blue");
+    const auto otherProgram = [&] {
+      if (c.file)
+        WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), *c.file);
+      else
+        QFile::remove(File(QStringLiteral("AAAAAAAA.zcd")));
+    };
+    sp->messages.clear();
+    sp->answers.clear();
+    if (c.when == When::BeforeARefreshTick) {
+      f->SetAutoRefresh(QStringLiteral("On"));
+      sp->answers = {MsgAnswer::Ok};
+      otherProgram();
+      f->refreshTimer_Timer();
+      f->SetAutoRefresh(QStringLiteral("Off"));
+    } else if (c.when == When::BeforeTheEditor) {
+      otherProgram();
+    }
+    const qsizetype told = sp->messages.size();
+    if (c.editorSays) sp->answers = {MsgAnswer::Yes};
+    OnEditor([&](editCard& ed) {
+      DataBox(ed, 2)->setText(QStringLiteral("3"));
+      if (c.when == When::WhileOpen) otherProgram();
+      ClickOn(ed, "ok_but");
+    });
+    EXPECT_TRUE(OpenCardEditor(1));
+    EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))), PetsCard({"01200045", "Rex", "3", "Blue", c.hiddenAfter}));
+    // Only the reading of the folder tells of the hidden value, naming the card and what was kept.
+    ASSERT_EQ(told, c.when == When::BeforeARefreshTick ? 1 : 0);
+    if (told > 0) {
+      const QString text = sp->messages[0].text;
+      EXPECT_TRUE(text.contains(QLatin1String("AAAAAAAA.zcd")) && text.contains(QLatin1String("\"Rex\"")) &&
+                  text.contains(QLatin1String("cut short")) &&
+                  text.contains(QLatin1String("The values read before are kept")))
+          << text.toStdString();
+    }
+    ASSERT_EQ(sp->messages.size(), told + (c.editorSays ? 1 : 0)) << "the editor asks nothing about it";
+    if (c.editorSays) {
+      const ShownMessage& said = sp->messages[told];
+      EXPECT_TRUE(said.text.contains(QLatin1String(c.editorSays)) || said.title.contains(QLatin1String(c.editorSays)))
+          << said.title.toStdString() << ": " << said.text.toStdString();
+    }
+    Form1::destroyInstance();
+  }
+}
+
 // A picture or a sound too large to be read whole is told apart by its size
 // and times: replacing it asks only when another pupil replaced it meanwhile.
 TEST_F(TwoPupilsTest, APictureOrSoundTooLargeToReadIsAskedAboutOnlyWhenAnotherPupilChangedIt) {
