@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -25,9 +26,20 @@
 namespace {
 
 QString g_folder;
+// The same cards, with names (field 1, the title each card shows) of a given length.
+QMap<int, QString> g_namedFolders;
 
-// The folder of 100 cards; the first file that could not be written says why.
-zv::Result MakeFolder(const QString& folder) {
+// A name of `letters` letters for card i.
+QString Named(int i, int letters) {
+  QString name = QStringLiteral("Card %1 ").arg(i);
+  name.reserve(letters);
+  while (name.size() < letters) name.append(QLatin1Char(char('a' + name.size() % 26)));
+  return name.left(letters);
+}
+
+// The folder of 100 cards, whose names have `nameLetters` letters when that
+// is not 0; the first file that could not be written says why.
+zv::Result MakeFolder(const QString& folder, int nameLetters = 0) {
   zv::M.setDbPath(folder);
   zv::M.setNumFields(4);
   for (int f = 1; f <= 4; ++f) {
@@ -41,6 +53,7 @@ zv::Result MakeFolder(const QString& folder) {
     zv::M.setCardData(1, 0, QStringLiteral("%1%2").arg(10 + (i % 10) * 90, 4, 10, QLatin1Char('0')).arg(40 + (i / 10) * 70, 4, 10, QLatin1Char('0')));
     std::array<QString, zv::kFieldSlots> values{};
     for (int f = 1; f <= 4; ++f) values[f] = QStringLiteral("value %1 of card %2").arg(f).arg(i);
+    if (nameLetters > 0) values[1] = Named(i, nameLetters);
     if (zv::Result saved = zv::SaveCardFile(1, values); !saved) return saved;
     QImage pic(zv::kPictureWidth, zv::kPictureHeight, QImage::Format_RGB32);
     pic.fill(QColor::fromHsv((i * 37) % 360, 160, 230));
@@ -88,6 +101,27 @@ void BM_LoadAllCardsEveryCardDrawn(benchmark::State& state) {
   if (zv::M.numCards() != 100) state.SkipWithError("not every card was loaded");
 }
 BENCHMARK(BM_LoadAllCardsEveryCardDrawn)->Unit(benchmark::kMillisecond);
+
+// Opening a folder of 100 cards whose names are state.range(0) letters long:
+// the cards' tables and images are cleared as when a database is opened,
+// and every card is read and drawn. A card's image shows a dozen letters of
+// its name, however long the name is.
+void BM_OpenFolderWithNamesOfLength(benchmark::State& state) {
+  zv::Form1* form = zv::Form1::instance();
+  form->resize(1024, 768);
+  const QString folder = g_namedFolders.value(int(state.range(0)));
+  for (auto _ : state) {
+    form->ClearDatabase();
+    form->ClearAllCards();
+    zv::M.setDbPath(folder);
+    form->LoadAllCards();
+    form->waitForPictures();
+    benchmark::DoNotOptimize(zv::M.numCards());
+  }
+  if (zv::M.numCards() != 100 || zv::M.cardData(1, 1).size() != state.range(0))
+    state.SkipWithError("not every card was loaded whole");
+}
+BENCHMARK(BM_OpenFolderWithNamesOfLength)->Arg(16)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // The workers' part of a first opening on one thread: each card's picture
 // file read and its card image drawn with its title.
@@ -204,6 +238,15 @@ int main(int argc, char** argv) {
   if (const zv::Result made = MakeFolder(g_folder); !made) {
     std::fprintf(stderr, "The sample folder could not be written: %s\n", qPrintable(made.message));
     return 1;
+  }
+  for (const int letters : {16, 200000}) {
+    const QString named = tmp.path() + QStringLiteral("/named%1").arg(letters);
+    QDir().mkpath(named);
+    if (const zv::Result made = MakeFolder(named, letters); !made) {
+      std::fprintf(stderr, "The sample folder could not be written: %s\n", qPrintable(made.message));
+      return 1;
+    }
+    g_namedFolders.insert(letters, named);
   }
   // A class's folder was written before the day's loads: files written within
   // the last two seconds have their content compared at each tick.

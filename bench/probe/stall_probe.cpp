@@ -94,6 +94,12 @@ int main(int argc, char** argv) {
     b.open(QIODevice::WriteOnly);
     own.save(&b, "BMP");
     cases.append({"100 ordinary cards (first: warm-up)", Folder(root, "plain", bmp)});
+    // The same cards, each with a name (the title its image shows) of 200,000 letters.
+    const QString names = Folder(root, "names", bmp);
+    QByteArray name;
+    for (int k = 0; k < 200000; ++k) name += char('a' + k % 26);
+    for (int i = 0; i < 100; ++i) Write(names + QString("/C%1.zcd").arg(i, 7, 10, QLatin1Char('0')), Card(i, name));
+    cases.append({"100 cards, 200,000-letter names", names});
   }
   cases.append({"100 pictures of 5000 x 5000", Folder(root, "big", png)});
   cases.append({"100 crafted 69-byte bitmaps", Folder(root, "crafted", crafted)});

@@ -45,30 +45,81 @@ QImage ThumbnailCanvas(const ThumbnailLook& look) {
 
 namespace {
 
+// The title's place on the card: clear of the frame, with its accents inside the card.
+QPointF TitlePlace(const ThumbnailLook& look) { return QPointF(2, 1 + look.rise); }
+
+// Of a long title, as many characters as the card is wide in pixels are
+// laid out at first: letters are several pixels wide, so they reach well past
+// the card's edge.
+constexpr int kTitleCharactersPerPixel = 1;
+
+// Lays `text` out on one line at (0, 0); right to left when asked, else in
+// the direction a line takes by default.
+QTextLine LayOutLine(QTextLayout* layout, const QString& text, bool rightToLeft) {
+  layout->setText(text);
+  QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+  option.setWrapMode(QTextOption::NoWrap);
+  if (rightToLeft) option.setTextDirection(Qt::RightToLeft);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine tl = layout->createLine();
+  if (tl.isValid()) tl.setPosition(QPointF(0, 0));
+  layout->endLayout();
+  return tl;
+}
+
+}  // namespace
+
+void LayOutTitle(const QString& title, const ThumbnailLook& look, QTextLayout* layout) {
+  const int width = std::max(look.size.width(), 1);
+  // How much of the line shows right of the title's place.
+  const qreal room = width - TitlePlace(look).x();
+  // A beginning of the title that reaches a whole card's width past the
+  // card's edge; grown where its characters take little room (marks,
+  // joiners), up to a fixed number of characters.
+  qsizetype n = std::min<qsizetype>(qsizetype(kTitleCharactersPerPixel) * width, kMostTitleLaidOut);
+  QString text;
+  QTextLine tl;
+  for (;;) {
+    const bool whole = n >= title.size();
+    if (whole)
+      n = title.size();
+    else if (title.at(n - 1).isHighSurrogate())
+      ++n;  // never half a character
+    text = title.left(n);
+    for (QChar& ch : text)
+      if (ch.isSpace()) ch = QLatin1Char(' ');  // one line, as a single-line text box shows it
+    tl = LayOutLine(layout, text, false);
+    if (whole || n >= kMostTitleLaidOut || !tl.isValid() || tl.naturalTextWidth() > room + width) break;
+    n = std::min<qsizetype>(n * 2, kMostTitleLaidOut);
+  }
+  // A title that does not fit shows its beginning. One that starts with
+  // letters written right to left (Hebrew, Arabic) would show its end on the
+  // left: it runs right to left instead, from the card's right edge (its
+  // shadow clear of the frame there too).
+  if (tl.isValid() && tl.naturalTextWidth() > room && text.isRightToLeft()) {
+    tl = LayOutLine(layout, text, true);
+    // Its first letter's edge stands at the same place whatever follows it.
+    if (tl.isValid()) tl.setPosition(QPointF(room - 3 - tl.horizontalAdvance(), 0));
+  }
+}
+
+namespace {
+
 // Draws the thumbnail on `canvas` (of the look's size): over `picture`, or,
 // with no picture given, over the card picture already scaled onto it.
 QImage Compose(QImage canvas, const QImage* picture, const QString& title, const ThumbnailLook& look) {
   // The title is laid out once and its glyphs drawn twice: the black shadow a
   // pixel down and right, then the title colour.
   const QFont& font = TitleFont();
-  QString line = title;
-  for (QChar& ch : line)
-    if (ch.isSpace()) ch = QLatin1Char(' ');  // one line, as a single-line text box shows it
-  QTextLayout layout(line, font, &canvas);
-  QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.setCacheEnabled(true);
-  layout.beginLayout();
-  QTextLine tl = layout.createLine();
-  if (tl.isValid()) tl.setPosition(QPointF(0, 0));
-  layout.endLayout();
+  QTextLayout layout(QString(), font, &canvas);
+  LayOutTitle(title, look, &layout);
   const QList<QGlyphRun> runs = layout.glyphRuns();
   QPainter p(&canvas);
   p.setFont(font);
   const QRect r(0, 0, canvas.width(), canvas.height());
-  // The title stands clear of the card's frame, its accents inside the card.
-  const QPointF at(2, 1 + look.rise);
+  const QPointF at = TitlePlace(look);
   auto drawTitle = [&](const QPointF& where) {
     for (const QGlyphRun& run : runs) p.drawGlyphRun(where, run);
   };

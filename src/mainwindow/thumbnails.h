@@ -11,6 +11,7 @@
 #include <QSemaphore>
 #include <QSize>
 #include <QString>
+#include <QTextLayout>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -35,6 +36,18 @@ struct ThumbnailLook {
 const QFont& TitleFont();
 // How far accents on capitals rise above the font's ascent, in pixels.
 int TitleRise();
+// Lays out on one line, in `layout` (made with TitleFont() for the card's
+// canvas), what of the title a card of the look shows. A short title is laid
+// out whole; of a long one only a beginning that reaches a card's width past
+// the card's edge (more of it where its characters take no room, never more
+// than kMostTitleLaidOut characters), so a title costs no more than what the
+// card shows of it. A title that does not fit on the card shows its
+// beginning: one whose first letters are written right to left (Hebrew,
+// Arabic) runs right to left from the card's right edge. The line's place is
+// measured from the title's place on the card.
+void LayOutTitle(const QString& title, const ThumbnailLook& look, QTextLayout* layout);
+inline constexpr int kMostTitleLaidOut = 1024;
+
 // An image of the look's size and resolution to draw a thumbnail on.
 QImage ThumbnailCanvas(const ThumbnailLook& look);
 // Draws the thumbnail on `canvas` (of the look's size, not shared) and returns

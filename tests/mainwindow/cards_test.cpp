@@ -547,7 +547,7 @@ TEST_F(MainWinTest, ThumbnailTitleLooksAsWhenEachPassLaidItOut) {
   zv::Form1* f = form();
   M.setCardSize(1);
   zv::teacherSettings().setColText(QStringLiteral("65280"));  // green titles
-  for (const char* title : {"Rex", "A long title that runs past the card", "Écureuil 12", ""}) {
+  for (const char* title : {"Rex", "A long title that runs past the card", "Écureuil 12", "", "חתול", "قطة"}) {
     M.setCardData(1, 1, QString::fromUtf8(title));
     zv::CardBoard::setCardPicture(PlainPicture(QColor(40, 90, 200)));
     f->MakeCardThumbnail(1);
