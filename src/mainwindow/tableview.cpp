@@ -264,6 +264,9 @@ void TableView::FillTableGrid() {
     QTableWidgetItem* pic = cell(r, 1);
     pic->setData(Qt::DecorationRole,
                  card && !board_.picture(c).isNull() ? QVariant(QPixmap::fromImage(board_.picture(c))) : QVariant());
+    // The card the row shows, by its name: a reading since may have given
+    // the row's number to another card.
+    pic->setData(Qt::UserRole, card ? M.cardName(c) : QString());
     for (int f = 1; f + 1 < cols; ++f) {
       QTableWidgetItem* it = cell(r, f + 1);
       it->setText(card && f < kFieldSlots ? M.cardData(c, f) : QString());
@@ -304,8 +307,23 @@ void TableView::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
   for (int r = 1; r <= v - 2; ++r) {
     const int top = Grid->rowViewportPosition(r), next = Grid->rowViewportPosition(r + 1);
     if (!(top < pos.y() && next > pos.y())) continue;
-    const int card = r + gridScroll->value();
-    if (card > M.numCards() || card >= kCardSlots) return;
+    // The card the row shows, wherever a reading since the table was filled
+    // has numbered it; one another pupil has deleted meanwhile keeps nothing.
+    int card = r + gridScroll->value();
+    const QTableWidgetItem* rowPicture = Grid->item(r, 1);
+    const QString name = rowPicture ? rowPicture->data(Qt::UserRole).toString() : QString();
+    if (!name.isEmpty() && M.cardName(card) != name) {
+      card = 0;
+      for (int c = 1; c <= M.numCards() && c < kCardSlots; ++c)
+        if (M.cardName(c) == name) card = c;
+      if (card == 0) {
+        platform().messageBox(QStringLiteral("Someone else has deleted this card, so it has not been given the picture."),
+                              QStringLiteral("Information"), MsgIcon::Information, MsgButtons::Ok);
+        FillTableGrid();
+        return;
+      }
+    }
+    if (card < 1 || card > M.numCards() || card >= kCardSlots) return;
     // As the card editor's picture area: not while the teacher has locked the database.
     if (RefusedByTeacherLock(LockedChange::CardPicture)) return;
     // Through the guarded loader, as every picture from outside: one too
@@ -320,6 +338,9 @@ void TableView::Grid_OLEDragDrop(const QStringList& files, QPoint pos) {
       return;
     }
     W().currentCard = card;
+    // While its question is open no tick reads the folder: the picture goes
+    // to the card of the row it was dropped on.
+    const CardWindowOpen asking;
     QImage picture = BlankCardPicture();
     {
       QPainter p(&picture);

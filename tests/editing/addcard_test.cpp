@@ -224,6 +224,40 @@ TEST_F(AddCardTest, ANewCardWhoseValuesCouldNotBeWrittenSavesNothingElseAndGoes)
   EXPECT_TRUE(Form1::instance()->windowTitle().contains(" - 2 Card(s)]"));
 }
 
+// A new card whose blank picture cannot be written is taken away again, it
+// alone, though the automatic refresh ticked while the pupil read why and
+// another pupil had added a card whose name sorts first (a reading would have
+// given that card the new card's number).
+TEST_F(AddCardTest, ANewCardWhosePictureCouldNotBeWrittenGoesAloneThoughTheRefreshTicked) {
+  OpenPets();
+  Form1* f = Form1::instance();
+  f->SetAutoRefresh("On");
+  ScriptName('Z');
+  static void (*was)(const QString&) = nullptr;
+  was = zv::AboutToWriteDbFile;
+  zv::AboutToWriteDbFile = [](const QString& at) {
+    if (at.endsWith("/ZZZZZZZZ.bmp")) QDir().mkdir(at);  // the picture cannot be written over a folder
+    was(at);
+  };
+  bool ticked = false;
+  sp->whileShown = [&](const zv::ShownMessage&) {
+    if (ticked) return;
+    ticked = true;
+    WriteBytes(File("AARDVARK.zcd"), CrLf({"\"01000100\"", "\"Aardvark\"", "\"4\"", "\"Brown\"", "\"Burrow\"", "\"Big\""}));
+    ASSERT_TRUE(QFile::copy(File("AAAAAAAA.bmp"), File("AARDVARK.bmp")));
+    f->waitForPictures();
+    f->refreshTimer_Timer();
+  };
+  AddCard();
+  sp->whileShown = nullptr;
+  zv::AboutToWriteDbFile = was;
+  f->SetAutoRefresh("Off");
+  QDir(db).rmdir("ZZZZZZZZ.bmp");
+  ASSERT_TRUE(ticked) << "the picture's failure was told";
+  EXPECT_EQ(Files(), QStringList({"AAAAAAAA.bmp", "AAAAAAAA.zcd", "AARDVARK.bmp", "AARDVARK.zcd", "BBBBBBBB.bmp",
+                                  "BBBBBBBB.zcd", "db-info.zdb"}));
+}
+
 TEST_F(AddCardTest, TextOnlyCardsGetNoPictureFile) {
   OpenPets();
   QByteArray info = ReadBytes(File("db-info.zdb"));

@@ -827,6 +827,53 @@ TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAs
   }
 }
 
+// The design's field count changed on this machine since the cards were read
+// (the design dialog's spin buttons and OK, which read no card again): the
+// fourth value was shown before and is hidden now, or hidden before and
+// shown now. Another program then cuts the card file; OK keeps the value as
+// it was read, or asks, as it does when the count did not change.
+TEST_F(TwoPupilsTest, AValueCutShortAfterTheFieldCountChangedIsSavedAsItWasRead) {
+  const QByteArray three = PetsCard({"01200045", "Rex", "7", "Blue"});
+  const struct {
+    const char* what;
+    int fieldsRead, fieldsNow;
+    QByteArray cut;
+  } cases[] = {
+      {"four fields lowered to three, cut before the fourth value's line", 4, 3, three},
+      {"four fields lowered to three, cut in the fourth value", 4, 3, three + "\"75"},
+      {"three fields raised to four, cut before the fourth value's line", 3, 4, three},
+      {"three fields raised to four, the fourth value unquoted and cut", 3, 4, three + "75"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(tempPath(QStringLiteral("pets"))).removeRecursively();
+    OpenPets();
+    Form1* f = Form1::instance();
+    M.setNumFields(c.fieldsRead);
+    ASSERT_TRUE(SaveDbInfo());
+    WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), three + "\"750\"\r\n");
+    ASSERT_TRUE(f->LoadAllCards());
+    // The design dialog: its spin buttons set the count, its OK writes the design.
+    M.setNumFields(c.fieldsNow);
+    ASSERT_TRUE(SaveDbInfo());
+    WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), c.cut);
+    sp->messages.clear();
+    sp->answers.clear();
+    OnEditor([&](editCard& ed) {
+      DataBox(ed, 2)->setText(QStringLiteral("3"));
+      ClickOn(ed, "ok_but");
+    });
+    OpenCardEditor(1);
+    const QByteArray kept = PetsCard({"01200045", "Rex", "3", "Blue", "750"});
+    EXPECT_TRUE(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))) == kept || !sp->messages.isEmpty())
+        << "written without a word: " << ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))).toStdString();
+    EXPECT_FALSE(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))).contains("Kennel"))
+        << "a value of the card's slot read under another design: "
+        << ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))).toStdString();
+    Form1::destroyInstance();
+  }
+}
+
 // A picture or a sound too large to be read whole is told apart by its size
 // and times: replacing it asks only when another pupil replaced it meanwhile.
 TEST_F(TwoPupilsTest, APictureOrSoundTooLargeToReadIsAskedAboutOnlyWhenAnotherPupilChangedIt) {

@@ -280,6 +280,56 @@ TEST_F(DropTest, AnotherPupilsPictureIsAskedAboutAlsoWhenItsRewriteLeftItsStampA
   EXPECT_EQ(QImage::fromData(Bmp("AAAAAAAA")).pixelColor(80, 60), QColor(Qt::green));
 }
 
+// The question about another pupil's picture is a window opened for one
+// card: while it is open a tick of the automatic refresh reads nothing, so
+// Yes gives the dropped picture to the card of the row it was dropped on,
+// though another pupil added a card meanwhile whose name sorts before it
+// (a reading would have given that row's number to another card).
+TEST_F(DropTest, YesGivesThePictureToTheDroppedOnCardThoughAnotherPupilAddedOneWhileTheQuestionWasOpen) {
+  f_->SetAutoRefresh(QStringLiteral("On"));
+  WriteBytes(db_ + QStringLiteral("/BBBBBBBB.bmp"), BmpBytes(PlainPicture(Qt::green)));  // theirs, since it was shown
+  const QByteArray aBefore = Bmp("AAAAAAAA");
+  bool ticked = false;
+  sp->answers = {zv::MsgAnswer::Yes};
+  sp->whileShown = [&](const zv::ShownMessage&) {
+    if (ticked) return;
+    ticked = true;
+    for (const char* ext : {".zcd", ".bmp"})
+      ASSERT_TRUE(QFile::copy(db_ + QStringLiteral("/AAAAAAAA") + ext, db_ + QStringLiteral("/AAAAAAA0") + ext));
+    f_->waitForPictures();
+    f_->refreshTimer_Timer();
+  };
+  Table(f_)->Grid_OLEDragDrop({picture_}, RowPicture(2));
+  sp->whileShown = nullptr;
+  f_->SetAutoRefresh(QStringLiteral("Off"));
+  ASSERT_TRUE(ticked);
+  EXPECT_EQ(Bmp("AAAAAAAA"), aBefore) << "another card's picture was replaced";
+  EXPECT_EQ(QImage::fromData(Bmp("BBBBBBBB")).pixelColor(80, 60), QColor(Qt::blue)) << "the dropped-on card";
+}
+
+// The table shows the cards as they were read: after a tick of the automatic
+// refresh has read a card another pupil added, a picture dropped on the row
+// that shows "Two" goes to the card "Two", not to the card that reading gave
+// that row's number.
+TEST_F(DropTest, APictureDroppedOnARowGoesToTheCardTheRowShowsAfterATickRenumberedTheCards) {
+  f_->SetAutoRefresh(QStringLiteral("On"));
+  for (const char* ext : {".zcd", ".bmp"})
+    ASSERT_TRUE(QFile::copy(db_ + QStringLiteral("/AAAAAAAA") + ext, db_ + QStringLiteral("/AAAAAAA0") + ext));
+  f_->waitForPictures();
+  f_->refreshTimer_Timer();
+  f_->SetAutoRefresh(QStringLiteral("Off"));
+  ASSERT_EQ(M.cardName(2), "AAAAAAAA") << "the tick read the new card";
+  // The card the row shows ("One" is AAAAAAAA and AAAAAAA0, "Two" BBBBBBBB).
+  const QString shown = Cell(f_, 2, 2);
+  ASSERT_TRUE(shown == QLatin1String("One") || shown == QLatin1String("Two")) << shown.toStdString();
+  const char* meant = shown == QLatin1String("Two") ? "BBBBBBBB" : "AAAAAAAA";
+  const char* other = shown == QLatin1String("Two") ? "AAAAAAAA" : "BBBBBBBB";
+  const QByteArray otherBefore = Bmp(other);
+  Table(f_)->Grid_OLEDragDrop({picture_}, RowPicture(2));
+  EXPECT_EQ(Bmp(other), otherBefore) << "the row showed " << shown.toStdString() << ", another card took the picture";
+  EXPECT_EQ(QImage::fromData(Bmp(meant)).pixelColor(80, 60), QColor(Qt::blue));
+}
+
 TEST_F(DropTest, OnATextOnlyDatabaseTheDroppedPictureIsNotSaved) {
   M.setCardSize(2);
   QFile::remove(db_ + QStringLiteral("/AAAAAAAA.bmp"));

@@ -616,6 +616,34 @@ TEST_F(WasteBinTest, ACardWithAFileThisPupilMayNotChangeKeepsAllItsFiles) {
   }
 }
 
+// A file of the card that this pupil may remove but not read (a picture or
+// card file left write-only) is no change of another pupil's: Yes deletes
+// the card as the old removal did, and no question comes back again and
+// again after each Yes.
+TEST_F(WasteBinTest, ACardWithAFileThatCannotBeReadGoesAtYesWithoutAskingAgainAndAgain) {
+  for (const char* unreadable : {"HENBTRYU.bmp", "HENBTRYU.zcd"}) {
+    SCOPED_TRACE(unreadable);
+    const QString folder = LoadPets();
+    const QString at = folder + "/" + unreadable;
+    ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0200), 0);
+    form->ShowDeleteBin();
+    CentreAt(3, BinCentre().x(), BinCentre().y());
+    sp->messages.clear();
+    sp->answers = {zv::MsgAnswer::Yes, zv::MsgAnswer::Yes, zv::MsgAnswer::Yes, zv::MsgAnswer::Yes};
+    {
+      const zvtest::AsAnOrdinaryUser asAPupil;
+      ASSERT_TRUE(asAPupil.ok());
+      DropWithAnswer(3, true);
+    }
+    int asked = 0;
+    for (const auto& m : sp->messages) asked += m.buttons != zv::MsgButtons::Ok;
+    EXPECT_LE(asked, 1) << "questions after the drop";
+    EXPECT_FALSE(QFile::exists(folder + "/HENBTRYU.zcd"));
+    EXPECT_EQ(M().numCards(), 2);
+    if (QFile::exists(at)) { ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0644), 0); }
+  }
+}
+
 TEST_F(WasteBinTest, WithoutScatterTheCardsKeepTheirPlaces) {
   const QString folder = LoadPets();
   // The setting, and its mirror (which the main window re-reads from the setting).
