@@ -517,12 +517,16 @@ namespace {
 // A card picture is a bitmap of some 57 KB: a larger file is told apart by its stamp.
 constexpr qint64 kShownPictureBytes = 1024 * 1024;
 
+// What a question shows of a card's file: its bytes; one too large to be
+// read for that, or that this pupil may not read (a file left write-only),
+// by its stamp, so that only a change of it is asked about again.
 ReadRecord RecordOf(const QString& path, qint64 maxBytes) {
   if (path.isEmpty()) return ReadRecord::Of(nullptr);
   QByteArray bytes;
   FileStamp stamp;
   FileRead kind = FileRead::Ok;
   (void)ReadRegularFile(path, maxBytes, &bytes, &stamp, &kind);
+  if (kind == FileRead::Failed && IsPlainFile(path)) return ReadRecord::OfStamp(StampOf(path));
   return ReadRecord::After(kind, bytes, stamp);
 }
 
@@ -640,6 +644,10 @@ ReadRecord ReadRecord::Of(const QByteArray* bytes) {
 ReadRecord ReadRecord::After(FileRead kind, const QByteArray& bytes, const FileStamp& stamp) {
   if (kind == FileRead::Ok) return Of(&bytes);
   if (kind != FileRead::TooBig) return Of(nullptr);
+  return OfStamp(stamp);
+}
+
+ReadRecord ReadRecord::OfStamp(const FileStamp& stamp) {
   ReadRecord r;
   r.kind_ = Kind::Stamped;
   r.size_ = stamp.size;
@@ -916,12 +924,14 @@ Result LoadDbInfoKeepingUnsaved(ReadRecord* read) {
 namespace {
 
 // Items 0..numFields of the card's row of the tables, and the items past
-// them as the values it hides (one change told for the whole card).
+// them as the values it hides (one change told for the whole card). Items
+// of `data` past the field count are left as they are.
 void PutCardRow(int card, const CardValues& values) {
   const int n = std::clamp(M.numFields(), 0, kLastItem);
   CardRecord record = M.cardRecord(card);
   for (int f = 0; f <= n; ++f) record.data[f] = values[f];
   for (int f = 0; f <= kLastItem; ++f) record.hidden[f] = f <= n ? QString() : values[f];
+  record.hiddenFrom = n + 1;
   M.setCardRecord(card, record);
 }
 
@@ -1027,9 +1037,10 @@ Result SaveCardFile(int card, const std::array<QString, kFieldSlots>& values, Re
   // The values it now hides are the ones just written.
   CardRecord record = M.cardRecord(card);
   const auto before = record.hidden;
-  for (int f = 0; f <= kLastItem; ++f)
-    record.hidden[f] = f <= M.numFields() ? QString() : f <= n ? values[f] : hidden.value(f - n - 1);
-  if (record.hidden != before) M.setCardRecord(card, record);
+  const int hiddenBefore = record.hiddenFrom;
+  for (int f = 0; f <= kLastItem; ++f) record.hidden[f] = f <= n ? QString() : hidden.value(f - n - 1);
+  record.hiddenFrom = n + 1;
+  if (record.hidden != before || record.hiddenFrom != hiddenBefore) M.setCardRecord(card, record);
   M.noteCardSaved(card);
   return Result::Ok();
 }

@@ -36,6 +36,9 @@ class ReadRecord {
   // large to be read whole, its stamp (a later change of its size, times or
   // inode tells a rewrite); for anything else, as Of(nullptr).
   static ReadRecord After(FileRead kind, const QByteArray& bytes, const FileStamp& stamp);
+  // A file known by its stamp alone (a later change of its size, times or
+  // inode tells a rewrite).
+  static ReadRecord OfStamp(const FileStamp& stamp);
   bool recorded() const { return kind_ != Kind::None; }
   // True when the file at path is there and holds something else than
   // recorded (another pupil saved over it, or made it where there was none),
@@ -138,9 +141,9 @@ QString ListedCardSound(int card);
 // files, or anything else of such a name, of the open database's folder use.
 QStringList CardFileNamesInFolder();
 // A card's files as a question about deleting the card showed them: the card
-// file and the picture by what they held (one too large to be read for that
-// by its stamp), the sound that would go with the card (FindCardSound) by its
-// stamp. Taken before the question is asked, it is what the removal may take.
+// file and the picture by what they held (one too large to be read for that,
+// or that this user may not read, by its stamp), the sound that would go with
+// the card (FindCardSound) by its stamp. Taken before the question is asked, it is what the removal may take.
 struct CardFilesShown {
   bool taken = false;
   ReadRecord card, picture;

@@ -166,6 +166,7 @@ void ClearAllCardTables() {
     CardRecord blank = M.cardRecord(i);
     for (int f = 0; f <= M.maxFields && f < kFieldSlots; ++f) blank.data[f].clear();
     blank.hidden.fill(QString());
+    blank.hiddenFrom = kFieldSlots;
     blank.name.clear();
     blank.dragged = false;
     M.setCardRecord(i, blank);
@@ -177,12 +178,13 @@ void ClearCardData(int card) {
   CardRecord record = M.cardRecord(card);
   for (int f = 1; f <= M.maxFields && f < kFieldSlots; ++f) record.data[f].clear();
   record.hidden.fill(QString());
+  record.hiddenFrom = kFieldSlots;
   M.setCardRecord(card, record);
 }
 
 std::array<QString, kFieldSlots> CardItemsRead(const CardRecord& card) {
   std::array<QString, kFieldSlots> items{};
-  for (int f = 0; f < kFieldSlots; ++f) items[f] = f <= M.numFields() ? card.data[f] : card.hidden[f];
+  for (int f = 0; f < kFieldSlots; ++f) items[f] = f < card.hiddenFrom ? card.data[f] : card.hidden[f];
   return items;
 }
 

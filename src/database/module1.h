@@ -59,10 +59,13 @@ struct CardRecord {
   std::array<QString, kFieldSlots> data{};
   // The items past the field count (values a design with fewer fields hides)
   // as the card file held them when it was last read or written, indexed as
-  // `data`; items 0..numFields are empty here. They are never shown, sorted
-  // or found, so they are kept apart from `data`: what was read of them is
-  // what a file that has lost them since is mended from.
+  // `data`, from item `hiddenFrom` on (the field count then, plus one; the
+  // items before it are in `data`). They are never shown, sorted or found, so
+  // they are kept apart from `data`: what was read of them is what a file
+  // that has lost them since is mended from. A row not filled from its card
+  // file holds every item in `data`.
   std::array<QString, kFieldSlots> hidden{};
+  int hiddenFrom = kFieldSlots;
   // The pupil has dragged the card (item 0 is where they put it) since its
   // file was last written: that place is theirs until the card is saved,
   // whatever reading its file again finds there.
@@ -221,9 +224,9 @@ void ClearAllCardTables();
 // Fields 1..maxFields of one card become empty, and the values it hides;
 // its position and name stay.
 void ClearCardData(int card);
-// What was read of a card, items 0..12: its position and the values of
-// fields 1..numFields as the tables hold them, then the values its file held
-// past the field count.
+// What was read of a card, items 0..12: its position and the values of its
+// shown fields as the tables hold them, then the values its file held past
+// the field count it was read with (whatever the count is now).
 std::array<QString, kFieldSlots> CardItemsRead(const CardRecord& card);
 
 }  // namespace zv

@@ -339,11 +339,15 @@ void editCard::Fill(int card) {
       valuesChanged = valuesChanged || record.data[f] != base_[f];
       record.data[f] = base_[f];  // the place the card was dragged to (item 0) stays
     }
-    for (int f = n + 1; f <= kLastItem; ++f) {
-      valuesChanged = valuesChanged || record.hidden[f] != base_[f];
-      record.hidden[f] = base_[f];
+    // The split of what was read follows the design it is shown with.
+    bool hiddenChanged = record.hiddenFrom != n + 1;
+    for (int f = 0; f <= kLastItem; ++f) {
+      const QString hidden = f <= n ? QString() : base_[f];
+      hiddenChanged = hiddenChanged || record.hidden[f] != hidden;
+      record.hidden[f] = hidden;
     }
-    if (valuesChanged) M.setCardRecord(card, record);
+    record.hiddenFrom = n + 1;
+    if (valuesChanged || hiddenChanged) M.setCardRecord(card, record);
   }
   if (!FTab1->isHidden()) ReadSoundRecord();  // only the sound page writes the sound
   W().currentCard = card;

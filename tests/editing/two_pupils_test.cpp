@@ -775,11 +775,14 @@ TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAs
     SCOPED_TRACE(c.what);
     QDir(tempPath(QStringLiteral("pets"))).removeRecursively();
     OpenPets();
-    Form1* f = Form1::instance();
-    // Three fields shown; the card file holds a fourth value, which the design hides.
+    // Three fields shown; the card file holds a fourth value, which the design
+    // hides. The folder is opened anew, so nothing read before it was made so counts.
     M.setNumFields(3);
     ASSERT_TRUE(SaveDbInfo());
     WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), shown + "\"750\"\r\n");
+    Form1::destroyInstance();
+    Form1* f = Form1::instance();
+    f->resize(800, 600);
     ASSERT_TRUE(f->LoadAllCards());
     ASSERT_EQ(M.cardData(1, 3), "Blue");
     const auto otherProgram = [&] {
@@ -848,10 +851,13 @@ TEST_F(TwoPupilsTest, AValueCutShortAfterTheFieldCountChangedIsSavedAsItWasRead)
     SCOPED_TRACE(c.what);
     QDir(tempPath(QStringLiteral("pets"))).removeRecursively();
     OpenPets();
-    Form1* f = Form1::instance();
     M.setNumFields(c.fieldsRead);
     ASSERT_TRUE(SaveDbInfo());
     WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), three + "\"750\"\r\n");
+    // Opened anew: nothing read before the card file was made so counts.
+    Form1::destroyInstance();
+    Form1* f = Form1::instance();
+    f->resize(800, 600);
     ASSERT_TRUE(f->LoadAllCards());
     // The design dialog: its spin buttons set the count, its OK writes the design.
     M.setNumFields(c.fieldsNow);
