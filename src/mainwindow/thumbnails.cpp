@@ -53,13 +53,11 @@ QPointF TitlePlace(const ThumbnailLook& look) { return QPointF(2, 1 + look.rise)
 // the card's edge.
 constexpr int kTitleCharactersPerPixel = 1;
 
-// Lays `text` out on one line at (0, 0); right to left when asked, else in
-// the direction a line takes by default.
-QTextLine LayOutLine(QTextLayout* layout, const QString& text, bool rightToLeft) {
+// Lays `text` out on one line at (0, 0).
+QTextLine LayOutLine(QTextLayout* layout, const QString& text) {
   layout->setText(text);
   QTextOption option(Qt::AlignLeft | Qt::AlignTop);
   option.setWrapMode(QTextOption::NoWrap);
-  if (rightToLeft) option.setTextDirection(Qt::RightToLeft);
   layout->setTextOption(option);
   layout->setCacheEnabled(true);
   layout->beginLayout();
@@ -90,18 +88,9 @@ void LayOutTitle(const QString& title, const ThumbnailLook& look, QTextLayout* l
     text = title.left(n);
     for (QChar& ch : text)
       if (ch.isSpace()) ch = QLatin1Char(' ');  // one line, as a single-line text box shows it
-    tl = LayOutLine(layout, text, false);
+    tl = LayOutLine(layout, text);
     if (whole || n >= kMostTitleLaidOut || !tl.isValid() || tl.naturalTextWidth() > room + width) break;
     n = std::min<qsizetype>(n * 2, kMostTitleLaidOut);
-  }
-  // A title that does not fit shows its beginning. One that starts with
-  // letters written right to left (Hebrew, Arabic) would show its end on the
-  // left: it runs right to left instead, from the card's right edge (its
-  // shadow clear of the frame there too).
-  if (tl.isValid() && tl.naturalTextWidth() > room && text.isRightToLeft()) {
-    tl = LayOutLine(layout, text, true);
-    // Its first letter's edge stands at the same place whatever follows it.
-    if (tl.isValid()) tl.setPosition(QPointF(room - 3 - tl.horizontalAdvance(), 0));
   }
 }
 

@@ -41,10 +41,8 @@ int TitleRise();
 // out whole; of a long one only a beginning that reaches a card's width past
 // the card's edge (more of it where its characters take no room, never more
 // than kMostTitleLaidOut characters), so a title costs no more than what the
-// card shows of it. A title that does not fit on the card shows its
-// beginning: one whose first letters are written right to left (Hebrew,
-// Arabic) runs right to left from the card's right edge. The line's place is
-// measured from the title's place on the card.
+// card shows of it. The line's place is measured from the title's place on
+// the card.
 void LayOutTitle(const QString& title, const ThumbnailLook& look, QTextLayout* layout);
 inline constexpr int kMostTitleLaidOut = 1024;
 

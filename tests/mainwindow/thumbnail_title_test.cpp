@@ -116,40 +116,5 @@ TEST_F(ThumbnailTitleTest, ALongTitleLooksAsItsBeginningAlone) {
   }
 }
 
-// A title written right to left that the card cannot show whole shows its
-// first letters, from the card's right edge; one that fits stands on the left
-// as it always has.
-TEST_F(ThumbnailTitleTest, ARightToLeftTitleTooLongForTheCardShowsItsFirstLetters) {
-  for (const QString& piece : {kHebrew, kArabic}) {
-    for (const qsizetype length : {40, 200000}) {
-      SCOPED_TRACE(testing::Message() << length << " letters of " << piece.toStdString());
-      const QString title = Repeated(piece, length);
-      // Another first letter changes the card; another last one does not.
-      QString otherFirst = title, otherLast = title;
-      otherFirst[0] = piece[2];
-      otherLast[length - 1] = piece[1];
-      otherLast[length - 2] = piece[2];
-      EXPECT_NE(Drawn(title), Drawn(otherFirst));
-      EXPECT_EQ(Drawn(title), Drawn(otherLast));
-      // The title reaches the card's right edge, its shadow clear of the frame.
-      const QImage drawn = Drawn(title);
-      const QImage blank = Drawn(QString());
-      auto columnInked = [&](int x) {
-        for (int y = 0; y < drawn.height(); ++y)
-          if (drawn.pixel(x, y) != blank.pixel(x, y)) return true;
-        return false;
-      };
-      EXPECT_TRUE(columnInked(drawn.width() - 4) || columnInked(drawn.width() - 5));
-      EXPECT_FALSE(columnInked(drawn.width() - 1));
-    }
-  }
-  // A short title stands on the left.
-  const QImage shortTitle = Drawn(kHebrew.left(4));
-  const QImage blank = Drawn(QString());
-  for (int y = 0; y < shortTitle.height(); ++y)
-    for (int x = shortTitle.width() / 2; x < shortTitle.width(); ++x)
-      ASSERT_EQ(shortTitle.pixel(x, y), blank.pixel(x, y)) << x << "," << y;
-}
-
 }  // namespace
 }  // namespace zvtest
