@@ -1,0 +1,66 @@
+// The beginning of a long value that a box lays out.
+#include <QFont>
+#include <QFontMetrics>
+#include <QTextLayout>
+
+#include "controls/showntext.h"
+#include "support/test_support.h"
+
+using namespace zv;
+
+namespace {
+
+QString Repeated(const QString& piece, int times) { return piece.repeated(times); }
+
+}  // namespace
+
+TEST(ShownTextTest, ABeginningHoldsTheRoomInCharactersThatTakeRoomAndNeverHalfOfOne) {
+  const QString pair = QString::fromUcs4(U"\U0001F600");
+  const QString soft = QString(QChar(0x00AD));
+  const struct Case {
+    const char* what;
+    QString text;
+    qsizetype room;
+    QString shown;
+  } cases[] = {
+      {"a short text whole", QStringLiteral("Rex"), 10, QStringLiteral("Rex")},
+      {"exactly the room", QStringLiteral("abcde"), 5, QStringLiteral("abcde")},
+      {"a long text cut", Repeated(QStringLiteral("a"), 85000), 300, Repeated(QStringLiteral("a"), 300)},
+      {"no room", QStringLiteral("abc"), 0, QString()},
+      {"soft hyphens are kept but not counted", Repeated(QStringLiteral("a") + soft, 10), 3,
+       Repeated(QStringLiteral("a") + soft, 3)},
+      {"controls are passed over only so far",
+       Repeated(QStringLiteral("\x01"), 100) + QStringLiteral("abc"), 2,
+       Repeated(QStringLiteral("\x01"), 2 * (kUncountedPerCounted + 1))},
+      {"a pair counts once", Repeated(pair, 10), 4, Repeated(pair, 4)},
+      {"a pair is not split", QStringLiteral("a\x01") + pair + QStringLiteral("b"), 2,
+       QStringLiteral("a\x01") + pair},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ShownBeginning(c.text, c.room), c.shown);
+  }
+}
+
+TEST(ShownTextTest, TheRoomInABoxReachesPastItsEndWrappedOrOnOneLine) {
+  QFont font(QStringLiteral("Comic Sans MS"), 11);
+  const QFontMetrics fm(font);
+  for (const QSize box : {QSize(150, 60), QSize(40, 20), QSize(600, 300)}) {
+    SCOPED_TRACE(box.width());
+    // The narrowest letters of the font, wrapped anywhere, still overflow the box.
+    const QString text = ShownBeginning(Repeated(QStringLiteral("il.'"), 100000), RoomIn(box, font));
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(box.width());
+      height += line.height();
+    }
+    layout.endLayout();
+    EXPECT_GT(height, box.height() + fm.height());
+    EXPECT_GT(fm.horizontalAdvance(text), box.width());
+  }
+}
