@@ -747,16 +747,21 @@ TEST_F(TwoPupilsTest, AValueTypedInAFieldADesignHidMeanwhileIsKeptInTheCard) {
 // read, with no question, whether the cut came before the editor opened or
 // while it was open. A reading of the folder in between keeps it as read and
 // tells the pupil. A hidden value another program changed whole stays theirs;
-// a card emptied or deleted (and put back) keeps it too.
+// a card emptied or deleted (and put back) keeps it too. An OK that saved the
+// values but kept the editor open (its picture could not be written) leaves
+// the hidden value as it wrote it for the next OK to keep.
 TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAsItWasRead) {
   const QByteArray shown = PetsCard({"01200045", "Rex", "7", "Blue"});
-  enum class When { BeforeTheEditor, WhileOpen, BeforeARefreshTick };
+  const QByteArray saved = PetsCard({"01200045", "Rex", "3", "Blue"});  // as the first of two OKs wrote them
+  enum class When { BeforeTheEditor, WhileOpen, BeforeARefreshTick, BetweenTwoOks };
   const struct {
     const char* what;
     std::optional<QByteArray> file;  // what another program leaves of the card file; none: it deletes it
     When when;
     const char* hiddenAfter;
     const char* editorSays = nullptr;  // the one message the editor shows, answered Yes
+    // The hidden value another program writes whole before the first OK.
+    const char* changedBeforeTheFirstOk = nullptr;
   } cases[] = {
       {"not cut", shown + "\"750\"\r\n", When::BeforeTheEditor, "750"},
       {"cut in the hidden value, its quote left open", shown + "\"75", When::BeforeTheEditor, "750"},
@@ -770,6 +775,9 @@ TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAs
       {"emptied while the editor is open", QByteArray(), When::WhileOpen, "750"},
       {"deleted while the editor is open, put back", std::nullopt, When::WhileOpen, "750", "has been deleted"},
       {"cut in the hidden value, then a refresh tick", shown + "\"75", When::BeforeARefreshTick, "750"},
+      {"cut in the hidden value between two OKs", saved + "\"75", When::BetweenTwoOks, "750"},
+      {"changed whole before the first of two OKs, cut before the second", saved + "\"751", When::BetweenTwoOks,
+       "7510", nullptr, "7510"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -804,9 +812,28 @@ TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAs
     }
     const qsizetype told = sp->messages.size();
     if (c.editorSays) sp->answers = {MsgAnswer::Yes};
+    const bool twoOks = c.when == When::BetweenTwoOks;
+    const QString png = tempPath(QStringLiteral("green.png"));
+    if (twoOks) {
+      // A folder stands where the picture goes: the first OK saves the values alone.
+      QImage mine(10, 8, QImage::Format_RGB32);
+      mine.fill(QColor(0, 160, 0));
+      ASSERT_TRUE(mine.save(png, "PNG"));
+      QFile::remove(File(QStringLiteral("AAAAAAAA.bmp")));
+      ASSERT_TRUE(QDir(db).mkdir(QStringLiteral("AAAAAAAA.bmp")));
+    }
     OnEditor([&](editCard& ed) {
       DataBox(ed, 2)->setText(QStringLiteral("3"));
       if (c.when == When::WhileOpen) otherProgram();
+      if (twoOks) {
+        ed.Picture1_OLEDragDrop(png);
+        if (c.changedBeforeTheFirstOk)
+          WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), shown + '"' + c.changedBeforeTheFirstOk + "\"\r\n");
+        ClickOn(ed, "ok_but");
+        ASSERT_TRUE(ed.isVisible());
+        otherProgram();
+        ASSERT_TRUE(QDir(db).rmdir(QStringLiteral("AAAAAAAA.bmp")));
+      }
       ClickOn(ed, "ok_but");
     });
     EXPECT_TRUE(OpenCardEditor(1));
@@ -820,11 +847,16 @@ TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAs
                   text.contains(QLatin1String("The values read before are kept")))
           << text.toStdString();
     }
-    ASSERT_EQ(sp->messages.size(), told + (c.editorSays ? 1 : 0)) << "the editor asks nothing about it";
+    ASSERT_EQ(sp->messages.size(), told + (c.editorSays || twoOks ? 1 : 0)) << "the editor asks nothing about it";
     if (c.editorSays) {
       const ShownMessage& said = sp->messages[told];
       EXPECT_TRUE(said.text.contains(QLatin1String(c.editorSays)) || said.title.contains(QLatin1String(c.editorSays)))
           << said.title.toStdString() << ": " << said.text.toStdString();
+    }
+    if (twoOks) {
+      EXPECT_TRUE(sp->messages[told].text.startsWith(
+          QLatin1String("Your card's values were saved, but its picture could not be saved.")))
+          << sp->messages[told].text.toStdString();
     }
     Form1::destroyInstance();
   }
