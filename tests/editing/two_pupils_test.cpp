@@ -866,18 +866,27 @@ TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAs
 // (the design dialog's spin buttons and OK, which read no card again): the
 // fourth value was shown before and is hidden now, or hidden before and
 // shown now. Another program then cuts the card file; OK keeps the value as
-// it was read, or asks, as it does when the count did not change.
+// it was read, or asks, as it does when the count did not change. The editor
+// opened under the new count and cancelled (no reading of the folder since)
+// leaves what was read of the value for a refresh tick after the cut to
+// compare with: the tick keeps it as read and tells the pupil, and the next
+// OK writes it.
 TEST_F(TwoPupilsTest, AValueCutShortAfterTheFieldCountChangedIsSavedAsItWasRead) {
   const QByteArray three = PetsCard({"01200045", "Rex", "7", "Blue"});
   const struct {
     const char* what;
     int fieldsRead, fieldsNow;
     QByteArray cut;
+    bool cancelledThenTick = false;  // the editor opened and cancelled before the cut, a tick after it
   } cases[] = {
       {"four fields lowered to three, cut before the fourth value's line", 4, 3, three},
       {"four fields lowered to three, cut in the fourth value", 4, 3, three + "\"75"},
       {"three fields raised to four, cut before the fourth value's line", 3, 4, three},
       {"three fields raised to four, the fourth value unquoted and cut", 3, 4, three + "75"},
+      {"four fields lowered to three, the editor cancelled, cut in the fourth value, a tick", 4, 3, three + "\"75",
+       true},
+      {"three fields raised to four, the editor cancelled, cut in the fourth value, a tick", 3, 4, three + "\"75",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -894,15 +903,35 @@ TEST_F(TwoPupilsTest, AValueCutShortAfterTheFieldCountChangedIsSavedAsItWasRead)
     // The design dialog: its spin buttons set the count, its OK writes the design.
     M.setNumFields(c.fieldsNow);
     ASSERT_TRUE(SaveDbInfo());
-    WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), c.cut);
     sp->messages.clear();
     sp->answers.clear();
+    if (c.cancelledThenTick) {
+      OnEditor([&](editCard& ed) { ClickOn(ed, "cancel_but"); });
+      EXPECT_FALSE(OpenCardEditor(1));
+    }
+    WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), c.cut);
+    if (c.cancelledThenTick) {
+      f->SetAutoRefresh(QStringLiteral("On"));
+      f->refreshTimer_Timer();
+      f->SetAutoRefresh(QStringLiteral("Off"));
+      // The tick tells of the cut and keeps what was read; the editor's
+      // questions about the file it finds cut (the fourth value shown) are answered Yes.
+      ASSERT_EQ(sp->messages.size(), 1);
+      const QString text = sp->messages[0].text;
+      EXPECT_TRUE(text.contains(QLatin1String("cut short")) &&
+                  text.contains(QLatin1String("The values read before are kept")))
+          << text.toStdString();
+      sp->answers = {MsgAnswer::Ok, MsgAnswer::Yes};
+    }
     OnEditor([&](editCard& ed) {
       DataBox(ed, 2)->setText(QStringLiteral("3"));
       ClickOn(ed, "ok_but");
     });
     OpenCardEditor(1);
     const QByteArray kept = PetsCard({"01200045", "Rex", "3", "Blue", "750"});
+    if (c.cancelledThenTick) {
+      EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))), kept);
+    }
     EXPECT_TRUE(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))) == kept || !sp->messages.isEmpty())
         << "written without a word: " << ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))).toStdString();
     EXPECT_FALSE(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))).contains("Kennel"))
