@@ -303,6 +303,41 @@ TEST_F(AddCardTest, APupilAddsACard) {
   EXPECT_TRUE(sp->messages.isEmpty());
 }
 
+// A card deleted leaves nothing of itself to the card Add Card puts in its
+// slot next: not the values its design hid (past the field count), which the
+// new card's file would otherwise keep as its own.
+TEST_F(AddCardTest, ANewCardInADeletedCardsSlotHoldsNoneOfItsHiddenValues) {
+  OpenPets();
+  M.setNumFields(3);
+  ASSERT_TRUE(SaveDbInfo());
+  Form1* f = Form1::instance();
+  ASSERT_TRUE(f->LoadAllCards());
+  ASSERT_EQ(M.cardName(2), "BBBBBBBB");  // hides "Basket" and "Small"
+  ASSERT_TRUE(f->DeleteCard(2));
+  ASSERT_EQ(M.numCards(), 1);
+  ASSERT_FALSE(QFile::exists(File("BBBBBBBB.zcd")));
+  ScriptName('D');
+  QString position;
+  OnEditor([&](editCard& ed) {
+    EXPECT_EQ(M.cardName(2), "DDDDDDDD");  // in the deleted card's slot
+    position = M.cardData(2, 0);
+    QTest::keyClicks(DataBox(ed, 1), "Max");
+    ClickOn(ed, "ok_but");
+  });
+  AddCard();
+  ASSERT_EQ(position.size(), 8);
+  EXPECT_EQ(ReadBytes(File("DDDDDDDD.zcd")),
+            CrLf({("\"" + position.toLatin1() + "\"").constData(), "\"Max\"", "\"\"", "\"\""}));
+  // Shown again, the fields hold nothing of the deleted card.
+  M.setNumFields(5);
+  ASSERT_TRUE(SaveDbInfo());
+  ASSERT_TRUE(f->LoadAllCards());
+  ASSERT_EQ(M.cardName(2), "DDDDDDDD");
+  EXPECT_EQ(M.cardData(2, 4), "");
+  EXPECT_EQ(M.cardData(2, 5), "");
+  EXPECT_TRUE(sp->messages.isEmpty());
+}
+
 // With the database locked by the teacher, Card > Add Card... opens no new card
 // and Card > Design Cards... no design dialog: each tells the pupil why.
 TEST_F(AddCardTest, TheTeachersLockOpensNeitherANewCardNorTheDesign) {

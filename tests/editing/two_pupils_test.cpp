@@ -747,16 +747,21 @@ TEST_F(TwoPupilsTest, AValueTypedInAFieldADesignHidMeanwhileIsKeptInTheCard) {
 // read, with no question, whether the cut came before the editor opened or
 // while it was open. A reading of the folder in between keeps it as read and
 // tells the pupil. A hidden value another program changed whole stays theirs;
-// a card emptied or deleted (and put back) keeps it too.
+// a card emptied or deleted (and put back) keeps it too. An OK that saved the
+// values but kept the editor open (its picture could not be written) leaves
+// the hidden value as it wrote it for the next OK to keep.
 TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAsItWasRead) {
   const QByteArray shown = PetsCard({"01200045", "Rex", "7", "Blue"});
-  enum class When { BeforeTheEditor, WhileOpen, BeforeARefreshTick };
+  const QByteArray saved = PetsCard({"01200045", "Rex", "3", "Blue"});  // as the first of two OKs wrote them
+  enum class When { BeforeTheEditor, WhileOpen, BeforeARefreshTick, BetweenTwoOks };
   const struct {
     const char* what;
     std::optional<QByteArray> file;  // what another program leaves of the card file; none: it deletes it
     When when;
     const char* hiddenAfter;
     const char* editorSays = nullptr;  // the one message the editor shows, answered Yes
+    // The hidden value another program writes whole before the first OK.
+    const char* changedBeforeTheFirstOk = nullptr;
   } cases[] = {
       {"not cut", shown + "\"750\"\r\n", When::BeforeTheEditor, "750"},
       {"cut in the hidden value, its quote left open", shown + "\"75", When::BeforeTheEditor, "750"},
@@ -770,6 +775,9 @@ TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAs
       {"emptied while the editor is open", QByteArray(), When::WhileOpen, "750"},
       {"deleted while the editor is open, put back", std::nullopt, When::WhileOpen, "750", "has been deleted"},
       {"cut in the hidden value, then a refresh tick", shown + "\"75", When::BeforeARefreshTick, "750"},
+      {"cut in the hidden value between two OKs", saved + "\"75", When::BetweenTwoOks, "750"},
+      {"changed whole before the first of two OKs, cut before the second", saved + "\"751", When::BetweenTwoOks,
+       "7510", nullptr, "7510"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -804,9 +812,28 @@ TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAs
     }
     const qsizetype told = sp->messages.size();
     if (c.editorSays) sp->answers = {MsgAnswer::Yes};
+    const bool twoOks = c.when == When::BetweenTwoOks;
+    const QString png = tempPath(QStringLiteral("green.png"));
+    if (twoOks) {
+      // A folder stands where the picture goes: the first OK saves the values alone.
+      QImage mine(10, 8, QImage::Format_RGB32);
+      mine.fill(QColor(0, 160, 0));
+      ASSERT_TRUE(mine.save(png, "PNG"));
+      QFile::remove(File(QStringLiteral("AAAAAAAA.bmp")));
+      ASSERT_TRUE(QDir(db).mkdir(QStringLiteral("AAAAAAAA.bmp")));
+    }
     OnEditor([&](editCard& ed) {
       DataBox(ed, 2)->setText(QStringLiteral("3"));
       if (c.when == When::WhileOpen) otherProgram();
+      if (twoOks) {
+        ed.Picture1_OLEDragDrop(png);
+        if (c.changedBeforeTheFirstOk)
+          WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), shown + '"' + c.changedBeforeTheFirstOk + "\"\r\n");
+        ClickOn(ed, "ok_but");
+        ASSERT_TRUE(ed.isVisible());
+        otherProgram();
+        ASSERT_TRUE(QDir(db).rmdir(QStringLiteral("AAAAAAAA.bmp")));
+      }
       ClickOn(ed, "ok_but");
     });
     EXPECT_TRUE(OpenCardEditor(1));
@@ -820,11 +847,16 @@ TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAs
                   text.contains(QLatin1String("The values read before are kept")))
           << text.toStdString();
     }
-    ASSERT_EQ(sp->messages.size(), told + (c.editorSays ? 1 : 0)) << "the editor asks nothing about it";
+    ASSERT_EQ(sp->messages.size(), told + (c.editorSays || twoOks ? 1 : 0)) << "the editor asks nothing about it";
     if (c.editorSays) {
       const ShownMessage& said = sp->messages[told];
       EXPECT_TRUE(said.text.contains(QLatin1String(c.editorSays)) || said.title.contains(QLatin1String(c.editorSays)))
           << said.title.toStdString() << ": " << said.text.toStdString();
+    }
+    if (twoOks) {
+      EXPECT_TRUE(sp->messages[told].text.startsWith(
+          QLatin1String("Your card's values were saved, but its picture could not be saved.")))
+          << sp->messages[told].text.toStdString();
     }
     Form1::destroyInstance();
   }
@@ -834,18 +866,27 @@ TEST_F(TwoPupilsTest, AValueTheDesignHidesThatWasCutShortSinceItWasReadIsSavedAs
 // (the design dialog's spin buttons and OK, which read no card again): the
 // fourth value was shown before and is hidden now, or hidden before and
 // shown now. Another program then cuts the card file; OK keeps the value as
-// it was read, or asks, as it does when the count did not change.
+// it was read, or asks, as it does when the count did not change. The editor
+// opened under the new count and cancelled (no reading of the folder since)
+// leaves what was read of the value for a refresh tick after the cut to
+// compare with: the tick keeps it as read and tells the pupil, and the next
+// OK writes it.
 TEST_F(TwoPupilsTest, AValueCutShortAfterTheFieldCountChangedIsSavedAsItWasRead) {
   const QByteArray three = PetsCard({"01200045", "Rex", "7", "Blue"});
   const struct {
     const char* what;
     int fieldsRead, fieldsNow;
     QByteArray cut;
+    bool cancelledThenTick = false;  // the editor opened and cancelled before the cut, a tick after it
   } cases[] = {
       {"four fields lowered to three, cut before the fourth value's line", 4, 3, three},
       {"four fields lowered to three, cut in the fourth value", 4, 3, three + "\"75"},
       {"three fields raised to four, cut before the fourth value's line", 3, 4, three},
       {"three fields raised to four, the fourth value unquoted and cut", 3, 4, three + "75"},
+      {"four fields lowered to three, the editor cancelled, cut in the fourth value, a tick", 4, 3, three + "\"75",
+       true},
+      {"three fields raised to four, the editor cancelled, cut in the fourth value, a tick", 3, 4, three + "\"75",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -862,15 +903,35 @@ TEST_F(TwoPupilsTest, AValueCutShortAfterTheFieldCountChangedIsSavedAsItWasRead)
     // The design dialog: its spin buttons set the count, its OK writes the design.
     M.setNumFields(c.fieldsNow);
     ASSERT_TRUE(SaveDbInfo());
-    WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), c.cut);
     sp->messages.clear();
     sp->answers.clear();
+    if (c.cancelledThenTick) {
+      OnEditor([&](editCard& ed) { ClickOn(ed, "cancel_but"); });
+      EXPECT_FALSE(OpenCardEditor(1));
+    }
+    WriteBytes(File(QStringLiteral("AAAAAAAA.zcd")), c.cut);
+    if (c.cancelledThenTick) {
+      f->SetAutoRefresh(QStringLiteral("On"));
+      f->refreshTimer_Timer();
+      f->SetAutoRefresh(QStringLiteral("Off"));
+      // The tick tells of the cut and keeps what was read; the editor's
+      // questions about the file it finds cut (the fourth value shown) are answered Yes.
+      ASSERT_EQ(sp->messages.size(), 1);
+      const QString text = sp->messages[0].text;
+      EXPECT_TRUE(text.contains(QLatin1String("cut short")) &&
+                  text.contains(QLatin1String("The values read before are kept")))
+          << text.toStdString();
+      sp->answers = {MsgAnswer::Ok, MsgAnswer::Yes};
+    }
     OnEditor([&](editCard& ed) {
       DataBox(ed, 2)->setText(QStringLiteral("3"));
       ClickOn(ed, "ok_but");
     });
     OpenCardEditor(1);
     const QByteArray kept = PetsCard({"01200045", "Rex", "3", "Blue", "750"});
+    if (c.cancelledThenTick) {
+      EXPECT_EQ(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))), kept);
+    }
     EXPECT_TRUE(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))) == kept || !sp->messages.isEmpty())
         << "written without a word: " << ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))).toStdString();
     EXPECT_FALSE(ReadBytes(File(QStringLiteral("AAAAAAAA.zcd"))).contains("Kennel"))
