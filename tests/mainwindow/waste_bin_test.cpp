@@ -482,8 +482,11 @@ TEST_F(WasteBinTest, YesDeletesTheDroppedCardThoughAnotherPupilAddedOneWhileTheQ
 // the card, or puts in the place of its sound, while a question about
 // deleting it is open, or in the very moment the card is to go, is kept and
 // asked about, and the card goes only on Yes (Enter keeps it, their sound too).
+// So is one given as the question is chosen again (their values changed
+// while the first was open): what the question shows is taken before it is
+// chosen, so the question names that sound too.
 TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAskedAbout) {
-  enum class When { WhilePlainQuestion, WhileTheirValuesQuestion, AsItGoes };
+  enum class When { WhilePlainQuestion, WhileTheirValuesQuestion, AsItGoes, AsTheQuestionIsChosenAgain };
   const struct {
     const char* what;
     int card;  // 1 CATSKXQA (with a sound: it is replaced), 3 HENBTRYU (without one: one is added)
@@ -496,8 +499,11 @@ TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAsked
       {"replaced while \"This card has changed\" is open, Enter", 1, When::WhileTheirValuesQuestion, false},
       {"added as the card goes, Enter", 3, When::AsItGoes, false},
       {"replaced as the card goes, Yes", 1, When::AsItGoes, true},
+      {"added as the question is chosen again, Enter", 3, When::AsTheQuestionIsChosenAgain, false},
+      {"added as the question is chosen again, Yes", 3, When::AsTheQuestionIsChosenAgain, true},
   };
   static std::function<void()> giveSoundOnce;
+  static bool giveAsTaken = false;
   static int (*asked)(const QByteArray&) = nullptr;
   asked = zv::FileWriteAccess;
   for (const auto& c : cases) {
@@ -514,7 +520,8 @@ TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAsked
       zvtest::WriteBytes(folder + "/theirs.tmp", theirs);
       ASSERT_EQ(::rename(QFile::encodeName(folder + "/theirs.tmp").constData(), QFile::encodeName(sound).constData()), 0);
     };
-    if (c.when == When::WhileTheirValuesQuestion)
+    const bool theirValues = c.when == When::WhileTheirValuesQuestion || c.when == When::AsTheQuestionIsChosenAgain;
+    if (theirValues)
       zvtest::WriteBytes(folder + "/" + name + ".zcd", zvtest::CrLf({"\"03400080\"", "\"Hen by B\"", "\"2\"", "\"White\""}));
     form->ShowDeleteBin();
     CentreAt(c.card, BinCentre().x(), BinCentre().y());
@@ -523,6 +530,22 @@ TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAsked
     if (c.when == When::WhileTheirValuesQuestion) {
       sp->answers.push_back(zv::MsgAnswer::Yes);  // to their values
       sp->whileShown = [](const zv::ShownMessage&) { giveSoundOnce(); };
+    }
+    giveAsTaken = false;
+    if (c.when == When::AsTheQuestionIsChosenAgain) {
+      sp->answers.push_back(zv::MsgAnswer::Yes);  // to their values
+      // Saved again while that question is open: the card is not deleted,
+      // and the question is chosen again; the sound comes as what it shows
+      // is taken.
+      const QString cardFile = folder + "/" + name + ".zcd";
+      sp->whileShown = [cardFile](const zv::ShownMessage&) {
+        if (giveAsTaken) return;
+        zvtest::WriteBytes(cardFile, zvtest::CrLf({"\"03400080\"", "\"Hen by C\"", "\"2\"", "\"White\""}));
+        giveAsTaken = true;
+      };
+      zv::AboutToTakeCardFilesShown = [](int) {
+        if (giveAsTaken) giveSoundOnce();
+      };
     }
     if (c.yes) sp->answers.push_back(zv::MsgAnswer::Yes);
     if (c.when == When::AsItGoes)
@@ -533,13 +556,21 @@ TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAsked
     const bool windowAsked =
         DropWithAnswer(c.card, true, false, c.when == When::WhilePlainQuestion ? giveSoundOnce : std::function<void()>{});
     zv::FileWriteAccess = asked;
+    zv::AboutToTakeCardFilesShown = [](int) {};
     sp->whileShown = nullptr;
     ASSERT_TRUE(given);
-    EXPECT_EQ(windowAsked, c.when != When::WhileTheirValuesQuestion);
+    EXPECT_EQ(windowAsked, !theirValues);
     ASSERT_FALSE(sp->messages.isEmpty());
-    EXPECT_EQ(sp->messages.back().title, "This sound has changed");
+    if (c.when == When::AsTheQuestionIsChosenAgain) {
+      EXPECT_EQ(sp->messages.back().title, "This card has changed");
+      EXPECT_TRUE(sp->messages.back().text.startsWith(
+          "Someone else has changed this card and its sound since it was shown here. It is now \"Hen by C\"."))
+          << sp->messages.back().text.toStdString();
+    } else {
+      EXPECT_EQ(sp->messages.back().title, "This sound has changed");
+    }
     EXPECT_EQ(sp->messages.back().buttons, zv::MsgButtons::YesNoKeepTheirs);
-    EXPECT_EQ(sp->messages.size(), c.when == When::WhileTheirValuesQuestion ? 2 : 1);
+    EXPECT_EQ(sp->messages.size(), theirValues ? 2 : 1);
     EXPECT_EQ(QFile::exists(folder + "/" + name + ".zcd"), !c.yes);
     EXPECT_EQ(QFile::exists(sound), !c.yes);
     if (!c.yes) { EXPECT_EQ(zvtest::ReadBytes(sound), theirs); }
