@@ -251,7 +251,12 @@ bool DbFolder::soundChangedSinceRead(int card, const FileStamp& sound) const {
 
 void DbFolder::noteSoundSeen(int card) {
   if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return;
-  soundSeen_.insert(M.cardName(card), StampOf(FindCardSound(card)));  // size -1 for none
+  noteSoundSeen(card, StampOf(FindCardSound(card)));  // size -1 for none
+}
+
+void DbFolder::noteSoundSeen(int card, const FileStamp& sound) {
+  if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return;
+  soundSeen_.insert(M.cardName(card), sound);
 }
 
 void DbFolder::notePictureContent(SeenCard& s, qint64 atNs) {

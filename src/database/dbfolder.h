@@ -135,6 +135,9 @@ class DbFolder {
   // The card's sound as it lies now is known here (this program wrote or
   // removed it, or the pupil was told of it).
   void noteSoundSeen(int card);
+  // The card's sound stamped `sound` (size -1: none) is known here: the pupil
+  // was told of that very file, whatever lies there by now.
+  void noteSoundSeen(int card, const FileStamp& sound);
 
  private:
   // Records the folder, the information file and every card's files as the

@@ -172,7 +172,7 @@ void Form1::ConfirmDeleteCard(int card) {
     sound = sound || folder_->soundChangedSinceRead(card, shown.sound);
     if (values || sound) {
       if (!readAgain()) return;
-      folder_->noteSoundSeen(card);  // told of now: the next drop does not ask about it again
+      folder_->noteSoundSeen(card, shown.sound);  // told of now: the next drop does not ask about it again
       const QString since = QStringLiteral("since it was shown here");
       const bool yes = sound ? DeleteCardWithTheirSound(since, values ? M.cardData(card, 1) : QString())
                              : RemoveTheirChange(TheirWork::Card, since, M.cardData(card, 1));

@@ -579,6 +579,56 @@ TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAsked
   giveSoundOnce = nullptr;
 }
 
+// The sound a question names is the one taken for it. One given after that,
+// as the card is read again for the question about their values, is not made
+// known by that question: Enter keeps the card, and the next drop asks about
+// that sound (Enter keeps it too).
+TEST_F(WasteBinTest, ASoundGivenAsTheCardIsReadAgainForItsQuestionIsAskedAboutAtTheNextDrop) {
+  static std::function<void()> giveSoundOnce;
+  static bool taken = false;
+  static qint64 (*clock)() = nullptr;
+  clock = zv::StampClockNs;
+  const QString folder = LoadPets();
+  const QString sound = folder + "/HENBTRYU.snd";
+  const QByteArray theirs = zvtest::Wav('t');
+  zvtest::WriteBytes(folder + "/HENBTRYU.zcd", zvtest::CrLf({"\"03400080\"", "\"Hen by B\"", "\"2\"", "\"White\""}));
+  bool given = false;
+  giveSoundOnce = [&] {
+    if (given) return;
+    given = true;
+    zvtest::WriteBytes(folder + "/theirs.tmp", theirs);
+    ASSERT_EQ(::rename(QFile::encodeName(folder + "/theirs.tmp").constData(), QFile::encodeName(sound).constData()), 0);
+  };
+  taken = false;
+  zv::AboutToTakeCardFilesShown = [](int) { taken = true; };
+  {
+    // Reading the card again looks at the clock: the sound comes then.
+    const zvtest::StampClockSet readAgain([] {
+      if (taken) giveSoundOnce();
+      return clock();
+    });
+    form->ShowDeleteBin();
+    CentreAt(3, BinCentre().x(), BinCentre().y());
+    sp->messages.clear();
+    sp->answers.clear();
+    EXPECT_FALSE(DropWithAnswer(3, false)) << "the question window";
+  }
+  zv::AboutToTakeCardFilesShown = [](int) {};
+  giveSoundOnce = nullptr;
+  ASSERT_TRUE(given);
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].title, "This card has changed");
+  EXPECT_FALSE(sp->messages[0].text.contains("sound")) << "taken before the sound came";
+  sp->messages.clear();
+  CentreAt(3, BinCentre().x(), BinCentre().y());
+  EXPECT_FALSE(DropWithAnswer(3, false)) << "the question window";
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].title, "This sound has changed");
+  EXPECT_TRUE(QFile::exists(folder + "/HENBTRYU.zcd"));
+  EXPECT_EQ(zvtest::ReadBytes(sound), theirs);
+  EXPECT_EQ(M().numCards(), 3);
+}
+
 // The sound noted when the cards are read is the one a deletion would remove,
 // by the same rule: where a link lies at the sound's name and a regular file
 // of that name but for case beside it (a folder from Windows), the regular
