@@ -541,7 +541,10 @@ bool SameRecording(const FileStamp& then, const FileStamp& now) {
   return now.inode == then.inode && now.size == then.size && now.modifiedNs == then.modifiedNs;
 }
 
+void (*AboutToTakeCardFilesShown)(int card) = [](int) {};
+
 CardFilesShown TakeCardFilesShown(int card) {
+  AboutToTakeCardFilesShown(card);
   CardFilesShown shown;
   if (card < 1 || card >= kCardSlots || M.cardName(card).isEmpty() || M.dbPath().isEmpty()) return shown;
   shown.taken = true;

@@ -150,6 +150,10 @@ struct CardFilesShown {
   FileStamp sound;  // size -1: the card had no sound
 };
 CardFilesShown TakeCardFilesShown(int card);
+// Called as TakeCardFilesShown begins, before it looks at any of the card's
+// files. It does nothing; tests replace it to change the card's files in the
+// very moment before what a question shows is taken.
+extern void (*AboutToTakeCardFilesShown)(int card);
 // What of the card's files another pupil changed since `shown` was taken: the
 // card file or the picture saved anew (or made where there was none), a sound
 // given to the card or put in the place of its sound. A file that has gone

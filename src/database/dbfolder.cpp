@@ -239,13 +239,24 @@ bool DbFolder::soundChangedSinceRead(int card) const {
   // The sound a deletion of the card would remove.
   const QString now = FindCardSound(card);
   if (now.isEmpty()) return false;  // none, or gone: nobody's recording is lost
+  return soundChangedSinceRead(card, StampOf(now));
+}
+
+bool DbFolder::soundChangedSinceRead(int card, const FileStamp& sound) const {
+  if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return false;
+  if (sound.size < 0) return false;  // none: nobody's recording is lost
   // (A new one renamed over it is another file.)
-  return !SameRecording(soundSeen_.value(M.cardName(card)), StampOf(now));
+  return !SameRecording(soundSeen_.value(M.cardName(card)), sound);
 }
 
 void DbFolder::noteSoundSeen(int card) {
   if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return;
-  soundSeen_.insert(M.cardName(card), StampOf(FindCardSound(card)));  // size -1 for none
+  noteSoundSeen(card, StampOf(FindCardSound(card)));  // size -1 for none
+}
+
+void DbFolder::noteSoundSeen(int card, const FileStamp& sound) {
+  if (card < 1 || card > M.numCards() || card >= kCardSlots || seenFolderPath_ != M.dbPath()) return;
+  soundSeen_.insert(M.cardName(card), sound);
 }
 
 void DbFolder::notePictureContent(SeenCard& s, qint64 atNs) {

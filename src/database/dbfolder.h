@@ -129,9 +129,15 @@ class DbFolder {
   // card without a sound now, and for a card the folder has not read. Told by
   // the file's stamp: no sound's bytes are read.
   bool soundChangedSinceRead(int card) const;
+  // The same for the card's sound as the caller stamped it (size -1: none),
+  // not as it lies now.
+  bool soundChangedSinceRead(int card, const FileStamp& sound) const;
   // The card's sound as it lies now is known here (this program wrote or
   // removed it, or the pupil was told of it).
   void noteSoundSeen(int card);
+  // The card's sound stamped `sound` (size -1: none) is known here: the pupil
+  // was told of that very file, whatever lies there by now.
+  void noteSoundSeen(int card, const FileStamp& sound);
 
  private:
   // Records the folder, the information file and every card's files as the

@@ -158,27 +158,28 @@ void Form1::ConfirmDeleteCard(int card) {
       if (M.cardName(c) == name) card = c;
     return card != 0;  // gone: another pupil deleted it
   };
-  // What the pupil is asked about, taken before the look that follows: a
-  // change made after it is found before the card goes, and as it goes.
-  CardFilesShown shown = TakeCardFilesShown(card);
-  bool values = folder_->cardChangedSinceRead(card) || folder_->pictureChangedSinceRead(card);
-  bool sound = folder_->soundChangedSinceRead(card);
-  if (!values && !sound) {
-    CardImage* b = box(card);
-    if (!warnForm::ask(b->picture(), b->size(), M.cardData(card, 1))) return;
-  }
   // Whatever of another pupil's changed since the cards were read, or while a
   // question was open, is asked about, until the card goes as this pupil was
   // last shown it. One question names all of theirs that would go.
-  for (;;) {
+  bool values = false, sound = false;  // changed since the last question (none yet: since read)
+  for (bool first = true;; first = false) {
+    // What the pupil is asked about is taken first, and the question chosen
+    // after it: whatever of theirs it holds is named (a sound by the very
+    // file taken), and a change made after it is found before the card goes,
+    // and as it goes.
+    const CardFilesShown shown = TakeCardFilesShown(card);
+    values = values || folder_->cardChangedSinceRead(card) || folder_->pictureChangedSinceRead(card);
+    sound = sound || folder_->soundChangedSinceRead(card, shown.sound);
     if (values || sound) {
-      shown = TakeCardFilesShown(card);
       if (!readAgain()) return;
-      folder_->noteSoundSeen(card);  // told of now: the next drop does not ask about it again
+      folder_->noteSoundSeen(card, shown.sound);  // told of now: the next drop does not ask about it again
       const QString since = QStringLiteral("since it was shown here");
       const bool yes = sound ? DeleteCardWithTheirSound(since, values ? M.cardData(card, 1) : QString())
                              : RemoveTheirChange(TheirWork::Card, since, M.cardData(card, 1));
       if (!yes) return;
+    } else if (first) {
+      CardImage* b = box(card);
+      if (!warnForm::ask(b->picture(), b->size(), M.cardData(card, 1))) return;
     }
     // The card goes only as it was shown: what changed since is asked about.
     if (DeleteCard(card, shown)) return;

@@ -330,6 +330,30 @@ TEST_F(DropTest, APictureDroppedOnARowGoesToTheCardTheRowShowsAfterATickRenumber
   EXPECT_EQ(QImage::fromData(Bmp(meant)).pixelColor(80, 60), QColor(Qt::blue));
 }
 
+// Another pupil deleted the card a row shows, and a tick of the automatic
+// refresh read the folder (the table still shows the row): a picture dropped
+// on that row goes to no card, though that reading gave the row's number to
+// another card; every card's picture stays as it was, and the pupil is told.
+TEST_F(DropTest, APictureDroppedOnARowWhoseCardAnotherPupilDeletedGoesToNoCardAndThePupilIsTold) {
+  f_->SetAutoRefresh(QStringLiteral("On"));
+  for (const char* ext : {".zcd", ".bmp"}) ASSERT_TRUE(QFile::remove(db_ + QStringLiteral("/AAAAAAAA") + ext));
+  f_->waitForPictures();
+  f_->refreshTimer_Timer();
+  f_->SetAutoRefresh(QStringLiteral("Off"));
+  ASSERT_EQ(M.numCards(), 1) << "the tick read the folder";
+  ASSERT_EQ(M.cardName(1), "BBBBBBBB");
+  ASSERT_EQ(Cell(f_, 1, 2), QLatin1String("One")) << "the table shows the row as it was filled";
+  const QByteArray bBefore = Bmp("BBBBBBBB");
+  const QImage bShown = CardBox(f_, 1)->picture();
+  Table(f_)->Grid_OLEDragDrop({picture_}, RowPicture(1));
+  EXPECT_EQ(Bmp("BBBBBBBB"), bBefore) << "the card the reading numbered 1 took the picture";
+  EXPECT_EQ(CardBox(f_, 1)->picture(), bShown);
+  EXPECT_FALSE(QFile::exists(db_ + QStringLiteral("/AAAAAAAA.bmp"))) << "the deleted card's picture was made again";
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].text, "Someone else has deleted this card, so it has not been given the picture.");
+  EXPECT_EQ(Cell(f_, 1, 2), QLatin1String("Two")) << "the table shows the cards as they are now";
+}
+
 TEST_F(DropTest, OnATextOnlyDatabaseTheDroppedPictureIsNotSaved) {
   M.setCardSize(2);
   QFile::remove(db_ + QStringLiteral("/AAAAAAAA.bmp"));

@@ -2,7 +2,9 @@
 // question window and the deletion of a card.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -19,6 +21,7 @@
 #include "board/windowstate.h"
 #include "controls/hovertip.h"
 #include "controls/teacherlock.h"
+#include "database/dbfiles.h"
 #include "database/safefile.h"
 #include "database/settings.h"
 #include "database/teachersettings.h"
@@ -255,21 +258,28 @@ TEST_F(WasteBinTest, YesRemovesOnlyTheDeletedCardsOwnFiles) {
 
 // The question names the card as it is stored now. One another pupil saved
 // since the cards were read is read again first and asked about in their
-// words, as is one saved while the question is open: it goes only on Yes,
-// and Enter keeps it.
+// words, as is one saved while the question is open, or in the very moment
+// its card file is removed (looked at once more as it goes): it goes only on
+// Yes, and Enter keeps it, its picture too.
 TEST_F(WasteBinTest, ACardAnotherPupilSavedIsNamedAsStoredAndGoesOnlyWhenThePupilSaysYes) {
   const QByteArray theirs = zvtest::CrLf({"\"03400080\"", "\"Hen by B\"", "\"2\"", "\"White\""});
+  enum class When { BeforeTheDrop, WhileAsked, AsItIsRemoved };
   const struct {
     const char* what;
-    bool whileAsked;                  // saved while the question window is open
+    When when;
     std::optional<zv::MsgAnswer> answer;  // to the question about their card; none: Enter
     bool gone;
   } cases[] = {
-      {"saved before the drop, Enter", false, std::nullopt, false},
-      {"saved before the drop, Yes", false, zv::MsgAnswer::Yes, true},
-      {"saved while asked, Enter", true, std::nullopt, false},
-      {"saved while asked, Yes", true, zv::MsgAnswer::Yes, true},
+      {"saved before the drop, Enter", When::BeforeTheDrop, std::nullopt, false},
+      {"saved before the drop, Yes", When::BeforeTheDrop, zv::MsgAnswer::Yes, true},
+      {"saved while asked, Enter", When::WhileAsked, std::nullopt, false},
+      {"saved while asked, Yes", When::WhileAsked, zv::MsgAnswer::Yes, true},
+      {"saved as it is removed, Enter", When::AsItIsRemoved, std::nullopt, false},
+      {"saved as it is removed, Yes", When::AsItIsRemoved, zv::MsgAnswer::Yes, true},
   };
+  static std::function<void(const QString&)> looked;  // each look at whether a file may be removed
+  static int (*asked)(const QByteArray&) = nullptr;
+  asked = zv::FileWriteAccess;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const QString folder = LoadPets();
@@ -277,12 +287,27 @@ TEST_F(WasteBinTest, ACardAnotherPupilSavedIsNamedAsStoredAndGoesOnlyWhenThePupi
     form->ShowDeleteBin();
     CentreAt(3, BinCentre().x(), BinCentre().y());
     const QString card = folder + "/HENBTRYU.zcd";
-    if (!c.whileAsked) zvtest::WriteBytes(card, theirs);
+    if (c.when == When::BeforeTheDrop) zvtest::WriteBytes(card, theirs);
     sp->messages.clear();
     sp->answers.clear();
     if (c.answer) sp->answers = {*c.answer};
-    const bool windowAsked = DropWithAnswer(3, true, false, [&] { zvtest::WriteBytes(card, theirs); });
-    EXPECT_EQ(windowAsked, c.whileAsked) << "the question window, for a card as it was read";
+    int looksAtCard = 0;
+    looked = [&](const QString& path) {
+      // The first look is made before any file goes, for all of them; the
+      // second as the card file goes, after the last look at what it holds.
+      if (path == card && ++looksAtCard == 2) zvtest::WriteBytes(card, theirs);
+    };
+    if (c.when == When::AsItIsRemoved)
+      zv::FileWriteAccess = [](const QByteArray& native) {
+        looked(QFile::decodeName(native));
+        return asked(native);
+      };
+    const bool windowAsked = DropWithAnswer(3, true, false, [&] {
+      if (c.when == When::WhileAsked) zvtest::WriteBytes(card, theirs);
+    });
+    zv::FileWriteAccess = asked;
+    if (c.when == When::AsItIsRemoved) { ASSERT_GE(looksAtCard, 2); }
+    EXPECT_EQ(windowAsked, c.when != When::BeforeTheDrop) << "the question window, for a card as it was read";
     ASSERT_EQ(sp->messages.size(), 1);
     EXPECT_EQ(sp->messages[0].buttons, zv::MsgButtons::YesNoKeepTheirs);
     EXPECT_TRUE(sp->messages[0].text.contains("\"Hen by B\"")) << sp->messages[0].text.toStdString();
@@ -292,6 +317,7 @@ TEST_F(WasteBinTest, ACardAnotherPupilSavedIsNamedAsStoredAndGoesOnlyWhenThePupi
     EXPECT_EQ(M().numCards(), c.gone ? 2 : 3);
     if (!c.gone) { EXPECT_EQ(M().cardData(3, 1), "Hen by B") << "the card shows what it holds now"; }
   }
+  looked = nullptr;
 }
 
 // A sound another pupil gave the card since the cards were read, or put in
@@ -456,8 +482,11 @@ TEST_F(WasteBinTest, YesDeletesTheDroppedCardThoughAnotherPupilAddedOneWhileTheQ
 // the card, or puts in the place of its sound, while a question about
 // deleting it is open, or in the very moment the card is to go, is kept and
 // asked about, and the card goes only on Yes (Enter keeps it, their sound too).
+// So is one given as the question is chosen again (their values changed
+// while the first was open): what the question shows is taken before it is
+// chosen, so the question names that sound too.
 TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAskedAbout) {
-  enum class When { WhilePlainQuestion, WhileTheirValuesQuestion, AsItGoes };
+  enum class When { WhilePlainQuestion, WhileTheirValuesQuestion, AsItGoes, AsTheQuestionIsChosenAgain };
   const struct {
     const char* what;
     int card;  // 1 CATSKXQA (with a sound: it is replaced), 3 HENBTRYU (without one: one is added)
@@ -470,8 +499,11 @@ TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAsked
       {"replaced while \"This card has changed\" is open, Enter", 1, When::WhileTheirValuesQuestion, false},
       {"added as the card goes, Enter", 3, When::AsItGoes, false},
       {"replaced as the card goes, Yes", 1, When::AsItGoes, true},
+      {"added as the question is chosen again, Enter", 3, When::AsTheQuestionIsChosenAgain, false},
+      {"added as the question is chosen again, Yes", 3, When::AsTheQuestionIsChosenAgain, true},
   };
   static std::function<void()> giveSoundOnce;
+  static bool giveAsTaken = false;
   static int (*asked)(const QByteArray&) = nullptr;
   asked = zv::FileWriteAccess;
   for (const auto& c : cases) {
@@ -488,7 +520,8 @@ TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAsked
       zvtest::WriteBytes(folder + "/theirs.tmp", theirs);
       ASSERT_EQ(::rename(QFile::encodeName(folder + "/theirs.tmp").constData(), QFile::encodeName(sound).constData()), 0);
     };
-    if (c.when == When::WhileTheirValuesQuestion)
+    const bool theirValues = c.when == When::WhileTheirValuesQuestion || c.when == When::AsTheQuestionIsChosenAgain;
+    if (theirValues)
       zvtest::WriteBytes(folder + "/" + name + ".zcd", zvtest::CrLf({"\"03400080\"", "\"Hen by B\"", "\"2\"", "\"White\""}));
     form->ShowDeleteBin();
     CentreAt(c.card, BinCentre().x(), BinCentre().y());
@@ -497,6 +530,22 @@ TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAsked
     if (c.when == When::WhileTheirValuesQuestion) {
       sp->answers.push_back(zv::MsgAnswer::Yes);  // to their values
       sp->whileShown = [](const zv::ShownMessage&) { giveSoundOnce(); };
+    }
+    giveAsTaken = false;
+    if (c.when == When::AsTheQuestionIsChosenAgain) {
+      sp->answers.push_back(zv::MsgAnswer::Yes);  // to their values
+      // Saved again while that question is open: the card is not deleted,
+      // and the question is chosen again; the sound comes as what it shows
+      // is taken.
+      const QString cardFile = folder + "/" + name + ".zcd";
+      sp->whileShown = [cardFile](const zv::ShownMessage&) {
+        if (giveAsTaken) return;
+        zvtest::WriteBytes(cardFile, zvtest::CrLf({"\"03400080\"", "\"Hen by C\"", "\"2\"", "\"White\""}));
+        giveAsTaken = true;
+      };
+      zv::AboutToTakeCardFilesShown = [](int) {
+        if (giveAsTaken) giveSoundOnce();
+      };
     }
     if (c.yes) sp->answers.push_back(zv::MsgAnswer::Yes);
     if (c.when == When::AsItGoes)
@@ -507,19 +556,77 @@ TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAsked
     const bool windowAsked =
         DropWithAnswer(c.card, true, false, c.when == When::WhilePlainQuestion ? giveSoundOnce : std::function<void()>{});
     zv::FileWriteAccess = asked;
+    zv::AboutToTakeCardFilesShown = [](int) {};
     sp->whileShown = nullptr;
     ASSERT_TRUE(given);
-    EXPECT_EQ(windowAsked, c.when != When::WhileTheirValuesQuestion);
+    EXPECT_EQ(windowAsked, !theirValues);
     ASSERT_FALSE(sp->messages.isEmpty());
-    EXPECT_EQ(sp->messages.back().title, "This sound has changed");
+    if (c.when == When::AsTheQuestionIsChosenAgain) {
+      EXPECT_EQ(sp->messages.back().title, "This card has changed");
+      EXPECT_TRUE(sp->messages.back().text.startsWith(
+          "Someone else has changed this card and its sound since it was shown here. It is now \"Hen by C\"."))
+          << sp->messages.back().text.toStdString();
+    } else {
+      EXPECT_EQ(sp->messages.back().title, "This sound has changed");
+    }
     EXPECT_EQ(sp->messages.back().buttons, zv::MsgButtons::YesNoKeepTheirs);
-    EXPECT_EQ(sp->messages.size(), c.when == When::WhileTheirValuesQuestion ? 2 : 1);
+    EXPECT_EQ(sp->messages.size(), theirValues ? 2 : 1);
     EXPECT_EQ(QFile::exists(folder + "/" + name + ".zcd"), !c.yes);
     EXPECT_EQ(QFile::exists(sound), !c.yes);
     if (!c.yes) { EXPECT_EQ(zvtest::ReadBytes(sound), theirs); }
     EXPECT_EQ(M().numCards(), c.yes ? 2 : 3);
   }
   giveSoundOnce = nullptr;
+}
+
+// The sound a question names is the one taken for it. One given after that,
+// as the card is read again for the question about their values, is not made
+// known by that question: Enter keeps the card, and the next drop asks about
+// that sound (Enter keeps it too).
+TEST_F(WasteBinTest, ASoundGivenAsTheCardIsReadAgainForItsQuestionIsAskedAboutAtTheNextDrop) {
+  static std::function<void()> giveSoundOnce;
+  static bool taken = false;
+  static qint64 (*clock)() = nullptr;
+  clock = zv::StampClockNs;
+  const QString folder = LoadPets();
+  const QString sound = folder + "/HENBTRYU.snd";
+  const QByteArray theirs = zvtest::Wav('t');
+  zvtest::WriteBytes(folder + "/HENBTRYU.zcd", zvtest::CrLf({"\"03400080\"", "\"Hen by B\"", "\"2\"", "\"White\""}));
+  bool given = false;
+  giveSoundOnce = [&] {
+    if (given) return;
+    given = true;
+    zvtest::WriteBytes(folder + "/theirs.tmp", theirs);
+    ASSERT_EQ(::rename(QFile::encodeName(folder + "/theirs.tmp").constData(), QFile::encodeName(sound).constData()), 0);
+  };
+  taken = false;
+  zv::AboutToTakeCardFilesShown = [](int) { taken = true; };
+  {
+    // Reading the card again looks at the clock: the sound comes then.
+    const zvtest::StampClockSet readAgain([] {
+      if (taken) giveSoundOnce();
+      return clock();
+    });
+    form->ShowDeleteBin();
+    CentreAt(3, BinCentre().x(), BinCentre().y());
+    sp->messages.clear();
+    sp->answers.clear();
+    EXPECT_FALSE(DropWithAnswer(3, false)) << "the question window";
+  }
+  zv::AboutToTakeCardFilesShown = [](int) {};
+  giveSoundOnce = nullptr;
+  ASSERT_TRUE(given);
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].title, "This card has changed");
+  EXPECT_FALSE(sp->messages[0].text.contains("sound")) << "taken before the sound came";
+  sp->messages.clear();
+  CentreAt(3, BinCentre().x(), BinCentre().y());
+  EXPECT_FALSE(DropWithAnswer(3, false)) << "the question window";
+  ASSERT_EQ(sp->messages.size(), 1);
+  EXPECT_EQ(sp->messages[0].title, "This sound has changed");
+  EXPECT_TRUE(QFile::exists(folder + "/HENBTRYU.zcd"));
+  EXPECT_EQ(zvtest::ReadBytes(sound), theirs);
+  EXPECT_EQ(M().numCards(), 3);
 }
 
 // The sound noted when the cards are read is the one a deletion would remove,
@@ -543,39 +650,63 @@ TEST_F(WasteBinTest, TheSoundNotedWhenTheCardsAreReadIsTheOneADeletionWouldRemov
 }
 
 // When a picture or a sound of the card cannot be removed after its card file
-// went (here the system refuses it only then), the card is deleted all the
-// same and the message says which file stayed, and why.
+// went (here the system refuses it only then, or another pupil puts a new one
+// in its place then: each file is looked at as it goes), the card is deleted
+// all the same and the message says which file stayed, and why.
 TEST_F(WasteBinTest, AFileOfTheCardThatStaysAfterItsCardFileWentIsNamedInTheMessage) {
-  static QString cardFile;  // the card file whose going makes the files below refused
+  static QString cardFile;  // the card file whose going makes the files below refused or put in place
   static QStringList refused;
+  static bool putInPlace = false;
+  static QHash<QString, QByteArray> theirs;  // by path: what was put in its place
   static int (*asked)(const QByteArray&) = nullptr;
   asked = zv::FileWriteAccess;
   const struct {
     const char* what;
     QStringList refused;  // extensions
+    bool putInPlace;      // a new file of another pupil's renamed onto the name, instead of the refusal
     const char* told;
   } cases[] = {
-      {"the picture", {".bmp"}, "This card was deleted, but its picture file could not be removed: it is still in the "
-                                "database folder."},
-      {"the sound", {".snd"}, "This card was deleted, but its sound file could not be removed: it is still in the "
-                              "database folder."},
-      {"both", {".bmp", ".snd"}, "This card was deleted, but its picture and sound files could not be removed: they are "
-                                 "still in the database folder."},
+      {"the picture", {".bmp"}, false, "This card was deleted, but its picture file could not be removed: it is still "
+                                       "in the database folder."},
+      {"the sound", {".snd"}, false, "This card was deleted, but its sound file could not be removed: it is still in "
+                                     "the database folder."},
+      {"both", {".bmp", ".snd"}, false, "This card was deleted, but its picture and sound files could not be removed: "
+                                        "they are still in the database folder."},
+      {"a picture put in place", {".bmp"}, true, "This card was deleted, but its picture file could not be removed: it "
+                                                 "is still in the database folder."},
+      {"a sound put in place", {".snd"}, true, "This card was deleted, but its sound file could not be removed: it is "
+                                               "still in the database folder."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const QString folder = LoadPets();
     cardFile = folder + "/CATSKXQA.zcd";
     refused.clear();
+    theirs.clear();
+    putInPlace = c.putInPlace;
     QStringList why;
     for (const QString& ext : c.refused) {
       refused << folder + "/CATSKXQA" + ext;
-      why << zv::NotAllowedRefusedMessage(refused.last(), zv::FileChange::Remove);
+      why << (c.putInPlace ? zv::ChangedSinceReadMessage(refused.last(), zv::FileChange::Remove)
+                           : zv::NotAllowedRefusedMessage(refused.last(), zv::FileChange::Remove));
     }
     form->ShowDeleteBin();
     CentreAt(1, BinCentre().x(), BinCentre().y());
     zv::FileWriteAccess = [](const QByteArray& native) {
-      return refused.contains(QFile::decodeName(native)) && !QFile::exists(cardFile) ? EACCES : asked(native);
+      const QString path = QFile::decodeName(native);
+      if (!refused.contains(path) || QFile::exists(cardFile)) return asked(native);
+      if (!putInPlace) return EACCES;
+      if (!theirs.contains(path)) {
+        // A new file renamed onto the name, as a save makes it.
+        const QDir dir = QFileInfo(path).dir();
+        const QByteArray bytes =
+            path.endsWith(".snd") ? zvtest::Wav('t') : zvtest::ReadBytes(dir.filePath("DOGPWLMZ.bmp"));
+        theirs.insert(path, bytes);
+        const QString fresh = dir.filePath("theirs.tmp");
+        zvtest::WriteBytes(fresh, bytes);
+        EXPECT_EQ(::rename(QFile::encodeName(fresh).constData(), native.constData()), 0);
+      }
+      return asked(native);
     };
     const bool windowAsked = DropWithAnswer(1, true);
     zv::FileWriteAccess = asked;
@@ -583,6 +714,8 @@ TEST_F(WasteBinTest, AFileOfTheCardThatStaysAfterItsCardFileWentIsNamedInTheMess
     EXPECT_FALSE(QFile::exists(cardFile));
     for (const char* ext : {".bmp", ".snd"})
       EXPECT_EQ(QFile::exists(folder + "/CATSKXQA" + ext), c.refused.contains(ext)) << ext;
+    for (auto it = theirs.cbegin(); it != theirs.cend(); ++it) EXPECT_EQ(zvtest::ReadBytes(it.key()), it.value());
+    if (c.putInPlace) { EXPECT_EQ(theirs.size(), c.refused.size()) << "put in place after the card file went"; }
     EXPECT_EQ(M().numCards(), 2);
     EXPECT_EQ(M().cardName(1), "DOGPWLMZ");
     ASSERT_EQ(sp->messages.size(), 1);
