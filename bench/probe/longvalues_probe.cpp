@@ -137,7 +137,10 @@ int main(int argc, char** argv) {
       form->btnCards_Click();
       back = true;
     }, [&] { return back; });
-    // Group: Enter in its dialog, then the cards glide to their labels.
+    // Group: Enter in its dialog, then the cards glide to their labels from
+    // the places their files give (a reading keeps the places the cards of
+    // the same names were shown at).
+    for (int i = 1; i <= 100; ++i) form->board().move(i, 10 + (i - 1) % 10 * 90, 40 + (i - 1) / 10 * 60);
     bool grouped = false;
     QTimer enter;
     QObject::connect(&enter, &QTimer::timeout, [&] {
