@@ -1,6 +1,7 @@
 // Group: labels along the bottom, one per value, and the cards glide onto
 // stacks above the label of their value.
 #include <QFont>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -73,17 +74,18 @@ void GroupCards(int field) {
     int count;
   };
   std::vector<Group> groups;
+  // Each value is folded once: the group of a folded value, by its place in `groups`.
+  QHash<QString, std::size_t> groupOf;
   const int n = std::min(M.numCards(), kCardSlots - 1);
   for (int i = 1; i <= n; ++i) {
     const QString value = M.cardData(i, field);
     const QString folded = CaseFold(value);
-    bool matched = false;
-    for (Group& g : groups)
-      if (CaseFold(g.value) == folded) {
-        ++g.count;
-        matched = true;
-      }
-    if (!matched) groups.push_back({value, 1});
+    if (const auto at = groupOf.constFind(folded); at != groupOf.cend()) {
+      ++groups[*at].count;
+    } else {
+      groupOf.insert(folded, groups.size());
+      groups.push_back({value, 1});
+    }
   }
   // Most frequent first; equal counts keep the order the values first appeared in.
   std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count > b.count; });
@@ -103,9 +105,10 @@ void AnimateGroups(int field) {
   OverlayLayer& overlays = board.overlays();
   ArrangementRun run;
   const int numGroups = std::clamp(W().numGroups, 0, kMaxGroups);
+  // A label's whole value, not the beginning of it that the label shows.
   std::array<QString, kMaxGroups + 1> caption{};
-  for (int g = 1; g <= numGroups; ++g) caption[g] = CaseFold(overlays.groupLabelText(g));
-  // The label of a card: the last label whose caption is its value, else "Other".
+  for (int g = 1; g <= numGroups; ++g) caption[g] = CaseFold(overlays.groupLabelValue(g));
+  // The label of a card: the last label whose value is its value, else "Other".
   std::vector<int> labelOf(n + 1, 0);
   std::array<int, 13> count{};
   for (int i = 1; i <= n; ++i) {

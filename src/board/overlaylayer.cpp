@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "board/vennshape.h"
+#include "controls/showntext.h"
 
 namespace zv {
 
@@ -58,8 +59,9 @@ void OverlayLayer::showGroupLabel(int g, const QString& caption, const QRect& pl
   QLabel* l = label(g);
   if (!l) return;
   StyleGroupLabel(l);
-  l->setText(caption);
   l->setGeometry(place);
+  groupValue_[g] = caption;
+  l->setText(ShownOnOneLine(caption, l->contentsRect().width(), l->font()));
   toFront(l);
 }
 
@@ -67,6 +69,8 @@ QString OverlayLayer::groupLabelText(int g) const {
   const QLabel* l = label(g);
   return l ? l->text() : QString();
 }
+
+QString OverlayLayer::groupLabelValue(int g) const { return label(g) ? groupValue_[g] : QString(); }
 
 QRect OverlayLayer::groupLabelPlace(int g) const {
   const QLabel* l = label(g);
@@ -165,6 +169,7 @@ bool OverlayLayer::vennShown() const {
 void OverlayLayer::clear(int numGroups) {
   for (int i = 1; i <= numGroups && i < kGroupLabels; ++i) {
     groupLabel_[i]->setText(QStringLiteral("Group Label"));
+    groupValue_[i] = groupLabel_[i]->text();
     groupLabel_[i]->hide();
   }
   searchTitle_->hide();

@@ -29,9 +29,13 @@ class OverlayLayer {
 
   // ---- group labels 0..kGroupLabels-1 (0 holds the cards of no group) ----
   // Gives the label the group look (bold caption centred in a framed strip),
-  // that caption and place, shows it and brings it to the front.
+  // that caption and place, shows it and brings it to the front. A caption
+  // wider than the label shows its beginning, ended by "…".
   void showGroupLabel(int g, const QString& caption, const QRect& place);
+  // What the label shows.
   QString groupLabelText(int g) const;
+  // The whole caption it was given (the group's value), however little of it shows.
+  QString groupLabelValue(int g) const;
   QRect groupLabelPlace(int g) const;
   bool groupLabelShown(int g) const;
   QFont groupLabelFont(int g) const;
@@ -74,6 +78,7 @@ class OverlayLayer {
   QWidget* window_;
   void (*keepPanelsInFront_)(QWidget*);
   std::array<QLabel*, kGroupLabels> groupLabel_{};
+  std::array<QString, kGroupLabels> groupValue_{};
   std::array<int, kGroupLabels> groupCard_{};
   QLabel* searchTitle_ = nullptr;
   QLabel* otherTitle_ = nullptr;

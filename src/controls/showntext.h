@@ -24,4 +24,21 @@ QString ShownBeginning(const QString& text, qsizetype room);
 // characters narrower than a pixel) reaches past the box's end.
 qsizetype RoomIn(QSize box, const QFont& font);
 
+// The text a one-line box `width` pixels wide shows of `text`: the text itself
+// when it fits (no line break in it, no wider than the box); else the
+// beginning of it that fits, on one line, ended by "…" so that it is seen to
+// go on. Only a beginning of RoomIn characters is laid out.
+QString ShownOnOneLine(const QString& text, int width, const QFont& font);
+
+// The text a box of `box` pixels that wraps lines at word boundaries, as an
+// item view's cell does (a word longer than a line has a line of its own,
+// ended at the box's edge), draws as it draws `text`: the same lines, as far as
+// the box shows them and the line after them. The whole text when it is
+// short. Of a word longer than a line only a beginning that overflows the
+// line and its end are kept, shortened by whole multiples of Qt's layout item
+// so that what follows it is laid out as before; the rest is cut where the
+// first line not needed starts. What is laid out is bounded by the box, not
+// by the text; the text's characters are only looked through.
+QString ShownWrapped(const QString& text, QSize box, const QFont& font);
+
 }  // namespace zv

@@ -1,14 +1,18 @@
 #include "mainwindow/cardimage.h"
 
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QPainter>
+#include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
 
 #include "board/windowstate.h"
+#include "controls/showntext.h"
 #include "database/module1.h"
 
 namespace zv {
@@ -47,13 +51,29 @@ bool CardImage::event(QEvent* e) {
       e->ignore();
     } else {
       QToolTip::showText(help->globalPos(),
-                         QStringLiteral("<p style='white-space:pre'>") + hoverText_.toHtmlEscaped() +
+                         QStringLiteral("<p style='white-space:pre'>") + ShownInTip(help->globalPos()).toHtmlEscaped() +
                              QStringLiteral("</p>"),
                          this);
     }
     return true;
   }
   return QWidget::event(e);
+}
+
+namespace {
+// The margin a text document keeps round its text (its default): a tip's rich
+// text keeps it at most.
+constexpr int kTipTextMargin = 4;
+}  // namespace
+
+QString CardImage::ShownInTip(QPoint globalPos) const {
+  const QScreen* screen = QGuiApplication::screenAt(globalPos);
+  if (!screen) screen = this->screen();
+  if (!screen) return hoverText_;
+  // The tip's frame and margins on both sides, and the text's own margins.
+  const int frame = style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, this);
+  const int edges = 2 * (2 * frame + 1) + 2 * kTipTextMargin + 1;
+  return ShownOnOneLine(hoverText_, screen->availableGeometry().width() - edges, QToolTip::font());
 }
 
 void CardImage::setPicture(const QImage& picture) {

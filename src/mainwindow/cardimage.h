@@ -25,6 +25,10 @@ class CardImage : public QWidget {
   // The text shown as a tip while the pointer rests on the image (plain text).
   void setHoverText(const QString& text) { hoverText_ = text; }
   const QString& hoverText() const { return hoverText_; }
+  // What the tip shows of it beside `globalPos`: all of it on one line when
+  // that fits the screen there, else its beginning ended by "…", so that the
+  // tip is never wider than the screen.
+  QString ShownInTip(QPoint globalPos) const;
 
  signals:
   // Mouse positions inside the image are reported in twips.

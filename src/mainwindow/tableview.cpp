@@ -19,6 +19,7 @@
 #include "board/cardboard.h"
 #include "board/windowstate.h"
 #include "controls/showerror.h"
+#include "controls/showntext.h"
 #include "controls/teacherlock.h"
 #include "controls/theirwork.h"
 #include "database/dbfiles.h"
@@ -243,10 +244,15 @@ void TableView::FillTableGrid() {
     }
     return it;
   };
+  // A cell shows no more of a value than it can: a long one is laid out only
+  // as far as the cell shows it.
+  auto shown = [this](const QString& text, int r, int c, const QFont& font) {
+    return ShownWrapped(text, QSize(Grid->columnWidth(c), Grid->rowHeight(r)), font);
+  };
   QFont headerFont = ChildFont(11, true);
   for (int c = 0; c < cols; ++c) {
     QTableWidgetItem* it = cell(0, c);
-    it->setText(c >= 2 && c - 1 <= M.numFields() ? M.fieldName(c - 1) : QString());
+    it->setText(c >= 2 && c - 1 <= M.numFields() ? shown(M.fieldName(c - 1), 0, c, headerFont) : QString());
     it->setFont(headerFont);
     it->setBackground(QColor(63, 167, 214));
     it->setForeground(Qt::white);
@@ -269,7 +275,7 @@ void TableView::FillTableGrid() {
     pic->setData(Qt::UserRole, card ? M.cardName(c) : QString());
     for (int f = 1; f + 1 < cols; ++f) {
       QTableWidgetItem* it = cell(r, f + 1);
-      it->setText(card && f < kFieldSlots ? M.cardData(c, f) : QString());
+      it->setText(card && f < kFieldSlots ? shown(M.cardData(c, f), r, f + 1, Grid->font()) : QString());
       it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       it->setBackground(r % 2 ? QColor(255, 255, 255) : QColor(246, 250, 255));
     }

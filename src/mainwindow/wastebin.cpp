@@ -1,16 +1,20 @@
 // The waste bin on the main window, the question it asks and the deletion of a card.
 #include "mainwindow/wastebin.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cmath>
+#include <limits>
 
 #include "board/windowstate.h"
 #include "controls/showerror.h"
+#include "controls/showntext.h"
 #include "controls/teacherlock.h"
 #include "controls/theirwork.h"
 #include "database/dbfiles.h"
@@ -65,9 +69,16 @@ void warnForm::Prepare(const QImage& picture, QSize pictureSize, const QString& 
   ActionPic->resize(pictureSize);
   ActionPic->setPixmap(QPixmap::fromImage(picture));
   const int captionLeft = ActionPic->x() + ActionPic->width() + 8;
-  const QString text = QStringLiteral("Delete ") + title + QStringLiteral(" ?");
+  const QString before = QStringLiteral("Delete "), after = QStringLiteral(" ?");
+  // A title too long for the screen shows its beginning, ended by "…": the
+  // window is never wider than the screen.
+  const QFontMetrics fm(font());
+  const QScreen* s = screen();
+  const int room = s ? s->availableGeometry().width() - captionLeft - 28 - fm.horizontalAdvance(before + after) - 2
+                     : std::numeric_limits<int>::max();
+  const QString text = before + ShownOnOneLine(title, room, font()) + after;
   DiBoxCaption->setText(text);
-  const int textWidth = QFontMetrics(font()).horizontalAdvance(text);
+  const int textWidth = fm.horizontalAdvance(text);
   // The caption is as wide as its text, so a long title stays on one line.
   DiBoxCaption->setGeometry(captionLeft, DiBoxCaption->y(), std::max(225, textWidth), DiBoxCaption->height());
   // The width in twips, at least 4275 (285 pixels at 15 twips a pixel).
@@ -80,6 +91,15 @@ void warnForm::Prepare(const QImage& picture, QSize pictureSize, const QString& 
 }
 
 // ---------------------------------------------------------------- the bin
+
+namespace {
+// A card's title as a question names it: on one line no wider than half the
+// screen, its beginning ended by "…" when the title is longer.
+QString TitleInQuestion(const QString& title, const QWidget* window) {
+  const QScreen* s = window->screen();
+  return ShownOnOneLine(title, s ? s->availableGeometry().width() / 2 : 500, QApplication::font("QMessageBox"));
+}
+}  // namespace
 
 void Form1::ShowDeleteBin() {
   // Card view, as the card view button gives it, without reloading the cards.
@@ -174,8 +194,9 @@ void Form1::ConfirmDeleteCard(int card) {
       if (!readAgain()) return;
       folder_->noteSoundSeen(card, shown.sound);  // told of now: the next drop does not ask about it again
       const QString since = QStringLiteral("since it was shown here");
-      const bool yes = sound ? DeleteCardWithTheirSound(since, values ? M.cardData(card, 1) : QString())
-                             : RemoveTheirChange(TheirWork::Card, since, M.cardData(card, 1));
+      const QString title = TitleInQuestion(M.cardData(card, 1), this);
+      const bool yes = sound ? DeleteCardWithTheirSound(since, values ? title : QString())
+                             : RemoveTheirChange(TheirWork::Card, since, title);
       if (!yes) return;
     } else if (first) {
       CardImage* b = box(card);

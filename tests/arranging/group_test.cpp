@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -7,6 +9,8 @@
 #include "arranging/frmspeed.h"
 #include "arranging/groupform.h"
 #include "arranging_support.h"
+#include "board/cardboard.h"
+#include "board/overlaylayer.h"
 #include "board/windowstate.h"
 #include "database/teachersettings.h"
 
@@ -140,4 +144,63 @@ TEST_F(ArrangingTest, GroupCommandAsksThenGroupsCancelShowsNoLabels) {
   EXPECT_EQ(Pos(1), QPointF(200 - 40, 542 - 60));
   EXPECT_EQ(Pos(2), QPointF(200 - 40, 542 - 60 - 59));
   EXPECT_FALSE(groupForm::existing()->animation()->running());
+}
+
+// A label shows a value that fits it whole, as it always did, and of one
+// that does not the beginning that fits, ended by "…".
+TEST_F(ArrangingTest, AGroupLabelShowsAValueThatFitsWholeAndOfALongerOneItsBeginning) {
+  MakeCards({"x", "y"});
+  GroupCards(1);
+  QLabel* first = zvtest::Child<QLabel>(form, "GroupLabel", 1);
+  const QFontMetrics fm(first->font());
+  const int room = first->contentsRect().width();
+  // The longest beginning of the alphabet, again and again, that fits the label.
+  const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz ").repeated(20);
+  QString fits;
+  while (fm.horizontalAdvance(letters.left(fits.size() + 1)) <= room) fits = letters.left(fits.size() + 1);
+  const QString over = letters.left(fits.size() + 1);
+  MakeCards({fits, fits, over});
+  GroupCards(1);
+  ASSERT_EQ(W().numGroups, 2);
+  QLabel* whole = zvtest::Child<QLabel>(form, "GroupLabel", 1);
+  EXPECT_EQ(whole->text(), fits);
+  const QImage shown = whole->grab().toImage();
+  whole->setText(fits);
+  EXPECT_EQ(whole->grab().toImage(), shown);
+  const QString cut = zvtest::Child<QLabel>(form, "GroupLabel", 2)->text();
+  EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+  EXPECT_TRUE(over.startsWith(cut.chopped(1))) << cut.toStdString();
+  EXPECT_LE(fm.horizontalAdvance(cut), room);
+}
+
+// Long values are grouped by the whole value, though their labels show only
+// a beginning of it: values that differ only past what shows are groups of
+// their own, and values that differ only in case are one group.
+TEST_F(ArrangingTest, LongValuesGroupByTheWholeValueThoughTheirLabelsShowItsBeginning) {
+  const QString a(85000, QLatin1Char('a'));
+  MakeCards({a + "x", a + "y", (a + "x").toUpper(), a + "y", "Cat", a + "z"});
+  zv::teacherSettings().setCaseSensitive(false);
+  GroupCards(1);
+  ASSERT_EQ(W().numGroups, 4);
+  const OverlayLayer& overlays = CardBoard::instance().overlays();
+  for (const int g : {1, 2, 4}) {
+    SCOPED_TRACE(g);
+    const QLabel* l = zvtest::Child<QLabel>(form, "GroupLabel", g);
+    EXPECT_TRUE(l->text().startsWith(QStringLiteral("aaaa")));
+    EXPECT_TRUE(l->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width());
+    EXPECT_EQ(overlays.groupLabelText(g), l->text());
+  }
+  EXPECT_EQ(overlays.groupLabelValue(1), a + "x");
+  EXPECT_EQ(overlays.groupLabelValue(2), a + "y");
+  EXPECT_EQ(overlays.groupLabelText(3), "Cat");
+  EXPECT_EQ(overlays.groupLabelValue(4), a + "z");
+  // Five columns of 160: each card above the middle of its value's label.
+  AnimateGroups(1);
+  const std::pair<int, int> placed[] = {{1, 1}, {3, 1}, {2, 2}, {4, 2}, {5, 3}, {6, 4}};
+  for (const auto& [card, label] : placed)
+    EXPECT_EQ(Pos(card).x(), (label - 1) * 160 + 80 - 40) << "card " << card;
+  EXPECT_EQ(GroupLabelTag(0), "") << "no card went to Other";
+  EXPECT_EQ(GroupLabelTag(1), "3");
+  EXPECT_EQ(GroupLabelTag(2), "4");
 }

@@ -64,3 +64,61 @@ TEST(ShownTextTest, TheRoomInABoxReachesPastItsEndWrappedOrOnOneLine) {
     EXPECT_GT(fm.horizontalAdvance(text), box.width());
   }
 }
+
+TEST(ShownTextTest, OnOneLineATextThatFitsShowsWholeAndALongerOneItsBeginningEndedByAnEllipsis) {
+  QFont font(QStringLiteral("Arial"), 9);
+  font.setBold(true);
+  const QFontMetrics fm(font);
+  const int room = 150;
+  const QString ellipsis(QChar(0x2026));
+  const struct Case {
+    const char* what;
+    QString text;
+    QString shown;  // empty: a beginning ended by the ellipsis
+  } cases[] = {
+      {"a short text", QStringLiteral("Cat"), QStringLiteral("Cat")},
+      {"an empty text", QString(), QString()},
+      {"a line break, on one line", QStringLiteral("one\ntwo"), QStringLiteral("one two")},
+      {"words wider than the room", QStringLiteral("The quick brown fox jumps over the lazy dog"), QString()},
+      {"85,000 letters", QString(85000, QLatin1Char('a')), QString()},
+      {"85,000 signs that take no room", QString(85000, QChar(1)), QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString shown = ShownOnOneLine(c.text, room, font);
+    EXPECT_LE(fm.horizontalAdvance(shown), room);
+    if (!c.shown.isEmpty() || c.text.isEmpty()) {
+      EXPECT_EQ(shown, c.shown);
+    } else {
+      EXPECT_TRUE(shown.endsWith(ellipsis)) << shown.left(40).toStdString();
+      EXPECT_TRUE(c.text.startsWith(shown.chopped(1))) << shown.left(40).toStdString();
+    }
+  }
+}
+
+TEST(ShownTextTest, AWrappedBoxHoldsNoMoreOfATextTheLongerTheTextIs) {
+  const QFont font(QStringLiteral("Comic Sans MS"), 11);
+  const QSize box(150, 60);
+  const struct Case {
+    const char* what;
+    QString piece;
+  } cases[] = {
+      {"one word", QStringLiteral("a")},
+      {"short words", QStringLiteral("lorem ipsum ")},
+      {"spaces", QStringLiteral(" ")},
+      {"line feeds", QStringLiteral("\n")},
+      {"signs that take no room", QString(QChar(1))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qsizetype most = 0;
+    for (const int length : {85000, 850000}) {
+      const QString text = c.piece.repeated(length / c.piece.size());
+      const QString shown = ShownWrapped(text, box, font);
+      EXPECT_TRUE(text.startsWith(shown.left(64)));
+      most = std::max(most, shown.size());
+    }
+    EXPECT_LT(most, 40000);
+  }
+  EXPECT_EQ(ShownWrapped(QStringLiteral("A short value"), box, font), QStringLiteral("A short value"));
+}

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPainter>
+#include <QScreen>
 #include <QFile>
 #include <QTest>
 #include <QToolTip>
@@ -128,6 +129,48 @@ TEST_F(MainWinTest, RandomPlacesStayClearOfTheBandAndOfOtherCardsWhereTheyCan) {
     EXPECT_GE(CardBox(f, 1)->left(), 40);
     EXPECT_LE(CardBox(f, 1)->left() + 80, 800 - 40 + 1);
     EXPECT_LE(CardBox(f, 1)->top() + 60, 600);
+  }
+}
+
+// The tip over a card shows a title that fits the screen whole on one line,
+// as it always did, and of a longer one the beginning that fits, ended by
+// "…": the tip is never wider than the screen.
+TEST_F(MainWinTest, TheTipOverACardIsNeverWiderThanTheScreen) {
+  zv::Form1* f = form();
+  f->show();
+  const int screen = f->screen()->availableGeometry().width();
+  const int letter = QFontMetrics(QToolTip::font()).horizontalAdvance(QLatin1Char('W'));
+  const struct {
+    const char* what;
+    QString title;
+    bool whole;
+  } cases[] = {
+      {"a short title", QStringLiteral("Rex & <b>Max</b>"), true},
+      {"a title nearly as wide as the screen", QString((screen - 60) / letter, QLatin1Char('W')), true},
+      {"a title a little wider than the screen", QString(screen / letter + 10, QLatin1Char('W')), false},
+      {"85,000 letters", QString(85000, QLatin1Char('W')), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    M.setCardData(1, 1, c.title);
+    f->MakeCardThumbnail(1);
+    CardBox(f, 1)->show();
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), CardBox(f, 1)->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(CardBox(f, 1), &rest);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QWidget* tip = nullptr;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_LE(tip->width(), screen);
+    const QString html = QToolTip::text();
+    if (c.whole) {
+      EXPECT_EQ(html, QStringLiteral("<p style='white-space:pre'>") + c.title.toHtmlEscaped() + QStringLiteral("</p>"));
+    } else {
+      EXPECT_TRUE(html.endsWith(QChar(0x2026) + QStringLiteral("</p>"))) << html.left(80).toStdString();
+      EXPECT_LT(html.size(), 2 * screen);
+    }
+    QToolTip::hideText();
   }
 }
 

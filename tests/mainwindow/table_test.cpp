@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <optional>
+#include <vector>
 
 #include "board/windowstate.h"
 #include "controls/teacherlock.h"
@@ -110,6 +111,82 @@ TEST_F(TableTest, AnEmptyDatabaseShowsTheHeaderAndEmptyRows) {
   EXPECT_EQ(zvtest::Child<QScrollBar>(f, "gridScroll")->maximum(), 0);
   EXPECT_EQ(Cell(f, 0, 2), M.fieldName(1));
   EXPECT_TRUE(Cell(f, 1, 0).isEmpty());
+}
+
+// ---- long values ----
+
+// Values whose look in a wrapped cell does not depend on what the cell leaves
+// out of them (the item view draws a word longer than its line cut at the
+// cell's edge, and the lines it shows from the first).
+struct ShownValue {
+  const char* what;
+  QString value;
+};
+std::vector<ShownValue> LongValues() {
+  const auto a = [](int n) { return QString(n, QLatin1Char('a')); };
+  // Qt lays text out in items of 4096 characters: 81,850 letters put the
+  // spaces after them across an item's end, which ends a line there.
+  static_assert(81850 % 4096 == 4026);
+  return {
+      {"a short value", QStringLiteral("Rex")},
+      {"a few words", QStringLiteral("The quick brown fox jumps over the lazy dog")},
+      {"one long word", a(85000)},
+      {"a long word and more words", a(85000) + QStringLiteral(" bbb ccc ddd")},
+      {"long words, each on a line", a(85000) + QStringLiteral(" ") + QString(85000, QLatin1Char('b')) +
+                                         QStringLiteral(" ") + QString(9000, QLatin1Char('c')) + QStringLiteral(" d")},
+      {"spaces after a long word across an item's end", a(81850) + QString(200, QLatin1Char(' ')) + QStringLiteral("b")},
+      {"short words", QStringLiteral("lorem ipsum ").repeated(7000)},
+      {"lines broken after hyphens", QStringLiteral("ab-").repeated(28000)},
+      {"a long run of spaces", QStringLiteral("a") + QString(85000, QLatin1Char(' ')) + QStringLiteral("b c")},
+      {"spaces, then words", QString(3000, QLatin1Char(' ')) + QStringLiteral("x y z")},
+      {"line feeds", QStringLiteral("one\ntwo\nthree\nfour")},
+      {"line feeds round a long word", QStringLiteral("x\n\n") + a(85000) + QStringLiteral("\nlast")},
+      {"line feeds only", QString(85000, QLatin1Char('\n')) + QStringLiteral("x")},
+      {"tabs", QStringLiteral("a\t").repeated(40000)},
+      {"no-break spaces", (QStringLiteral("a") + QChar(0xA0)).repeated(40000)},
+      {"signs that take no room", QString(85000, QChar(1)) + QStringLiteral(" bbb")},
+      {"form feeds, drawn as nothing", QStringLiteral("a") + QString(85000, QLatin1Char('\f')) + QStringLiteral("b c")},
+      {"carriage returns, drawn as nothing", QStringLiteral("a\rb\r").repeated(20000) + QString(9000, QLatin1Char('\r')) +
+                                                QStringLiteral("c d")},
+      {"vertical tabs, drawn as boxes", QStringLiteral("a") + QString(85000, QLatin1Char('\v')) + QStringLiteral("b c")},
+      {"Windows-1252 letters", QString::fromUtf8("\u00e9\u20ac\u00df").repeated(28000) + QStringLiteral(" end")},
+  };
+}
+
+// Each cell shows a value (and the header a field name) as it shows it
+// whole, pixel for pixel, though a long value is given to the cell only as
+// far as the cell shows it.
+TEST_F(TableTest, ACellShowsALongValueAsWholeThoughItHoldsOnlyWhatItShows) {
+  zv::Form1* f = TableOf(460);
+  f->resize(800, 600);
+  f->show();
+  auto* grid = zvtest::Child<QTableWidget>(f, "Grid");
+  M.setNumCards(1);
+  M.setNumFields(3);
+  for (const ShownValue& c : LongValues()) {
+    SCOPED_TRACE(c.what);
+    for (int field = 1; field <= 3; ++field) M.setCardData(1, field, c.value);
+    M.setFieldName(1, c.value);
+    f->ClearGrid();
+    Table(f)->SetupTableGrid();
+    Table(f)->FillTableGrid();
+    for (const QPoint cell : {QPoint(2, 0), QPoint(2, 1), QPoint(4, 1)}) {
+      QTableWidgetItem* it = grid->item(cell.y(), cell.x());
+      ASSERT_NE(it, nullptr);
+      if (c.value.size() > 30000) {
+        EXPECT_LT(it->text().size(), 30000) << "no more than the cell shows";
+      }
+      const QRect place = grid->visualItemRect(it);
+      const QImage shown = grid->viewport()->grab(place).toImage();
+      it->setText(c.value);
+      const QImage whole = grid->viewport()->grab(place).toImage();
+      EXPECT_EQ(shown, whole) << "cell " << cell.x() << ", " << cell.y();
+    }
+  }
+  // A long word is kept no longer than a few lines of it.
+  M.setCardData(1, 1, QString(85000, QLatin1Char('a')));
+  Table(f)->FillTableGrid();
+  EXPECT_LT(Cell(f, 1, 2).size(), 10000);
 }
 
 // ---- dropping a picture on a row ----

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 
@@ -191,6 +192,38 @@ TEST_F(WasteBinTest, TheQuestionNamesTheCardAndFitsItsWidthToTheText) {
     EXPECT_EQ(zvtest::Child<QLabel>(w, "DiBoxCaption")->textFormat(), Qt::PlainText);
   }
   EXPECT_EQ(shownWidth > 285, true);  // the long title widened the window
+}
+
+// A title too long for the screen is named by its beginning, ended by "…":
+// the question window is never wider than the screen, and a message about
+// another pupil's change names the card in no more than a line.
+TEST_F(WasteBinTest, ALongTitleIsNamedByItsBeginningNoWiderThanTheScreen) {
+  const QString longTitle(85000, QLatin1Char('W'));
+  const QString ellipsis(QChar(0x2026));
+  PutCards({"Tiger", longTitle});
+  form->ShowDeleteBin();
+  CentreAt(2, BinCentre().x(), BinCentre().y());
+  ASSERT_TRUE(DropWithAnswer(2, false));
+  const int screen = form->screen()->availableGeometry().width();
+  EXPECT_LE(shownWidth, screen);
+  EXPECT_TRUE(shownText.startsWith("Delete WWWW")) << shownText.left(40).toStdString();
+  EXPECT_TRUE(shownText.endsWith(ellipsis + " ?")) << shownText.right(40).toStdString();
+
+  const QString folder = LoadPets();
+  ASSERT_EQ(M().cardName(3), "HENBTRYU");
+  form->ShowDeleteBin();
+  CentreAt(3, BinCentre().x(), BinCentre().y());
+  zvtest::WriteBytes(folder + "/HENBTRYU.zcd",
+                     zvtest::CrLf({"\"03400080\"", ("\"" + longTitle.toLatin1() + "\"").constData(), "\"2\"", "\"White\""}));
+  sp->messages.clear();
+  sp->answers.clear();
+  DropWithAnswer(3, false);
+  ASSERT_EQ(sp->messages.size(), 1);
+  const QString text = sp->messages[0].text;
+  EXPECT_TRUE(text.contains("It is now \"WWWW")) << text.left(200).toStdString();
+  EXPECT_TRUE(text.contains(ellipsis + "\".")) << text.left(200).toStdString();
+  EXPECT_LT(text.size(), screen);
+  EXPECT_EQ(M().cardData(3, 1), longTitle) << "the card keeps its whole title";
 }
 
 TEST_F(WasteBinTest, YesDeletesTheCardsThreeFilesAndScattersTheRest) {
