@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,10 @@ zv::Form1* ShownForm() {
   zv::Form1* form = zv::Form1::instance();
   form->resize(1024, 768);
   form->show();
+  // Painting waits until the window is on show.
+  for (int i = 0; i < 100 && !(form->windowHandle() && form->windowHandle()->isExposed()); ++i)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  QApplication::processEvents();
   return form;
 }
 
@@ -111,6 +116,7 @@ void BM_GraphPainted(benchmark::State& state) {
   zv::SortGraphCategories(table, 1, false);
   if (!zv::DrawGraph(table, choice)) state.SkipWithError("the graph was not drawn");
   auto* chart = form->findChild<zv::Chart*>(QStringLiteral("MSChart"));
+  if (!chart->isVisible()) state.SkipWithError("the chart is not on show");
   for (auto _ : state) chart->repaint();
 }
 BENCHMARK(BM_GraphPainted)
