@@ -4,7 +4,9 @@
 // "Name", "Count", "=": the count lines appended to the display and the display
 // painted. The graph of the same field: the table counted and the chart drawn
 // on the main window, the chart painted on screen, and the picture "Copy Graph"
-// puts on the clipboard. Processor time of the whole process.
+// puts on the clipboard. Processor time of the whole process. (The menu draws
+// graphs of up to 40 cards; the graphs here are drawn from the table directly,
+// and their 26 categories are those 40 cards make too.)
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
