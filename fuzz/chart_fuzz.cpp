@@ -3,7 +3,8 @@
 // numbers), labels, titles, scale and size, drawn on a picture as the screen
 // and "Copy Graph" draw it and through a scaled recording as a printed page
 // draws it. A drawing must end at once (run with -timeout=1), and what the
-// layout reports must stay inside the chart.
+// layout reports must stay inside the chart, and the texts it shows of the
+// labels must be their beginnings.
 //
 //   build-fuzz/fuzz/zorvane_chart_fuzz corpus/chart -timeout=1 -max_len=4096
 //
@@ -96,8 +97,18 @@ constexpr int kHardCount = int(sizeof kHard / sizeof kHard[0]);
 
 bool Near(double a, double b) { return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b)); }
 
-// What the layout reports stays inside the drawing.
-void CheckLayout(const zv::ChartLayout& l, const QSizeF& size, zv::ChartType type) {
+// What the layout reports stays inside the drawing, and the texts it shows of
+// the labels are their beginnings.
+void CheckLayout(const zv::ChartLayout& l, const QSizeF& size, const zv::ChartGraph& g) {
+  const zv::ChartType type = g.type;
+  const qsizetype n = std::min(g.labels.size(), qsizetype(g.values.size()));
+  auto beginnings = [&](const QStringList& texts, const QStringList& of) {
+    for (qsizetype i = 0; i < texts.size(); ++i)
+      if (i >= of.size() || !of[i].startsWith(texts[i])) __builtin_trap();
+  };
+  if (g.legend) beginnings(l.legendTexts, type == zv::ChartType::Pie ? g.labels : QStringList{g.seriesLabel});
+  if (type != zv::ChartType::Pie && l.categoryTexts.size() != n) __builtin_trap();
+  beginnings(l.categoryTexts, g.labels);
   const QRectF chart = QRectF(QPointF(0, 0), size).adjusted(-1, -1, 1, 1);
   auto inside = [&](const QRectF& r) {
     return r.isNull() || (r.left() >= chart.left() && r.right() <= chart.right() && r.top() >= chart.top() &&
@@ -182,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t length) {
   // at its smallest and shrunk.
   const double f = std::min({1.0, size.width() / 400.0, size.height() / 300.0});
   const QSizeF laidOut = QSizeF(size) / f;
-  CheckLayout(chart.layoutFor(laidOut), laidOut, g.type);
+  CheckLayout(chart.layoutFor(laidOut), laidOut, g);
 
   if (!printed) {
     // The screen's and the copy's drawing.

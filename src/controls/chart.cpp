@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "controls/showntext.h"
 #include "database/textutil.h"
 
 namespace zv {
@@ -35,6 +36,13 @@ QFont TextFont() { return ChartFont(12, false); }
 // The smallest sizes a long title is brought down to before lines are left out.
 constexpr int kSmallestTitle = 10;
 constexpr int kSmallestAxisTitle = 8;
+
+// How many characters taking room a box of `width` x `height` chart pixels
+// shows of a text in `font` (see RoomIn).
+qsizetype RoomFor(double width, double height, const QFont& font) {
+  auto pixels = [](double v) { return v > 0 ? int(std::min(std::ceil(v), 1e6)) : 0; };
+  return RoomIn(QSize(pixels(width), pixels(height)), font);
+}
 
 // `text` broken into lines no wider than `width`: between words, and inside a
 // word only where the word alone is wider than a line.
@@ -212,10 +220,15 @@ ChartLayout Chart::layoutFor(const QSizeF& size) const {
     const int count = int(l.legendTexts.size());
     const int rows = std::max(1, std::min(count, int((H - top - kMargin) / itemH)));
     const int cols = (count + rows - 1) / rows;
-    double textW = 0;
-    for (const QString& t : l.legendTexts) textW = std::max(textW, textFm.horizontalAdvance(t));
     const double pad = 8;
     const double maxColW = std::max(kSwatch + kSwatchGap + 10, W * 0.45 / cols);
+    // An entry's text is measured and shown only as far as its column can show it.
+    const qsizetype room = RoomFor(maxColW, itemH, TextFont());
+    double textW = 0;
+    for (QString& t : l.legendTexts) {
+      t = ShownBeginning(t, room);
+      textW = std::max(textW, textFm.horizontalAdvance(t));
+    }
     const double colW = std::min(kSwatch + kSwatchGap + textW + pad, maxColW);
     const double legendW = cols * colW + 8;
     const double legendH = rows * itemH + 8;
@@ -278,9 +291,15 @@ ChartLayout Chart::layoutFor(const QSizeF& size) const {
     xTitleH = LinesHeight(l.xTitle, true) + 6;
   }
 
-  // Category labels lie across when they fit their slot, else stand upright.
+  // Category labels lie across when they fit their slot, else stand upright (at
+  // most a third of the height long); each is measured and shown only as far as
+  // the longer of the two can show it.
+  const qsizetype labelRoom = RoomFor(std::max(slot, H * 0.3), textFm.height(), TextFont());
   double labelW = 0;
-  for (int i = 0; i < n; ++i) labelW = std::max(labelW, textFm.horizontalAdvance(g.labels[i]));
+  for (int i = 0; i < n; ++i) {
+    l.categoryTexts.append(ShownBeginning(g.labels[i], labelRoom));
+    labelW = std::max(labelW, textFm.horizontalAdvance(l.categoryTexts[i]));
+  }
   const bool upright = labelW > slot - 2;
   const double labelH = upright ? std::min(labelW, H * 0.3) + 6 : textFm.height() + 6;
   const double plotTop = top + depth + textFm.height() / 2;
@@ -398,14 +417,15 @@ void Chart::render(QPainter& painter, const QRectF& target) const {
       const bool uprightLabel = r.width() < r.height() && r.height() > textFm.height();
       if (uprightLabel && i % everyLabel != 0) continue;
       if (!uprightLabel) {
-        painter.drawText(r, Qt::AlignHCenter | Qt::AlignTop, textFm.elidedText(g.labels[i], Qt::ElideRight, r.width()));
+        painter.drawText(r, Qt::AlignHCenter | Qt::AlignTop,
+                         textFm.elidedText(l.categoryTexts[i], Qt::ElideRight, r.width()));
       } else {
         painter.save();
         painter.translate(r.center());
         painter.rotate(-90);
         const QRectF u(-r.height() / 2, -r.width() / 2, r.height(), r.width());
         painter.drawText(u, Qt::AlignRight | Qt::AlignVCenter,
-                         textFm.elidedText(g.labels[i], Qt::ElideRight, r.height()));
+                         textFm.elidedText(l.categoryTexts[i], Qt::ElideRight, r.height()));
         painter.restore();
       }
     }

@@ -62,8 +62,12 @@ struct ChartLayout {
   QRectF plot;    // the value area (the pie's square for a pie)
   QRectF legend;  // empty when no legend is shown
   QVector<QRectF> legendItems;   // one per legend entry, swatch and text
+  // Each entry's text as far as its column can show it (the whole text when it fits).
   QStringList legendTexts;
   QVector<QRectF> categoryLabels;  // bar and line: one per category
+  // Bar and line: each category's label as far as its place can show it (the
+  // whole label when it fits); it is elided from this when drawn.
+  QStringList categoryTexts;
   // Bar: each bar's front; line: each point; pie: unused. A value that is not a
   // finite number has an empty (null) mark and is not drawn.
   QVector<QRectF> marks;

@@ -1,5 +1,7 @@
 #include "output/graphdata.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <numeric>
 
@@ -17,17 +19,17 @@ void GraphTable::clearCategories() {
 GraphTable CountFieldValues(int field) {
   GraphTable t;
   if (field < 1 || field >= kFieldSlots) return t;
+  // Each value is looked up once by its hash, not held against every category
+  // before it: values that share a long beginning cost their length, not their
+  // length times the categories.
+  QHash<QString, int> slotOf;
   for (int c = 1; c <= M.numCards() && c < kCardSlots; ++c) {
     const QString& v = M.cardData(c, field);
-    int found = 0;
-    for (int i = 1; i <= t.catCount; ++i)
-      if (t.graphLabels[i] == v) {
-        found = i;
-        break;
-      }
-    if (found) {
-      t.graphCounts[found] += 1;
+    int& slot = slotOf[v];
+    if (slot) {
+      t.graphCounts[slot] += 1;
     } else {
+      slot = t.catCount + 1;
       t.graphLabels.append(v);
       t.graphCounts.append(1);
       ++t.catCount;

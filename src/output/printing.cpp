@@ -8,6 +8,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+#include <cmath>
+
+#include "controls/showntext.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -115,6 +119,14 @@ void PrintJob::print(const QString& text, bool lineBreak) {
   } else {
     currentX += textWidth(text);
   }
+}
+
+void PrintJob::printToEdge(const QString& text) {
+  // A character at least a pixel wide on the screen (at 96 dots per inch, 15
+  // twips to the pixel) is at least 15 twips wide on paper.
+  const double twips = pageWidth_ - currentX;
+  const int pixels = twips > 0 ? int(std::min(std::ceil(twips / 15.0), 1e6)) : 0;
+  print(ShownBeginning(text, RoomIn(QSize(pixels, 0), font_)), false);
 }
 
 void PrintJob::line(double x1, double y1, double x2, double y2) {

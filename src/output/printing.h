@@ -62,6 +62,10 @@ class PrintJob {
   double currentX = 0;
   double currentY = 0;
   void print(const QString& text, bool lineBreak);
+  // Prints `text` without a line break, laid out only as far as the paper shows
+  // it: a beginning that reaches past the paper's right edge (the whole text
+  // when that holds all of it). A value of any length costs what a line holds.
+  void printToEdge(const QString& text);
   // A text's height (one line per line of text) and width in the current font, in twips.
   double textHeight(const QString& text) const;
   double textWidth(const QString& text) const;

@@ -138,7 +138,7 @@ PrintPageSetup PrintCardScreen() {
       const QFont font = overlays.titleFont(t);
       const QRect place = overlays.titlePlace(t);
       PrintLabelAt(job, font, LabelPoints(font), map.x(place.x()), map.y(place.y()));
-      if (overlays.titleShown(t)) job.print(overlays.titleText(t), false);
+      if (overlays.titleShown(t)) job.printToEdge(overlays.titleText(t));
     }
 
     // Label 0 holds the cards of no group ("Other"): its caption is not printed.
@@ -149,7 +149,7 @@ PrintPageSetup PrintCardScreen() {
       const QFont font = overlays.groupLabelFont(g);
       PrintLabelAt(job, font, kCaptionGrowth * LabelPoints(font), map.x(board.left(card)),
                    map.y(overlays.groupLabelPlace(g).y()));
-      job.print(overlays.groupLabelText(g), false);
+      job.printToEdge(overlays.groupLabelText(g));
     }
   });
   return setup;
@@ -185,10 +185,10 @@ PrintPageSetup PrintCards(int card) {
       const double y = m + ph + 1.5 * f * th;
       job.currentX = m;
       job.currentY = y;
-      job.print(M.fieldName(f), true);
+      job.printToEdge(M.fieldName(f));
       job.currentX = m + pw / 2;
       job.currentY = y;
-      job.print(M.cardData(card, f), false);
+      job.printToEdge(M.cardData(card, f));
     }
     const double yEnd = job.currentY;
     // The frame's sides stand 0.75 margins inside the printable area's sides.

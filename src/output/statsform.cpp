@@ -3,17 +3,20 @@
 #include "output/statsform.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextLayout>
 
 #include <cmath>
 #include <limits>
 
 #include "board/cardboard.h"
 #include "controls/showerror.h"
+#include "controls/showntext.h"
 #include "controls/storabletext.h"
 #include "database/module1.h"
 #include "database/textutil.h"
@@ -32,6 +35,61 @@ double Saturated(double x) {
   if (std::isnan(x)) return 0;
   return x > kMax ? kMax : (x < -kMax ? -kMax : x);
 }
+
+// What a text box starts a new paragraph at.
+bool BreaksParagraph(QChar c) {
+  return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
+         c == QChar(0xfdd0) || c == QChar(0xfdd1);
+}
+
+// The beginning of `text` that a box `width` pixels wide, wrapping as
+// `option` says, shows in at most `height` pixels (at least one line), ended
+// with "…" when the text goes on; the whole text when it fits. Only a
+// beginning that reaches past the box is laid out: first an eighth of what the
+// box could hold of the narrowest letters, which most texts fill, and only
+// when that fits, all of it.
+QString BeginningInBox(const QString& text, const QFont& font, const QTextOption& option, qreal width,
+                       qreal height) {
+  const qsizetype most = RoomIn(QSize(int(std::ceil(width)), int(std::ceil(height))), font);
+  for (qsizetype n = std::max<qsizetype>(most / 8, 1);; n = most) {
+    const QString begin = ShownBeginning(text, n);
+    // Laid out as one paragraph whose paragraph breaks are line breaks; the
+    // second half of a CR LF pair breaks nothing more.
+    QString laid = begin;
+    for (qsizetype i = 0; i < laid.size(); ++i)
+      if (BreaksParagraph(laid.at(i)))
+        laid[i] = i > 0 && begin.at(i) == QLatin1Char('\n') && begin.at(i - 1) == QLatin1Char('\r')
+                      ? QChar(0x200b)
+                      : QChar(QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    QTextLine last;
+    bool over = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      if (last.isValid() && y + line.height() > height) {
+        over = true;
+        break;
+      }
+      y += line.height();
+      last = line;
+    }
+    layout.endLayout();
+    if (!over && begin.size() == text.size()) return text;
+    if (!over && n < most) continue;
+    // The last line that shows keeps room for the "…".
+    const QString more(QChar(0x2026));
+    const qreal room = width - QFontMetricsF(font).horizontalAdvance(more);
+    int cut = last.isValid() ? last.xToCursor(std::max<qreal>(room, 0), QTextLine::CursorBetweenCharacters) : 0;
+    while (last.isValid() && cut > last.textStart() && last.cursorToX(cut) > room)
+      cut = layout.previousCursorPosition(cut);
+    while (cut > 0 && (BreaksParagraph(begin.at(cut - 1)) || begin.at(cut - 1) == QChar::LineSeparator)) --cut;
+    return begin.left(cut) + more;
+  }
+}
+
 }  // namespace
 
 double RoundTo(double x, int places) {
@@ -120,7 +178,7 @@ void statsForm::CalcStatistic() {
   const int s = selectedField_;
   const int n = std::min(M.numCards(), kCardSlots - 1);
   if (s < 1 || s >= kFieldSlots || n < 1) return;
-  const QString name = M.fieldName(s);
+  const QString name = shownInDisplay(M.fieldName(s));
 
   QString r;
   if (M.fieldType(s) == FieldKind::Number) {
@@ -152,7 +210,7 @@ void statsForm::CalcStatistic() {
     r = name + QStringLiteral(" Count groups:\n");
     for (int i = 1; i <= tally.catCount; ++i) {
       const double count = tally.graphCounts[i];
-      r += tally.graphLabels[i] + QStringLiteral(" = ");
+      r += shownInDisplay(tally.graphLabels[i]) + QStringLiteral(" = ");
       if (f == QLatin1String("Count"))
         r += FormatNumber(count);
       else
@@ -165,6 +223,17 @@ void statsForm::CalcStatistic() {
   end.insertText(r + QLatin1Char('\n'));
   display->setTextCursor(end);
   display->ensureCursorVisible();
+}
+
+QString statsForm::shownInDisplay(const QString& value) const {
+  const QTextDocument* doc = display->document();
+  const QFont font = doc->defaultFont();
+  const qreal margin = doc->documentMargin();
+  const QSize view = display->viewport()->size();
+  // A line of the box is kept for what follows the value.
+  const qreal line = QFontMetricsF(font).lineSpacing();
+  return BeginningInBox(value, font, doc->defaultTextOption(), std::max<qreal>(view.width() - 2 * margin, 1),
+                        std::max<qreal>(view.height() - 2 * margin - line, 1));
 }
 
 void statsForm::ClearBut_Click() { display->clear(); }

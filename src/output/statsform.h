@@ -40,6 +40,9 @@ class statsForm : public ZDialog, public FirstUse<statsForm> {
  private:
   friend void ShowStatistics();
   explicit statsForm(QWidget* parent);
+  // A value as a result line shows it: the beginning the display shows at once
+  // with a line to spare, ended with "…" when the value goes on.
+  QString shownInDisplay(const QString& value) const;
 
   QLabel* DiBoxCaption = nullptr;
   QComboBox* fieldCombo = nullptr;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include "database/dbfiles.h"
 #include "database/module1.h"
@@ -171,4 +174,31 @@ TEST_F(PrintTest, APictureKeepsItsProportionAndFitsThePage) {
     EXPECT_NEAR(double(ink.width()) / ink.height(), double(size.width()) / size.height(),
                 0.03 * size.width() / size.height());
   }
+}
+
+TEST_F(CardPrintTest, ALongValuePrintsAsFarAsThePaperShowsIt) {
+  // Letters that do not repeat soon: a longer text printed makes a longer file.
+  QString letters;
+  quint32 x = 1;
+  for (int i = 0; i < 85000; ++i) {
+    x = x * 1103515245u + 12345u;
+    letters += QChar(u'a' + (x >> 16) % 26);
+  }
+  qint64 bytes[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    MakeCard(3, QByteArray());
+    M.setCardSize(2);
+    M.setCardData(1, 2, i == 0 ? letters : letters.left(10000));
+    zv::PrintCards(1);
+    ASSERT_TRUE(sp->messages.isEmpty());
+    const QString pdf = LastJob();
+    bytes[i] = QFileInfo(pdf).size();
+    // The value runs on to the paper's right edge.
+    double right = 0;
+    for (const PdfWord& w : PdfWords(pdf))
+      if (letters.startsWith(w.text)) right = std::max(right, w.box.right());
+    EXPECT_GT(right, PdfPageSize(pdf).width() - 12) << i;
+  }
+  // The whole value prints no more than a beginning longer than a line does.
+  EXPECT_NEAR(double(bytes[0]), double(bytes[1]), 64);
 }

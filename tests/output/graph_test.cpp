@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 
 #include "board/windowstate.h"
@@ -928,4 +929,66 @@ TEST_F(GraphTest, TheCopiedGraphCarriesTheWholeTitleOnItsLines) {
   // And the picture shows the title on as many lines above the plot.
   const zv::ChartLayout l = chart->layoutFor(copy.size());
   EXPECT_EQ(TextBands(copy, 0, int(l.plot.top()) - 10), t.titleLines);
+}
+
+// ---------------------------------------------------------------- long labels
+
+TEST_F(GraphTest, LongLabelsAreLaidOutOnlyAsFarAsTheyShowAndLookAsBefore) {
+  // Card values of any length, and a beginning of each that the chart lays
+  // out whole (400 characters) but that still reaches past every place a
+  // label or legend entry has.
+  const QStringList whole = {QString(85000, QLatin1Char('a')),
+                             QStringLiteral("Tabby cat with a long tail ").repeated(3200), QStringLiteral("Rex"),
+                             QString(85000, QLatin1Char('W')) + QStringLiteral("x")};
+  QStringList beginnings;
+  for (const QString& l : whole) beginnings << l.left(400);
+  struct Case {
+    ChartType type;
+    QSize size;  // the drawing's size in chart pixels
+    int scale;   // device pixels per chart pixel: 1 on screen, 3 on paper
+  };
+  // The narrowest main window's chart and a wide one, the smallest drawing
+  // (shrunk), and a graph on a landscape page.
+  const Case cases[] = {{ChartType::Bar, {712, 565}, 1},  {ChartType::Bar3D, {712, 565}, 1},
+                        {ChartType::Line, {1400, 700}, 1}, {ChartType::Pie, {712, 565}, 1},
+                        {ChartType::Bar, {300, 200}, 1},   {ChartType::Pie, {300, 200}, 1},
+                        {ChartType::Bar, {990, 785}, 3},   {ChartType::Pie, {990, 785}, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.size.width() << "x" << c.size.height() << " at "
+                                    << c.scale);
+    auto drawn = [&](const QStringList& labels) {
+      zv::ChartGraph g = Graph(c.type, labels, {3, 2, 1, 1});
+      g.legend = c.type != ChartType::Line;
+      g.seriesLabel = QStringLiteral("Pupils");
+      auto chart = std::make_unique<zv::Chart>();
+      chart->resize(c.size);
+      chart->setGraph(g);
+      QImage img(c.size * c.scale, QImage::Format_RGB32);
+      img.fill(Qt::white);
+      QPainter p(&img);
+      p.scale(c.scale, c.scale);
+      chart->render(p, QRectF(QPointF(0, 0), QSizeF(c.size)));
+      p.end();
+      return std::make_pair(std::move(chart), img);
+    };
+    auto textsOf = [&](const zv::Chart& chart) {
+      const double f = std::min({1.0, c.size.width() / 400.0, c.size.height() / 300.0});
+      const zv::ChartLayout l = chart.layoutFor(QSizeF(c.size) / f);
+      return c.type == ChartType::Pie ? l.legendTexts : l.categoryTexts;
+    };
+    // The beginnings are laid out whole, as every label was: their drawing is
+    // the look of the whole labels.
+    const auto [before, look] = drawn(beginnings);
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(textsOf(*before).value(i).size(), beginnings[i].size()) << i;
+    const auto [chart, image] = drawn(whole);
+    EXPECT_TRUE(image == look) << "drawn as before";
+    // Each label is laid out from a beginning far shorter than the value.
+    const QStringList texts = textsOf(*chart);
+    ASSERT_EQ(texts.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(whole[i].startsWith(texts[i])) << i;
+      EXPECT_LT(texts[i].size(), 5000) << i;
+    }
+    EXPECT_EQ(texts[2], QStringLiteral("Rex"));
+  }
 }

@@ -4,7 +4,10 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <limits>
 
@@ -12,6 +15,7 @@
 #include "database/textutil.h"
 #include "output/output.h"
 #include "output/statsform.h"
+#include "output/textprint.h"
 #include "report_support.h"
 
 using zv::statsForm;
@@ -207,4 +211,113 @@ TEST_F(ZvTest, StatisticsUseTheUsersDecimalSign) {
   EXPECT_EQ(Results(1, {"Mean"}), QStringLiteral("Height Mean = 132,5\n"));
   MakeDatabase({"Height#"}, {{"12345.5"}});
   EXPECT_EQ(Results(1, {"Total"}), QStringLiteral("Height Total = 12345,5\n"));
+}
+
+// ---------------------------------------------------------------- long values
+
+namespace {
+
+// What "Count" of field 1 leaves in the display: its text, the height each of
+// its paragraphs takes there and the display's own height; and what Copy
+// puts on the clipboard after the dated header.
+struct CountShown {
+  QString text;
+  QList<qreal> heights;
+  int viewHeight = 0;
+  QString copied;
+};
+
+CountShown CountOfField1(zv::ScriptedPlatform* sp) {
+  CountShown shown;
+  OnWindow<statsForm>([&](statsForm& window) {
+    const StatsWidgets w(window);
+    w.functionCombo->setCurrentIndex(w.functionCombo->findText(QStringLiteral("Count")));
+    QTest::mouseClick(w.equalsBut, Qt::LeftButton);
+    shown.text = w.display->toPlainText();
+    QTextDocument* doc = w.display->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+      shown.heights << doc->documentLayout()->blockBoundingRect(b).height();
+    shown.viewHeight = w.display->viewport()->height();
+    QTest::mouseClick(w.copyBut, Qt::LeftButton);
+    const qsizetype body = sp->clipboardText.indexOf(QStringLiteral("]\r\n\r\n"));
+    shown.copied = body < 0 ? QString() : sp->clipboardText.mid(body + 5);
+  });
+  zv::ShowStatistics();
+  return shown;
+}
+
+const QString kGoesOn(QChar(0x2026));
+
+}  // namespace
+
+TEST_F(ZvTest, ALongValuesCountLineShowsWhatTheDisplayHoldsAtOnceAndSaysItGoesOn) {
+  const struct Case {
+    const char* what;
+    QString value;
+  } cases[] = {
+      {"one letter repeated", QString(85000, QLatin1Char('a'))},
+      {"words", QStringLiteral("the cat sat on the mat ").repeated(4000)},
+      {"lines", QStringLiteral("a line\r\n").repeated(9000)},
+      {"wide letters", QString(85000, QLatin1Char('W'))},
+      {"narrow letters", QString(85000, QLatin1Char('i'))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeDatabase({"Pet"}, {{c.value}, {QStringLiteral("Rex")}, {c.value}});
+    const CountShown shown = CountOfField1(sp);
+    const QString head = QStringLiteral("Pet Count groups:\n");
+    const QString tail = kGoesOn + QStringLiteral(" = 2\nRex = 1\n\n");
+    ASSERT_TRUE(shown.text.startsWith(head) && shown.text.endsWith(tail)) << shown.text.right(60).toStdString();
+    // The value's beginning shows, as the display breaks its lines ...
+    const QString beginning = shown.text.mid(head.size(), shown.text.size() - head.size() - tail.size());
+    EXPECT_TRUE(QString(c.value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).startsWith(beginning));
+    // ... as much of it as fills the display less a line: the count shows with it.
+    const int paragraphs = int(beginning.count(QLatin1Char('\n'))) + 1;
+    qreal height = 0;
+    for (int i = 1; i <= paragraphs; ++i) height += shown.heights.value(i);
+    EXPECT_LE(height, shown.viewHeight);
+    EXPECT_GT(height, shown.viewHeight / 2);
+    // Copy copies what the display shows.
+    EXPECT_EQ(shown.copied, zv::WithCrLf(shown.text));
+  }
+}
+
+TEST_F(ZvTest, AValueTheDisplayHoldsShowsAndCopiesWhole) {
+  const QString values[] = {QStringLiteral("Rex"), QStringLiteral("black and white ").repeated(12),
+                            QStringLiteral("two\r\nlines"), QString(),
+                            QString(QChar(0x2026))};
+  for (const QString& v : values) {
+    SCOPED_TRACE(v.toStdString());
+    MakeDatabase({"Pet"}, {{v}});
+    const CountShown shown = CountOfField1(sp);
+    const QString expected =
+        QStringLiteral("Pet Count groups:\n") + QString(v).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) +
+        QStringLiteral(" = 1\n\n");
+    EXPECT_EQ(shown.text, expected);
+    EXPECT_EQ(shown.copied, zv::WithCrLf(expected));
+  }
+}
+
+TEST_F(ZvTest, LongValuesThatDifferOnlyPastWhatShowsCountApart) {
+  const QString same(85000, QLatin1Char('a'));
+  MakeDatabase({"Pet"}, {{same + QStringLiteral("x")}, {same + QStringLiteral("y")}, {same + QStringLiteral("x")}});
+  const QStringList lines = Results(1, {"Count", "Percentages"}).split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 9);
+  const QString shown = lines[1].section(QStringLiteral(" = "), 0, 0);
+  EXPECT_TRUE(shown.endsWith(kGoesOn));
+  EXPECT_LT(shown.size(), same.size());
+  EXPECT_EQ(lines[1], shown + QStringLiteral(" = 2"));
+  EXPECT_EQ(lines[2], shown + QStringLiteral(" = 1"));
+  EXPECT_EQ(lines[5], shown + QStringLiteral(" = 66.67 %"));
+  EXPECT_EQ(lines[6], shown + QStringLiteral(" = 33.33 %"));
+}
+
+TEST_F(ZvTest, ALongFieldNameShowsAsFarAsTheDisplayHoldsIt) {
+  const QString name(85000, QLatin1Char('N'));
+  MakeDatabase({name + QStringLiteral("#")}, {{"4"}});
+  const QString shown = Results(1, {"Mean"});
+  const QString end = kGoesOn + QStringLiteral(" Mean = 4\n");
+  ASSERT_TRUE(shown.endsWith(end)) << shown.right(40).toStdString();
+  EXPECT_TRUE(name.startsWith(shown.chopped(end.size())));
+  EXPECT_LT(shown.size(), 5000);
 }
