@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -61,20 +62,6 @@ bool IsGap(QChar c) { return c.isSpace() && c.decompositionTag() != QChar::NoBre
 // keeps its place in its item and is laid out in the same lines.
 constexpr qsizetype kLayoutItem = 4096;
 
-// A character that gives no place to break a line before or after it:
-// Latin letters and digits (all Windows-1252 letters are), controls and marks.
-bool Unbreakable(QChar c) {
-  if (c.unicode() < 0x0250 && c.isLetterOrNumber()) return true;
-  switch (c.category()) {
-    case QChar::Other_Control:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_Enclosing:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The runs a text is looked at in: words; white space that draws nothing
 // and breaks no line in the font (a form feed, a carriage return); and other
 // white space (spaces, tabs, line breaks).
@@ -116,13 +103,51 @@ class RunKinds {
   std::array<std::optional<Run>, 256> known_{};
 };
 
-// `text` with each word longer than a line shortened: its beginning of
-// `wordHead` characters (ShownBeginning's count) kept, or of `head` where it
-// may break inside, then whole multiples of kLayoutItem left out, then the
-// rest of it kept. Blank white space is shortened as far as whole multiples
-// of kLayoutItem allow. Stops once it holds `most` characters.
-QString ShortenedWords(const QString& text, const QFont& font, qsizetype wordHead, qsizetype head, qsizetype most) {
+// Whether `left` and then `right`, the beginning and the end of a part of a
+// word that gives no place to break a line, give none where they meet either
+// (a shortened "\u20ac\u20ac" may break where "\u20ac\u00df" does not).
+bool JoinsWithoutBreak(QStringView left, QStringView right) {
+  constexpr qsizetype kContext = 16, kNear = 4;
+  const QString joined = left.right(kContext).toString() + right.left(kContext).toString();
+  const qsizetype at = std::min(left.size(), kContext);
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, joined);
+  for (qsizetype p = std::max<qsizetype>(at - kNear, 1); p <= std::min(at + kNear, joined.size() - 1); ++p) {
+    breaks.setPosition(p);
+    if (breaks.isAtBoundary()) return false;
+  }
+  return true;
+}
+
+// `part` of a word, whose characters give no place to break a line between
+// them: its beginning of `wordHead` characters (ShownBeginning's count) kept
+// where whole multiples of kLayoutItem follow it, as many of those left out
+// as can be with the rest joined to the beginning as they stood (else none),
+// the rest kept. Still wider than a line, it has a line of its own as before.
+// (Blank white space, which breaks no line however it is joined, is not
+// looked at for breaks.)
+void AppendShortened(QString* out, QStringView part, qsizetype wordHead, bool blank = false) {
+  const qsizetype keep = BeginningLength(part, wordHead);
+  qsizetype drop = (part.size() - keep) / kLayoutItem * kLayoutItem;
+  for (; drop > 0; drop -= kLayoutItem) {
+    // Never half a character at the far end either.
+    if (keep + drop < part.size() && part.at(keep + drop).isLowSurrogate()) continue;
+    if (blank || JoinsWithoutBreak(part.left(keep), part.mid(keep + drop))) break;
+  }
+  out->append(part.left(keep));
+  out->append(part.mid(keep + drop));
+}
+
+// `text` with each word longer than a line shortened: each of its parts
+// between places where a line may break (after a hyphen, at a soft hyphen,
+// ...) that is longer than `wordHead` characters and a layout item keeps its
+// beginning and its end (AppendShortened); whatever may break is kept. Blank
+// white space is shortened as far as whole multiples of kLayoutItem allow.
+// Stops once it holds `most` characters.
+QString ShortenedWords(const QString& text, const QFont& font, qsizetype wordHead, qsizetype most) {
   RunKinds kinds(font);
+  // Where a line may break, found over the whole text as a layout finds them,
+  // once a word needs them.
+  std::optional<QTextBoundaryFinder> breaks;
   QString out;
   const qsizetype n = text.size();
   qsizetype i = 0;
@@ -131,21 +156,25 @@ QString ShortenedWords(const QString& text, const QFont& font, qsizetype wordHea
     qsizetype end = i + 1;
     while (end < n && kinds.of(text.at(end)) == kind) ++end;
     const QStringView run = QStringView(text).mid(i, end - i);
+    const qsizetype from = i;
     i = end;
-    if (kind == Run::Space) {
+    if (kind == Run::Space || run.size() <= wordHead + kLayoutItem) {
       out += run.left(most - out.size());
       continue;
     }
-    qsizetype keep = 1;
-    if (kind == Run::Word) {
-      keep = BeginningLength(run, wordHead);
-      if (!std::all_of(run.begin(), run.begin() + keep, Unbreakable)) keep = BeginningLength(run, head);
+    if (kind == Run::Blank) {
+      AppendShortened(&out, run, 1, true);
+      continue;
     }
-    qsizetype drop = (run.size() - keep) / kLayoutItem * kLayoutItem;
-    // Never half a character at the far end either.
-    while (drop > 0 && run.at(keep + drop).isLowSurrogate()) drop -= kLayoutItem;
-    out += run.left(keep);
-    out += run.mid(keep + drop);
+    if (!breaks) breaks.emplace(QTextBoundaryFinder::Line, text);
+    breaks->setPosition(from);
+    qsizetype partFrom = from;
+    while (partFrom < end && out.size() < most) {
+      qsizetype next = breaks->toNextBoundary();
+      if (next < 0 || next > end) next = end;
+      AppendShortened(&out, QStringView(text).mid(partFrom, next - partFrom), wordHead);
+      partFrom = next;
+    }
   }
   return out;
 }
@@ -181,7 +210,7 @@ QString ShownBeginning(const QString& text, qsizetype room) {
 
 qsizetype RoomIn(QSize box, const QFont& font) {
   const QFontMetrics fm(font);
-  const qsizetype width = std::max(box.width(), 0) + 1;
+  const qsizetype width = qsizetype(std::max(box.width(), 0)) + 1;
   const qsizetype lines = std::max(box.height(), 0) / std::max(fm.lineSpacing(), 1) + 2;
   return 2 * width * lines;
 }
@@ -213,15 +242,15 @@ QString ShownWrapped(const QString& text, QSize box, const QFont& font) {
   // narrower, so they end no later): two lines more tell those are whole.
   const qsizetype kept = std::max(box.height(), 0) / std::max(std::min(fm.height(), fm.lineSpacing()), 1) + 2;
   const qsizetype laidOut = kept + 2;
-  // A word's beginning that overflows a line, or, where it may break
-  // inside, fills every line laid out.
+  // The beginning of a word's part (between places a line may break) that
+  // overflows a line; a head's worth of characters fills every line laid out.
   const qsizetype wordHead = 2 * (qsizetype(width) + 1);
   const qsizetype head = wordHead * laidOut;
   if (text.size() <= head) return text;
   // A line holds no more than a head's worth of short words, a word and a
   // run of spaces as long as two items.
   const qsizetype most = laidOut * (2 * head + 2 * kLayoutItem);
-  const QString shortened = ShortenedWords(text, font, wordHead, head, most);
+  const QString shortened = ShortenedWords(text, font, wordHead, most);
   if (shortened.size() <= head + kLayoutItem && shortened.size() < most) return shortened;
   // A beginning, doubled from a head's worth, that lays out to all those
   // lines, cut where the first line not kept starts.

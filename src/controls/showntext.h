@@ -34,9 +34,10 @@ QString ShownOnOneLine(const QString& text, int width, const QFont& font);
 // item view's cell does (a word longer than a line has a line of its own,
 // ended at the box's edge), draws as it draws `text`: the same lines, as far as
 // the box shows them and the line after them. The whole text when it is
-// short. Of a word longer than a line only a beginning that overflows the
-// line and its end are kept, shortened by whole multiples of Qt's layout item
-// so that what follows it is laid out as before; the rest is cut where the
+// short. Of a word's part longer than a line, between places where a line
+// may break, only a beginning that overflows the line and its end are kept,
+// shortened by whole multiples of Qt's layout item so that what follows it
+// is laid out as before; the rest is cut where the
 // first line not needed starts. What is laid out is bounded by the box, not
 // by the text; the text's characters are only looked through.
 QString ShownWrapped(const QString& text, QSize box, const QFont& font);

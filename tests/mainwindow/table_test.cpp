@@ -150,6 +150,14 @@ std::vector<ShownValue> LongValues() {
                                                 QStringLiteral("c d")},
       {"vertical tabs, drawn as boxes", QStringLiteral("a") + QString(85000, QLatin1Char('\v')) + QStringLiteral("b c")},
       {"Windows-1252 letters", QString::fromUtf8("\u00e9\u20ac\u00df").repeated(28000) + QStringLiteral(" end")},
+      // A word that may break only past its beginning: the lines after it
+      // are its own runs of letters.
+      {"a word broken after hyphens past its beginning",
+       a(500) + "-" + QString(5000, 'b') + "-" + QString(5000, 'c') + "-" + QString(5000, 'd')},
+      {"a word broken after slashes past its beginning",
+       a(500) + "/" + QString(5000, 'b') + "/" + QString(5000, 'c') + "/" + QString(5000, 'd')},
+      {"a word broken at soft hyphens past its beginning", a(500) + QChar(0xAD) + QString(5000, 'b') + QChar(0xAD) +
+                                                               QString(5000, 'c') + QChar(0xAD) + QString(5000, 'd')},
   };
 }
 
