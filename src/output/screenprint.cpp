@@ -149,7 +149,7 @@ PrintPageSetup PrintCardScreen() {
       const QFont font = overlays.groupLabelFont(g);
       PrintLabelAt(job, font, kCaptionGrowth * LabelPoints(font), map.x(board.left(card)),
                    map.y(overlays.groupLabelPlace(g).y()));
-      job.printToEdge(overlays.groupLabelText(g));
+      job.printToEdge(overlays.groupLabelValue(g));  // whole, as far as the paper holds it
     }
   });
   return setup;

@@ -175,3 +175,24 @@ TEST_F(PrintTest, AScreenPrintThatFailsIsAbortedAndSaysSo) {
     EXPECT_EQ(sp->messages[0].icon, zv::MsgIcon::Critical);
   }
 }
+
+// A group's value a little too long for its label on the screen, but short
+// enough for the paper: the print carries it whole, as it always did.
+TEST_F(PrintTest, AGroupCaptionTooLongForItsLabelPrintsWholeWhereThePaperHoldsIt) {
+  zv::SetDefaultFields();
+  const QString longer = QStringLiteral("Tabby cat with long white paws");
+  const QStringList values = {longer, "Dog", "Hen", "Fish", longer};
+  QList<QPoint> places;
+  for (int i = 0; i < values.size(); ++i) places << QPoint(100, 100);
+  MakeCards(places);
+  for (int i = 1; i <= values.size(); ++i) M.setCardData(i, 1, values[i - 1]);
+  zv::GroupCards(1);
+  zv::AnimateGroups(1);
+  ASSERT_EQ(W().numGroups, 4);
+  const QLabel* l = zvtest::Child<QLabel>(form, "GroupLabel", 1);
+  ASSERT_NE(l->text(), longer) << "the label shows only a beginning";
+  zv::PrintCardScreen();
+  QStringList texts;
+  for (const PdfWord& w : PdfWords(LastJob())) texts << w.text;
+  EXPECT_TRUE(texts.contains(QStringLiteral("paws"))) << texts.join(QLatin1Char(' ')).toStdString();
+}
