@@ -10,7 +10,6 @@
 #include <QScreen>
 
 #include <cmath>
-#include <limits>
 
 #include "board/windowstate.h"
 #include "controls/showerror.h"
@@ -74,8 +73,11 @@ void warnForm::Prepare(const QImage& picture, QSize pictureSize, const QString& 
   // window is never wider than the screen.
   const QFontMetrics fm(font());
   const QScreen* s = screen();
-  const int room = s ? s->availableGeometry().width() - captionLeft - 28 - fm.horizontalAdvance(before + after) - 2
-                     : std::numeric_limits<int>::max();
+  // (Without a screen, as wide as a common one; on a very narrow one, wider
+  // than it rather than without the title.)
+  const int screenWidth = s ? s->availableGeometry().width() : 1024;
+  const int room = std::max(screenWidth - captionLeft - 28 - fm.horizontalAdvance(before + after) - 2,
+                            fm.horizontalAdvance(QStringLiteral("MMMMMMMM")));
   const QString text = before + ShownOnOneLine(title, room, font()) + after;
   DiBoxCaption->setText(text);
   const int textWidth = fm.horizontalAdvance(text);
