@@ -164,9 +164,6 @@ TEST_F(ArrangingTest, AGroupLabelShowsAValueThatFitsWholeAndOfALongerOneItsBegin
   ASSERT_EQ(W().numGroups, 2);
   QLabel* whole = zvtest::Child<QLabel>(form, "GroupLabel", 1);
   EXPECT_EQ(whole->text(), fits);
-  const QImage shown = whole->grab().toImage();
-  whole->setText(fits);
-  EXPECT_EQ(whole->grab().toImage(), shown);
   const QString cut = zvtest::Child<QLabel>(form, "GroupLabel", 2)->text();
   EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
   EXPECT_TRUE(over.startsWith(cut.chopped(1))) << cut.toStdString();

@@ -24,6 +24,7 @@
 #include <cstring>
 
 #include "board/windowstate.h"
+#include "database/dbfiles.h"
 #include "database/module1.h"
 
 namespace zvtest {
@@ -114,6 +115,8 @@ void ZvTest::SetUp() {
 }
 
 void ZvTest::TearDown() {
+  // A test that stopped early leaves no hook of its own for the next one.
+  zv::AboutToTakeCardFilesShown = [](int) {};
   zv::setPlatform(nullptr);
   zv::ResetModule1();
   zv::ResetWindowState();
