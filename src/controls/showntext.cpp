@@ -103,6 +103,9 @@ class RunKinds {
   std::array<std::optional<Run>, 256> known_{};
 };
 
+// A Latin letter or a digit (all Windows-1252 letters are such letters).
+bool LetterOrDigit(QChar c) { return c.unicode() < 0x0250 && c.isLetterOrNumber(); }
+
 // Whether `left` and then `right`, the beginning and the end of a part of a
 // word that gives no place to break a line, give none where they meet either
 // (a shortened "\u20ac\u20ac" may break where "\u20ac\u00df" does not).
@@ -164,6 +167,12 @@ QString ShortenedWords(const QString& text, const QFont& font, qsizetype wordHea
     }
     if (kind == Run::Blank) {
       AppendShortened(&out, run, 1, true);
+      continue;
+    }
+    // Letters and digits give no place to break between them: such a word
+    // is one part, without looking for places in it.
+    if (std::all_of(run.begin(), run.end(), LetterOrDigit)) {
+      AppendShortened(&out, run, wordHead);
       continue;
     }
     if (!breaks) breaks.emplace(QTextBoundaryFinder::Line, text);
