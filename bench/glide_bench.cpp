@@ -2,13 +2,11 @@
 // and the measured speed at each position of the speed panel's slider.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include <memory>
 
 #include "arranging/frmspeed.h"
 #include "arranging/glide.h"
@@ -16,27 +14,11 @@
 #include "board/windowstate.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
-#include "platform/scripted_platform.h"
 
 namespace {
 
-// One application, one scripted platform and a private program folder for all benchmarks.
-void EnsureApp() {
-  static std::unique_ptr<QTemporaryDir> home;
-  static std::unique_ptr<zv::ScriptedPlatform> platform;
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  home = std::make_unique<QTemporaryDir>();
-  qputenv("HOME", home->path().toLocal8Bit());
-  qputenv("ZORVANE_HOME", home->path().toLocal8Bit());
-  static int argc = 1;
-  static char name[] = "zorvane_bench";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  platform = std::make_unique<zv::ScriptedPlatform>();
-  zv::setPlatform(platform.get());
-}
+// The bench program's main (load_bench.cpp) makes the application and the
+// scripted platform before any benchmark runs.
 
 // The real clock, counting frames.
 class CountingClock : public zv::GlideClock {
@@ -81,7 +63,6 @@ zv::Form1* CardsOnShow(int n) {
 
 // Sorts 99 cards at the middle speed for three seconds, then stops the sort.
 void BM_SortFrameRate(benchmark::State& state) {
-  EnsureApp();
   for (auto _ : state) {
     zv::Form1* form = CardsOnShow(99);
     CountingClock clock;
@@ -105,7 +86,6 @@ BENCHMARK(BM_SortFrameRate)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 
 // One card glides 800 pixels across at slider position `range(0)`.
 void BM_GlideSpeed(benchmark::State& state) {
-  EnsureApp();
   const int position = int(state.range(0));
   for (auto _ : state) {
     zv::Form1* form = CardsOnShow(1);

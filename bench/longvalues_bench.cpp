@@ -2,13 +2,11 @@
 // Group over 100 cards whose three fields hold 85,000 letters each (one
 // letter repeated), against the same cards with 10-letter values. Measured
 // in processor time (every thread of the process).
-#include <QApplication>
+#include <QCoreApplication>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 
 #include "arranging/glide.h"
 #include "arranging/groupform.h"
@@ -16,7 +14,6 @@
 #include "board/windowstate.h"
 #include "database/module1.h"
 #include "mainwindow/form1.h"
-#include "platform/scripted_platform.h"
 
 namespace {
 
@@ -24,23 +21,8 @@ constexpr int kCards = 100;
 constexpr int kLongLetters = 85000;
 constexpr int kShortLetters = 10;
 
-// One application, one scripted platform and a private program folder for all benchmarks.
-void EnsureApp() {
-  static std::unique_ptr<QTemporaryDir> home;
-  static std::unique_ptr<zv::ScriptedPlatform> platform;
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  home = std::make_unique<QTemporaryDir>();
-  qputenv("HOME", home->path().toLocal8Bit());
-  qputenv("ZORVANE_HOME", home->path().toLocal8Bit());
-  static int argc = 1;
-  static char name[] = "zorvane_bench";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  platform = std::make_unique<zv::ScriptedPlatform>();
-  zv::setPlatform(platform.get());
-}
+// The bench program's main (load_bench.cpp) makes the application and the
+// scripted platform before any benchmark runs.
 
 // A glide clock whose frames come a tenth of a second apart and are painted
 // as the real clock's are, without waiting for them.
@@ -85,7 +67,6 @@ zv::Form1* CardsWithValuesOf(int letters) {
 // The table view shown, filled and painted, then scrolled a page at a time
 // to its end, each page painted.
 void BM_TableView(benchmark::State& state) {
-  EnsureApp();
   zv::Form1* form = CardsWithValuesOf(int(state.range(0)));
   auto* scroll = form->findChild<QScrollBar*>(QStringLiteral("gridScroll"));
   int pages = 0;
@@ -116,7 +97,6 @@ BENCHMARK(BM_TableView)
 // Group by the first field: the labels made and painted, then every card
 // glides to its label, each frame painted.
 void BM_Group(benchmark::State& state) {
-  EnsureApp();
   zv::Form1* form = CardsWithValuesOf(int(state.range(0)));
   QuickClock clock;
   zv::setGlideClock(&clock);
