@@ -38,6 +38,14 @@ using zvtest::SelectBoxOf;
 
 namespace {
 
+// `bytes` put at `path` as another pupil's save puts them: a new file
+// written beside it and renamed onto the name.
+void PutInPlace(const QString& path, const QByteArray& bytes) {
+  const QString fresh = QFileInfo(path).dir().filePath("theirs.tmp");
+  zvtest::WriteBytes(fresh, bytes);
+  ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()), 0);
+}
+
 class WasteBinTest : public MenusTest {
  protected:
   // Answers the next question window, if one comes, and tells whether it came.
@@ -549,9 +557,7 @@ TEST_F(WasteBinTest, ASoundGivenToTheCardWhileItsQuestionIsOpenOrAsItGoesIsAsked
     giveSoundOnce = [&] {
       if (given) return;
       given = true;
-      // A new file renamed onto the name, as a save makes it.
-      zvtest::WriteBytes(folder + "/theirs.tmp", theirs);
-      ASSERT_EQ(::rename(QFile::encodeName(folder + "/theirs.tmp").constData(), QFile::encodeName(sound).constData()), 0);
+      PutInPlace(sound, theirs);
     };
     const bool theirValues = c.when == When::WhileTheirValuesQuestion || c.when == When::AsTheQuestionIsChosenAgain;
     if (theirValues)
@@ -629,8 +635,7 @@ TEST_F(WasteBinTest, ASoundGivenAsTheCardIsReadAgainForItsQuestionIsAskedAboutAt
   giveSoundOnce = [&] {
     if (given) return;
     given = true;
-    zvtest::WriteBytes(folder + "/theirs.tmp", theirs);
-    ASSERT_EQ(::rename(QFile::encodeName(folder + "/theirs.tmp").constData(), QFile::encodeName(sound).constData()), 0);
+    PutInPlace(sound, theirs);
   };
   taken = false;
   zv::AboutToTakeCardFilesShown = [](int) { taken = true; };
@@ -730,14 +735,10 @@ TEST_F(WasteBinTest, AFileOfTheCardThatStaysAfterItsCardFileWentIsNamedInTheMess
       if (!refused.contains(path) || QFile::exists(cardFile)) return asked(native);
       if (!putInPlace) return EACCES;
       if (!theirs.contains(path)) {
-        // A new file renamed onto the name, as a save makes it.
-        const QDir dir = QFileInfo(path).dir();
-        const QByteArray bytes =
-            path.endsWith(".snd") ? zvtest::Wav('t') : zvtest::ReadBytes(dir.filePath("DOGPWLMZ.bmp"));
+        const QByteArray bytes = path.endsWith(".snd") ? zvtest::Wav('t')
+                                                       : zvtest::ReadBytes(QFileInfo(path).dir().filePath("DOGPWLMZ.bmp"));
         theirs.insert(path, bytes);
-        const QString fresh = dir.filePath("theirs.tmp");
-        zvtest::WriteBytes(fresh, bytes);
-        EXPECT_EQ(::rename(QFile::encodeName(fresh).constData(), native.constData()), 0);
+        PutInPlace(path, bytes);
       }
       return asked(native);
     };
